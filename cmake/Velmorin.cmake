@@ -1,0 +1,71 @@
+# Helpers that keep every folder's CMakeLists.txt to one or two lines.
+# A folder's target name is its path from the project root with "/" -> "_"
+# (platform/rtl -> platform_rtl, tests/platform/rtl -> tests_platform_rtl).
+
+function(velmorin_folder_target out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name ${rel})
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# velmorin_library(DEPS <targets...>): every .cpp of the folder, one static library.
+function(velmorin_library)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  velmorin_folder_target(target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# velmorin_tests(DEPS <targets...> [OWN_MAIN]): every .cpp of the test folder,
+# one GoogleTest executable registered with ctest.
+function(velmorin_tests)
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS" ${ARGN})
+  velmorin_folder_target(target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    VELMORIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    VELMORIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# velmorin_fuzzers(DEPS <targets...>): each .cpp of the folder is one fuzz target
+# (LLVMFuzzerTestOneInput). With VELMORIN_FUZZ it is a libFuzzer binary; otherwise
+# it is built with a small driver and ctest replays its seed corpus
+# tests/fixtures/fuzz/<target>/ through it, so every target keeps compiling and
+# its seeds keep passing (under the sanitizers in CI).
+function(velmorin_fuzzers)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(name ${source} NAME_WE)
+    set(target fuzz_${name})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    if(VELMORIN_FUZZ)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      add_test(NAME ${target}.replay
+               COMMAND ${target} ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz/${name})
+    endif()
+  endforeach()
+endfunction()
+
+# velmorin_benchmarks(DEPS <targets...>): every .cpp of the folder, one Google
+# Benchmark executable. Benchmarks are built, never run by ctest.
+function(velmorin_benchmarks)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  velmorin_folder_target(target)
+  find_package(benchmark REQUIRED)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
