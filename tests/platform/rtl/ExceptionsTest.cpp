@@ -12,3 +12,17 @@ TEST(Exceptions, ListIndexMessageAndSilentAbort)
         EXPECT_NE(dynamic_cast<const EAbort*>(&e), nullptr);
     }
 }
+
+#include "platform/rtl/Persistent.h"
+
+TEST(Persistent, AssignBetweenUnrelatedClassesRaisesWithBothNames)
+{
+    TPersistent a;
+    TPersistent b;
+    try {
+        a.Assign(&b);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a TPersistent to a TPersistent");
+    }
+}
