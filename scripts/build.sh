@@ -14,4 +14,4 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${VELMORIN_JOBS:-$(nproc)}"

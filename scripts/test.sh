@@ -10,4 +10,4 @@ build_dir="$root/build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build_dir"
-ctest -j "$(nproc)" --output-on-failure --timeout 300
+ctest -j "${VELMORIN_JOBS:-$(nproc)}" --output-on-failure --timeout 300
