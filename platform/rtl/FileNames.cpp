@@ -1,5 +1,7 @@
 #include "platform/rtl/FileNames.h"
 
+#include "platform/rtl/StrUtils.h"
+
 #include <vector>
 
 namespace {
@@ -16,16 +18,6 @@ bool HasDriveLetter(const std::string& name)
 bool IsNetworkName(const std::string& name)
 {
     return name.size() >= 2 && name[0] == kBackslash && name[1] == kBackslash;
-}
-
-char UpperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool OnSameDrive(const std::string& drive, const std::string& otherName)
-{
-    return HasDriveLetter(otherName) && UpperAscii(drive[0]) == UpperAscii(otherName[0]);
 }
 
 std::string WithBackslashes(std::string name)
@@ -74,7 +66,7 @@ TRootedName RootOf(const std::string& name, const std::string& currentDir)
         const std::string root = name.substr(0, 2);
         const std::string below = name.substr(2);
         const bool driveRelative = below.empty() || below[0] != kBackslash;
-        if (driveRelative && OnSameDrive(root, currentDir))
+        if (driveRelative && SameText(root, currentRoot))
             return {root, currentPath + kBackslash + below};
         return {root, below};
     }
