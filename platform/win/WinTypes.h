@@ -21,6 +21,8 @@ using HWND = uint32_t;
 using HINSTANCE = uint32_t;
 using HMODULE = uint32_t;
 using HKEY = uint32_t;
+using HRSRC = uint32_t;
+using HGLOBAL = uint32_t;
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
