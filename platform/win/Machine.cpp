@@ -1,0 +1,106 @@
+#include "platform/win/Machine.h"
+
+#include "platform/rtl/HostPath.h"
+#include "platform/win/MachineFolder.h"
+#include "platform/win/PathMapping.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadWholeFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes beside the final name and renames, so that a second program starting
+// at the same moment reads either no file or a whole one.
+void WriteNewFile(const fs::path& file, const std::string& text)
+{
+    const fs::path temporary = file.string() + "." + std::to_string(getpid()) + ".new";
+    std::ofstream(temporary, std::ios::binary) << text;
+    fs::rename(temporary, file);
+}
+
+std::string ResolvedTarget(const fs::path& folder, const std::string& target)
+{
+    if (target.empty())
+        return {};
+    std::string resolved = fs::weakly_canonical(folder / target).string();
+    if (resolved.size() > 1 && resolved.back() == '/')
+        resolved.pop_back();
+    return resolved;
+}
+
+TMachineSettings LoadSettings(const fs::path& folder)
+{
+    const fs::path ini = folder / "machine.ini";
+    if (!fs::exists(ini))
+        WriteNewFile(ini, DefaultMachineIni());
+    TMachineSettings settings = ParseMachineIni(ReadWholeFile(ini));
+    for (TDriveEntry& drive : settings.drives)
+        drive.target = ResolvedTarget(folder, drive.target);
+    return settings;
+}
+
+} // namespace
+
+TMachine::TMachine(fs::path folder)
+    : folder_(std::move(folder)), settings_(LoadSettings(folder_))
+{
+    for (const char* standard : {kWindowsFolder, kSystemFolder, kTempFolder, kProgramFilesFolder})
+        if (const std::string host = HostPath(*TWindowsPath::Parse(standard)); !host.empty())
+            fs::create_directories(host);
+}
+
+std::optional<TWindowsPath> TMachine::FullPath(const std::string& windowsPath)
+{
+    return TWindowsPath::Parse(ExpandFileName(windowsPath));
+}
+
+std::string TMachine::HostPath(const std::string& windowsPath) const
+{
+    const std::optional<TWindowsPath> full = FullPath(windowsPath);
+    return full ? HostPath(*full) : std::string();
+}
+
+std::string TMachine::HostPath(const TWindowsPath& path) const
+{
+    return HostPathFor(settings_, path);
+}
+
+std::optional<TWindowsPath> TMachine::WindowsPath(const std::string& hostPath) const
+{
+    return WindowsPathFor(settings_, hostPath);
+}
+
+std::shared_ptr<const TMachine> Machine()
+{
+    static std::mutex guard;
+    static std::shared_ptr<const TMachine> machine;
+    const fs::path folder = MachineFolder();
+    std::lock_guard lock(guard);
+    if (!machine || machine->Folder() != folder)
+        machine = std::make_shared<const TMachine>(folder);
+    return machine;
+}
+
+void StartMachine()
+{
+    SetHostPathMapper([](const std::string& fullPath) {
+        const std::optional<TWindowsPath> path = TWindowsPath::Parse(fullPath);
+        return path ? Machine()->HostPath(*path) : std::string();
+    });
+    SetWindowsPathMapper([](const std::string& hostPath) {
+        const std::optional<TWindowsPath> path = Machine()->WindowsPath(hostPath);
+        return path ? path->Text() : std::string();
+    });
+}

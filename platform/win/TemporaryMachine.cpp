@@ -1,0 +1,47 @@
+#include "platform/win/TemporaryMachine.h"
+
+#include "platform/rtl/HostPath.h"
+#include "platform/win/Machine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path MakeTemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "velmorin-machine-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary machine folder");
+    return pattern;
+}
+
+} // namespace
+
+TTemporaryMachine::TTemporaryMachine(const std::optional<std::string>& machineIni)
+    : folder_(MakeTemporaryFolder()), previousCurrent_(fs::current_path())
+{
+    if (const char* previous = std::getenv("VELMORIN_MACHINE"))
+        previous_ = previous;
+    if (machineIni)
+        std::ofstream(folder_ / "machine.ini", std::ios::binary) << *machineIni;
+    setenv("VELMORIN_MACHINE", folder_.c_str(), 1);
+    StartMachine();
+    Machine();
+}
+
+TTemporaryMachine::~TTemporaryMachine()
+{
+    std::error_code error;
+    fs::current_path(previousCurrent_, error);
+    SetHostPathMapper(nullptr);
+    SetWindowsPathMapper(nullptr);
+    if (previous_)
+        setenv("VELMORIN_MACHINE", previous_->c_str(), 1);
+    else
+        unsetenv("VELMORIN_MACHINE");
+    fs::remove_all(folder_, error);
+}
