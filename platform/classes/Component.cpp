@@ -1,0 +1,237 @@
+#include "platform/classes/Component.h"
+
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/Identifiers.h"
+
+#include <algorithm>
+
+namespace {
+
+void Erase(std::vector<TComponent*>& List, TComponent* Item)
+{
+    List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+}
+
+bool Contains(const std::vector<TComponent*>& List, TComponent* Item)
+{
+    return std::find(List.begin(), List.end(), Item) != List.end();
+}
+
+}  // namespace
+
+const TMetaClass& TComponent::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TComponent>("TComponent", nullptr)
+        .String("Name", &TComponent::Name, &TComponent::SetName).Stored(false)
+        .Integer("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0)
+        .Build();
+    return Class;
+}
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner)
+        AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    Destroying();
+    while (!freeNotifies_.empty()) {
+        TComponent* Partner = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        Partner->DropFreeNotification(this);
+        Partner->Notification(this, opRemove);
+    }
+    DestroyComponents();
+    if (owner_)
+        owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int32_t Index) const
+{
+    if (Index < 0 || Index >= ComponentCount())
+        throw EListError::IndexOutOfBounds(Index);
+    return components_[static_cast<std::size_t>(Index)];
+}
+
+int32_t TComponent::ComponentIndex() const
+{
+    if (!owner_)
+        return -1;
+    const auto& Siblings = owner_->components_;
+    return static_cast<int32_t>(std::find(Siblings.begin(), Siblings.end(), this) - Siblings.begin());
+}
+
+void TComponent::SetComponentIndex(int32_t Value)
+{
+    if (!owner_)
+        return;
+    auto& Siblings = owner_->components_;
+    const int32_t Last = static_cast<int32_t>(Siblings.size()) - 1;
+    Value = std::clamp(Value, 0, Last);
+    Erase(Siblings, this);
+    Siblings.insert(Siblings.begin() + Value, this);
+}
+
+void TComponent::SetName(const std::string& NewName)
+{
+    if (NewName == name_)
+        return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError("'" + NewName + "' is not a valid component name");
+    if (owner_)
+        owner_->ValidateRename(this, name_, NewName);
+    name_ = NewName;
+}
+
+void TComponent::SetDesigning(bool Value)
+{
+    if (Value)
+        state_.Include(csDesigning);
+    else
+        state_.Exclude(csDesigning);
+    for (TComponent* Owned : components_)
+        Owned->SetDesigning(Value);
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const
+{
+    if (AName.empty())
+        return nullptr;
+    for (TComponent* Owned : components_)
+        if (detail::SameName(Owned->name_, AName))
+            return Owned;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent)
+{
+    if (AComponent->owner_ == this)
+        return;
+    ValidateRename(AComponent, "", AComponent->name_);
+    if (AComponent->owner_)
+        AComponent->owner_->RemoveComponent(AComponent);
+    Insert(AComponent);
+    if (state_.Contains(csDesigning))
+        AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent)
+{
+    if (AComponent->owner_ != this)
+        return;
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!components_.empty()) {
+        TComponent* Last = components_.back();
+        RemoveComponent(Last);
+        delete Last;
+    }
+}
+
+void TComponent::Destroying()
+{
+    if (state_.Contains(csDestroying))
+        return;
+    state_.Include(csDestroying);
+    for (TComponent* Owned : components_)
+        Owned->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent* AComponent)
+{
+    if (!AComponent || AComponent == this || Contains(freeNotifies_, AComponent))
+        return;
+    freeNotifies_.push_back(AComponent);
+    AComponent->freeNotifies_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent)
+{
+    DropFreeNotification(AComponent);
+    if (AComponent)
+        AComponent->DropFreeNotification(this);
+}
+
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    if (Root != this)
+        return;
+    for (TComponent* Owned : components_)
+        if (!Owned->HasParent())
+            Proc(Owned);
+}
+
+void TComponent::SetParentComponent(TComponent*)
+{
+}
+
+const std::string& TComponent::EventMethodName(std::string_view EventName) const
+{
+    static const std::string None;
+    for (const auto& [Event, Method] : eventMethods_)
+        if (detail::SameName(Event, EventName))
+            return Method;
+    return None;
+}
+
+void TComponent::SetEventMethodName(std::string_view EventName, const std::string& MethodName)
+{
+    for (auto& [Event, Method] : eventMethods_)
+        if (detail::SameName(Event, EventName)) {
+            Method = MethodName;
+            return;
+        }
+    eventMethods_.emplace_back(std::string(EventName), MethodName);
+}
+
+void TComponent::Loaded()
+{
+    state_.Exclude(csLoading);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove)
+        DropFreeNotification(AComponent);
+    NotifyOwned(AComponent, Operation);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName)
+{
+    if (NewName.empty() || detail::SameName(CurName, NewName))
+        return;
+    TComponent* Holder = FindComponent(NewName);
+    if (Holder && Holder != AComponent)
+        throw EComponentError("A component named " + NewName + " already exists");
+}
+
+void TComponent::Insert(TComponent* AComponent)
+{
+    components_.push_back(AComponent);
+    AComponent->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* AComponent)
+{
+    Erase(components_, AComponent);
+    AComponent->owner_ = nullptr;
+}
+
+void TComponent::DropFreeNotification(TComponent* AComponent)
+{
+    Erase(freeNotifies_, AComponent);
+}
+
+void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
+{
+    for (std::size_t I = 0; I < components_.size(); ++I)
+        components_[I]->Notification(AComponent, Operation);
+}

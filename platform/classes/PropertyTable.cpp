@@ -1,0 +1,30 @@
+#include "platform/classes/PropertyTable.h"
+
+#include "platform/classes/Identifiers.h"
+#include "platform/rtl/Exceptions.h"
+
+TEnumType::TEnumType(std::string Name, std::vector<std::string> Identifiers)
+    : name_(std::move(Name)), identifiers_(std::move(Identifiers))
+{
+}
+
+const std::string& TEnumType::Identifier(int32_t Value) const
+{
+    if (Value < 0 || Value >= Count())
+        throw EListError::IndexOutOfBounds(Value);
+    return identifiers_[static_cast<std::size_t>(Value)];
+}
+
+int32_t TEnumType::ValueOf(std::string_view Ident) const
+{
+    for (int32_t I = 0; I < Count(); ++I)
+        if (detail::SameName(identifiers_[static_cast<std::size_t>(I)], Ident))
+            return I;
+    return -1;
+}
+
+const TEnumType& BooleanType()
+{
+    static const TEnumType Type("Boolean", {"False", "True"});
+    return Type;
+}
