@@ -2,6 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
@@ -35,6 +38,14 @@ public:
         Take('+');
         return false;
     }
+    bool TakeDigits()
+    {
+        const size_t start = index_;
+        while (!AtEnd() && text_[index_] >= '0' && text_[index_] <= '9')
+            ++index_;
+        return index_ > start;
+    }
+    size_t Index() const { return index_; }
     int32_t Position() const { return static_cast<int32_t>(index_ + 1); }
 
 private:
@@ -86,9 +97,48 @@ void ValInteger(const std::string& text, T& value, int32_t& code)
     code = 0;
 }
 
-[[noreturn]] void RaiseInvalidInteger(const std::string& text)
+// The C locale, so that the conversion never depends on the host's decimal point.
+locale_t CLocale()
 {
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return locale;
+}
+
+// The runtime's real parser; trailingBlanks lets blanks follow the number.
+void ValReal(const std::string& text, bool trailingBlanks, long double& value, int32_t& code)
+{
+    TextScanner scanner(text);
+    value = 0;
+    scanner.SkipBlanks();
+    const size_t start = scanner.Index();
+    scanner.TakeSign();
+    bool digits = scanner.TakeDigits();
+    if (scanner.Take('.'))
+        digits = scanner.TakeDigits() || digits;
+    if (digits && (scanner.Take('E') || scanner.Take('e'))) {
+        scanner.TakeSign();
+        digits = scanner.TakeDigits();
+    }
+    const size_t end = scanner.Index();
+    if (trailingBlanks)
+        scanner.SkipBlanks();
+    if (!digits || !scanner.AtEnd()) {
+        code = scanner.Position();
+        return;
+    }
+    // The syntax is checked, so the C library reads exactly these characters.
+    const long double parsed = strtold_l(text.substr(start, end - start).c_str(), nullptr, CLocale());
+    if (std::isinf(parsed)) {
+        code = static_cast<int32_t>(end);
+        return;
+    }
+    value = parsed;
+    code = 0;
+}
+
+[[noreturn]] void RaiseInvalid(const std::string& text, const char* what)
+{
+    throw EConvertError("'" + text + "' is not a valid " + what);
 }
 
 template <class T>
@@ -98,7 +148,7 @@ T StrToInteger(const std::string& text)
     int32_t code;
     Val(text, value, code);
     if (code != 0)
-        RaiseInvalidInteger(text);
+        RaiseInvalid(text, "integer value");
     return value;
 }
 
@@ -139,5 +189,25 @@ bool TryStrToInt(const std::string& text, int32_t& value)
 {
     int32_t code;
     Val(text, value, code);
+    return code == 0;
+}
+
+void Val(const std::string& text, long double& value, int32_t& code)
+{
+    ValReal(text, false, value, code);
+}
+
+long double StrToFloat(const std::string& text)
+{
+    long double value;
+    if (!TryStrToFloat(text, value))
+        RaiseInvalid(text, "floating point value");
+    return value;
+}
+
+bool TryStrToFloat(const std::string& text, long double& value)
+{
+    int32_t code;
+    ValReal(text, true, value, code);
     return code == 0;
 }

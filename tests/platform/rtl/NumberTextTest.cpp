@@ -123,3 +123,57 @@ TEST(NumberText, StrToIntDefAndTryStrToIntNeverRaise)
     EXPECT_EQ(value, -12);
     EXPECT_FALSE(TryStrToInt("x", value));
 }
+
+TEST(NumberText, ValRealReportsTheFirstUnusableCharacter)
+{
+    const ValCase<long double> cases[] = {
+        {"30.0", 30.0L, 0},
+        {"  -0.25", -0.25L, 0},
+        {"+.5", 0.5L, 0},
+        {"5.", 5.0L, 0},
+        {"1E3", 1000.0L, 0},
+        {"2.5e-1", 0.25L, 0},
+        {" 2.5E-0001", 0.25L, 0},
+        {"1.5E+0002", 150.0L, 0},
+        {"0.1", 0.1L, 0},
+        {"1e-4940", 1e-4940L, 0},
+        {"1e-6000", 0.0L, 0},
+        {"0.25x", 0, 5},
+        {"1.5.2", 0, 4},
+        {"1,5", 0, 2},
+        {"1 ", 0, 2},
+        {"E5", 0, 1},
+        {"$10", 0, 1},
+        {"1ex", 0, 3},
+        {"1e+x", 0, 4},
+        // Text that ends too early reports the position past its end.
+        {"", 0, 1},
+        {"-", 0, 2},
+        {".", 0, 2},
+        {"1E", 0, 3},
+        {"1e-", 0, 4},
+        // Beyond the range of Extended: the last character.
+        {"1E5000", 0, 6},
+        {"-9e99999", 0, 8},
+    };
+    for (const auto& c : cases)
+        ExpectVal(c);
+}
+
+TEST(NumberText, StrToFloatAllowsBlanksAroundTheNumber)
+{
+    EXPECT_EQ(StrToFloat(" 1.5 "), 1.5L);
+    EXPECT_EQ(StrToFloat("-3e2"), -300.0L);
+    for (const std::string text : {"", " ", "1.5x", "1,5", "1e", "INF", "$1"}) {
+        try {
+            StrToFloat(text);
+            ADD_FAILURE() << "no exception for \"" << text << "\"";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+        }
+    }
+    long double value = 7;
+    EXPECT_TRUE(TryStrToFloat("0.125", value));
+    EXPECT_EQ(value, 0.125L);
+    EXPECT_FALSE(TryStrToFloat("1e99999", value));
+}
