@@ -1,0 +1,240 @@
+#include "platform/rtl/FormatFloat.h"
+
+#include "platform/rtl/FloatDecimal.h"
+#include "platform/rtl/FloatText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using detail::DigitRange;
+using detail::ExponentText;
+
+enum class TokenKind { Literal, IntegerDigit, Point, FractionDigit, Exponent };
+
+struct Token {
+    TokenKind kind;
+    std::string text;       // Literal: the text; digits: "0" or "#"; Exponent: "E" or "e"
+    bool plusSign = false;  // Exponent
+    int32_t minDigits = 1;  // Exponent
+};
+
+// The text of a quoted literal that opens at index, and the index past it; an
+// unclosed literal runs to the end.
+std::pair<std::string, size_t> ReadQuoted(const std::string& format, size_t index)
+{
+    const size_t close = format.find(format[index], index + 1);
+    if (close == std::string::npos)
+        return {format.substr(index + 1), format.size()};
+    return {format.substr(index + 1, close - index - 1), close + 1};
+}
+
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+// The first three ";"-separated sections; missing ones are empty.
+std::vector<std::string> SplitSections(const std::string& format)
+{
+    std::vector<std::string> sections(1);
+    for (size_t i = 0; i < format.size() && sections.size() <= 3;) {
+        if (format[i] == ';') {
+            sections.emplace_back();
+            ++i;
+        } else {
+            const size_t next = IsQuote(format[i]) ? ReadQuoted(format, i).second : i + 1;
+            sections.back().append(format, i, next - i);
+            i = next;
+        }
+    }
+    sections.resize(3);
+    return sections;
+}
+
+// One section, read into tokens and the layout of its placeholders.
+class Section {
+public:
+    explicit Section(const std::string& text)
+    {
+        for (size_t i = 0; i < text.size();)
+            i = ReadToken(text, i);
+    }
+
+    bool Scientific() const { return scientific_; }
+
+    TFloatRec Round(long double value) const
+    {
+        if (scientific_)
+            return FloatToDecimal(value, integerPlaceholders_ + fractionPlaceholders_, kNoDecimalsLimit);
+        return FloatToDecimal(value, kMaxFloatDigits, fractionPlaceholders_);
+    }
+
+    std::string Render(const TFloatRec& rec, bool minus) const;
+
+private:
+    size_t ReadToken(const std::string& text, size_t i);
+    void AddDigit(char placeholder);
+    void AddLiteral(std::string text) { tokens_.push_back({TokenKind::Literal, std::move(text)}); }
+
+    std::vector<Token> tokens_;
+    bool seenPoint_ = false;
+    bool scientific_ = false;
+    bool thousands_ = false;
+    int32_t integerPlaceholders_ = 0;
+    int32_t integerZeros_ = 0;  // integer placeholders from the first "0" on
+    int32_t fractionPlaceholders_ = 0;
+    int32_t fractionZeros_ = 0; // fraction placeholders up to the last "0"
+};
+
+size_t Section::ReadToken(const std::string& text, size_t i)
+{
+    const char c = text[i];
+    if (IsQuote(c)) {
+        auto [literal, next] = ReadQuoted(text, i);
+        AddLiteral(std::move(literal));
+        return next;
+    }
+    if (c == '0' || c == '#') {
+        AddDigit(c);
+    } else if (c == '.') {
+        if (!seenPoint_)
+            tokens_.push_back({TokenKind::Point, ""});
+        seenPoint_ = true;
+    } else if (c == ',') {
+        thousands_ = true;
+    } else if ((c == 'E' || c == 'e') && !scientific_ && i + 1 < text.size() &&
+               (text[i + 1] == '+' || text[i + 1] == '-')) {
+        size_t end = i + 2;
+        while (end < text.size() && text[end] == '0')
+            ++end;
+        const int32_t zeros = static_cast<int32_t>(std::min<size_t>(end - i - 2, 4));
+        tokens_.push_back({TokenKind::Exponent, std::string(1, c), text[i + 1] == '+', std::max(zeros, 1)});
+        scientific_ = true;
+        return end;
+    } else {
+        AddLiteral(std::string(1, c));
+    }
+    return i + 1;
+}
+
+void Section::AddDigit(char placeholder)
+{
+    if (seenPoint_) {
+        ++fractionPlaceholders_;
+        if (placeholder == '0')
+            fractionZeros_ = fractionPlaceholders_;
+        tokens_.push_back({TokenKind::FractionDigit, std::string(1, placeholder)});
+        return;
+    }
+    ++integerPlaceholders_;
+    if (placeholder == '0' || integerZeros_ > 0)
+        ++integerZeros_;
+    tokens_.push_back({TokenKind::IntegerDigit, std::string(1, placeholder)});
+}
+
+// Writes the integer digits one by one, with the thousand separators.
+class IntegerWriter {
+public:
+    IntegerWriter(std::string digits, bool thousands) : digits_(std::move(digits)), thousands_(thousands) {}
+
+    size_t Count() const { return digits_.size(); }
+
+    void Write(std::string& out, size_t index) const
+    {
+        out += digits_[index];
+        const size_t left = digits_.size() - 1 - index;
+        if (thousands_ && left > 0 && left % 3 == 0)
+            out += ThousandSeparator;
+    }
+
+    void WriteRange(std::string& out, size_t first, size_t end) const
+    {
+        for (size_t i = first; i < end; ++i)
+            Write(out, i);
+    }
+
+private:
+    std::string digits_;
+    bool thousands_;
+};
+
+std::string Section::Render(const TFloatRec& rec, bool minus) const
+{
+    // Digits before the point: the value's integer digits, or in scientific
+    // text as many digits as there are placeholders.
+    const int64_t integerCount = scientific_ ? integerPlaceholders_ : std::max(rec.Exponent, 0);
+    const int64_t fractionStart = scientific_ ? integerPlaceholders_ : rec.Exponent;
+    std::string integer = DigitRange(rec, 0, integerCount);
+    if (static_cast<int32_t>(integer.size()) < integerZeros_)
+        integer.insert(0, integerZeros_ - integer.size(), '0');
+    std::string fraction = DigitRange(rec, fractionStart, fractionPlaceholders_);
+    const size_t lastKept = fraction.find_last_not_of('0');
+    fraction.resize(std::max<size_t>(fractionZeros_, lastKept == std::string::npos ? 0 : lastKept + 1));
+    const int32_t exponent = rec.Digits.empty() ? 0 : rec.Exponent - integerPlaceholders_;
+
+    const IntegerWriter writer(std::move(integer), thousands_);
+    // Integer digits beyond the placeholders go where the first one is.
+    const size_t extra = writer.Count() > size_t(integerPlaceholders_) ? writer.Count() - integerPlaceholders_ : 0;
+    std::string out = minus ? "-" : "";
+    int32_t integerIndex = 0;
+    size_t fractionIndex = 0;
+    for (const Token& token : tokens_) {
+        switch (token.kind) {
+        case TokenKind::Literal:
+            out += token.text;
+            break;
+        case TokenKind::IntegerDigit: {
+            if (integerIndex == 0)
+                writer.WriteRange(out, 0, extra);
+            // Placeholders are right-aligned with the digits.
+            const int64_t digit = integerIndex - (integerPlaceholders_ - int64_t(writer.Count()));
+            if (digit >= int64_t(extra))
+                writer.Write(out, digit);
+            ++integerIndex;
+            break;
+        }
+        case TokenKind::Point:
+            if (integerPlaceholders_ == 0)
+                writer.WriteRange(out, 0, writer.Count());
+            if (!fraction.empty())
+                out += DecimalSeparator;
+            break;
+        case TokenKind::FractionDigit:
+            if (fractionIndex < fraction.size())
+                out += fraction[fractionIndex];
+            ++fractionIndex;
+            break;
+        case TokenKind::Exponent:
+            out += token.text + ExponentText(exponent, token.plusSign, token.minDigits);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string FormatFloat(const std::string& format, long double value)
+{
+    const std::vector<std::string> sections = SplitSections(format);
+    if (!std::isfinite(value) || sections[0].empty())
+        return FloatToStr(value);
+    const size_t wanted = value == 0 ? 2 : value < 0 ? 1 : 0;
+    const size_t chosen = sections[wanted].empty() ? 0 : wanted;
+    Section section(sections[chosen]);
+    TFloatRec rec = section.Round(value);
+    if (!section.Scientific() && rec.Exponent > kMaxFloatDigits)
+        return FloatToStr(value);
+    if (rec.Digits.empty()) {
+        // A value that rounds to zero is written as zero, never negative.
+        const size_t zeroSection = sections[2].empty() ? 0 : 2;
+        if (chosen != zeroSection)
+            section = Section(sections[zeroSection]);
+    }
+    const bool minus = value < 0 && chosen == 0 && !rec.Digits.empty();
+    return section.Render(rec, minus);
+}
