@@ -33,6 +33,8 @@ class EFCreateError : public EStreamError { public: using EStreamError::EStreamE
 class EFOpenError : public EStreamError { public: using EStreamError::EStreamError; };
 class EReadError : public EStreamError { public: using EStreamError::EStreamError; };
 class EWriteError : public EStreamError { public: using EStreamError::EStreamError; };
+class EMathError : public Exception { public: using Exception::Exception; };
+class EInvalidOp : public EMathError { public: using EMathError::EMathError; };
 
 // Raised by list classes for a bad index: "List index out of bounds (%d)".
 class EListError : public Exception {
