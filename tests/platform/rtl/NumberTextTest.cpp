@@ -26,6 +26,20 @@ void ExpectVal(const ValCase<T>& c)
     EXPECT_EQ(value, c.value);
 }
 
+// Each text must make parse raise EConvertError "'<text>' is not a valid <what>".
+template <class Parse>
+void ExpectConvertErrors(Parse parse, std::initializer_list<std::string> texts, const std::string& what)
+{
+    for (const std::string& text : texts) {
+        try {
+            parse(text);
+            ADD_FAILURE() << "no exception for \"" << text << "\"";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + text + "' is not a valid " + what);
+        }
+    }
+}
+
 } // namespace
 
 TEST(NumberText, IntToStrCoversBothWidths)
@@ -101,14 +115,7 @@ TEST(NumberText, StrToIntRaisesTheRuntimeMessage)
 {
     EXPECT_EQ(StrToInt(" $7F"), 127);
     EXPECT_EQ(StrToInt64("-9000000000"), -9000000000LL);
-    for (const std::string text : {"", "12 ", "abc", "2147483648"}) {
-        try {
-            StrToInt(text);
-            ADD_FAILURE() << "no exception for \"" << text << "\"";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
-        }
-    }
+    ExpectConvertErrors(StrToInt, {"", "12 ", "abc", "2147483648"}, "integer value");
     EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
 }
 
@@ -164,14 +171,7 @@ TEST(NumberText, StrToFloatAllowsBlanksAroundTheNumber)
 {
     EXPECT_EQ(StrToFloat(" 1.5 "), 1.5L);
     EXPECT_EQ(StrToFloat("-3e2"), -300.0L);
-    for (const std::string text : {"", " ", "1.5x", "1,5", "1e", "INF", "$1"}) {
-        try {
-            StrToFloat(text);
-            ADD_FAILURE() << "no exception for \"" << text << "\"";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
-        }
-    }
+    ExpectConvertErrors(StrToFloat, {"", " ", "1.5x", "1,5", "1e", "INF", "$1"}, "floating point value");
     long double value = 7;
     EXPECT_TRUE(TryStrToFloat("0.125", value));
     EXPECT_EQ(value, 0.125L);
