@@ -135,6 +135,8 @@ DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std:
 
 DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSize, const TFileChange& change)
 {
+    if (!file.has_filename())
+        return ERROR_PATH_NOT_FOUND;
     const FileDescriptor lock(OpenRetrying(Companion(file, ".lock"), O_RDWR | O_CREAT, 0666));
     if (!lock.IsOpen())
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : LastErrno();

@@ -1,5 +1,7 @@
 #include "platform/win/IniDocument.h"
 
+#include "platform/rtl/StrUtils.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -22,27 +24,9 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-char FoldChar(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z')
-        return static_cast<char>(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
-        return static_cast<char>(u - 32);
-    switch (u) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return c;
-    }
-}
-
 std::string Folded(std::string_view name)
 {
-    std::string folded(Trimmed(name));
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldChar);
-    return folded;
+    return AnsiUpperCase(Trimmed(name));
 }
 
 bool HasLineBreak(std::string_view text)

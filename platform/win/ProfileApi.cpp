@@ -40,6 +40,7 @@ DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size)
     if (list.size() + 1 <= size) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
+        buffer[1] = list.empty() ? '\0' : buffer[1];  // an empty list still ends in two NULs
         return static_cast<DWORD>(list.size());
     }
     std::memcpy(buffer, list.data(), size - 2);

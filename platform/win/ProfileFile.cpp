@@ -3,13 +3,13 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/LastError.h"
+#include "platform/win/Machine.h"
 
 #include <map>
 #include <mutex>
 
 namespace {
 
-constexpr const char* WindowsFolder = "C:\\WINDOWS";
 constexpr std::size_t MaxParsedFiles = 8;
 
 bool IsBareName(const std::string& fileName)
@@ -69,7 +69,7 @@ private:
 
 std::string ProfileFilePath(const std::string& fileName)
 {
-    return IsBareName(fileName) ? std::string(WindowsFolder) + "\\" + fileName : fileName;
+    return IsBareName(fileName) ? std::string(kWindowsFolder) + "\\" + fileName : fileName;
 }
 
 void ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read)

@@ -4,6 +4,7 @@
 #include "tests/platform/win/TemporaryWindows.h"
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +22,17 @@ std::string ReadString(const char* section, const char* key, const char* def = "
     return std::string(buffer.data(), copied);
 }
 
-// The raw bytes of a list result: its returned length plus the terminators.
+// The bytes of a list result up to its double NUL, checked against the result.
 std::string ReadList(const char* section, DWORD size)
 {
     std::vector<char> buffer(size, '#');
     const DWORD copied = GetPrivateProfileStringA(section, nullptr, nullptr, buffer.data(), size, "Velmorin.ini");
-    return std::string(buffer.data(), std::min<DWORD>(copied + 2, size));
+    std::size_t end = 0;
+    while (end < size && !(buffer[end] == '\0' && (end == 0 || buffer[end - 1] == '\0')))
+        ++end;
+    const bool cut = end == size - 1 && copied == size - 2;
+    EXPECT_TRUE(copied == end || cut) << copied << " for a list ending at " << end;
+    return std::string(buffer.data(), std::min<std::size_t>(end + 1, size));
 }
 
 TEST_F(Profile, BareNamesLiveInTheWindowsFolderAndPathsWhereTheyPoint)
@@ -34,9 +40,9 @@ TEST_F(Profile, BareNamesLiveInTheWindowsFolderAndPathsWhereTheyPoint)
     ASSERT_TRUE(WritePrivateProfileStringA("Global", "AutoPlay", "1", "Velmorin.ini"));
     EXPECT_EQ(ReadHostFile(Windows() / "Velmorin.ini"), "[Global]\r\nAutoPlay=1\r\n");
 
-    std::filesystem::create_directories(Machine() / "c" / "data");
+    std::filesystem::create_directories(DriveC() / "data");
     ASSERT_TRUE(WritePrivateProfileStringA("cddb", "DTITLE", "A / B", "C:\\data\\VLN1.INI"));
-    EXPECT_EQ(ReadHostFile(Machine() / "c" / "data" / "VLN1.INI"), "[cddb]\r\nDTITLE=A / B\r\n");
+    EXPECT_EQ(ReadHostFile(DriveC() / "data" / "VLN1.INI"), "[cddb]\r\nDTITLE=A / B\r\n");
     EXPECT_EQ(ReadString("CDDB", "dtitle", "", 1024, "C:\\data\\VLN1.INI"), "A / B");
 
     ASSERT_TRUE(WriteProfileStringA("Windows", "Device", "x"));
@@ -93,7 +99,7 @@ TEST_F(Profile, ListsAreDoubleNulTerminatedAndCutWithTwoNuls)
     EXPECT_EQ(ReadList(nullptr, 8), "One\0Tw\0\0"s);
     EXPECT_EQ(ReadList(nullptr, 5), "One\0\0"s);
     EXPECT_EQ(ReadList(nullptr, 4), "On\0\0"s);
-    EXPECT_EQ(ReadList(nullptr, 2), "\0\0"s);
+    EXPECT_EQ(ReadList(nullptr, 2), "\0"s);
     EXPECT_EQ(ReadList(nullptr, 1), "\0"s);
 
     std::vector<char> buffer(64);
@@ -106,7 +112,7 @@ TEST_F(Profile, KeysOfAManySectionFileComeBackInFileOrderThroughABigBuffer)
 {
     std::string text = "[Big]\r\n";
     std::string expected;
-    for (int i = 999; i >= 0; --i) {
+    for (int i = 1499; i >= 0; --i) {
         text += "Key" + std::to_string(i) + "=x\r\n";
         expected += "Key" + std::to_string(i) + '\0';
     }
