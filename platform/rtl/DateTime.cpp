@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -179,6 +180,18 @@ TDateTime FileDateToDateTime(int32_t FileDate)
     const auto timePart = static_cast<uint16_t>(bits & 0xFFFF);
     return Compose(EncodeDate(static_cast<uint16_t>((datePart >> 9) + 1980), (datePart >> 5) & 15, datePart & 31),
                    EncodeTime(timePart >> 11, (timePart >> 5) & 63, (timePart & 31) * 2, 0));
+}
+
+int32_t UnixTimeToFileDate(int64_t UnixTime)
+{
+    // Two days either side of the range in UTC keep any local time near it.
+    constexpr int64_t kTwoDays = 2 * 86400;
+    constexpr int64_t kFirstUtc = 315532800;  // 1 January 1980
+    constexpr int64_t kEndUtc = 4354819200;   // 1 January 2108
+    const TDateTime local = UnixTimeToDateTime(std::clamp(UnixTime, kFirstUtc - kTwoDays, kEndUtc + kTwoDays));
+    const TDateTime first = EncodeDate(1980, 1, 1);
+    const TDateTime last = EncodeDate(2107, 12, 31) + EncodeTime(23, 59, 58, 0);
+    return DateTimeToFileDate(std::clamp(local, first, last));
 }
 
 TDateTime UnixTimeToDateTime(int64_t UnixTime)

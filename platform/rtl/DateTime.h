@@ -30,6 +30,9 @@ bool IsLeapYear(uint16_t Year);
 // no date or time (0 and -1 among them).
 int32_t DateTimeToFileDate(TDateTime DateTime);
 TDateTime FileDateToDateTime(int32_t FileDate);
+// The DOS date of a host file's time; a time outside the DOS range gives the
+// range's nearest end, so that every host file has a date.
+int32_t UnixTimeToFileDate(int64_t UnixTime);
 
 // Seconds since 1 January 1970 UTC, converted in the host's local time zone;
 // a value that does not decode gives -1.

@@ -143,6 +143,11 @@ std::string ExcludeTrailingBackslash(const std::string& path)
     return !path.empty() && path.back() == kBackslash ? path.substr(0, path.size() - 1) : path;
 }
 
+bool IsPathRoot(const std::string& fullName)
+{
+    return ExtractFileDrive(fullName).size() + 1 >= fullName.size();
+}
+
 std::string ExpandFileNameFrom(const std::string& fileName, const std::string& currentDir)
 {
     if (fileName.empty())

@@ -20,6 +20,9 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& extens
 std::string IncludeTrailingBackslash(const std::string& path);
 std::string ExcludeTrailingBackslash(const std::string& path);
 
+// Whether a full name is a root ("C:\", "\\server\share").
+bool IsPathRoot(const std::string& fullName);
+
 // The full name of fileName seen from currentDir (itself a full name): "/" is
 // read as "\", "." and ".." are resolved (".." stops at the root), repeated
 // separators fold, "\x" is on the current drive, and a drive-relative "D:x"

@@ -75,14 +75,9 @@ std::string HostWorkingDirectory()
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
 }
 
-bool IsRoot(const std::string& fullPath)
-{
-    return ExtractFileDrive(fullPath).size() + 1 >= fullPath.size();
-}
-
 std::string WithoutTrailingBackslash(const std::string& fullPath)
 {
-    return IsRoot(fullPath) ? fullPath : ExcludeTrailingBackslash(fullPath);
+    return IsPathRoot(fullPath) ? fullPath : ExcludeTrailingBackslash(fullPath);
 }
 
 } // namespace

@@ -202,6 +202,29 @@ TEST_F(TimeZoneTest, UnixTimeIsReadInLocalTime)
     }
 }
 
+TEST_F(TimeZoneTest, HostFileTimesAlwaysHaveADosDate)
+{
+    const int64_t farPast = -62135596800 - 86400 * 400;
+    const int64_t farFuture = int64_t{1} << 60;
+    const struct {
+        const char* zone;
+        int64_t unixTime;
+        int32_t fileDate;
+    } cases[] = {
+        {"UTC0", 809272801, 0x1F187000},     // 1995-08-24 14:00:01 goes down to :00
+        {"UTC0", 0, 0x00210000},             // 1970 becomes 1980-01-01
+        {"UTC0", farPast, 0x00210000},
+        {"UTC0", farFuture, static_cast<int32_t>(0xFF9FBF7D)},
+        {"EST5EDT,M3.2.0,M11.1.0", 315532800, 0x00210000},  // still 1979 here
+        {"EST5EDT,M3.2.0,M11.1.0", 315550800, 0x00210000},
+        {"EST5EDT,M3.2.0,M11.1.0", 315550802, 0x00210001},
+    };
+    for (const auto& c : cases) {
+        UseZone(c.zone);
+        EXPECT_EQ(UnixTimeToFileDate(c.unixTime), c.fileDate) << c.zone << " " << c.unixTime;
+    }
+}
+
 TEST(DateTime, NowIsTheHostsLocalTime)
 {
     const TDateTime before = UnixTimeToDateTime(std::time(nullptr));
