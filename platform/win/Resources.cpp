@@ -1,5 +1,6 @@
 #include "platform/win/Resources.h"
 
+#include "platform/rtl/StrUtils.h"
 #include "platform/win/LastError.h"
 #include "platform/win/StringTable.h"
 
@@ -9,14 +10,6 @@
 #include <mutex>
 
 namespace {
-
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // "#123" names the id 123; anything else is no number.
 std::optional<WORD> NumberedName(const std::string& text)
@@ -141,7 +134,7 @@ TResourceName::TResourceName(const char* text)
         FIsId = true;
         FId = *id;
     } else {
-        FText = AsciiUpper(name);
+        FText = AnsiUpperCase(name);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win/StringTable.h"
 
+#include "platform/win/ByteSource.h"
+
 #include <algorithm>
 
 WORD StringBlockOf(UINT id)
@@ -25,7 +27,7 @@ std::optional<std::string> StringOfBlock(std::span<const uint8_t> block, UINT id
     for (UINT slot = 0;; ++slot) {
         if (block.size() - offset < 2)
             return std::nullopt;
-        const size_t length = block[offset] | (block[offset + 1] << 8);
+        const size_t length = LoadU16(block, offset);
         offset += 2;
         if (block.size() - offset < length)
             return std::nullopt;
