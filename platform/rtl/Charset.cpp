@@ -15,11 +15,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
 
 constexpr char kNoForm = '?';
 
-char32_t CodePointOf(unsigned char byte)
-{
-    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
-}
-
 void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -33,16 +28,6 @@ void AppendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-char Win1252Of(char32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<char>(cp);
-    for (size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == cp)
-            return static_cast<char>(0x80 + i);
-    return kNoForm;
 }
 
 // One well-formed UTF-8 sequence at the front of the text: its code point and
@@ -82,6 +67,21 @@ TDecoded DecodeUtf8(const std::string& text, size_t at)
 }
 
 } // namespace
+
+char32_t CodePointOf(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
+char Win1252Of(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == cp)
+            return static_cast<char>(0x80 + i);
+    return kNoForm;
+}
 
 std::string Win1252ToUtf8(const std::string& text)
 {

@@ -15,3 +15,8 @@
 
 std::string Win1252ToUtf8(const std::string& text);
 std::string Utf8ToWin1252(const std::string& text);
+
+// One character at a time: the code point of a Windows-1252 byte, and the
+// byte of a code point ("?" when it has no Windows-1252 form).
+char32_t CodePointOf(unsigned char byte);
+char Win1252Of(char32_t cp);

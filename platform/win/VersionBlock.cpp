@@ -21,46 +21,28 @@ size_t Aligned(size_t offset)
     return (offset + 3) & ~size_t{3};
 }
 
-void AppendUtf8(std::string& out, uint32_t codePoint)
+bool InRange(uint32_t unit, uint32_t first, uint32_t last)
 {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    return unit >= first && unit <= last;
 }
 
 // A UTF-16 text from `offset` up to its NUL or `end`, in Windows-1252;
-// `offset` is left after the NUL (or at `end`). Lone surrogates become "?".
+// `offset` is left after the NUL (or at `end`). Characters without a
+// Windows-1252 form become "?", a surrogate pair one "?".
 std::string WideText(std::span<const uint8_t> block, size_t& offset, size_t end)
 {
-    std::string utf8;
+    std::string text;
     while (offset + 2 <= end) {
-        uint32_t unit = LoadU16(block, offset);
+        const uint32_t unit = LoadU16(block, offset);
         offset += 2;
         if (unit == 0)
-            return Utf8ToWin1252(utf8);
-        if (unit >= 0xD800 && unit < 0xDC00 && offset + 2 <= end) {
-            const uint32_t low = LoadU16(block, offset);
-            if (low >= 0xDC00 && low < 0xE000) {
-                offset += 2;
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            }
-        }
-        AppendUtf8(utf8, (unit >= 0xD800 && unit < 0xE000) ? '?' : unit);
+            return text;
+        if (InRange(unit, 0xD800, 0xDBFF) && offset + 2 <= end && InRange(LoadU16(block, offset), 0xDC00, 0xDFFF))
+            offset += 2;
+        text += Win1252Of(unit);
     }
     offset = end;
-    return Utf8ToWin1252(utf8);
+    return text;
 }
 
 std::optional<TVersionNode> ParseWideNode(std::span<const uint8_t> block, size_t start, size_t limit,
@@ -116,27 +98,6 @@ void PadTo(std::vector<uint8_t>& out, size_t size)
         out.resize(size, 0);
 }
 
-// The UTF-16 units of well-formed UTF-8 text.
-std::vector<uint16_t> Utf16Units(const std::string& utf8)
-{
-    std::vector<uint16_t> units;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<uint8_t>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            codePoint = (codePoint << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-        i += length;
-        if (codePoint >= 0x10000) {
-            units.push_back(static_cast<uint16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
-            units.push_back(static_cast<uint16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<uint16_t>(codePoint));
-        }
-    }
-    return units;
-}
-
 // Appends a text and its NUL; gives the number of characters (units) written.
 size_t AppendText(std::vector<uint8_t>& out, const std::string& text, bool wide)
 {
@@ -145,13 +106,14 @@ size_t AppendText(std::vector<uint8_t>& out, const std::string& text, bool wide)
         out.push_back(0);
         return text.size() + 1;
     }
-    std::vector<uint16_t> units = Utf16Units(Win1252ToUtf8(text));
-    units.push_back(0);
-    for (uint16_t unit : units) {
+    for (char c : text) {
+        const char32_t unit = CodePointOf(static_cast<unsigned char>(c));
         out.push_back(static_cast<uint8_t>(unit & 0xFF));
         out.push_back(static_cast<uint8_t>(unit >> 8));
     }
-    return units.size();
+    out.push_back(0);
+    out.push_back(0);
+    return text.size() + 1;
 }
 
 // Appends a node in either layout. The wide layout has a type field (1 for

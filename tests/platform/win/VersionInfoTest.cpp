@@ -136,18 +136,32 @@ TEST(VersionInfo, AByteSearchFindsTheFileVersionTwelveBytesAfterItsKey)
     }
 }
 
-TEST(VersionInfo, NonLatinTextBecomesQuestionMarks)
+TEST(VersionInfo, WideTextBecomesWindows1252)
 {
-    TVersionNode root = VersionTreeOf(SampleParts());
-    std::vector<uint8_t> wide = EncodeWideVersionBlock(root).value();
-    // Put U+4E2D (no Windows-1252 form) where the company name's "Q" is.
+    const std::vector<uint8_t> wide = EncodeWideVersionBlock(VersionTreeOf(SampleParts())).value();
     const uint8_t q[] = {'Q', 0, 'u', 0, 'e', 0};
-    const auto at = std::search(wide.begin(), wide.end(), std::begin(q), std::end(q));
-    ASSERT_NE(at, wide.end());
-    at[0] = 0x2D;
-    at[1] = 0x4E;
-    const std::vector<uint8_t> block = BlockOf(WritePeImage({{RT_VERSION, wide}}).Bytes).value();
-    EXPECT_EQ(QueryString(block, "\\StringFileInfo\\040904E4\\CompanyName"), std::string("?uenmark \xA9\0", 11));
+    const size_t at = static_cast<size_t>(std::search(wide.begin(), wide.end(), std::begin(q), std::end(q)) - wide.begin());
+    ASSERT_LT(at, wide.size());
+    struct Case {
+        uint16_t First;
+        uint16_t Second;
+        std::string Company;
+    };
+    const Case cases[] = {
+        {0x20AC, 'u', "\x80uenmark \xA9"},
+        {0x4E2D, 'u', "?uenmark \xA9"},
+        {0xD83D, 0xDE00, "?enmark \xA9"},
+        {0xDE00, 'u', "?uenmark \xA9"},
+        {0xD83D, 'u', "?uenmark \xA9"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = wide;
+        StoreU16(damaged, at, c.First);
+        StoreU16(damaged, at + 2, c.Second);
+        const std::vector<uint8_t> block = BlockOf(WritePeImage({{RT_VERSION, damaged}}).Bytes).value();
+        EXPECT_EQ(QueryString(block, "\\StringFileInfo\\040904E4\\CompanyName"), c.Company + std::string(1, '\0'))
+            << c.First;
+    }
 }
 
 TEST_F(VersionFileTest, FilesGiveTheirBlockOrSayWhyNot)
