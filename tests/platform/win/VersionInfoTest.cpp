@@ -66,6 +66,23 @@ std::string SliceAfterFileVersionKey(const std::vector<uint8_t>& block)
                        block.begin() + static_cast<std::ptrdiff_t>(key + 22));
 }
 
+// One number of an image overwritten: 32 bits wide, or 16.
+struct TDamage {
+    const char* What;
+    size_t Offset;
+    uint32_t Value;
+    bool Wide;
+};
+
+std::vector<uint8_t> Damaged(std::vector<uint8_t> image, const TDamage& damage)
+{
+    if (damage.Wide)
+        StoreU32(image, damage.Offset, damage.Value);
+    else
+        StoreU16(image, damage.Offset, damage.Value);
+    return image;
+}
+
 class VersionFileTest : public TempFolderTest {
 protected:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -218,13 +235,7 @@ TEST(VersionInfo, HostileImagesGiveNoVersionInformation)
     const size_t languages = names + 24;          // the language directory
     const size_t entry = good.DataEntries;        // the data entry
     const size_t block = entry + 16;              // the version block
-    struct Case {
-        const char* What;
-        size_t Offset;
-        uint32_t Value;
-        bool Wide;
-    };
-    const Case cases[] = {
+    const TDamage cases[] = {
         {"header offset past the end", 0x3C, 0xFFFFFFF0u, true},
         {"no PE signature", good.PeHeader, 0x00004551u, true},
         {"huge section count", good.PeHeader + 6, 0xFFFF, false},
@@ -246,14 +257,8 @@ TEST(VersionInfo, HostileImagesGiveNoVersionInformation)
         {"block length below a header", block, 2, false},
         {"root key is not a version block", block + 6, 'X', false},
     };
-    for (const Case& c : cases) {
-        std::vector<uint8_t> image = good.Bytes;
-        if (c.Wide)
-            StoreU32(image, c.Offset, c.Value);
-        else
-            StoreU16(image, c.Offset, c.Value);
-        EXPECT_FALSE(BlockOf(image)) << c.What;
-    }
+    for (const TDamage& c : cases)
+        EXPECT_FALSE(BlockOf(Damaged(good.Bytes, c))) << c.What;
 }
 
 TEST(VersionInfo, MalformedBlocksInTheCallersBufferAreNotWalkedPastTheirLength)
@@ -307,13 +312,7 @@ TEST(VersionInfo, OurProgramsCarryTheirBlockInAnElfSection)
 
     const size_t sectionTable = LoadU32(image, 0x28);
     const size_t versionSection = sectionTable + 2 * 64;
-    struct Case {
-        const char* What;
-        size_t Offset;
-        uint32_t Value;
-        bool Wide;
-    };
-    const Case cases[] = {
+    const TDamage cases[] = {
         {"32-bit class", 4, 0x01, false},
         {"section table past the end", 0x28, 0xFFFFFF00u, true},
         {"odd section header size", 0x3A, 40, false},
@@ -324,12 +323,6 @@ TEST(VersionInfo, OurProgramsCarryTheirBlockInAnElfSection)
         {"section data past the end", versionSection + 0x18, 0xFFFFFF00u, true},
         {"section larger than a block", versionSection + 0x20, 0x10000, true},
     };
-    for (const Case& c : cases) {
-        std::vector<uint8_t> damaged = image;
-        if (c.Wide)
-            StoreU32(damaged, c.Offset, c.Value);
-        else
-            StoreU16(damaged, c.Offset, c.Value);
-        EXPECT_FALSE(BlockOf(damaged)) << c.What;
-    }
+    for (const TDamage& c : cases)
+        EXPECT_FALSE(BlockOf(Damaged(image, c))) << c.What;
 }
