@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TDateTime value = 0;
     const size_t valueSize = size < sizeof value ? size : sizeof value;
+    if (size == 0)
+        return 0;
     std::memcpy(&value, data, valueSize);
     const std::string format(reinterpret_cast<const char*>(data) + valueSize, size - valueSize);
     // The longest expansion is a long date with a long time for each "c".
