@@ -34,7 +34,8 @@ TDateTime FileDateToDateTime(int32_t FileDate);
 // range's nearest end, so that every host file has a date.
 int32_t UnixTimeToFileDate(int64_t UnixTime);
 
-// Seconds since 1 January 1970 UTC, converted in the host's local time zone;
-// a value that does not decode gives -1.
+// Seconds since 1 January 1970 UTC, converted in the host's local time zone.
+// A time beyond the years 1 to 9999 raises EConvertError; a value that does
+// not decode gives -1.
 TDateTime UnixTimeToDateTime(int64_t UnixTime);
 int64_t DateTimeToUnixTime(TDateTime DateTime);

@@ -32,7 +32,9 @@ void SetWindowsPathMapper(TWindowsPathMapper mapper);
 
 // The current folder: a full Windows path, without a trailing "\" except at a
 // root. SetCurrentDir takes a relative name from the current folder and
-// answers False, changing nothing, when the folder cannot be entered.
+// answers False, changing nothing, when the folder cannot be entered. The
+// folder is remembered: change it only through SetCurrentDir (or install a
+// mapping again after changing the host's working directory directly).
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& dir);
 

@@ -200,6 +200,8 @@ TEST_F(TimeZoneTest, UnixTimeIsReadInLocalTime)
         EXPECT_DOUBLE_EQ(UnixTimeToDateTime(c.unixTime), c.local) << c.zone << " " << c.unixTime;
         EXPECT_EQ(DateTimeToUnixTime(c.local), c.unixTime) << c.zone << " " << c.unixTime;
     }
+    for (int64_t beyond : {int64_t{300000000000}, int64_t{1} << 60, -(int64_t{1} << 60)})
+        EXPECT_THROW(UnixTimeToDateTime(beyond), EConvertError) << beyond;
 }
 
 TEST_F(TimeZoneTest, HostFileTimesAlwaysHaveADosDate)
