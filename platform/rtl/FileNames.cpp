@@ -2,6 +2,7 @@
 
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,9 +23,7 @@ bool IsNetworkName(const std::string& name)
 
 std::string WithBackslashes(std::string name)
 {
-    for (char& c : name)
-        if (c == '/')
-            c = kBackslash;
+    std::replace(name.begin(), name.end(), '/', kBackslash);
     return name;
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <utility>
@@ -16,18 +17,14 @@ std::string ThinHostPath(const std::string& windowsPath)
     std::string path = windowsPath;
     if (path.size() >= 2 && path[1] == ':')
         path.erase(0, 2);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
+    std::replace(path.begin(), path.end(), '\\', '/');
     return Win1252ToUtf8(path);
 }
 
 std::string ThinWindowsPath(const std::string& hostPath)
 {
     std::string path = Utf8ToWin1252(hostPath);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
+    std::replace(path.begin(), path.end(), '/', '\\');
     return path.empty() || path[0] != '\\' ? path : "Z:" + path;
 }
 
