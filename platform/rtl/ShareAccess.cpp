@@ -4,6 +4,7 @@
 #include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,4 +85,18 @@ bool ClaimShareAccess(int Fd, const THostFileAccess& Access)
         return false;
     HoldMarkers(Fd, Access);
     return true;
+}
+
+bool HostFileInUse(const char* HostPath)
+{
+    const int fd = open(HostPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool inUse;
+    {
+        Gate gate(fd);
+        inUse = Held(fd, kReading) || Held(fd, kWriting);
+    }
+    close(fd);
+    return inUse;
 }

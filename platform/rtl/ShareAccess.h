@@ -20,3 +20,7 @@ struct THostFileAccess {
 // Claims Access for the open file of Fd; false on a sharing violation, in which
 // case nothing is claimed.
 bool ClaimShareAccess(int Fd, const THostFileAccess& Access);
+
+// Whether a handle that claimed access through here holds the file open. The
+// Windows 95 family refused to delete, rename or replace such a file.
+bool HostFileInUse(const char* HostPath);

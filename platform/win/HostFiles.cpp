@@ -1,0 +1,30 @@
+#include "platform/win/HostFiles.h"
+
+#include "platform/rtl/HostPath.h"
+#include "platform/win/LastError.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace detail {
+
+std::string HostFileName(const char* fileName)
+{
+    if (!fileName || !*fileName || std::strpbrk(fileName, "*?<>|\"")) {
+        SetLastError(fileName && *fileName ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
+        return {};
+    }
+    std::string host = HostPathOf(fileName);
+    if (host.empty())
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    return host;
+}
+
+DWORD MissingFileError(const std::string& hostPath)
+{
+    std::error_code error;
+    const auto folder = std::filesystem::path(hostPath).parent_path();
+    return std::filesystem::is_directory(folder, error) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+} // namespace detail
