@@ -1,33 +1,24 @@
 #include "platform/win/Machine.h"
 
 #include "platform/rtl/HostPath.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/IniDocument.h"
+#include "platform/win/LastError.h"
 #include "platform/win/MachineFolder.h"
 #include "platform/win/PathMapping.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadWholeFile(const fs::path& file)
+// A new machine's machine.ini; one written meanwhile by another program stays.
+void CreateDefaultIni(const fs::path& ini)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Writes beside the final name and renames, so that a second program starting
-// at the same moment reads either no file or a whole one.
-void WriteNewFile(const fs::path& file, const std::string& text)
-{
-    const fs::path temporary = file.string() + "." + std::to_string(getpid()) + ".new";
-    std::ofstream(temporary, std::ios::binary) << text;
-    fs::rename(temporary, file);
+    UpdateFileAtomically(ini, IniDocument::MaxTextSize, [](const std::string& current) {
+        return current.empty() ? std::optional<std::string>(DefaultMachineIni()) : std::nullopt;
+    });
 }
 
 std::string ResolvedTarget(const fs::path& folder, const std::string& target)
@@ -44,8 +35,11 @@ TMachineSettings LoadSettings(const fs::path& folder)
 {
     const fs::path ini = folder / "machine.ini";
     if (!fs::exists(ini))
-        WriteNewFile(ini, DefaultMachineIni());
-    TMachineSettings settings = ParseMachineIni(ReadWholeFile(ini));
+        CreateDefaultIni(ini);
+    std::string text;
+    if (ReadWholeFile(ini, IniDocument::MaxTextSize, text) != ERROR_SUCCESS)
+        throw EMachineError("machine.ini of " + folder.string() + " can't be read");
+    TMachineSettings settings = ParseMachineIni(text);
     for (TDriveEntry& drive : settings.drives)
         drive.target = ResolvedTarget(folder, drive.target);
     return settings;

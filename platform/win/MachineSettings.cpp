@@ -1,8 +1,10 @@
 #include "platform/win/MachineSettings.h"
 
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/IniDocument.h"
+
 #include <charconv>
 #include <cctype>
-#include <sstream>
 
 namespace {
 
@@ -16,88 +18,76 @@ constexpr TDriveKindName kDriveKinds[] = {
     {"cdrom", DRIVE_CDROM},         {"ramdisk", DRIVE_RAMDISK},
 };
 
-std::string Trimmed(const std::string& text)
+// Where a setting stands, for messages: "[Drives] C".
+using TPlace = std::string;
+
+[[noreturn]] void BadSetting(const TPlace& place, const std::string& why)
 {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    throw EMachineError("machine.ini, " + place + ": " + why);
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-[[noreturn]] void BadLine(int lineNumber, const std::string& why)
-{
-    throw EMachineError("machine.ini, line " + std::to_string(lineNumber) + ": " + why);
-}
-
-int32_t ParseNumber(const std::string& value, int base, int32_t low, int32_t high, int lineNumber)
+int32_t ParseNumber(const std::string& value, int base, int32_t low, int32_t high, const TPlace& place)
 {
     int32_t number = 0;
     const char* end = value.data() + value.size();
     const auto [at, error] = std::from_chars(value.data(), end, number, base);
     if (error != std::errc() || at != end || value.empty() || number < low || number > high)
-        BadLine(lineNumber, "\"" + value + "\" is not a number from " + std::to_string(low) +
+        BadSetting(place, "\"" + value + "\" is not a number from " + std::to_string(low) +
                                 " to " + std::to_string(high));
     return number;
 }
 
 // "kind" or "kind,target".
-TDriveEntry ParseDrive(const std::string& value, int lineNumber)
+TDriveEntry ParseDrive(const std::string& value, const TPlace& place)
 {
     const size_t comma = value.find(',');
-    const std::string kind = Lower(Trimmed(value.substr(0, comma)));
+    const std::string kind = LowerCase(Trim(value.substr(0, comma)));
     TDriveEntry drive;
     for (const TDriveKindName& known : kDriveKinds)
         if (kind == known.name)
             drive.type = known.type;
     if (!drive.Present())
-        BadLine(lineNumber, "unknown drive kind \"" + kind + "\"");
+        BadSetting(place, "unknown drive kind \"" + kind + "\"");
     if (comma != std::string::npos)
-        drive.target = Trimmed(value.substr(comma + 1));
+        drive.target = Trim(value.substr(comma + 1));
     if (drive.target.empty() && drive.type != DRIVE_CDROM)
-        BadLine(lineNumber, "a " + kind + " drive needs a host folder");
+        BadSetting(place, "a " + kind + " drive needs a host folder");
     return drive;
 }
 
-TMachineKind ParseKind(const std::string& value, int lineNumber)
+TMachineKind ParseKind(const std::string& value, const TPlace& place)
 {
-    const std::string kind = Lower(value);
+    const std::string kind = LowerCase(value);
     if (kind == "windows 95")
         return TMachineKind::Windows95;
     if (kind == "windows nt")
         return TMachineKind::WindowsNT;
-    BadLine(lineNumber, "the platform is \"Windows 95\" or \"Windows NT\"");
+    BadSetting(place, "the platform is \"Windows 95\" or \"Windows NT\"");
 }
 
 void ApplyMachineKey(TMachineSettings& settings, const std::string& key, const std::string& value,
-                     int lineNumber)
+                     const TPlace& place)
 {
     if (key == "platform")
-        settings.kind = ParseKind(value, lineNumber);
+        settings.kind = ParseKind(value, place);
     else if (key == "screenwidth")
-        settings.screenWidth = ParseNumber(value, 10, 640, 16384, lineNumber);
+        settings.screenWidth = ParseNumber(value, 10, 640, 16384, place);
     else if (key == "screenheight")
-        settings.screenHeight = ParseNumber(value, 10, 480, 16384, lineNumber);
+        settings.screenHeight = ParseNumber(value, 10, 480, 16384, place);
     else if (key == "pixelsperinch")
-        settings.pixelsPerInch = ParseNumber(value, 10, 48, 480, lineNumber);
+        settings.pixelsPerInch = ParseNumber(value, 10, 48, 480, place);
     else if (key == "language")
-        settings.language = static_cast<WORD>(ParseNumber(value, 16, 0, 0xFFFF, lineNumber));
+        settings.language = static_cast<WORD>(ParseNumber(value, 16, 0, 0xFFFF, place));
     else
-        BadLine(lineNumber, "unknown key \"" + key + "\"");
+        BadSetting(place, "unknown key");
 }
 
 void ApplyDriveKey(TMachineSettings& settings, const std::string& key, const std::string& value,
-                   int lineNumber)
+                   const TPlace& place)
 {
     if (key.size() != 1 || key[0] < 'a' || key[0] > 'z')
-        BadLine(lineNumber, "\"" + key + "\" is not a drive letter");
-    settings.drives[key[0] - 'a'] = ParseDrive(value, lineNumber);
+        BadSetting(place, "not a drive letter");
+    settings.drives[key[0] - 'a'] = ParseDrive(value, place);
 }
 
 } // namespace
@@ -128,29 +118,20 @@ std::string DefaultMachineIni()
 
 TMachineSettings ParseMachineIni(const std::string& text)
 {
+    const IniDocument ini(text);
     TMachineSettings settings;
-    std::istringstream lines(text);
-    std::string line;
-    std::string section;
-    for (int lineNumber = 1; std::getline(lines, line); ++lineNumber) {
-        line = Trimmed(line);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = Lower(Trimmed(line.substr(1, line.size() - 2)));
-            if (section != "machine" && section != "drives")
-                BadLine(lineNumber, "unknown section [" + section + "]");
-            continue;
+    for (const std::string& section : ini.SectionNames()) {
+        const std::string name = LowerCase(section);
+        if (name != "machine" && name != "drives")
+            BadSetting("[" + section + "]", "unknown section");
+        for (const std::string& key : ini.KeyNames(section)) {
+            const TPlace place = "[" + section + "] " + key;
+            const std::string value = ini.Value(section, key).value_or("");
+            if (name == "machine")
+                ApplyMachineKey(settings, LowerCase(key), value, place);
+            else
+                ApplyDriveKey(settings, LowerCase(key), value, place);
         }
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos || section.empty())
-            BadLine(lineNumber, "expected key=value in a section");
-        const std::string key = Lower(Trimmed(line.substr(0, equals)));
-        const std::string value = Trimmed(line.substr(equals + 1));
-        if (section == "machine")
-            ApplyMachineKey(settings, key, value, lineNumber);
-        else
-            ApplyDriveKey(settings, key, value, lineNumber);
     }
     return settings;
 }

@@ -1,11 +1,8 @@
 #include "platform/win/Reboot.h"
 
 #include "platform/win/LastError.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/MachineFolder.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -39,47 +36,19 @@ bool ReadLine(TPendingWork& work, const std::string& line)
     return false;
 }
 
-// The pending file, locked for as long as the object lives.
-class TPendingFile {
-public:
-    TPendingFile()
-    {
-        fd_ = open((MachineFolder() / "pending.txt").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~TPendingFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    TPendingFile(const TPendingFile&) = delete;
-    TPendingFile& operator=(const TPendingFile&) = delete;
+// The list never grows near this in use; a larger file is refused unread.
+constexpr size_t kLargestList = 4u * 1024u * 1024u;
 
-    std::string Text() const
-    {
-        std::string text;
-        char block[4096];
-        ssize_t got;
-        for (off_t at = 0; fd_ >= 0 && (got = pread(fd_, block, sizeof block, at)) > 0; at += got)
-            text.append(block, static_cast<size_t>(got));
-        return text;
-    }
+std::filesystem::path PendingFile()
+{
+    return MachineFolder() / "pending.txt";
+}
 
-    bool Append(const std::string& line) const
-    {
-        return fd_ >= 0 && lseek(fd_, 0, SEEK_END) >= 0 &&
-               write(fd_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    }
-
-    bool Replace(const std::string& text) const
-    {
-        return fd_ >= 0 && ftruncate(fd_, 0) == 0 && Append(text);
-    }
-
-private:
-    int fd_ = -1;
-};
+bool Append(const std::string& line)
+{
+    return UpdateFileAtomically(PendingFile(), kLargestList,
+                                [&](const std::string& current) { return current + line; }) == ERROR_SUCCESS;
+}
 
 } // namespace
 
@@ -98,28 +67,32 @@ bool AddPendingMove(const TPendingMove& move)
     const std::string line = move.to.empty()
                                  ? "delete\t" + move.from + "\n"
                                  : (move.replace ? "replace\t" : "move\t") + move.from + "\t" + move.to + "\n";
-    return TPendingFile().Append(line);
+    return Append(line);
 }
 
 TPendingWork PendingWork()
 {
-    return ParsePendingWork(TPendingFile().Text());
+    std::string text;
+    ReadWholeFile(PendingFile(), kLargestList, text);
+    return ParsePendingWork(text);
 }
 
 TPendingWork TakePendingWork()
 {
-    TPendingFile file;
-    TPendingWork work = ParsePendingWork(file.Text());
-    std::string kept;
-    for (const std::string& line : work.badLines)
-        kept += line + "\n";
-    file.Replace(kept);
+    TPendingWork work;
+    UpdateFileAtomically(PendingFile(), kLargestList, [&](const std::string& current) {
+        work = ParsePendingWork(current);
+        std::string kept;
+        for (const std::string& line : work.badLines)
+            kept += line + "\n";
+        return kept;
+    });
     return work;
 }
 
 BOOL ExitWindowsEx(UINT flags, DWORD)
 {
-    if (TPendingFile().Append("restart\t" + std::to_string(flags) + "\n"))
+    if (Append("restart\t" + std::to_string(flags) + "\n"))
         return TRUE;
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;

@@ -33,22 +33,24 @@ TEST(MachineSettings, KeysAndSectionsIgnoreCaseAndBlanks)
     EXPECT_FALSE(settings.Drive('Z').Present());
 }
 
-TEST(MachineSettings, BadLinesAreNamed)
+TEST(MachineSettings, BadSettingsAreNamed)
 {
     const struct {
         const char* text;
         const char* message;
     } cases[] = {
-        {"[Drives]\nC=floppy,x\n", "line 2: unknown drive kind \"floppy\""},
-        {"[Drives]\nC=fixed\n", "line 2: a fixed drive needs a host folder"},
-        {"[Drives]\nCD=fixed,x\n", "line 2: \"cd\" is not a drive letter"},
-        {"[Machine]\nScreenWidth=80x\n", "line 2: \"80x\" is not a number from 640 to 16384"},
+        {"[Drives]\nC=floppy,x\n", "machine.ini, [Drives] C: unknown drive kind \"floppy\""},
+        {"[Drives]\nC=fixed\n", "machine.ini, [Drives] C: a fixed drive needs a host folder"},
+        {"[Drives]\nC=fixed,\n", "machine.ini, [Drives] C: a fixed drive needs a host folder"},
+        {"[Drives]\nCD=fixed,x\n", "machine.ini, [Drives] CD: not a drive letter"},
+        {"[Drives]\n1=fixed,x\n", "machine.ini, [Drives] 1: not a drive letter"},
+        {"[Machine]\nScreenWidth=80x\n", "machine.ini, [Machine] ScreenWidth: \"80x\" is not a number from 640 to 16384"},
+        {"[Machine]\nScreenHeight=\n", "[Machine] ScreenHeight: \"\" is not a number"},
         {"[Machine]\nPixelsPerInch=99999999999\n", "is not a number"},
-        {"[Machine]\nPlatform=OS/2\n", "line 2: the platform is"},
-        {"[Machine]\nColour=1\n", "line 2: unknown key \"colour\""},
-        {"C=fixed,x\n", "line 1: expected key=value in a section"},
-        {"[Machine]\n\n; note\nnothing\n", "line 4: expected key=value"},
-        {"[Printers]\n", "line 1: unknown section [printers]"},
+        {"[Machine]\nLanguage=-1\n", "[Machine] Language: \"-1\" is not a number"},
+        {"[Machine]\nPlatform=OS/2\n", "[Machine] Platform: the platform is \"Windows 95\" or \"Windows NT\""},
+        {"[Machine]\nColour=1\n", "machine.ini, [Machine] Colour: unknown key"},
+        {"[Printers]\n", "machine.ini, [Printers]: unknown section"},
     };
     for (const auto& c : cases) {
         try {
@@ -56,7 +58,13 @@ TEST(MachineSettings, BadLinesAreNamed)
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const EMachineError& error) {
             EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
-            EXPECT_EQ(error.Message().rfind("machine.ini, line ", 0), 0u) << error.Message();
         }
     }
+}
+
+TEST(MachineSettings, CommentsAndStrayLinesAreLeftAlone)
+{
+    const TMachineSettings settings =
+        ParseMachineIni("; a note\n[Machine]\n; ScreenWidth=1\nnot a setting\nScreenWidth=\"1024\"\n");
+    EXPECT_EQ(settings.screenWidth, 1024);
 }
