@@ -79,3 +79,19 @@ function(velmorin_benchmarks)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# velmorin_resources(<target> <folder>): embeds every file under <folder>, laid
+# out as docs/RESOURCES.md describes, into <target>: the resources are
+# registered for HInstance before main runs, and the version block goes into
+# the program file's version section.
+function(velmorin_resources target folder)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/*)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ResourceEmbedder ${folder} ${output}
+    DEPENDS ResourceEmbedder ${inputs}
+    COMMENT "Embedding the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_link_libraries(${target} PRIVATE platform_win)
+endfunction()
