@@ -1,6 +1,6 @@
 #include "platform/classes/ClassRegistry.h"
 
-#include "platform/classes/Identifiers.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <mutex>
 #include <string>
@@ -25,7 +25,7 @@ void RegisterClass(const TMetaClass& AClass)
 {
     TRegistry& R = Registry();
     std::lock_guard Guard(R.Lock);
-    auto [Entry, Added] = R.Classes.emplace(detail::NameKey(AClass.Name()), &AClass);
+    auto [Entry, Added] = R.Classes.emplace(LowerCase(AClass.Name()), &AClass);
     if (!Added && Entry->second != &AClass)
         throw EInvalidOperation("A class named " + AClass.Name() + " is already registered");
 }
@@ -40,7 +40,7 @@ void UnRegisterClass(const TMetaClass& AClass)
 {
     TRegistry& R = Registry();
     std::lock_guard Guard(R.Lock);
-    auto Entry = R.Classes.find(detail::NameKey(AClass.Name()));
+    auto Entry = R.Classes.find(LowerCase(AClass.Name()));
     if (Entry != R.Classes.end() && Entry->second == &AClass)
         R.Classes.erase(Entry);
 }
@@ -49,7 +49,7 @@ const TMetaClass* GetClass(std::string_view ClassName)
 {
     TRegistry& R = Registry();
     std::lock_guard Guard(R.Lock);
-    auto Entry = R.Classes.find(detail::NameKey(ClassName));
+    auto Entry = R.Classes.find(LowerCase(ClassName));
     return Entry == R.Classes.end() ? nullptr : Entry->second;
 }
 

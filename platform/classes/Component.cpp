@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Identifiers.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ TComponent* TComponent::FindComponent(std::string_view AName) const
     if (AName.empty())
         return nullptr;
     for (TComponent* Owned : components_)
-        if (detail::SameName(Owned->name_, AName))
+        if (SameText(Owned->name_, AName))
             return Owned;
     return nullptr;
 }
@@ -176,7 +177,7 @@ const std::string& TComponent::EventMethodName(std::string_view EventName) const
 {
     static const std::string None;
     for (const auto& [Event, Method] : eventMethods_)
-        if (detail::SameName(Event, EventName))
+        if (SameText(Event, EventName))
             return Method;
     return None;
 }
@@ -184,7 +185,7 @@ const std::string& TComponent::EventMethodName(std::string_view EventName) const
 void TComponent::SetEventMethodName(std::string_view EventName, const std::string& MethodName)
 {
     for (auto& [Event, Method] : eventMethods_)
-        if (detail::SameName(Event, EventName)) {
+        if (SameText(Event, EventName)) {
             Method = MethodName;
             return;
         }
@@ -206,7 +207,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
                                 const std::string& NewName)
 {
-    if (NewName.empty() || detail::SameName(CurName, NewName))
+    if (NewName.empty() || SameText(CurName, NewName))
         return;
     TComponent* Holder = FindComponent(NewName);
     if (Holder && Holder != AComponent)

@@ -1,6 +1,6 @@
 #include "platform/classes/MetaClass.h"
 
-#include "platform/classes/Identifiers.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
@@ -24,13 +24,13 @@ bool TMetaClass::InheritsFrom(const TMetaClass& Other) const
 
 const TPropInfo* TMetaClass::FindProperty(std::string_view Name) const
 {
-    auto Found = byName_.find(detail::NameKey(Name));
+    auto Found = byName_.find(LowerCase(Name));
     return Found == byName_.end() ? nullptr : Found->second;
 }
 
 const THandlerInfo* TMetaClass::FindHandler(std::string_view Name) const
 {
-    const std::string Key = detail::NameKey(Name);
+    const std::string Key = LowerCase(Name);
     for (const TMetaClass* Class = this; Class; Class = Class->parent_) {
         auto Found = Class->handlers_.find(Key);
         if (Found != Class->handlers_.end())
@@ -49,7 +49,7 @@ TPersistent* TMetaClass::CreateInstance(TPersistent* Owner) const
 void TMetaClass::AddProperty(std::unique_ptr<TPropInfo> Info)
 {
     const TPropInfo* Added = Info.get();
-    const std::string Key = detail::NameKey(Info->Name);
+    const std::string Key = LowerCase(Info->Name);
     own_.push_back(std::move(Info));
     auto Inherited = byName_.find(Key);
     if (Inherited == byName_.end())
@@ -61,7 +61,7 @@ void TMetaClass::AddProperty(std::unique_ptr<TPropInfo> Info)
 
 void TMetaClass::AddHandler(THandlerInfo Handler)
 {
-    const std::string Key = detail::NameKey(Handler.Name);
+    const std::string Key = LowerCase(Handler.Name);
     handlers_[Key] = std::move(Handler);
 }
 

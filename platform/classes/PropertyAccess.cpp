@@ -20,13 +20,13 @@ const TPropInfo& PropOfKind(const TPersistent& Instance, std::string_view Name,
 
 }  // namespace
 
-const TMetaClass* MetaClassOf(const TPersistent& Instance)
+const TMetaClass* MetaClassOf(const TPersistent& Instance, const TMetaClass* Declared)
 {
     if (auto* Component = dynamic_cast<const TComponent*>(&Instance))
         return &Component->ClassType();
     if (auto* Item = dynamic_cast<const TCollectionItem*>(&Instance))
         return &Item->ClassType();
-    return GetClass(Instance.ClassName());
+    return Declared ? Declared : GetClass(Instance.ClassName());
 }
 
 std::vector<const TPropInfo*> GetPropList(const TPersistent& Instance)

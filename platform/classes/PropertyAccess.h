@@ -13,8 +13,9 @@
 class EPropertyError : public Exception { public: using Exception::Exception; };
 
 // The class record of Instance: a component's or item's ClassType(), else
-// the registered class of its ClassName(); null for a class without one.
-const TMetaClass* MetaClassOf(const TPersistent& Instance);
+// Declared (the class a property declares for it), else the registered class
+// of its ClassName(); null for a class without one.
+const TMetaClass* MetaClassOf(const TPersistent& Instance, const TMetaClass* Declared = nullptr);
 
 // Every published property, inherited ones first; empty without a class record.
 std::vector<const TPropInfo*> GetPropList(const TPersistent& Instance);

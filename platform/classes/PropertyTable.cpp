@@ -1,6 +1,6 @@
 #include "platform/classes/PropertyTable.h"
 
-#include "platform/classes/Identifiers.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Exceptions.h"
 
 TEnumType::TEnumType(std::string Name, std::vector<std::string> Identifiers)
@@ -18,7 +18,7 @@ const std::string& TEnumType::Identifier(int32_t Value) const
 int32_t TEnumType::ValueOf(std::string_view Ident) const
 {
     for (int32_t I = 0; I < Count(); ++I)
-        if (detail::SameName(identifiers_[static_cast<std::size_t>(I)], Ident))
+        if (SameText(identifiers_[static_cast<std::size_t>(I)], Ident))
             return I;
     return -1;
 }

@@ -1,6 +1,9 @@
 #include "tests/platform/classes/TestClasses.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 
@@ -122,6 +125,39 @@ void TTestWidget::SetParentComponent(TComponent* Value)
 TComponent* TTestWidget::GetParentComponent() const
 {
     return parent_;
+}
+
+void TTestWidget::DefineProperties(TFiler* Filer)
+{
+    TComponent::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Marks", [this](TReader* Reader) { ReadMarks(Reader); }, [this](TWriter* Writer) { WriteMarks(Writer); },
+        !Marks.empty());
+    Filer->DefineBinaryProperty(
+        "Blob",
+        [this](TStream* Stream) {
+            Blob.resize(static_cast<std::size_t>(Stream->Size()));
+            Stream->ReadBuffer(Blob.data(), static_cast<int32_t>(Blob.size()));
+        },
+        [this](TStream* Stream) { Stream->WriteBuffer(Blob.data(), static_cast<int32_t>(Blob.size())); },
+        !Blob.empty());
+}
+
+void TTestWidget::ReadMarks(TReader* Reader)
+{
+    Marks.clear();
+    Reader->ReadListBegin();
+    while (!Reader->EndOfList())
+        Marks.push_back(Reader->ReadInteger());
+    Reader->ReadListEnd();
+}
+
+void TTestWidget::WriteMarks(TWriter* Writer)
+{
+    Writer->WriteListBegin();
+    for (int32_t Mark : Marks)
+        Writer->WriteInteger(Mark);
+    Writer->WriteListEnd();
 }
 
 void TTestWidget::Loaded()

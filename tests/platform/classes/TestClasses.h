@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/Filer.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     void SetSize(int32_t Value) { size_ = Value; }
 
 private:
-    std::string name_ = "Arial";
+    std::string name_;
     int32_t size_ = 8;
 };
 
@@ -92,15 +93,24 @@ public:
     void SetParentComponent(TComponent* Value) override;
     bool HasParent() const override { return parent_ != nullptr; }
     TComponent* GetParentComponent() const override;
+    // Written as extra data: "Marks", a list of integers, and "Blob", binary.
+    std::vector<int32_t> Marks;
+    std::string Blob;
+
     TNotifyEvent OnClick;
     int32_t CaptionChanges = 0;
     bool LoadedSawBuddy = false;
+
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void ReadMarks(TReader* Reader);
+    void WriteMarks(TWriter* Writer);
+
     std::string caption_;
     int32_t left_ = 0;
     uint16_t width_ = 75;
