@@ -1,6 +1,7 @@
 #include "platform/win/ProfileApi.h"
 
 #include "platform/win/LastError.h"
+#include "tests/platform/win/ChildProcesses.h"
 #include "tests/platform/win/TemporaryWindows.h"
 
 #include <csignal>
@@ -229,34 +230,18 @@ TEST_F(Profile, ChangesByOthersAreAlwaysSeen)
     EXPECT_EQ(ReadHostFile(Windows() / "Velmorin.ini"), "[s]\r\nk=222\r\nj=3\r\n");
 }
 
-void WaitForSuccess(pid_t child)
-{
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
 TEST_F(Profile, ProcessesWritingAtOnceLoseNothing)
 {
     constexpr int Processes = 4;
     constexpr int KeysEach = 40;
-    std::vector<pid_t> children;
-    for (int p = 0; p < Processes; ++p) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            bool ok = true;
-            for (int k = 0; k < KeysEach; ++k) {
-                const std::string key = "P" + std::to_string(p) + "K" + std::to_string(k);
-                ok = WritePrivateProfileStringA(k % 2 ? "Odd" : "Even", key.c_str(), key.c_str(), "Velmorin.ini")
-                    && ok;
-            }
-            ::_exit(ok ? 0 : 1);
+    RunInChildProcesses(Processes, [&](int p) {
+        bool ok = true;
+        for (int k = 0; k < KeysEach; ++k) {
+            const std::string key = "P" + std::to_string(p) + "K" + std::to_string(k);
+            ok = WritePrivateProfileStringA(k % 2 ? "Odd" : "Even", key.c_str(), key.c_str(), "Velmorin.ini") && ok;
         }
-        children.push_back(child);
-    }
-    for (const pid_t child : children)
-        WaitForSuccess(child);
+        return ok;
+    });
     for (int p = 0; p < Processes; ++p)
         for (int k = 0; k < KeysEach; ++k) {
             const std::string key = "P" + std::to_string(p) + "K" + std::to_string(k);
