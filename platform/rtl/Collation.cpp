@@ -57,25 +57,25 @@ public:
             table_[b].base[0] = b < 0x80 ? kControlBase + (b & 0x1F) : kHighSymbolBase + (b - 0x80);
         table_[0x7F].base[0] = kControlBase + 0x20;
         for (std::size_t i = 0; i < kAsciiSymbolOrder.size(); ++i)
-            Set(static_cast<uint8_t>(kAsciiSymbolOrder[i]), {static_cast<uint16_t>(kSymbolBase + i)});
-        Set(0xA0, {kSymbolBase, 0, kOther});  // no-break space
+            Set(static_cast<uint8_t>(kAsciiSymbolOrder[i]), {{static_cast<uint16_t>(kSymbolBase + i)}});
+        Set(0xA0, {{kSymbolBase}, kOther});  // no-break space
         for (char d = '0'; d <= '9'; ++d)
-            Set(static_cast<uint8_t>(d), {static_cast<uint16_t>(kDigitBase + (d - '0'))});
-        Set(0xB9, {kDigitBase + 1, 0, kOther});
-        Set(0xB2, {kDigitBase + 2, 0, kOther});
-        Set(0xB3, {kDigitBase + 3, 0, kOther});
+            Set(static_cast<uint8_t>(d), {{static_cast<uint16_t>(kDigitBase + (d - '0'))}});
+        Set(0xB9, {{kDigitBase + 1}, kOther});
+        Set(0xB2, {{kDigitBase + 2}, kOther});
+        Set(0xB3, {{kDigitBase + 3}, kOther});
         for (char c = 'A'; c <= 'Z'; ++c)
-            SetLetter(static_cast<uint8_t>(c), {Letter(c)});
+            SetLetter(static_cast<uint8_t>(c), {{Letter(c)}});
         for (const AccentedLetter& l : kAccentedLetters)
-            SetLetter(l.upper, {Letter(l.base), 0, l.accent});
+            SetLetter(l.upper, {{Letter(l.base)}, l.accent});
         SetLetter(0x8C, {{Letter('O'), Letter('E')}, kOther});  // Œ
         SetLetter(0xC6, {{Letter('A'), Letter('E')}, kOther});  // Æ
-        SetLetter(0xDE, {Letter('Z') + 2});                     // Þ after z
+        SetLetter(0xDE, {{Letter('Z') + 2}});                     // Þ after z
         Set(0xDF, {{Letter('S'), Letter('S')}, kOther});        // ß
-        Set(0x83, {Letter('F'), 0, kOther});                    // ƒ
-        Set(0xAA, {Letter('A'), 0, kOther});                    // ª
-        Set(0xBA, {Letter('O'), 0, kOther});                    // º
-        Set(0xB5, {Letter('Z') + 1});                           // µ
+        Set(0x83, {{Letter('F')}, kOther});                    // ƒ
+        Set(0xAA, {{Letter('A')}, kOther});                    // ª
+        Set(0xBA, {{Letter('O')}, kOther});                    // º
+        Set(0xB5, {{Letter('Z') + 1}});                           // µ
         for (uint8_t ignored : {0x27, 0x2D, 0xAD})              // ' - and soft hyphen
             Set(ignored, {});
     }

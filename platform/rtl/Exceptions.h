@@ -43,6 +43,10 @@ public:
     static EListError IndexOutOfBounds(int32_t index);
 };
 
+// Raised by string lists for a refused duplicate or an insertion into a sorted
+// list (a bad index raises the EListError above).
+class EStringListError : public EListError { public: using EListError::EListError; };
+
 // An I/O failure with the operating system's error code.
 class EInOutError : public Exception {
 public:
