@@ -90,12 +90,7 @@ void TList::Move(int32_t CurIndex, int32_t NewIndex)
         return;
     CheckIndex(CurIndex);
     CheckIndex(NewIndex);
-    const auto from = items_.begin() + CurIndex;
-    const auto to = items_.begin() + NewIndex;
-    if (CurIndex < NewIndex)
-        std::rotate(from, from + 1, to + 1);
-    else
-        std::rotate(to, from, from + 1);
+    detail::MoveElement(items_, CurIndex, NewIndex);
 }
 
 void TList::Clear()

@@ -4,10 +4,28 @@
 
 #include "platform/rtl/Object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
+
+namespace detail {
+
+// Moves the element at From to To, shifting the ones between by one; both
+// indexes must be valid.
+template <class Vector>
+void MoveElement(Vector& items, int32_t From, int32_t To)
+{
+    const auto from = items.begin() + From;
+    const auto to = items.begin() + To;
+    if (From < To)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+}
+
+}  // namespace detail
 
 // How a list that refuses duplicates treats one (shared with TStringList).
 enum TDuplicates { dupIgnore, dupAccept, dupError };

@@ -419,12 +419,7 @@ void TStringList::Move(int32_t CurIndex, int32_t NewIndex)
     CheckIndex(CurIndex, Count());
     CheckIndex(NewIndex, Count());
     Changing();
-    const auto from = items_.begin() + CurIndex;
-    const auto to = items_.begin() + NewIndex;
-    if (CurIndex < NewIndex)
-        std::rotate(from, from + 1, to + 1);
-    else
-        std::rotate(to, from, from + 1);
+    detail::MoveElement(items_, CurIndex, NewIndex);
     Changed();
 }
 
