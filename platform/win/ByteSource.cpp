@@ -68,7 +68,9 @@ bool TMemoryByteSource::Read(uint64_t offset, std::span<uint8_t> into) const
 
 TFileByteSource::TFileByteSource(const std::string& hostPath)
 {
-    FDescriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO is refused below instead of waiting for a
+    // writer.
+    FDescriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat status {};
     if (FDescriptor < 0 || ::fstat(FDescriptor, &status) != 0) {
         FError = ErrnoToWindowsError(errno);

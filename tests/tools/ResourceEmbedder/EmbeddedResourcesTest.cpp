@@ -100,3 +100,20 @@ TEST(EmbeddedResources, TheProgramFileCarriesItsVersionBlock)
 
     EXPECT_NE(FindResourceA(HInstance, MAKEINTRESOURCEA(1), RT_VERSION), 0u);
 }
+
+TEST(EmbeddedResources, OurProgramsCarryTheVersionOfTheirDescription)
+{
+    struct Case {
+        const char* Program;
+        std::string ProductName;
+    };
+    const Case cases[] = {{"/programs/Velmorin32", std::string("Velmorin32\0", 11)}};
+    for (const Case& c : cases) {
+        const std::string program = WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + c.Program);
+        std::vector<uint8_t> block(GetFileVersionInfoSizeA(program, nullptr));
+        ASSERT_TRUE(GetFileVersionInfoA(program, 0, static_cast<DWORD>(block.size()), block.data())) << c.Program;
+        EXPECT_EQ(Query(block, "\\StringFileInfo\\040904E4\\CompanyName"), std::string("Quenmark\0", 9));
+        EXPECT_EQ(Query(block, "\\StringFileInfo\\040904E4\\FileVersion"), std::string("1.0.0.0\0", 8));
+        EXPECT_EQ(Query(block, "\\StringFileInfo\\040904E4\\ProductName"), c.ProductName);
+    }
+}
