@@ -53,3 +53,19 @@ BOOL CloseHandle(HANDLE handle)
     }
     return TRUE;
 }
+
+DWORD TKernelObject::Wait(DWORD)
+{
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
+{
+    const std::shared_ptr<TKernelObject> object = HandleObject(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    return object->Wait(milliseconds);
+}

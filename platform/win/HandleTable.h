@@ -8,9 +8,18 @@
 
 #include <memory>
 
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_ABANDONED = 0x80;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
+
 class TKernelObject {
 public:
     virtual ~TKernelObject() = default;
+    // WaitForSingleObject on the object; objects that can't be waited on fail
+    // with ERROR_INVALID_HANDLE.
+    virtual DWORD Wait(DWORD milliseconds);
 };
 
 HANDLE AddHandle(std::shared_ptr<TKernelObject> object);
@@ -28,3 +37,8 @@ std::shared_ptr<TObject> HandleObjectOf(HANDLE handle)
 }
 
 BOOL CloseHandle(HANDLE handle);
+
+// WAIT_OBJECT_0 when the object is signalled (a process has ended, a mutex is
+// now owned by the calling thread), WAIT_TIMEOUT after the milliseconds
+// (INFINITE: never), WAIT_FAILED for a handle that can't be waited on.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);

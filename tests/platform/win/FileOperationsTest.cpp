@@ -1,3 +1,5 @@
+#include "HeldByChild.h"
+
 #include "platform/rtl/HostPath.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/LastError.h"
@@ -80,6 +82,18 @@ TEST_F(FileOperations, DeletingFiles)
     EXPECT_TRUE(fs::exists(Host("WINDOWS/b.txt")));
     CloseHandle(busy);
     EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\b.txt")) << "a closed handle lets it go";
+}
+
+TEST_F(FileOperations, AFileOpenInAnotherProcessIsInUseUntilItEnds)
+{
+    THeldByChild holder([] { Hold("C:\\WINDOWS\\a.txt", FILE_SHARE_READ); });
+    EXPECT_FALSE(DeleteFileA("C:\\WINDOWS\\a.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(CreateFileA("C:\\WINDOWS\\a.txt", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    holder.Kill();
+    EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\a.txt"));
 }
 
 TEST_F(FileOperations, MovingFiles)
