@@ -52,8 +52,8 @@ public:
 
     // Every item followed by CR LF. Setting splits at CR LF, CR or LF; a last
     // line without a break counts, an empty last line after a break does not.
-    std::string Text() const;
-    void SetText(const std::string& Value);
+    virtual std::string Text() const;
+    virtual void SetText(const std::string& Value);
     // Items separated by commas; an item with a character <= ' ', a '"' or a
     // ',' is quoted with '"' (quotes inside doubled), and so is an empty last
     // item. Setting splits at commas and blanks outside quotes.
