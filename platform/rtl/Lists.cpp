@@ -1,6 +1,7 @@
 #include "platform/rtl/Lists.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ void TList::CheckIndex(int32_t Index) const
 void TList::SetCapacity(int32_t NewCapacity)
 {
     if (NewCapacity < Count())
-        throw EListError("List capacity out of bounds (" + std::to_string(NewCapacity) + ")");
+        throw EListError("List capacity out of bounds (" + IntToStr(NewCapacity) + ")");
     items_.reserve(static_cast<std::size_t>(NewCapacity));
     capacity_ = NewCapacity;
 }
