@@ -80,15 +80,19 @@ function(velmorin_benchmarks)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# velmorin_resources(<target> <folder>): embeds every file under <folder>, laid
-# out as docs/RESOURCES.md describes, into <target>: the resources are
-# registered for HInstance before main runs, and the version block goes into
-# the program file's version section.
-function(velmorin_resources target folder)
-  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/*)
+# velmorin_resources(<target> <folder>...): embeds every file under the
+# folders, laid out as docs/RESOURCES.md describes, into <target>: the
+# resources are registered for HInstance before main runs, and the version
+# block goes into the program file's version section.
+function(velmorin_resources target)
+  set(inputs)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*)
+    list(APPEND inputs ${files})
+  endforeach()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   add_custom_command(OUTPUT ${output}
-    COMMAND ResourceEmbedder ${folder} ${output}
+    COMMAND ResourceEmbedder ${output} ${ARGN}
     DEPENDS ResourceEmbedder ${inputs}
     COMMENT "Embedding the resources of ${target}"
     VERBATIM)

@@ -1,5 +1,5 @@
-// ResourceEmbedder <resource folder> <output.cpp>: writes the C++ source that
-// embeds every resource of the folder into the program that compiles it.
+// ResourceEmbedder <output.cpp> <resource folder>...: writes the C++ source
+// that embeds every resource of the folders into the program that compiles it.
 #include "platform/rtl/Exceptions.h"
 #include "tools/ResourceEmbedder/EmbeddedSource.h"
 #include "tools/ResourceEmbedder/ResourceFolder.h"
@@ -9,16 +9,17 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: ResourceEmbedder <resource folder> <output.cpp>\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: ResourceEmbedder <output.cpp> <resource folder>...\n", stderr);
         return 2;
     }
     try {
-        const std::string source = EmbeddedResourcesSource(ReadResourceFolder(argv[1]));
-        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+        const std::vector<std::filesystem::path> folders(argv + 2, argv + argc);
+        const std::string source = EmbeddedResourcesSource(ReadResourceFolders(folders));
+        std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out << source;
         if (!out.flush())
-            throw Exception(std::string(argv[2]) + ": cannot be written");
+            throw Exception(std::string(argv[1]) + ": cannot be written");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ResourceEmbedder: %s\n", error.what());
         return 1;

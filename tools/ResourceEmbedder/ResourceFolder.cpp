@@ -82,14 +82,14 @@ std::vector<uint8_t> VersionData(const fs::path& file)
     return *block;
 }
 
-std::vector<TEmbeddedResource> StringTables(const fs::path& folder, const std::string& type)
+std::vector<TEmbeddedResource> StringTables(const fs::path& folder)
 {
     std::map<WORD, TStringBlock> blocks;
     for (const fs::path& file : EntriesOf(folder))
         NamingFile(file, [&] { AddStringTableSource(FileText(file), blocks); });
     std::vector<TEmbeddedResource> tables;
     for (const auto& [block, strings] : blocks)
-        tables.push_back({RT_STRING, block, EncodeStringBlock(strings), type + " block " + std::to_string(block)});
+        tables.push_back({RT_STRING, block, EncodeStringBlock(strings), folder.string() + " block " + std::to_string(block)});
     return tables;
 }
 
@@ -111,7 +111,7 @@ std::vector<TEmbeddedResource> TypeFolder(const fs::path& folder)
     const std::string typeText = folder.filename().string();
     const std::optional<WORD> standard = StandardType(typeText);
     if (standard == RT_STRING)
-        return StringTables(folder, typeText);
+        return StringTables(folder);
     const TResourceName type = standard ? TResourceName(*standard) : TResourceName(typeText);
 
     std::vector<TEmbeddedResource> resources;
@@ -121,7 +121,7 @@ std::vector<TEmbeddedResource> TypeFolder(const fs::path& folder)
         std::vector<uint8_t> data = NamingFile(file, [&] {
             return standard == RT_BITMAP ? BitmapData(file) : standard == RT_VERSION ? VersionData(file) : FileBytes(file);
         });
-        resources.push_back({type, NameOf(file), std::move(data), typeText + "/" + file.filename().string()});
+        resources.push_back({type, NameOf(file), std::move(data), file.string()});
     }
     if (standard == RT_VERSION && resources.size() > 1)
         throw Exception(folder.string() + ": a program has one version description");
@@ -130,19 +130,21 @@ std::vector<TEmbeddedResource> TypeFolder(const fs::path& folder)
 
 } // namespace
 
-std::vector<TEmbeddedResource> ReadResourceFolder(const fs::path& folder)
+std::vector<TEmbeddedResource> ReadResourceFolders(const std::vector<fs::path>& folders)
 {
-    if (!fs::is_directory(folder))
-        throw Exception(folder.string() + ": no such folder");
     std::vector<TEmbeddedResource> all;
-    for (const fs::path& entry : EntriesOf(folder)) {
-        if (!fs::is_directory(entry))
-            throw Exception(entry.string() + ": files belong in a type folder (TYPE/NAME.ext)");
-        for (TEmbeddedResource& resource : TypeFolder(entry)) {
-            for (const TEmbeddedResource& earlier : all)
-                if (earlier.Type == resource.Type && earlier.Name == resource.Name)
-                    throw Exception((folder / resource.Source).string() + ": same type and name as " + earlier.Source);
-            all.push_back(std::move(resource));
+    for (const fs::path& folder : folders) {
+        if (!fs::is_directory(folder))
+            throw Exception(folder.string() + ": no such folder");
+        for (const fs::path& entry : EntriesOf(folder)) {
+            if (!fs::is_directory(entry))
+                throw Exception(entry.string() + ": files belong in a type folder (TYPE/NAME.ext)");
+            for (TEmbeddedResource& resource : TypeFolder(entry)) {
+                for (const TEmbeddedResource& earlier : all)
+                    if (earlier.Type == resource.Type && earlier.Name == resource.Name)
+                        throw Exception(resource.Source + ": same type and name as " + earlier.Source);
+                all.push_back(std::move(resource));
+            }
         }
     }
     return all;

@@ -62,7 +62,7 @@ TEST_F(ResourceFolderTest, TypeFoldersAndFileNamesGiveTypesAndNames)
         {RT_STRING, 3, std::string(16, '\0') + std::string("\5\0Forty", 7) + std::string(14, '\0')},
         {RT_CURSOR, "HANDPOINTER", "hand"},
     };
-    const std::vector<TEmbeddedResource> resources = ReadResourceFolder(FFolder);
+    const std::vector<TEmbeddedResource> resources = ReadResourceFolders({FFolder});
     ASSERT_EQ(resources.size(), std::size(expected));
     for (size_t i = 0; i < resources.size(); ++i) {
         EXPECT_EQ(resources[i].Type, expected[i].Type) << i;
@@ -73,31 +73,40 @@ TEST_F(ResourceFolderTest, TypeFoldersAndFileNamesGiveTypesAndNames)
 
 TEST_F(ResourceFolderTest, LayoutMistakesNameTheFileAtFault)
 {
+    // "@" stands for the folder; a second folder "@/shared" is read first.
     struct Case {
         std::vector<TFile> Files;
         std::string Fault;
     };
     const Case cases[] = {
-        {{{"README", "x"}}, "README: files belong in a type folder (TYPE/NAME.ext)"},
-        {{{"FORM/deeper/TForm1.dfm", "x"}}, "FORM/deeper: only files belong in a type folder"},
-        {{{"CURSOR/A.cur", "x"}, {"cursor/a.ani", "y"}}, "cursor/a.ani: same type and name as CURSOR/A.cur"},
-        {{{"RCDATA/1.bin", "x"}, {"RCDATA/01.bin", "y"}}, "RCDATA/1.bin: same type and name as RCDATA/01.bin"},
-        {{{"BITMAP/LOGO.bmp", "GIF89a"}}, "BITMAP/LOGO.bmp: not a BMP file"},
-        {{{"STRING/a.txt", "5=x\n"}, {"STRING/b.txt", "5=y\n"}}, "STRING/b.txt: line 1: string 5 is defined twice"},
-        {{{"VERSION/1.txt", "CompanyName=Q\n"}}, "VERSION/1.txt: the version description has no FileVersion"},
-        {{{"VERSION/1.txt", "FileVersion=1.0.0.0\n"}, {"VERSION/2.txt", "FileVersion=1.0.0.0\n"}},
-         "VERSION: a program has one version description"},
+        {{{"main/README", "x"}}, "@/main/README: files belong in a type folder (TYPE/NAME.ext)"},
+        {{{"main/FORM/deeper/TForm1.dfm", "x"}}, "@/main/FORM/deeper: only files belong in a type folder"},
+        {{{"main/CURSOR/A.cur", "x"}, {"main/cursor/a.ani", "y"}},
+         "@/main/cursor/a.ani: same type and name as @/main/CURSOR/A.cur"},
+        {{{"main/RCDATA/1.bin", "x"}, {"main/RCDATA/01.bin", "y"}},
+         "@/main/RCDATA/1.bin: same type and name as @/main/RCDATA/01.bin"},
+        {{{"shared/CURSOR/HAND.cur", "x"}, {"main/CURSOR/Hand.cur", "y"}},
+         "@/main/CURSOR/Hand.cur: same type and name as @/shared/CURSOR/HAND.cur"},
+        {{{"main/BITMAP/LOGO.bmp", "GIF89a"}}, "@/main/BITMAP/LOGO.bmp: not a BMP file"},
+        {{{"main/STRING/a.txt", "5=x\n"}, {"main/STRING/b.txt", "5=y\n"}},
+         "@/main/STRING/b.txt: line 1: string 5 is defined twice"},
+        {{{"main/VERSION/1.txt", "CompanyName=Q\n"}}, "@/main/VERSION/1.txt: the version description has no FileVersion"},
+        {{{"main/VERSION/1.txt", "FileVersion=1.0.0.0\n"}, {"main/VERSION/2.txt", "FileVersion=1.0.0.0\n"}},
+         "@/main/VERSION: a program has one version description"},
+        {{{"shared/RCDATA/X.bin", "x"}}, "@/main: no such folder"},
     };
     for (const Case& c : cases) {
         fs::remove_all(FFolder);
-        fs::create_directory(FFolder);
+        fs::create_directories(FFolder / "shared");
         Write(c.Files);
+        std::string fault = c.Fault;
+        for (size_t at = fault.find('@'); at != std::string::npos; at = fault.find('@', at + 1))
+            fault.replace(at, 1, FFolder.string());
         try {
-            ReadResourceFolder(FFolder);
+            ReadResourceFolders({FFolder / "shared", FFolder / "main"});
             ADD_FAILURE() << c.Fault;
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), (FFolder / c.Fault).string());
+            EXPECT_EQ(error.Message(), fault);
         }
     }
-    EXPECT_THROW(ReadResourceFolder(FFolder / "missing"), Exception);
 }
