@@ -70,12 +70,12 @@ public:
             SetLetter(l.upper, {{Letter(l.base)}, l.accent});
         SetLetter(0x8C, {{Letter('O'), Letter('E')}, kOther});  // Œ
         SetLetter(0xC6, {{Letter('A'), Letter('E')}, kOther});  // Æ
-        SetLetter(0xDE, {{Letter('Z') + 2}});                     // Þ after z
+        SetLetter(0xDE, {{Letter('Z') + 2}});                   // Þ after z
         Set(0xDF, {{Letter('S'), Letter('S')}, kOther});        // ß
-        Set(0x83, {{Letter('F')}, kOther});                    // ƒ
-        Set(0xAA, {{Letter('A')}, kOther});                    // ª
-        Set(0xBA, {{Letter('O')}, kOther});                    // º
-        Set(0xB5, {{Letter('Z') + 1}});                           // µ
+        Set(0x83, {{Letter('F')}, kOther});                     // ƒ
+        Set(0xAA, {{Letter('A')}, kOther});                     // ª
+        Set(0xBA, {{Letter('O')}, kOther});                     // º
+        Set(0xB5, {{Letter('Z') + 1}});                         // µ
         for (uint8_t ignored : {0x27, 0x2D, 0xAD})              // ' - and soft hyphen
             Set(ignored, {});
     }

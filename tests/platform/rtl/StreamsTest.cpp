@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -198,6 +200,37 @@ TEST_F(FileStreamTest, ShareModesBetweenHandles)
         first.reset();
         TFileStream again(name, c.second == fmCreate ? fmOpenRead : c.second);  // closing releases
     }
+}
+
+TEST_F(FileStreamTest, ShareModesHoldAcrossProcesses)
+{
+    WriteHostFile(Host() / "shared", "keep");
+    const std::string name = Win("shared");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Holds the file open, denying writers, until the parent says so.
+        TFileStream f(name, fmOpenRead | fmShareDenyWrite);
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1 || read(release[0], &c, 1) != 1)
+            _exit(1);
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_THROW(TFileStream(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError);
+    TFileStream reader(name, fmOpenRead | fmShareDenyWrite);
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+    EXPECT_THROW(TFileStream(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError);  // still our reader
 }
 
 TEST_F(FileStreamTest, MemoryStreamFilesRoundTrip)
