@@ -1,0 +1,146 @@
+#include "tools/velmachine/MachineReport.h"
+
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/LastError.h"
+#include "platform/win/Machine.h"
+#include "platform/win/Reboot.h"
+#include "platform/win/RegistryHandles.h"
+#include "platform/win/RegistryStore.h"
+#include "tools/velmachine/StartupWork.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char* DriveKindName(UINT type)
+{
+    switch (type) {
+    case DRIVE_REMOVABLE: return "removable";
+    case DRIVE_FIXED: return "fixed";
+    case DRIVE_REMOTE: return "remote";
+    case DRIVE_CDROM: return "cdrom";
+    case DRIVE_RAMDISK: return "ramdisk";
+    default: return "unknown";
+    }
+}
+
+struct TRootName {
+    const char* name;
+    const char* shortName;
+    HKEY root;
+};
+
+constexpr TRootName kRoots[] = {
+    {"HKEY_CLASSES_ROOT", "HKCR", HKEY_CLASSES_ROOT},     {"HKEY_CURRENT_USER", "HKCU", HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE},   {"HKEY_USERS", "HKU", HKEY_USERS},
+    {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG}, {"HKEY_DYN_DATA", "HKDD", HKEY_DYN_DATA},
+};
+
+const char* RootName(HKEY root)
+{
+    for (const TRootName& known : kRoots)
+        if (known.root == root)
+            return known.name;
+    return "?";
+}
+
+// The stored path of a key name, through the root's own key.
+std::optional<TRegistryPath> RegistryPathOf(const std::string& keyName)
+{
+    const size_t separator = keyName.find('\\');
+    const std::string rootName = keyName.substr(0, separator);
+    for (const TRootName& known : kRoots) {
+        if (!SameText(rootName, known.name) && !SameText(rootName, known.shortName))
+            continue;
+        TRegistryPath path = FindRegistryHandle(known.root)->path;
+        for (size_t from = separator; from != std::string::npos && from < keyName.size();) {
+            const size_t end = keyName.find('\\', from + 1);
+            const std::string name = keyName.substr(from + 1, end == std::string::npos ? end : end - from - 1);
+            if (!name.empty())
+                path.push_back(name);
+            from = end;
+        }
+        return path;
+    }
+    return std::nullopt;
+}
+
+void ReportPendingMoves(std::ostream& out, const TPendingWork& work)
+{
+    for (const TPendingMove& move : work.moves) {
+        if (move.to.empty())
+            out << "  delete   " << move.from << "\n";
+        else
+            out << (move.replace ? "  replace  " : "  move     ") << move.from << " -> " << move.to << "\n";
+    }
+    for (const std::string& line : work.badLines)
+        out << "  unreadable line of pending.txt: " << line << "\n";
+}
+
+} // namespace
+
+void ReportDrives(std::ostream& out)
+{
+    const auto machine = Machine();
+    const TMachineSettings& settings = machine->Settings();
+    out << "Machine " << machine->Folder().string() << "\n";
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const TDriveEntry& drive = settings.Drive(letter);
+        if (!drive.Present())
+            continue;
+        char kind[16];
+        std::snprintf(kind, sizeof kind, "%-10s", DriveKindName(drive.type));
+        out << "  " << letter << ":  " << kind << (drive.target.empty() ? "(no disc)" : drive.target) << "\n";
+    }
+    char language[8];
+    std::snprintf(language, sizeof language, "%04X", settings.language);
+    out << "Platform " << (settings.kind == TMachineKind::WindowsNT ? "Windows NT" : "Windows 95") << ", screen "
+        << settings.screenWidth << "x" << settings.screenHeight << " at " << settings.pixelsPerInch
+        << " pixels per inch, language " << language << "\n";
+}
+
+void ReportPendingWork(std::ostream& out)
+{
+    const TPendingWork work = PendingWork();
+    const std::vector<TWininitRename> renames = WininitRenames();
+    const std::vector<TRunOnceCommand> commands = RunOnceCommands();
+    if (work.moves.empty() && work.badLines.empty() && renames.empty() && commands.empty() &&
+        !work.restartRequested) {
+        out << "Nothing pending for the next start.\n";
+        return;
+    }
+    out << "At the next start:\n";
+    ReportPendingMoves(out, work);
+    for (const TWininitRename& rename : renames) {
+        if (SameText(rename.target, "NUL"))
+            out << "  WININIT.INI: delete " << rename.source << "\n";
+        else
+            out << "  WININIT.INI: " << rename.source << " -> " << rename.target << "\n";
+    }
+    for (const TRunOnceCommand& command : commands)
+        out << "  RunOnce " << RootName(command.root) << " \"" << command.name << "\": " << command.command << "\n";
+    if (work.restartRequested)
+        out << "A program asked for the restart.\n";
+}
+
+bool ReportRegistryKey(std::ostream& out, const std::string& keyName)
+{
+    const std::optional<TRegistryPath> path = RegistryPathOf(keyName);
+    std::optional<std::string> text;
+    if (path)
+        ReadRegistry([&](RegistryDocument& registry) -> LONG {
+            if (const RegistryKey* key = registry.Find(*path)) {
+                RegistryDocument shown;
+                shown.Create(*path) = *key;
+                text = shown.Text();
+            }
+            return ERROR_SUCCESS;
+        });
+    if (!text) {
+        out << "No registry key " << keyName << "\n";
+        return false;
+    }
+    out << *text;
+    return true;
+}

@@ -1,0 +1,14 @@
+// velmachine's views of the machine, as text for the user.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// The drive table and the machine's settings.
+void ReportDrives(std::ostream& out);
+// Everything the next start will do (see StartupWork.h and Reboot.h).
+void ReportPendingWork(std::ostream& out);
+// A registry key ("HKEY_LOCAL_MACHINE\Software\..."; HKLM, HKCU, HKCR, HKU,
+// HKCC and HKDD may stand for the roots) with its values and subkeys, in the
+// registry's text form. False, with a message, when there is no such key.
+bool ReportRegistryKey(std::ostream& out, const std::string& keyName);

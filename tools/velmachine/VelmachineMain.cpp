@@ -1,0 +1,58 @@
+// velmachine: shows the emulated machine and simulates its restart.
+//   velmachine                 the drives and the pending work
+//   velmachine drives          the drive table and settings
+//   velmachine pending         what the next start will do
+//   velmachine key <KEY>       a registry key with its values and subkeys
+//   velmachine reboot          restarts the machine: pending moves, WININIT.INI,
+//                              RunOnce commands
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Machine.h"
+#include "tools/velmachine/MachineReboot.h"
+#include "tools/velmachine/MachineReport.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "usage: velmachine [drives | pending | key <KEY> | reboot]\n";
+    return 2;
+}
+
+int Run(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (argc == 1) {
+        ReportDrives(std::cout);
+        ReportPendingWork(std::cout);
+        return 0;
+    }
+    if (command == "drives" && argc == 2) {
+        ReportDrives(std::cout);
+        return 0;
+    }
+    if (command == "pending" && argc == 2) {
+        ReportPendingWork(std::cout);
+        return 0;
+    }
+    if (command == "key" && argc == 3)
+        return ReportRegistryKey(std::cout, argv[2]) ? 0 : 1;
+    if (command == "reboot" && argc == 2)
+        return RebootMachine(std::cout) ? 0 : 1;
+    return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        StartMachine();
+        return Run(argc, argv);
+    } catch (const Exception& error) {
+        std::cerr << "velmachine: " << error.Message() << "\n";
+        return 1;
+    }
+}
