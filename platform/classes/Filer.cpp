@@ -1,8 +1,42 @@
 #include "platform/classes/Filer.h"
 
-#include "platform/rtl/Persistent.h"
+#include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+void ReadStrings(TStrings& Strings, TReader& Reader)
+{
+    Reader.ReadListBegin();
+    Strings.BeginUpdate();
+    try {
+        Strings.Clear();
+        while (!Reader.EndOfList())
+            Strings.Add(Reader.ReadString());
+    } catch (...) {
+        Strings.EndUpdate();
+        throw;
+    }
+    Strings.EndUpdate();
+    Reader.ReadListEnd();
+}
+
+void WriteStrings(const TStrings& Strings, TWriter& Writer)
+{
+    Writer.WriteListBegin();
+    for (int32_t I = 0; I < Strings.Count(); ++I)
+        Writer.WriteString(Strings.Strings(I));
+    Writer.WriteListEnd();
+}
+
+}  // namespace
 
 void DefineExtraProperties(TPersistent& Instance, TFiler& Filer)
 {
     Instance.DefineProperties(&Filer);
+    if (auto* Strings = dynamic_cast<TStrings*>(&Instance))
+        Filer.DefineProperty(
+            "Strings", [Strings](TReader* Reader) { ReadStrings(*Strings, *Reader); },
+            [Strings](TWriter* Writer) { WriteStrings(*Strings, *Writer); }, Strings->Count() > 0);
 }

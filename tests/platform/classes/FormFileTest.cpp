@@ -45,6 +45,10 @@ const char* const MainForm = R"(object Main: TTestForm
       item
         Width = 30
       end>
+    Items.Strings = (
+      'one'
+      ''
+      'three')
     Buddy = Header
     Marks = (
       3
@@ -110,6 +114,8 @@ TEST_F(FormFile, LoadsNestedComponentsCollectionsReferencesAndEvents)
     ASSERT_EQ(Later->Columns()->Count(), 2);
     EXPECT_EQ(static_cast<TTestColumn*>(Later->Columns()->Items(0))->Caption(), "Track");
     EXPECT_EQ(static_cast<TTestColumn*>(Later->Columns()->Items(1))->Width(), 30);
+    ASSERT_EQ(Later->Items()->Count(), 3);
+    EXPECT_EQ(Later->Items()->Strings(2), "three");
     EXPECT_EQ(Later->Marks, (std::vector<int32_t>{3, 30}));
     EXPECT_EQ(Later->Blob, std::string("\x00\xFF\x10", 3));
 }
@@ -291,6 +297,8 @@ TEST_F(FormFile, MalformedInputRaisesWithTheLineAndLeavesTheRootClean)
         {Head + "    Columns = <\n      item\n        Depth = 1\n      end>\n" + Tail, 5, "Property Depth"},
         {Head + "    Columns = <\n      thing\n      end>\n" + Tail, 4, "'item' expected"},
         {Head + "    Marks = 5\n" + Tail, 3, "Invalid property value"},
+        {Head + "    Items.Strings = (\n      1)\n" + Tail, 4, "Invalid property value"},
+        {Head + "    Items.Lines = ()\n" + Tail, 3, "Property Items.Lines does not exist"},
         {Head + "    Marks = (\n      1\n      'two')\n" + Tail, 5, "Invalid property value"},
         {Head + "    Blob = 0\n" + Tail, 3, "Invalid property value"},
         {Head + "    Blob = {\n      0G}\n" + Tail, 4, "Invalid binary data"},

@@ -66,7 +66,8 @@ void TTestColumn::Assign(TPersistent* Source)
 TTestWidget::TTestWidget(TComponent* AOwner)
     : TComponent(AOwner),
       font_(std::make_unique<TTestFont>()),
-      columns_(std::make_unique<TCollection>(TTestColumn::StaticClass(), this))
+      columns_(std::make_unique<TCollection>(TTestColumn::StaticClass(), this)),
+      items_(std::make_unique<TStringList>())
 {
 }
 
@@ -93,6 +94,7 @@ const TMetaClass& TTestWidget::StaticClass()
         .Float("Precise", &TTestWidget::Precise, &TTestWidget::SetPrecise)
         .Object("Font", &TTestWidget::Font)
         .Object("Columns", &TTestWidget::Columns)
+        .Object("Items", &TTestWidget::Items)
         .Component("Buddy", &TTestWidget::Buddy, &TTestWidget::SetBuddy)
         .Event("OnClick", &TTestWidget::OnClick)
         .Build();

@@ -4,6 +4,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/StringList.h"
 
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ public:
     void SetPrecise(long double Value) { precise_ = Value; }
     TTestFont* Font() const { return font_.get(); }
     TCollection* Columns() const { return columns_.get(); }
+    TStrings* Items() const { return items_.get(); }
     TTestWidget* Buddy() const { return buddy_; }
     void SetBuddy(TTestWidget* Value);
     void SetParentComponent(TComponent* Value) override;
@@ -126,6 +128,7 @@ private:
     long double precise_ = 0;
     std::unique_ptr<TTestFont> font_;
     std::unique_ptr<TCollection> columns_;
+    std::unique_ptr<TStringList> items_;
     TTestWidget* buddy_ = nullptr;
     TTestPanel* parent_ = nullptr;
 };
