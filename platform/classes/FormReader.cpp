@@ -15,6 +15,12 @@ namespace {
 
 const char* InvalidValue = "Invalid property value";
 
+TFindGlobalComponent& GlobalFinder()
+{
+    static TFindGlobalComponent Finder;
+    return Finder;
+}
+
 bool IsClassOf(const TComponent& Root, std::string_view ClassName)
 {
     for (const TMetaClass* Class = &Root.ClassType(); Class; Class = Class->Parent())
@@ -309,9 +315,16 @@ TComponent* TReader::FindReference(const std::string& Name) const
     const std::size_t Dot = Name.find('.');
     if (Dot == std::string::npos)
         return SameText(Name, root_->Name()) ? root_ : root_->FindComponent(Name);
-    if (!SameText(std::string_view(Name).substr(0, Dot), root_->Name()))
-        return nullptr;
-    return root_->FindComponent(std::string_view(Name).substr(Dot + 1));
+    const std::string_view FormName = std::string_view(Name).substr(0, Dot);
+    const TComponent* Form = SameText(FormName, root_->Name()) ? root_
+                             : GlobalFinder()                  ? GlobalFinder()(FormName)
+                                                               : nullptr;
+    return Form ? Form->FindComponent(std::string_view(Name).substr(Dot + 1)) : nullptr;
+}
+
+void SetFindGlobalComponent(TFindGlobalComponent Finder)
+{
+    GlobalFinder() = std::move(Finder);
 }
 
 void TReader::Rollback()

@@ -91,6 +91,12 @@ private:
     std::vector<TCursor> cursors_;
 };
 
+// How a reference to a component of another form ("OtherForm.Button") finds
+// that form: the forms layer installs a finder over its live forms. Without
+// one, or when the form is not there, such a reference stays unset.
+using TFindGlobalComponent = std::function<TComponent*(std::string_view Name)>;
+void SetFindGlobalComponent(TFindGlobalComponent Finder);
+
 // Reads Text (or all of Stream) into Root with a TReader.
 void ReadFormText(TComponent* Root, std::string_view Text);
 void ReadFormStream(TComponent* Root, TStream& Stream);

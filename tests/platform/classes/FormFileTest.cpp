@@ -248,6 +248,32 @@ TEST_F(FormFile, ReferencesToOtherFormsAndNilStayUnset)
     EXPECT_FALSE(Find(Form, "A")->OnClick);
 }
 
+TEST_F(FormFile, ReferencesToAnotherLiveFormGoThroughTheGlobalFinder)
+{
+    TTestForm Other(nullptr);
+    Other.SetName("OtherForm");
+    auto* Button = new TTestWidget(&Other);
+    Button->SetName("Button");
+    SetFindGlobalComponent([&](std::string_view Name) { return Name == "OtherForm" ? &Other : nullptr; });
+    auto* Form = new TTestForm(nullptr);
+    ReadFormText(Form, "object Main: TTestForm\n"
+                       "  object A: TTestWidget\n"
+                       "    Buddy = OtherForm.Button\n"
+                       "  end\n"
+                       "  object B: TTestWidget\n"
+                       "    Buddy = ThirdForm.Button\n"
+                       "  end\n"
+                       "end\n");
+    SetFindGlobalComponent(nullptr);
+    auto* A = Find(*Form, "A");
+    EXPECT_EQ(A->Buddy(), Button);
+    EXPECT_EQ(Find(*Form, "B")->Buddy(), nullptr);
+    EXPECT_NE(WriteFormText(Form).find("Buddy = OtherForm.Button\n"), std::string::npos);
+    delete Button;
+    EXPECT_EQ(A->Buddy(), nullptr) << "the link across forms is a free notification";
+    delete Form;
+}
+
 TEST_F(FormFile, InheritedComponentsAreFoundNotCreated)
 {
     TTestForm Form(nullptr);
