@@ -85,6 +85,17 @@ HDC AddSurfaceDC(std::shared_ptr<TSurface> surface, POINT origin, RECT visible)
     return AddContext(std::move(context));
 }
 
+BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous)
+{
+    TDeviceContext* context = FindDC(dc);
+    if (!context)
+        return FALSE;
+    if (previous)
+        *previous = context->state.*member;
+    context->state.*member = value;
+    return TRUE;
+}
+
 TPixelFormat DisplayFormat() { return TPixelFormat{32, false, {}}; }
 
 } // namespace detail
@@ -202,13 +213,7 @@ int32_t GetStretchBltMode(HDC dc) { return Read(dc, &TDcState::stretchMode, 0); 
 
 BOOL SetBrushOrgEx(HDC dc, int32_t x, int32_t y, POINT* previous)
 {
-    TDeviceContext* context = FindDC(dc);
-    if (!context)
-        return FALSE;
-    if (previous)
-        *previous = context->state.brushOrigin;
-    context->state.brushOrigin = POINT{x, y};
-    return TRUE;
+    return ExchangePoint(dc, &TDcState::brushOrigin, POINT{x, y}, previous);
 }
 
 namespace {

@@ -73,6 +73,8 @@ TDeviceContext* FindDC(HDC dc);
 // A context drawing into `surface` (a window's buffer) at `origin`, limited
 // to `visible` (surface coordinates). Released with DeleteDC.
 HDC AddSurfaceDC(std::shared_ptr<TSurface> surface, POINT origin, RECT visible);
+// Sets a point of the state, giving the one it had; FALSE for no context.
+BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous);
 // The display's pixel format.
 TPixelFormat DisplayFormat();
 

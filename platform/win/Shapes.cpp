@@ -218,13 +218,7 @@ BOOL Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 BOOL MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous)
 {
-    TDeviceContext* context = FindDC(dc);
-    if (!context)
-        return FALSE;
-    if (previous)
-        *previous = context->state.position;
-    context->state.position = POINT{x, y};
-    return TRUE;
+    return ExchangePoint(dc, &TDcState::position, POINT{x, y}, previous);
 }
 
 BOOL GetCurrentPositionEx(HDC dc, POINT* position)
