@@ -1,0 +1,86 @@
+// The default window procedure: what a window does with a message its own
+// procedure passes on.
+#include "platform/win/Window.h"
+
+#include "platform/win/MessageQueue.h"
+#include "platform/win/PointerParams.h"
+#include "platform/win/UpdateRegion.h"
+#include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPlacement.h"
+#include "platform/win/WindowTable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr LRESULT MA_ACTIVATE = 1;
+
+LRESULT SystemCommand(HWND hwnd, WPARAM command)
+{
+    switch (command & 0xFFF0) {
+    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    default: break;
+    }
+    return 0;
+}
+
+// A sizable window in the normal state keeps within its tracking sizes.
+void KeepTrackingSize(HWND hwnd, WINDOWPOS* pos)
+{
+    const detail::WindowRecord* window = detail::FindWindowRecord(hwnd);
+    if (!pos || (pos->flags & SWP_NOSIZE) || !(window->style & WS_THICKFRAME)
+        || (window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        return;
+    MINMAXINFO limits = detail::QueryMinMaxInfo(hwnd);
+    pos->cx = std::clamp(pos->cx, limits.ptMinTrackSize.x, std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
+    pos->cy = std::clamp(pos->cy, limits.ptMinTrackSize.y, std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
+}
+
+void SizeAndMoveAfter(HWND hwnd, const WINDOWPOS* pos)
+{
+    if (!pos)
+        return;
+    if (!(pos->flags & SWP_NOSIZE))
+        detail::SendSize(hwnd);
+    if (!(pos->flags & SWP_NOMOVE))
+        detail::SendMove(hwnd);
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    detail::WindowRecord* window = detail::FindWindowRecord(hwnd);
+    if (!window)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE:
+        if (const auto* create = PointerFromParam<const CREATESTRUCTA>(lParam); create && create->lpszName)
+            window->text = create->lpszName;
+        return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETTEXT: {
+        const char* text = PointerFromParam<const char>(lParam);
+        window->text = text ? text : "";
+        return TRUE;
+    }
+    case WM_GETTEXT: return detail::CopyText(window->text, PointerFromParam<char>(lParam), int32_t(wParam));
+    case WM_GETTEXTLENGTH: return LRESULT(window->text.size());
+    case WM_WINDOWPOSCHANGING: KeepTrackingSize(hwnd, PointerFromParam<WINDOWPOS>(lParam)); return 0;
+    case WM_WINDOWPOSCHANGED: SizeAndMoveAfter(hwnd, PointerFromParam<const WINDOWPOS>(lParam)); return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
+            SetFocus(hwnd);
+        return 0;
+    case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);
+    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_ERASEBKGND: return window->windowClass->background ? 1 : 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+    default: return 0;
+    }
+}
