@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfreetype-dev fonts-liberation imagemagick
   clang libclang-rt-dev
+  python3 python3-pefile binutils-mingw-w64-x86-64
 )
 
 missing=()

@@ -1,0 +1,7 @@
+#include "installer/engine/types_Harvicor.h"
+
+const TEnumType& OverwriteTypeType()
+{
+    static const TEnumType Type("TOverwriteType", {"owAlways", "owNever", "owVersion", "owDate", "owVersionDate"});
+    return Type;
+}
