@@ -2,6 +2,7 @@
 
 #include "platform/rtl/HostPath.h"
 #include "platform/win/LastError.h"
+#include "platform/win/Machine.h"
 
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,11 @@ std::string HostFileName(const char* fileName)
         return {};
     }
     std::string host = HostPathOf(fileName);
-    if (host.empty())
-        SetLastError(ERROR_PATH_NOT_FOUND);
+    if (host.empty()) {
+        const std::optional<TWindowsPath> path = TMachine::FullPath(fileName);
+        const bool noDisc = path && Machine()->Settings().Drive(path->drive).Present();
+        SetLastError(noDisc ? ERROR_NOT_READY : ERROR_PATH_NOT_FOUND);
+    }
     return host;
 }
 

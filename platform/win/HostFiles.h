@@ -9,7 +9,8 @@
 namespace detail {
 
 // The host path of a Windows file name; empty (with the last error set) when
-// the name is invalid or lies on no ready drive.
+// the name is invalid (ERROR_INVALID_NAME), lies on a drive without a disc
+// (ERROR_NOT_READY) or on none (ERROR_PATH_NOT_FOUND).
 std::string HostFileName(const char* fileName);
 
 // ERROR_FILE_NOT_FOUND when the file's folder exists, ERROR_PATH_NOT_FOUND

@@ -71,9 +71,9 @@ void ApplyMachineKey(TMachineSettings& settings, const std::string& key, const s
     if (key == "platform")
         settings.kind = ParseKind(value, place);
     else if (key == "screenwidth")
-        settings.screenWidth = ParseNumber(value, 10, 640, 16384, place);
+        settings.screenWidth = ParseNumber(value, 10, 800, 16384, place);
     else if (key == "screenheight")
-        settings.screenHeight = ParseNumber(value, 10, 480, 16384, place);
+        settings.screenHeight = ParseNumber(value, 10, 600, 16384, place);
     else if (key == "pixelsperinch")
         settings.pixelsPerInch = ParseNumber(value, 10, 48, 480, place);
     else if (key == "language")

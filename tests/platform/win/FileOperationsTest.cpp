@@ -191,7 +191,8 @@ TEST_F(FileOperations, FoldersAndAttributes)
         {"C:\\", FILE_ATTRIBUTE_DIRECTORY, 0},
         {"C:\\WINDOWS\\none.txt", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
         {"C:\\none\\none.txt", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
-        {"D:\\", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
+        {"D:\\", INVALID_FILE_ATTRIBUTES, ERROR_NOT_READY},
+        {"Q:\\", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetFileAttributesA(c.name), c.attributes) << c.name;
