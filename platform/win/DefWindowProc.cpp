@@ -34,6 +34,9 @@ void KeepTrackingSize(HWND hwnd, WINDOWPOS* pos)
     if (!pos || (pos->flags & SWP_NOSIZE) || !(window->style & WS_THICKFRAME)
         || (window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
         return;
+    const RECT& rect = window->rect;
+    if (pos->cx == rect.right - rect.left && pos->cy == rect.bottom - rect.top)
+        return;
     MINMAXINFO limits = detail::QueryMinMaxInfo(hwnd);
     pos->cx = std::clamp(pos->cx, limits.ptMinTrackSize.x, std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
     pos->cy = std::clamp(pos->cy, limits.ptMinTrackSize.y, std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));

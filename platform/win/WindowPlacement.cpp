@@ -25,6 +25,11 @@ RECT MakeRect(int32_t x, int32_t y, int32_t width, int32_t height)
     return RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
 
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 BOOL BadWindow()
 {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -115,6 +120,11 @@ RECT EnterState(WindowRecord& window, DWORD state)
 void ShowAt(HWND hwnd, const RECT& rect, bool activate)
 {
     const WindowRecord* window = FindWindowRecord(hwnd);
+    if ((window->style & WS_VISIBLE) && SameRect(window->rect, rect)) {
+        if (activate && !window->parent)
+            SetActiveWindow(hwnd);
+        return;
+    }
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (!(window->style & WS_VISIBLE)) {
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
