@@ -1,7 +1,7 @@
 // GetSysColor: Windows 95's default colour scheme.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/GdiTypes.h"
 
 constexpr int32_t COLOR_SCROLLBAR = 0;
 constexpr int32_t COLOR_BACKGROUND = 1;
@@ -34,11 +34,6 @@ constexpr int32_t COLOR_3DSHADOW = COLOR_BTNSHADOW;
 constexpr int32_t COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 constexpr int32_t COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
 constexpr int32_t COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
-
-constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
-{
-    return COLORREF(red) | (COLORREF(green) << 8) | (COLORREF(blue) << 16);
-}
 
 // 0 (black) for an index past COLOR_INFOBK.
 COLORREF GetSysColor(int32_t index);

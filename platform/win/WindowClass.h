@@ -2,6 +2,7 @@
 // match without regard to case; a class stays until its last window is gone.
 #pragma once
 
+#include "platform/win/GdiTypes.h"
 #include "platform/win/WindowProcedures.h"
 #include "platform/win/WindowStyles.h"
 
@@ -10,7 +11,6 @@
 
 using HICON = uint32_t;
 using HCURSOR = uint32_t;
-using HBRUSH = uint32_t;
 
 struct WNDCLASSA {
     UINT style = 0;
