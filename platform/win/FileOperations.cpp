@@ -11,6 +11,7 @@
 #include "platform/win/PathMapping.h"
 #include "platform/win/Reboot.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,11 +107,11 @@ std::string TempFileName(const std::string& folder, const char* prefix, UINT num
     return IncludeTrailingBackslash(folder) + std::string(prefix ? prefix : "").substr(0, 3) + hex + ".TMP";
 }
 
+// 1 to 0xFFFF, going round from a start that differs between processes.
 UINT NextTempNumber()
 {
-    static UINT next = static_cast<UINT>(time(nullptr) ^ getpid());
-    next = next % 0xFFFF + 1;
-    return next;
+    static std::atomic<UINT> next = static_cast<UINT>(time(nullptr) ^ getpid());
+    return next++ % 0xFFFF + 1;
 }
 
 // Finds a free number and creates its empty file.
