@@ -87,13 +87,13 @@ TEST(RegistryDocument, EditsReplaceAndDelete)
     ASSERT_EQ(key.Values().size(), 1u);
     EXPECT_EQ(key.Values()[0].name, "Name");
     EXPECT_EQ(key.Values()[0].type, REG_DWORD);
+    EXPECT_FALSE(key.DeleteValue("gone"));
     document.Create({"HKEY_LOCAL_MACHINE", "a"}, &created);
     EXPECT_FALSE(created);
     document.Create({"HKEY_LOCAL_MACHINE", "A", "B", "C"});
     EXPECT_TRUE(document.Delete({"HKEY_LOCAL_MACHINE", "a"}));
     EXPECT_EQ(document.Find({"HKEY_LOCAL_MACHINE", "A", "B"}), nullptr);
     EXPECT_FALSE(document.Delete({"HKEY_LOCAL_MACHINE", "A"}));
-    EXPECT_FALSE(key.DeleteValue("gone"));
 }
 
 TEST(RegistryDocument, BadTextIsRefusedNamingTheLine)
