@@ -322,15 +322,6 @@ RegistryValue ParseValue(LineReader& line)
     return value;
 }
 
-std::string_view TrimmedLine(std::string_view line)
-{
-    while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ')
-        line.remove_suffix(1);
-    while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ')
-        line.remove_prefix(1);
-    return line;
-}
-
 } // namespace
 
 const RegistryKey* RegistryKey::SubKey(std::string_view name) const
@@ -392,7 +383,7 @@ RegistryDocument::RegistryDocument(std::string_view text)
     RegistryKey* current = nullptr;
     for (std::size_t number = 1; !text.empty(); ++number) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = TrimmedLine(text.substr(0, end));
+        const std::string line = Trim(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         if (line.empty() || line.front() == ';')
             continue;
