@@ -72,3 +72,23 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine)
         arguments.push_back(Argument(commandLine, at));
     }
 }
+
+std::string QuoteArgument(const std::string& argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+        return argument;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+        } else {
+            // Backslashes before a quote are doubled and the quote escaped.
+            quoted.append(c == '"' ? backslashes + 1 : 0, '\\');
+            backslashes = 0;
+        }
+        quoted += c;
+    }
+    quoted.append(backslashes, '\\');
+    return quoted + "\"";
+}

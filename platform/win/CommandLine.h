@@ -11,3 +11,8 @@
 #include <vector>
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// The argument as a command line writes it, so that splitting gives it back:
+// quoted when empty or holding blanks, tabs or quotes, with the backslashes
+// before a quote doubled.
+std::string QuoteArgument(const std::string& argument);

@@ -34,3 +34,26 @@ TEST(CommandLine, SplitsByTheWindowsRules)
     for (const auto& c : cases)
         EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
 }
+
+TEST(CommandLine, QuotedArgumentsSplitBackToThemselves)
+{
+    const struct {
+        const char* argument;
+        const char* quoted;
+    } cases[] = {
+        {"plain", "plain"},
+        {"C:\\Program Files\\x", "\"C:\\Program Files\\x\""},
+        {"", "\"\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"C:\\Music\\", "C:\\Music\\"},
+        {"C:\\My Music\\", "\"C:\\My Music\\\\\""},
+        {"back\\slash", "back\\slash"},
+        {"\t", "\"\t\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuoteArgument(c.argument), c.quoted) << c.argument;
+        const std::vector<std::string> expected = {"p", c.argument};
+        EXPECT_EQ(SplitCommandLine(std::string("p ") + QuoteArgument(c.argument)), expected) << c.argument;
+    }
+}
