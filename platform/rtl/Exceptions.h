@@ -1,5 +1,6 @@
 // The runtime's exception classes. Every exception of the system derives from
 // Exception; EAbort is the silent one that the application loop never shows.
+// CreateFmt<E>(format, args) in platform/rtl/Format.h makes one from a format.
 #pragma once
 
 #include <cstdint>
