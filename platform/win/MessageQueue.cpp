@@ -1,6 +1,7 @@
 #include "platform/win/MessageQueue.h"
 
 #include "platform/win/Clock.h"
+#include "platform/win/CrossProcess.h"
 #include "platform/win/ClockEvents.h"
 #include "platform/win/FdWatch.h"
 #include "platform/win/Keyboard.h"
@@ -108,12 +109,6 @@ bool BadFilterWindow(HWND hwnd)
     return true;
 }
 
-// Every top-level window of this process, in z-order.
-std::vector<HWND> LocalTopLevelWindows()
-{
-    return detail::ZOrder(0);
-}
-
 } // namespace
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -124,11 +119,13 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     if (hwnd == HWND_BROADCAST) {
-        for (HWND topLevel : LocalTopLevelWindows())
-            detail::QueueMessage(MSG{topLevel, message, wParam, lParam, GetTickCount(), {}});
+        detail::PostToTopLevelWindows(message, wParam, lParam);
+        detail::BroadcastAcross(message, wParam, lParam);
         return TRUE;
     }
     if (hwnd != 0 && !detail::IsLocalWindow(hwnd)) {
+        if (detail::PostAcross(hwnd, message, wParam, lParam))
+            return TRUE;
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -144,12 +141,16 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     if (hwnd == HWND_BROADCAST) {
-        for (HWND topLevel : LocalTopLevelWindows())
-            if (detail::FindWindowRecord(topLevel))
-                SendMessageA(topLevel, message, wParam, lParam);
+        std::vector<HWND> topLevel = detail::ZOrder(0);
+        for (HWND target : topLevel)
+            if (detail::FindWindowRecord(target))
+                SendMessageA(target, message, wParam, lParam);
+        detail::BroadcastAcross(message, wParam, lParam);
         return 0;
     }
     const detail::WindowRecord* window = detail::FindWindowRecord(hwnd);
+    if (!window && detail::PostAcross(hwnd, message, wParam, lParam))
+        return 0;
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -228,6 +229,12 @@ void RemovePostedMessages(HWND hwnd)
     PostedQueue& queue = Queue();
     std::lock_guard lock(queue.mutex);
     std::erase_if(queue.messages, [&](const MSG& msg) { return msg.hwnd == hwnd; });
+}
+
+void PostToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (HWND topLevel : ZOrder(0))
+        QueueMessage(MSG{topLevel, message, wParam, lParam, GetTickCount(), {}});
 }
 
 void QueueMessage(const MSG& msg)

@@ -38,5 +38,7 @@ namespace detail {
 void RemovePostedMessages(HWND hwnd);
 // Queues a message for this process's window thread (any thread).
 void QueueMessage(const MSG& msg);
+// Posts to every top-level window of this process (window thread).
+void PostToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace detail

@@ -1,6 +1,7 @@
 #include "platform/win/Window.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/CrossProcess.h"
 #include "platform/win/Handles.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MessageQueue.h"
@@ -69,6 +70,7 @@ void Forget(HWND hwnd)
     if (!window)
         return;
     detail::KillWindowTimers(hwnd);
+    detail::WithdrawWindowState(hwnd);
     detail::RemovePostedMessages(hwnd);
     detail::LeaveZOrder(hwnd, window->parent);
     detail::RemoveWindowRecord(hwnd);
@@ -131,10 +133,24 @@ bool EnumTree(HWND parent, const WNDENUMPROC& enumFunc, LPARAM lParam)
     return true;
 }
 
-bool Matches(const WindowRecord& window, const char* className, const char* windowName)
+bool Matches(const std::string& windowClass, const std::string& title, const char* className,
+             const char* windowName)
 {
-    return (!className || SameText(window.windowClass->name, className))
-        && (!windowName || SameText(window.text, windowName));
+    return (!className || SameText(windowClass, className)) && (!windowName || SameText(title, windowName));
+}
+
+// Window longs that other processes can read from the register.
+std::optional<LONG> RegisteredLong(HWND hwnd, int32_t index)
+{
+    std::optional<detail::RegisteredWindow> remote = detail::FindRegisteredWindow(hwnd);
+    if (!remote)
+        return std::nullopt;
+    switch (index) {
+    case GWL_STYLE: return LONG(remote->style);
+    case GWL_EXSTYLE: return LONG(remote->exStyle);
+    case GWL_HWNDPARENT: return LONG(remote->owner);
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
@@ -182,6 +198,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     }
     if (!FindWindowRecord(hwnd))
         return 0;
+    detail::PublishWindowState(hwnd);
     detail::SendSizeAndMove(hwnd);
     if ((style & WS_VISIBLE) && FindWindowRecord(hwnd))
         ShowWindow(hwnd, style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED : style & WS_MINIMIZE ? SW_SHOWMINIMIZED : SW_SHOW);
@@ -216,14 +233,17 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL IsWindow(HWND hwnd)
 {
-    return detail::IsLocalWindow(hwnd) || hwnd == kDesktopWindow;
+    return detail::IsLocalWindow(hwnd) || hwnd == kDesktopWindow || detail::FindRegisteredWindow(hwnd);
 }
 
 LONG GetWindowLongA(HWND hwnd, int32_t index)
 {
     const WindowRecord* window = FindWindowRecord(hwnd);
     if (!window)
-        return Fail<LONG>(ERROR_INVALID_WINDOW_HANDLE);
+    {
+        std::optional<LONG> registered = RegisteredLong(hwnd, index);
+        return registered ? *registered : Fail<LONG>(ERROR_INVALID_WINDOW_HANDLE);
+    }
     switch (index) {
     case GWL_WNDPROC: return window->procedures.Top();
     case GWL_HINSTANCE: return LONG(window->instance);
@@ -248,20 +268,22 @@ LONG SetWindowLongA(HWND hwnd, int32_t index, LONG newLong)
     switch (index) {
     case GWL_WNDPROC: return window->procedures.Set(newLong);
     case GWL_HINSTANCE: window->instance = HINSTANCE(newLong); return previous;
+    case GWL_USERDATA: window->userData = newLong; return previous;
+    case GWL_ID: window->id = newLong; return previous;
+    case GWL_STYLE: window->style = DWORD(newLong); break;
+    case GWL_EXSTYLE: window->exStyle = DWORD(newLong); break;
     case GWL_HWNDPARENT:
         if (window->parent)
             return Fail<LONG>(ERROR_INVALID_PARAMETER);
         window->owner = newLong ? detail::TopLevelOf(HWND(newLong)) : 0;
+        break;
+    default:
+        if (!ExtraIndexValid(*window, index))
+            return Fail<LONG>(ERROR_INVALID_INDEX);
+        WriteExtra(window->extra, index, newLong);
         return previous;
-    case GWL_STYLE: window->style = DWORD(newLong); return previous;
-    case GWL_EXSTYLE: window->exStyle = DWORD(newLong); return previous;
-    case GWL_USERDATA: window->userData = newLong; return previous;
-    case GWL_ID: window->id = newLong; return previous;
-    default: break;
     }
-    if (!ExtraIndexValid(*window, index))
-        return Fail<LONG>(ERROR_INVALID_INDEX);
-    WriteExtra(window->extra, index, newLong);
+    detail::PublishWindowState(hwnd); // what other processes read changed
     return previous;
 }
 
@@ -291,6 +313,7 @@ HWND SetParent(HWND child, HWND newParent)
     detail::LeaveZOrder(child, window->parent);
     window->parent = newParent;
     detail::PlaceInZOrder(child, newParent, newParent ? 0 : EntryPosition(0, window->exStyle & WS_EX_TOPMOST));
+    detail::PublishWindowState(child);
     return previous;
 }
 
@@ -341,6 +364,10 @@ int32_t GetWindowTextA(HWND hwnd, char* buffer, int32_t maxCount)
 {
     if (!buffer || maxCount <= 0)
         return 0;
+    if (!detail::IsLocalWindow(hwnd)) {
+        std::optional<detail::RegisteredWindow> remote = detail::FindRegisteredWindow(hwnd);
+        return remote ? detail::CopyText(remote->title, buffer, maxCount) : 0;
+    }
     ScopedPointerParam bufferParam(buffer);
     return SendMessageA(hwnd, WM_GETTEXT, WPARAM(maxCount), bufferParam.Value());
 }
@@ -352,17 +379,20 @@ int32_t GetWindowTextLengthA(HWND hwnd)
 
 int32_t GetClassNameA(HWND hwnd, char* buffer, int32_t maxCount)
 {
-    const WindowRecord* window = FindWindowRecord(hwnd);
-    if (!window)
-        return Fail<int32_t>(ERROR_INVALID_WINDOW_HANDLE);
-    return detail::CopyText(window->windowClass->name, buffer, maxCount);
+    if (const WindowRecord* window = FindWindowRecord(hwnd))
+        return detail::CopyText(window->windowClass->name, buffer, maxCount);
+    if (std::optional<detail::RegisteredWindow> remote = detail::FindRegisteredWindow(hwnd))
+        return detail::CopyText(remote->className, buffer, maxCount);
+    return Fail<int32_t>(ERROR_INVALID_WINDOW_HANDLE);
 }
 
 BOOL EnumWindows(const WNDENUMPROC& enumFunc, LPARAM lParam)
 {
     std::vector<HWND> topLevel = detail::ZOrder(0);
+    for (const detail::RegisteredWindow& remote : detail::OtherProcessesWindows())
+        topLevel.push_back(remote.hwnd);
     for (HWND hwnd : topLevel)
-        if (FindWindowRecord(hwnd) && !enumFunc(hwnd, lParam))
+        if (IsWindow(hwnd) && !enumFunc(hwnd, lParam))
             return FALSE;
     return TRUE;
 }
@@ -376,9 +406,14 @@ BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& enumFunc, LPARAM lParam)
 
 HWND FindWindowA(const char* className, const char* windowName)
 {
-    for (HWND hwnd : detail::ZOrder(0))
-        if (Matches(*FindWindowRecord(hwnd), className, windowName))
+    for (HWND hwnd : detail::ZOrder(0)) {
+        const WindowRecord* window = FindWindowRecord(hwnd);
+        if (Matches(window->windowClass->name, window->text, className, windowName))
             return hwnd;
+    }
+    for (const detail::RegisteredWindow& remote : detail::OtherProcessesWindows())
+        if (Matches(remote.className, remote.title, className, windowName))
+            return remote.hwnd;
     return Fail<HWND>(ERROR_SUCCESS);
 }
 

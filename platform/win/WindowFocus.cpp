@@ -1,5 +1,6 @@
 #include "platform/win/WindowFocus.h"
 
+#include "platform/win/CrossProcess.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -139,7 +140,7 @@ HWND GetActiveWindow()
 BOOL SetForegroundWindow(HWND hwnd)
 {
     if (!FindWindowRecord(hwnd))
-        return FALSE;
+        return detail::RequestAcross(hwnd, detail::RemoteRequest::Foreground, 0) ? TRUE : FALSE;
     SetActiveWindow(hwnd);
     return TRUE;
 }

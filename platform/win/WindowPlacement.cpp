@@ -1,5 +1,6 @@
 #include "platform/win/WindowPlacement.h"
 
+#include "platform/win/CrossProcess.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientArea.h"
@@ -205,6 +206,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
               | (moved || firstShow ? 0 : SWP_NOMOVE);
     if (showing || resized)
         InvalidateRect(hwnd, nullptr, TRUE);
+    if (showing || hiding)
+        detail::PublishWindowState(hwnd);
     if (hiding)
         detail::LeaveActivation(hwnd);
     else if (!(flags & SWP_NOACTIVATE) && !window->parent && (window->style & WS_VISIBLE))
@@ -231,6 +234,8 @@ BOOL BringWindowToTop(HWND hwnd)
 BOOL ShowWindow(HWND hwnd, int32_t command)
 {
     WindowRecord* window = FindWindowRecord(hwnd);
+    if (!window && detail::RequestAcross(hwnd, detail::RemoteRequest::Show, WPARAM(command)))
+        return (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ? TRUE : FALSE;
     if (!window)
         return BadWindow();
     BOOL wasVisible = (window->style & WS_VISIBLE) ? TRUE : FALSE;
@@ -251,12 +256,16 @@ BOOL ShowWindow(HWND hwnd, int32_t command)
     ShowAt(hwnd, rect, entry->activate);
     if (command == SW_MINIMIZE && FindWindowRecord(hwnd))
         detail::LeaveActivation(hwnd);
+    if (entry->changesState)
+        detail::PublishWindowState(hwnd);
     return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
     const WindowRecord* window = FindWindowRecord(hwnd);
+    if (!window)
+        return (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ? TRUE : FALSE;
     for (; window; window = FindWindowRecord(window->parent)) {
         if (!(window->style & WS_VISIBLE))
             return FALSE;

@@ -1,0 +1,18 @@
+// Any datagram that reaches a process's message socket is either a request
+// that encodes back to the same bytes, or is refused.
+#include "platform/win/ProcessMessenger.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (auto packet = detail::DecodePacket(data, size)) {
+        unsigned char bytes[detail::kRemotePacketSize];
+        detail::EncodePacket(*packet, bytes);
+        if (size != sizeof bytes || std::memcmp(bytes, data, size) != 0)
+            std::abort();
+    }
+    return 0;
+}
