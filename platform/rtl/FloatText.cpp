@@ -1,6 +1,7 @@
 #include "platform/rtl/FloatText.h"
 
 #include "platform/rtl/FloatDecimal.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,9 @@ std::string NonFiniteText(long double value)
     return value > 0 ? "INF" : "-INF";
 }
 
-std::string PadLeft(std::string text, int32_t width)
+std::string PadLeft(const std::string& text, int32_t width)
 {
-    if (width > static_cast<int32_t>(text.size()))
-        text.insert(0, width - text.size(), ' ');
-    return text;
+    return StringOfChar(' ', width - static_cast<int32_t>(text.size())) + text;
 }
 
 std::string Sign(const TFloatRec& rec)

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,11 +22,10 @@ struct Spec {
     char type = 0;          // upper case
 };
 
-std::string PadLeftWith(std::string text, int32_t width, char pad)
+// Zeros before digits to make at least count digits.
+std::string ZeroPadded(const std::string& digits, int32_t count)
 {
-    if (width > static_cast<int32_t>(text.size()))
-        text.insert(0, width - text.size(), pad);
-    return text;
+    return StringOfChar('0', count - static_cast<int32_t>(digits.size())) + digits;
 }
 
 std::string Hex(uint64_t value)
@@ -81,8 +81,8 @@ std::string Formatter::Run()
         }
         const Spec spec = ReadSpec();
         const std::string text = Convert(spec);
-        const size_t width = std::clamp(spec.width, 0, kMaxFieldWidth);
-        const std::string blanks(width > text.size() ? width - text.size() : 0, ' ');
+        const std::string blanks =
+            StringOfChar(' ', std::min(spec.width, kMaxFieldWidth) - static_cast<int32_t>(text.size()));
         out += spec.leftJustify ? text + blanks : blanks + text;
     }
     return out;
@@ -198,7 +198,7 @@ std::string Formatter::IntegerText(const Spec& spec, const TVarRec::Value& arg) 
     else
         digits = std::to_string(minus ? uint64_t(0) - static_cast<uint64_t>(value) : bits);
     if (spec.precision <= kMaxIntegerPrecision)
-        digits = PadLeftWith(std::move(digits), spec.precision, '0');
+        digits = ZeroPadded(digits, spec.precision);
     return minus ? "-" + digits : digits;
 }
 
@@ -241,7 +241,7 @@ std::string Formatter::PointerText(const TVarRec::Value& arg) const
     const auto* pointer = std::get_if<const void*>(&arg);
     if (!pointer)
         Fail();
-    return PadLeftWith(Hex(reinterpret_cast<uintptr_t>(*pointer)), kPointerDigits, '0');
+    return ZeroPadded(Hex(reinterpret_cast<uintptr_t>(*pointer)), kPointerDigits);
 }
 
 } // namespace
