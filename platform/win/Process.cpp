@@ -78,9 +78,11 @@ struct TProcessTable {
     std::vector<int> orphans;
 };
 
+// Never destroyed: process objects still held by the handle table at exit
+// reach it from their destructors.
 TProcessTable& Processes()
 {
-    static TProcessTable table;
+    static TProcessTable& table = *new TProcessTable;
     return table;
 }
 
