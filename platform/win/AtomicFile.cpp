@@ -154,5 +154,7 @@ DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSiz
     const std::optional<std::string> next = change(current);
     if (!next)
         return ERROR_SUCCESS;
+    if (next->size() > maxSize)
+        return ERROR_NOT_ENOUGH_MEMORY;
     return Replace(file, *next);
 }

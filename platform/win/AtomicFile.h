@@ -25,5 +25,7 @@ using TFileChange = std::function<std::optional<std::string>(const std::string& 
 
 // Applies change to the file under the lock "<folder>/.<name>.lock", writing
 // through "<folder>/.<name>.tmp". A missing folder gives ERROR_PATH_NOT_FOUND;
-// any failure leaves the file as it was. Returns a Windows error code.
+// a new text longer than maxSize is refused with ERROR_NOT_ENOUGH_MEMORY, so
+// no file is ever written that could not be read back. Any failure leaves the
+// file as it was. Returns a Windows error code.
 DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSize, const TFileChange& change);
