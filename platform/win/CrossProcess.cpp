@@ -40,10 +40,8 @@ namespace detail {
 void PublishWindowState(HWND hwnd)
 {
     const WindowRecord* window = FindWindowRecord(hwnd);
-    if (!window || window->parent) {
-        WithdrawWindowState(hwnd);
+    if (!window)
         return;
-    }
     PublishWindow(RegisteredWindow{hwnd, ThisProcess(), ThisProcessStartTime(), window->style, window->exStyle,
                                    window->owner, window->windowClass->name, window->text});
     ListenForOtherProcesses(&Answer);

@@ -12,8 +12,8 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 
 namespace detail {
 
-// Registers (or updates) a window when it is top-level, withdraws it when it
-// is not (any more); this process then listens for requests.
+// Registers (or updates) a top-level window; this process then listens for
+// requests.
 void PublishWindowState(HWND hwnd);
 void WithdrawWindowState(HWND hwnd);
 

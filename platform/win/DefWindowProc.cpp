@@ -2,7 +2,7 @@
 // procedure passes on.
 #include "platform/win/Window.h"
 
-#include "platform/win/CrossProcess.h"
+#include "platform/win/WindowEvents.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PointerParams.h"
 #include "platform/win/UpdateRegion.h"
@@ -69,7 +69,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         const char* text = PointerFromParam<const char>(lParam);
         window->text = text ? text : "";
-        detail::PublishWindowState(hwnd);
+        detail::TopLevelWindowChanged(hwnd);
         return TRUE;
     }
     case WM_GETTEXT: return detail::CopyText(window->text, PointerFromParam<char>(lParam), int32_t(wParam));

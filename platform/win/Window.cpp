@@ -2,6 +2,7 @@
 
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/CrossProcess.h"
+#include "platform/win/WindowEvents.h"
 #include "platform/win/Handles.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MessageQueue.h"
@@ -70,7 +71,8 @@ void Forget(HWND hwnd)
     if (!window)
         return;
     detail::KillWindowTimers(hwnd);
-    detail::WithdrawWindowState(hwnd);
+    if (!window->parent)
+        detail::WindowGone(hwnd);
     detail::RemovePostedMessages(hwnd);
     detail::LeaveZOrder(hwnd, window->parent);
     detail::RemoveWindowRecord(hwnd);
@@ -198,7 +200,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     }
     if (!FindWindowRecord(hwnd))
         return 0;
-    detail::PublishWindowState(hwnd);
+    detail::TopLevelWindowChanged(hwnd);
     detail::SendSizeAndMove(hwnd);
     if ((style & WS_VISIBLE) && FindWindowRecord(hwnd))
         ShowWindow(hwnd, style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED : style & WS_MINIMIZE ? SW_SHOWMINIMIZED : SW_SHOW);
@@ -283,7 +285,7 @@ LONG SetWindowLongA(HWND hwnd, int32_t index, LONG newLong)
         WriteExtra(window->extra, index, newLong);
         return previous;
     }
-    detail::PublishWindowState(hwnd); // what other processes read changed
+    detail::TopLevelWindowChanged(hwnd); // what other processes read changed
     return previous;
 }
 
@@ -310,10 +312,12 @@ HWND SetParent(HWND child, HWND newParent)
     if (!window || (newParent && !FindWindowRecord(newParent)) || newParent == child || IsChild(child, newParent))
         return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     HWND previous = window->parent ? window->parent : kDesktopWindow;
+    if (!window->parent && newParent)
+        detail::WindowGone(child);
     detail::LeaveZOrder(child, window->parent);
     window->parent = newParent;
     detail::PlaceInZOrder(child, newParent, newParent ? 0 : EntryPosition(0, window->exStyle & WS_EX_TOPMOST));
-    detail::PublishWindowState(child);
+    detail::TopLevelWindowChanged(child);
     return previous;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/WindowPlacement.h"
 
 #include "platform/win/CrossProcess.h"
+#include "platform/win/WindowEvents.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientArea.h"
@@ -206,8 +207,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
               | (moved || firstShow ? 0 : SWP_NOMOVE);
     if (showing || resized)
         InvalidateRect(hwnd, nullptr, TRUE);
-    if (showing || hiding)
-        detail::PublishWindowState(hwnd);
+    if (showing || hiding || resized || moved)
+        detail::TopLevelWindowChanged(hwnd);
     if (hiding)
         detail::LeaveActivation(hwnd);
     else if (!(flags & SWP_NOACTIVATE) && !window->parent && (window->style & WS_VISIBLE))
@@ -257,7 +258,7 @@ BOOL ShowWindow(HWND hwnd, int32_t command)
     if (command == SW_MINIMIZE && FindWindowRecord(hwnd))
         detail::LeaveActivation(hwnd);
     if (entry->changesState)
-        detail::PublishWindowState(hwnd);
+        detail::TopLevelWindowChanged(hwnd);
     return wasVisible;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/win/FdWatch.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/LastError.h"
+#include "platform/win/RegisteredMessages.h"
 #include "platform/win/Synchronize.h"
 
 #include <poll.h>
@@ -258,6 +259,22 @@ TEST_F(MessageQueueTest, TranslateMessageTypesCharactersOfKeys)
             expected.push_back(WPARAM(uint8_t(*test.typed)));
         EXPECT_EQ(chars, expected) << "key " << test.key;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageQueueTest, RegisteredMessagesAreTheSameForTheSameNameInAnyCase)
+{
+    UINT first = RegisterWindowMessageA("VelmorinRestore");
+    UINT second = RegisterWindowMessageA("OtherMessage");
+    EXPECT_GE(first, 0xC000u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(RegisterWindowMessageA("VELMORINRESTORE"), first);
+    EXPECT_EQ(RegisterWindowMessageA(""), 0u);
+    EXPECT_EQ(RegisterWindowMessageA("two\nlines"), 0u);
+    EXPECT_EQ(RegisterWindowMessageA("OtherMessage"), second);
 }
 
 } // namespace
