@@ -39,6 +39,20 @@ const TGlyph& TRealizedFont::Glyph(uint8_t character)
     return *slot;
 }
 
+void TRealizedFont::SetStyle(const LOGFONTA& font, LONG weight, bool italic)
+{
+    FMetrics.tmWeight = weight;
+    FMetrics.tmItalic = italic ? 1 : 0;
+    FMetrics.tmUnderlined = font.lfUnderline ? 1 : 0;
+    FMetrics.tmStruckOut = font.lfStrikeOut ? 1 : 0;
+    FMetrics.tmFirstChar = 30;
+    FMetrics.tmLastChar = 255;
+    FMetrics.tmDefaultChar = 31;
+    FMetrics.tmBreakChar = 32;
+    FMetrics.tmDigitizedAspectX = 96;
+    FMetrics.tmDigitizedAspectY = 96;
+}
+
 int32_t TRealizedFont::TextWidth(std::string_view text)
 {
     int32_t width = 0;

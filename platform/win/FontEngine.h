@@ -48,6 +48,9 @@ public:
 
 protected:
     virtual TGlyph MakeGlyph(uint8_t character) = 0;
+    // The metrics every font takes the same way: weight, italic, underline,
+    // strikeout, the character range and the aspect.
+    void SetStyle(const LOGFONTA& font, LONG weight, bool italic);
 
     TEXTMETRICA FMetrics;
     TFontLine FUnderline;

@@ -74,16 +74,7 @@ bool TFreeTypeFont::Measure(const TFaceChoice& choice, const LOGFONTA& font)
     FMetrics.tmExternalLeading = std::max(0, Scaled(gap));
     FMetrics.tmAveCharWidth = Scaled(os2->xAvgCharWidth);
     FMetrics.tmMaxCharWidth = Scaled(hhea->advance_Width_Max);
-    FMetrics.tmWeight = choice.bold ? 700 : 400;
-    FMetrics.tmItalic = choice.italic ? 1 : 0;
-    FMetrics.tmUnderlined = font.lfUnderline ? 1 : 0;
-    FMetrics.tmStruckOut = font.lfStrikeOut ? 1 : 0;
-    FMetrics.tmFirstChar = 30;
-    FMetrics.tmLastChar = 255;
-    FMetrics.tmDefaultChar = 31;
-    FMetrics.tmBreakChar = 32;
-    FMetrics.tmDigitizedAspectX = 96;
-    FMetrics.tmDigitizedAspectY = 96;
+    SetStyle(font, choice.bold ? 700 : 400, choice.italic);
     // Variable pitch is the bit set; TrueType and vector outlines.
     const bool fixedPitch = FT_IS_FIXED_WIDTH(FFace);
     FMetrics.tmPitchAndFamily = BYTE((fixedPitch ? 0 : 1) | 2 | 4);

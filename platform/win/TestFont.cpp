@@ -17,16 +17,7 @@ public:
         FMetrics.tmAscent = height - FMetrics.tmDescent;
         FMetrics.tmAveCharWidth = FAdvance;
         FMetrics.tmMaxCharWidth = FAdvance;
-        FMetrics.tmWeight = font.lfWeight ? font.lfWeight : 400;
-        FMetrics.tmItalic = font.lfItalic;
-        FMetrics.tmUnderlined = font.lfUnderline;
-        FMetrics.tmStruckOut = font.lfStrikeOut;
-        FMetrics.tmFirstChar = 32;
-        FMetrics.tmLastChar = 255;
-        FMetrics.tmDefaultChar = 127;
-        FMetrics.tmBreakChar = 32;
-        FMetrics.tmDigitizedAspectX = 96;
-        FMetrics.tmDigitizedAspectY = 96;
+        SetStyle(font, font.lfWeight ? font.lfWeight : 400, font.lfItalic != 0);
         FUnderline = TFontLine{0, 1};
         FStrikeout = TFontLine{-FMetrics.tmAscent / 2, 1};
     }
