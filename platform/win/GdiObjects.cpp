@@ -1,6 +1,7 @@
 #include "platform/win/GdiObjects.h"
 
 #include "platform/win/LastError.h"
+#include "platform/win/SysColors.h"
 
 #include <algorithm>
 #include <array>
@@ -124,7 +125,12 @@ HGDIOBJ Failed()
 uint32_t NewGdiHandle() { return Table().NewHandle(); }
 
 TPenObject* FindPen(HGDIOBJ handle) { return FindAs<TPenObject>(handle); }
-TBrushObject* FindBrush(HGDIOBJ handle) { return FindAs<TBrushObject>(handle); }
+TBrushObject* FindBrush(HGDIOBJ handle)
+{
+    if (handle >= 1 && handle <= COLOR_INFOBK + 1)
+        handle = GetSysColorBrush(int32_t(handle) - 1);
+    return FindAs<TBrushObject>(handle);
+}
 TFontObject* FindFont(HGDIOBJ handle) { return FindAs<TFontObject>(handle); }
 TBitmapObject* FindBitmap(HGDIOBJ handle) { return FindAs<TBitmapObject>(handle); }
 TPaletteObject* FindPalette(HGDIOBJ handle) { return FindAs<TPaletteObject>(handle); }
@@ -247,6 +253,19 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
 }
 
 HGDIOBJ GetStockObject(int32_t index) { return Table().Stock(index); }
+
+HBRUSH GetSysColorBrush(int32_t index)
+{
+    static std::array<HBRUSH, COLOR_INFOBK + 1> brushes{};
+    if (index < 0 || index > COLOR_INFOBK)
+        return 0;
+    HBRUSH& brush = brushes[size_t(index)];
+    if (!brush) {
+        brush = CreateSolidBrush(GetSysColor(index));
+        Table().Find(brush)->stock = true;
+    }
+    return brush;
+}
 
 BOOL DeleteObject(HGDIOBJ object)
 {

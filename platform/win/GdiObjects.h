@@ -32,6 +32,9 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 
 HGDIOBJ GetStockObject(int32_t index);
+// A stock brush of a system colour. Brush arguments also take a system colour
+// index plus one in place of a brush, as in Windows.
+HBRUSH GetSysColorBrush(int32_t index);
 BOOL DeleteObject(HGDIOBJ object);
 DWORD GetObjectType(HGDIOBJ object);
 // BITMAP, LOGPEN, LOGBRUSH, LOGFONTA, or the palette's entry count (WORD).
