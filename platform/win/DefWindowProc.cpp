@@ -4,9 +4,11 @@
 
 #include "platform/win/WindowEvents.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/NonClientPaint.h"
 #include "platform/win/PointerParams.h"
 #include "platform/win/UpdateRegion.h"
 #include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPaint.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowTable.h"
 
@@ -81,8 +83,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(hwnd);
         return 0;
     case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
-    case WM_ERASEBKGND: return window->windowClass->background ? 1 : 0;
+    case WM_PAINT: detail::DefaultPaint(hwnd); return 0;
+    case WM_ERASEBKGND: return detail::EraseBackground(hwnd, HDC(wParam));
+    case WM_NCPAINT: detail::PaintNonClient(hwnd); return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;

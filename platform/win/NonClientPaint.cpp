@@ -1,0 +1,136 @@
+#include "platform/win/NonClientPaint.h"
+
+#include "platform/win/DeviceContext.h"
+#include "platform/win/DrawText.h"
+#include "platform/win/Edges.h"
+#include "platform/win/FrameControls.h"
+#include "platform/win/GdiObjects.h"
+#include "platform/win/NonClientArea.h"
+#include "platform/win/Rects.h"
+#include "platform/win/Shapes.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPaint.h"
+#include "platform/win/WindowPlacement.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WindowTable.h"
+
+namespace detail {
+
+namespace {
+
+struct TFrameStyle {
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool active = false;
+};
+
+// Draws the frame ring by ring from the outside and moves `r` inside it.
+void DrawFrame(HDC dc, RECT& r, const TFrameStyle& frame)
+{
+    const int32_t thickness = FrameThickness(frame.style, frame.exStyle);
+    if (thickness == 1) {
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    } else if (thickness > 1) {
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        const int32_t border = (frame.style & WS_THICKFRAME)
+                                   ? (frame.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                                   : COLOR_3DFACE;
+        for (int32_t ring = 2; ring < thickness; ++ring) {
+            FrameRect(dc, &r, GetSysColorBrush(border));
+            InflateRect(&r, -1, -1);
+        }
+    }
+}
+
+void DrawClientEdges(HDC dc, RECT r, const TFrameStyle& frame)
+{
+    if (frame.exStyle & WS_EX_CLIENTEDGE)
+        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    if (frame.exStyle & WS_EX_STATICEDGE)
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+}
+
+// The caption buttons from the right; returns where the title must end.
+int32_t DrawCaptionButtons(HDC dc, HWND hwnd, const RECT& bar, const TFrameStyle& frame)
+{
+    if (!(frame.style & WS_SYSMENU))
+        return bar.right;
+    const bool tool = frame.exStyle & WS_EX_TOOLWINDOW;
+    const int32_t width = GetSystemMetrics(tool ? SM_CXSMSIZE : SM_CXSIZE) - 2;
+    const int32_t height = (bar.bottom - bar.top) - 4;
+    RECT button{bar.right - 2 - width, bar.top + 2, bar.right - 2, bar.top + 2 + height};
+    DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    int32_t left = button.left;
+    const bool minBox = frame.style & WS_MINIMIZEBOX, maxBox = frame.style & WS_MAXIMIZEBOX;
+    if (!tool && (minBox || maxBox)) {
+        OffsetRect(&button, -(width + 2), 0);
+        DrawFrameControl(dc, &button, DFC_CAPTION,
+                         (IsZoomed(hwnd) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) | (maxBox ? 0 : DFCS_INACTIVE));
+        OffsetRect(&button, -width, 0);
+        DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONMIN | (minBox ? 0 : DFCS_INACTIVE));
+        left = button.left;
+    } else if (!tool && (frame.exStyle & WS_EX_CONTEXTHELP)) {
+        OffsetRect(&button, -(width + 2), 0);
+        DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONHELP);
+        left = button.left;
+    }
+    return left;
+}
+
+void DrawTitle(HDC dc, HWND hwnd, RECT area, const TFrameStyle& frame)
+{
+    const int32_t length = GetWindowTextLengthA(hwnd);
+    std::string title(size_t(length) + 1, '\0');
+    GetWindowTextA(hwnd, title.data(), length + 1);
+    title.resize(size_t(length));
+    const bool tool = frame.exStyle & WS_EX_TOOLWINDOW;
+    const HFONT font = CreateFontA(tool ? -9 : -11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    const HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(frame.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawTextA(dc, title.c_str(), length, &area, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+void DrawCaption(HDC dc, HWND hwnd, RECT& r, const TFrameStyle& frame)
+{
+    const bool tool = frame.exStyle & WS_EX_TOOLWINDOW;
+    const int32_t height = GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
+    const RECT bar{r.left, r.top, r.right, r.top + height - 1};
+    FillRect(dc, &bar, GetSysColorBrush(frame.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    const RECT line{r.left, bar.bottom, r.right, bar.bottom + 1};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_3DFACE));
+    const int32_t titleEnd = DrawCaptionButtons(dc, hwnd, bar, frame);
+    const int32_t titleStart = bar.left + 2 + ((frame.style & WS_SYSMENU) && !tool ? GetSystemMetrics(SM_CXSMICON) + 2 : 0);
+    DrawTitle(dc, hwnd, RECT{titleStart, bar.top, titleEnd - 2, bar.bottom}, frame);
+    r.top += height;
+}
+
+} // namespace
+
+void PaintNonClient(HWND hwnd)
+{
+    const WindowRecord* window = FindWindowRecord(hwnd);
+    if (!window)
+        return;
+    const HWND top = TopLevelWindowOf(hwnd);
+    const TFrameStyle frame{window->style, window->exStyle, GetActiveWindow() == top};
+    const HDC dc = GetWindowDC(hwnd);
+    if (!dc)
+        return;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    DrawFrame(dc, r, frame);
+    if ((frame.style & WS_CAPTION) == WS_CAPTION)
+        DrawCaption(dc, hwnd, r, frame);
+    DrawClientEdges(dc, r, frame);
+    ReleaseDC(hwnd, dc);
+}
+
+} // namespace detail

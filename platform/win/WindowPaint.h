@@ -1,0 +1,50 @@
+// Painting windows. Each top-level window has a buffer of its whole size
+// (frame and caption included); its children paint into the same buffer,
+// each clipped to its own client area and those of its ancestors. BeginPaint
+// paints the frame (WM_NCPAINT) and the background (WM_ERASEBKGND) and limits
+// drawing to the waiting part; EndPaint tells the display which part of the
+// buffer changed and has the children under that part paint again over it.
+// Any window can be captured from the buffer, and saved as PNG.
+#pragma once
+
+#include "platform/win/GdiTypes.h"
+#include "platform/win/Surface.h"
+
+#include <memory>
+#include <string>
+
+struct PAINTSTRUCT {
+    HDC hdc = 0;
+    BOOL fErase = FALSE;
+    RECT rcPaint;
+    BOOL fRestore = FALSE;
+    BOOL fIncUpdate = FALSE;
+    BYTE rgbReserved[32] = {};
+};
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// The client area (GetDC) or the whole window (GetWindowDC); hwnd 0 gives the
+// screen. Released with ReleaseDC.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int32_t ReleaseDC(HWND hwnd, HDC dc);
+
+namespace detail {
+
+// The top-level window a window belongs to (itself when top-level).
+HWND TopLevelWindowOf(HWND hwnd);
+// The buffer of a top-level window, at the window's current size (a new,
+// blank one after a resize).
+std::shared_ptr<TSurface> WindowBuffer(HWND topLevel);
+// What the default window procedure does: WM_PAINT paints nothing but
+// validates through BeginPaint/EndPaint; WM_ERASEBKGND fills the client area
+// with the class brush (1 when there is one).
+void DefaultPaint(HWND hwnd);
+LRESULT EraseBackground(HWND hwnd, HDC dc);
+// Paints whatever waits in the window and its descendants (frames too), then
+// copies the window's part of the buffer.
+TSurface CaptureWindow(HWND hwnd);
+bool SaveWindowPng(HWND hwnd, const std::string& hostPath);
+
+} // namespace detail
