@@ -1,0 +1,31 @@
+// A file written beside its target under a temporary name. Only a complete
+// file replaces the target; one that is given up is deleted, so the old
+// target (or its absence) stays as it was.
+#pragma once
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Streams.h"
+
+#include <memory>
+#include <string>
+
+class TReplacementFile {
+public:
+    // Creates the temporary file in Target's folder; EHrvcCompress "Cannot
+    // create the file %s" with Target when it cannot.
+    explicit TReplacementFile(const std::string& Target);
+    ~TReplacementFile();
+    TReplacementFile(const TReplacementFile&) = delete;
+    TReplacementFile& operator=(const TReplacementFile&) = delete;
+
+    TStream& Stream() { return *stream_; }
+    // Gives the file Date and puts it in the target's place. EHrvcCompress
+    // "Cannot set the date of the file just extracted." when the date is
+    // refused, "Cannot create the file %s" when the target can't be replaced.
+    void Commit(TDateTime Date);
+
+private:
+    std::string target_;
+    std::string temporary_;
+    std::unique_ptr<TFileStream> stream_;
+};
