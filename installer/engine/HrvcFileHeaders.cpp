@@ -7,10 +7,12 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/ByteSource.h"
 
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace {
@@ -29,23 +31,15 @@ constexpr size_t kFirstVolumeAt = 140;
 constexpr size_t kFileIdAt = 144;
 constexpr size_t kFileVersionAt = 148;
 
-uint64_t LoadBytes(const uint8_t* From, size_t Count)
-{
-    uint64_t Value = 0;
-    for (size_t I = Count; I-- > 0;)
-        Value = Value << 8 | From[I];
-    return Value;
-}
-
 void StoreBytes(uint8_t* To, uint64_t Value, size_t Count)
 {
     for (size_t I = 0; I < Count; ++I, Value >>= 8)
         To[I] = static_cast<uint8_t>(Value);
 }
 
-int32_t LoadInt32(const uint8_t* From)
+int32_t LoadInt32(std::span<const uint8_t> Bytes, size_t At)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(LoadBytes(From, 4)));
+    return static_cast<int32_t>(LoadU32(Bytes, At));
 }
 
 void StoreInt32(uint8_t* To, int32_t Value)
@@ -54,10 +48,10 @@ void StoreInt32(uint8_t* To, int32_t Value)
 }
 
 // A length byte and up to Capacity characters.
-std::string LoadShortString(const uint8_t* From, size_t Capacity)
+std::string LoadShortString(std::span<const uint8_t> Bytes, size_t At, size_t Capacity)
 {
-    const size_t Length = std::min<size_t>(From[0], Capacity);
-    return std::string(reinterpret_cast<const char*>(From + 1), Length);
+    const size_t Length = std::min<size_t>(Bytes[At], Capacity);
+    return std::string(reinterpret_cast<const char*>(&Bytes[At + 1]), Length);
 }
 
 void StoreShortString(uint8_t* To, const std::string& Text, size_t Capacity)
@@ -137,18 +131,18 @@ TFileHeaderBytes PackFileHeader(const TFileHeaderRecord& R)
 TFileHeaderRecord UnpackFileHeader(const TFileHeaderBytes& Bytes)
 {
     TFileHeaderRecord R;
-    R.Number = LoadInt32(&Bytes[kNumberAt]);
-    R.FileDate = std::bit_cast<double>(LoadBytes(&Bytes[kFileDateAt], 8));
+    R.Number = LoadInt32(Bytes, kNumberAt);
+    R.FileDate = std::bit_cast<double>(LoadU64(Bytes, kFileDateAt));
     R.LastVolume = Bytes[kLastVolumeAt];
-    R.LastByte = LoadInt32(&Bytes[kLastByteAt]);
-    R.FileName = LoadShortString(&Bytes[kFileNameAt], kStoredNameLength);
-    R.NextHeader = LoadInt32(&Bytes[kNextHeaderAt]);
-    R.FileSize = LoadInt32(&Bytes[kFileSizeAt]);
-    R.DataStart = LoadInt32(&Bytes[kDataStartAt]);
-    R.CompressedSize = LoadInt32(&Bytes[kCompressedSizeAt]);
+    R.LastByte = LoadInt32(Bytes, kLastByteAt);
+    R.FileName = LoadShortString(Bytes, kFileNameAt, kStoredNameLength);
+    R.NextHeader = LoadInt32(Bytes, kNextHeaderAt);
+    R.FileSize = LoadInt32(Bytes, kFileSizeAt);
+    R.DataStart = LoadInt32(Bytes, kDataStartAt);
+    R.CompressedSize = LoadInt32(Bytes, kCompressedSizeAt);
     R.FirstVolume = Bytes[kFirstVolumeAt];
-    R.FileId = LoadInt32(&Bytes[kFileIdAt]);
-    R.FileVersion = LoadShortString(&Bytes[kFileVersionAt], kStoredVersionLength);
+    R.FileId = LoadInt32(Bytes, kFileIdAt);
+    R.FileVersion = LoadShortString(Bytes, kFileVersionAt, kStoredVersionLength);
     return R;
 }
 
@@ -245,7 +239,7 @@ void TFileHeaders::ReadTable(TStream* Stream, int32_t Offset)
     if (Offset < 0 || Stream->Seek(Offset, soFromBeginning) != Offset ||
         Stream->Read(Head, kArchiveHeadSize) != kArchiveHeadSize)
         throw EHrvcCompress("Could not read the file header count for the compressed file");
-    const int32_t HeaderCount = LoadInt32(Head);
+    const int32_t HeaderCount = LoadInt32(Head, 0);
     const uint8_t Flag = Head[4];
     const int64_t Room = int64_t{Stream->Size()} - Offset - kArchiveHeadSize;
     if (HeaderCount < 0 || Flag > 1 || HeaderCount > Room / kFileHeaderSize)
