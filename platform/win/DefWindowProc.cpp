@@ -3,6 +3,9 @@
 #include "platform/win/Window.h"
 
 #include "platform/win/WindowEvents.h"
+#include "platform/win/Cursors.h"
+#include "platform/win/HitTest.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientPaint.h"
 #include "platform/win/PointerParams.h"
@@ -15,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr LRESULT MA_ACTIVATE = 1;
 
 LRESULT SystemCommand(HWND hwnd, WPARAM command)
 {
@@ -55,6 +56,33 @@ void SizeAndMoveAfter(HWND hwnd, const WINDOWPOS* pos)
         detail::SendMove(hwnd);
 }
 
+// The cursor over a part of a window: the parent decides first; in the client
+// area the class cursor (when it has one), elsewhere the arrow or the sizing
+// cursor of the border.
+LRESULT ChooseCursor(const detail::WindowRecord& window, WPARAM wParam, LPARAM lParam)
+{
+    if (window.parent && SendMessageA(window.parent, WM_SETCURSOR, wParam, lParam))
+        return TRUE;
+    LONG hit = int16_t(LOWORD(DWORD(lParam)));
+    if (hit == HTCLIENT) {
+        if (!window.windowClass->cursor)
+            return FALSE;
+        SetCursor(window.windowClass->cursor);
+        return TRUE;
+    }
+    WORD shape = IDC_ARROW;
+    if (hit == HTLEFT || hit == HTRIGHT)
+        shape = IDC_SIZEWE;
+    else if (hit == HTTOP || hit == HTBOTTOM)
+        shape = IDC_SIZENS;
+    else if (hit == HTTOPLEFT || hit == HTBOTTOMRIGHT)
+        shape = IDC_SIZENWSE;
+    else if (hit == HTTOPRIGHT || hit == HTBOTTOMLEFT)
+        shape = IDC_SIZENESW;
+    SetCursor(LoadCursorA(0, shape));
+    return TRUE;
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -89,6 +117,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCACTIVATE: return TRUE;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+    case WM_NCHITTEST:
+        return detail::HitTest(hwnd, POINT{int16_t(LOWORD(DWORD(lParam))), int16_t(HIWORD(DWORD(lParam)))});
+    case WM_SETCURSOR: return ChooseCursor(*window, wParam, lParam);
     default: return 0;
     }
 }

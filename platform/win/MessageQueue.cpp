@@ -196,7 +196,7 @@ BOOL TranslateMessage(const MSG* msg)
     if (!typed)
         return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    detail::QueueMessage(MSG{msg->hwnd, charMessage, WPARAM(uint8_t(*typed)), msg->lParam, msg->time, msg->pt});
+    detail::QueueMessageFirst(MSG{msg->hwnd, charMessage, WPARAM(uint8_t(*typed)), msg->lParam, msg->time, msg->pt});
     return TRUE;
 }
 
@@ -235,6 +235,13 @@ void PostToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (HWND topLevel : ZOrder(0))
         QueueMessage(MSG{topLevel, message, wParam, lParam, GetTickCount(), {}});
+}
+
+void QueueMessageFirst(const MSG& msg)
+{
+    PostedQueue& queue = Queue();
+    std::lock_guard lock(queue.mutex);
+    queue.messages.push_front(msg);
 }
 
 void QueueMessage(const MSG& msg)

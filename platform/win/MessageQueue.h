@@ -38,6 +38,9 @@ namespace detail {
 void RemovePostedMessages(HWND hwnd);
 // Queues a message for this process's window thread (any thread).
 void QueueMessage(const MSG& msg);
+// Queues a message to be retrieved before those already queued (a character
+// made from the key just retrieved).
+void QueueMessageFirst(const MSG& msg);
 // Posts to every top-level window of this process (window thread).
 void PostToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -235,10 +235,10 @@ BOOL BringWindowToTop(HWND hwnd)
 BOOL ShowWindow(HWND hwnd, int32_t command)
 {
     WindowRecord* window = FindWindowRecord(hwnd);
-    if (!window && detail::RequestAcross(hwnd, detail::RemoteRequest::Show, WPARAM(command)))
-        return (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ? TRUE : FALSE;
-    if (!window)
-        return BadWindow();
+    if (!window) {
+        BOOL wasVisible = IsWindowVisible(hwnd); // of another process's window
+        return detail::RequestAcross(hwnd, detail::RemoteRequest::Show, WPARAM(command)) ? wasVisible : BadWindow();
+    }
     BOOL wasVisible = (window->style & WS_VISIBLE) ? TRUE : FALSE;
     if (command == SW_HIDE) {
         if (wasVisible)

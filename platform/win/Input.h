@@ -1,0 +1,48 @@
+// The user's mouse and keyboard as the display (or a test standing in for the
+// user) delivers them, turned into window messages: the window under the
+// mouse or the capture gets WM_NCHITTEST, WM_SETCURSOR and the mouse message
+// (client or non-client); a click on an inactive window activates it
+// (WM_MOUSEACTIVATE); two clicks in time on a CS_DBLCLKS window make a double
+// click; keys go to the focus (or the active window). Input messages are
+// posted, in order, like any other. Window thread.
+#pragma once
+
+#include "platform/win/Messages.h"
+
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
+constexpr LRESULT MA_ACTIVATE = 1;
+constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+constexpr LRESULT MA_NOACTIVATE = 3;
+constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
+
+constexpr DWORD TME_HOVER = 0x00000001;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+
+struct TRACKMOUSEEVENT {
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    HWND hwndTrack = 0;
+    DWORD dwHoverTime = 0;
+};
+
+BOOL GetCursorPos(POINT* point);
+// Moves the mouse, as the user would.
+BOOL SetCursorPos(int32_t x, int32_t y);
+// The deepest visible, enabled window at a screen point (0: none).
+HWND WindowFromPoint(POINT screen);
+// The child of `parent` at a point of its client area (itself when none).
+HWND ChildWindowFromPoint(HWND parent, POINT client);
+// TME_LEAVE: WM_MOUSELEAVE is posted once when the mouse leaves the window.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+UINT GetDoubleClickTime();
+
+void InjectMouseMove(POINT screen);
+// WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP or WM_MBUTTONDOWN/UP at a screen point.
+void InjectMouseButton(UINT message, POINT screen);
+void InjectKey(UINT virtualKey, bool down);
