@@ -71,6 +71,12 @@ std::string detail::DigitRange(const TFloatRec& rec, int64_t first, int64_t coun
     return digits;
 }
 
+bool detail::SeparatorFollows(size_t index, size_t count)
+{
+    const size_t left = count - 1 - index;
+    return left > 0 && left % 3 == 0;
+}
+
 std::string detail::ExponentText(int32_t exponent, bool plusSign, int32_t minDigits)
 {
     std::string digits = std::to_string(std::abs(exponent));

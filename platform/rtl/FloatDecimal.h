@@ -5,6 +5,7 @@
 // 1.005 (1.00499999999999989...) rounds to 1.00.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,10 @@ namespace detail {
 // count digits of the value from the 0-based digit position first, with "0"
 // for positions beyond its digits (on either side).
 std::string DigitRange(const TFloatRec& rec, int64_t first, int64_t count);
+
+// Whether a thousand separator follows the digit at a 0-based index of an
+// integer part of count digits.
+bool SeparatorFollows(size_t index, size_t count);
 
 // An exponent with at least minDigits digits, led by "-" when negative and
 // otherwise by "+" when plusSign is set.

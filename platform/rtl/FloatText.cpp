@@ -38,8 +38,7 @@ std::string GroupThousands(const std::string& digits)
     std::string grouped;
     for (size_t i = 0; i < digits.size(); ++i) {
         grouped += digits[i];
-        const size_t left = digits.size() - 1 - i;
-        if (left > 0 && left % 3 == 0)
+        if (detail::SeparatorFollows(i, digits.size()))
             grouped += ThousandSeparator;
     }
     return grouped;

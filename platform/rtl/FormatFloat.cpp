@@ -17,7 +17,7 @@ enum class TokenKind { Literal, IntegerDigit, Point, FractionDigit, Exponent };
 
 struct Token {
     TokenKind kind;
-    std::string text;       // Literal: the text; digits: "0" or "#"; Exponent: "E" or "e"
+    std::string text;       // Literal: the text; Exponent: "E" or "e"
     bool plusSign = false;  // Exponent
     int32_t minDigits = 1;  // Exponent
 };
@@ -55,6 +55,48 @@ std::vector<std::string> SplitSections(const std::string& format)
     return sections;
 }
 
+// Writes the integer digits at their placeholders, right-aligned, with the
+// thousand separators. Digits beyond the placeholders go with the first one.
+class IntegerWriter {
+public:
+    IntegerWriter(std::string digits, size_t placeholders, bool thousands)
+        : digits_(std::move(digits)), placeholders_(placeholders), thousands_(thousands)
+    {
+    }
+
+    void WritePlaceholder(std::string& out, size_t placeholder) const
+    {
+        const size_t count = digits_.size();
+        if (placeholder == 0 && count > placeholders_)
+            WriteRange(out, 0, count - placeholders_);
+        if (placeholder + count >= placeholders_)
+            WriteRange(out, placeholder + count - placeholders_, placeholder + count - placeholders_ + 1);
+    }
+
+    void WriteAll(std::string& out) const { WriteRange(out, 0, digits_.size()); }
+
+private:
+    void WriteRange(std::string& out, size_t first, size_t end) const
+    {
+        for (size_t i = first; i < end; ++i) {
+            out += digits_[i];
+            if (thousands_ && detail::SeparatorFollows(i, digits_.size()))
+                out += ThousandSeparator;
+        }
+    }
+
+    std::string digits_;
+    size_t placeholders_;
+    bool thousands_;
+};
+
+// The digits a section writes for one value.
+struct SectionDigits {
+    IntegerWriter integer;
+    std::string fraction; // without the trailing zeros that "#" drops
+    int32_t exponent;
+};
+
 // One section, read into tokens and the layout of its placeholders.
 class Section {
 public:
@@ -76,6 +118,7 @@ public:
     std::string Render(const TFloatRec& rec, bool minus) const;
 
 private:
+    SectionDigits DigitsOf(const TFloatRec& rec) const;
     size_t ReadToken(const std::string& text, size_t i);
     void AddDigit(char placeholder);
     void AddLiteral(std::string text) { tokens_.push_back({TokenKind::Literal, std::move(text)}); }
@@ -127,42 +170,16 @@ void Section::AddDigit(char placeholder)
         ++fractionPlaceholders_;
         if (placeholder == '0')
             fractionZeros_ = fractionPlaceholders_;
-        tokens_.push_back({TokenKind::FractionDigit, std::string(1, placeholder)});
+        tokens_.push_back({TokenKind::FractionDigit, ""});
         return;
     }
     ++integerPlaceholders_;
     if (placeholder == '0' || integerZeros_ > 0)
         ++integerZeros_;
-    tokens_.push_back({TokenKind::IntegerDigit, std::string(1, placeholder)});
+    tokens_.push_back({TokenKind::IntegerDigit, ""});
 }
 
-// Writes the integer digits one by one, with the thousand separators.
-class IntegerWriter {
-public:
-    IntegerWriter(std::string digits, bool thousands) : digits_(std::move(digits)), thousands_(thousands) {}
-
-    size_t Count() const { return digits_.size(); }
-
-    void Write(std::string& out, size_t index) const
-    {
-        out += digits_[index];
-        const size_t left = digits_.size() - 1 - index;
-        if (thousands_ && left > 0 && left % 3 == 0)
-            out += ThousandSeparator;
-    }
-
-    void WriteRange(std::string& out, size_t first, size_t end) const
-    {
-        for (size_t i = first; i < end; ++i)
-            Write(out, i);
-    }
-
-private:
-    std::string digits_;
-    bool thousands_;
-};
-
-std::string Section::Render(const TFloatRec& rec, bool minus) const
+SectionDigits Section::DigitsOf(const TFloatRec& rec) const
 {
     // Digits before the point: the value's integer digits, or in scientific
     // text as many digits as there are placeholders.
@@ -174,32 +191,29 @@ std::string Section::Render(const TFloatRec& rec, bool minus) const
     std::string fraction = DigitRange(rec, fractionStart, fractionPlaceholders_);
     const size_t lastKept = fraction.find_last_not_of('0');
     fraction.resize(std::max<size_t>(fractionZeros_, lastKept == std::string::npos ? 0 : lastKept + 1));
-    const int32_t exponent = rec.Digits.empty() ? 0 : rec.Exponent - integerPlaceholders_;
+    return {IntegerWriter(std::move(integer), integerPlaceholders_, thousands_), std::move(fraction),
+            rec.Digits.empty() ? 0 : rec.Exponent - integerPlaceholders_};
+}
 
-    const IntegerWriter writer(std::move(integer), thousands_);
-    // Integer digits beyond the placeholders go where the first one is.
-    const size_t extra = writer.Count() > size_t(integerPlaceholders_) ? writer.Count() - integerPlaceholders_ : 0;
+std::string Section::Render(const TFloatRec& rec, bool minus) const
+{
+    const SectionDigits digits = DigitsOf(rec);
+    const std::string& fraction = digits.fraction;
     std::string out = minus ? "-" : "";
-    int32_t integerIndex = 0;
+    size_t integerIndex = 0;
     size_t fractionIndex = 0;
     for (const Token& token : tokens_) {
         switch (token.kind) {
         case TokenKind::Literal:
             out += token.text;
             break;
-        case TokenKind::IntegerDigit: {
-            if (integerIndex == 0)
-                writer.WriteRange(out, 0, extra);
-            // Placeholders are right-aligned with the digits.
-            const int64_t digit = integerIndex - (integerPlaceholders_ - int64_t(writer.Count()));
-            if (digit >= int64_t(extra))
-                writer.Write(out, digit);
-            ++integerIndex;
+        case TokenKind::IntegerDigit:
+            digits.integer.WritePlaceholder(out, integerIndex++);
             break;
-        }
         case TokenKind::Point:
+            // Without integer placeholders the integer digits go before the point.
             if (integerPlaceholders_ == 0)
-                writer.WriteRange(out, 0, writer.Count());
+                digits.integer.WriteAll(out);
             if (!fraction.empty())
                 out += DecimalSeparator;
             break;
@@ -209,7 +223,7 @@ std::string Section::Render(const TFloatRec& rec, bool minus) const
             ++fractionIndex;
             break;
         case TokenKind::Exponent:
-            out += token.text + ExponentText(exponent, token.plusSign, token.minDigits);
+            out += token.text + ExponentText(digits.exponent, token.plusSign, token.minDigits);
             break;
         }
     }
