@@ -1,6 +1,7 @@
 #include "platform/win/CrossProcess.h"
 
 #include "platform/win/MessageQueue.h"
+#include "platform/win/PointerParams.h"
 #include "platform/win/WindowFocus.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowTable.h"
@@ -18,10 +19,25 @@ void Answer(const detail::RemotePacket& packet)
         break;
     case detail::RemoteRequest::Show: ShowWindow(packet.hwnd, int32_t(packet.wParam)); break;
     case detail::RemoteRequest::Foreground: SetForegroundWindow(packet.hwnd); break;
+    case detail::RemoteRequest::SendRecord:
+        detail::SendRecordToTopLevelWindows(packet.message, packet.wParam, packet.record);
+        break;
     }
 }
 
 } // namespace
+
+BOOL BroadcastRecordMessage(UINT message, WPARAM wParam, std::span<const uint8_t> record)
+{
+    detail::SendRecordToTopLevelWindows(message, wParam, record);
+    if (record.size() > detail::kMaxRecordSize)
+        return FALSE;
+    detail::RemotePacket packet{detail::RemoteRequest::SendRecord, HWND_BROADCAST, message, wParam, 0,
+                                {record.begin(), record.end()}};
+    for (pid_t pid : detail::OtherWindowProcesses())
+        detail::SendToProcess(pid, packet);
+    return TRUE;
+}
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
@@ -55,19 +71,29 @@ void WithdrawWindowState(HWND hwnd)
 bool PostAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::optional<RegisteredWindow> remote = FindRegisteredWindow(hwnd);
-    return remote && SendToProcess(remote->pid, RemotePacket{RemoteRequest::Post, hwnd, message, wParam, lParam});
+    return remote && SendToProcess(remote->pid, RemotePacket{RemoteRequest::Post, hwnd, message, wParam, lParam, {}});
 }
 
 bool RequestAcross(HWND hwnd, RemoteRequest request, WPARAM argument)
 {
     std::optional<RegisteredWindow> remote = FindRegisteredWindow(hwnd);
-    return remote && SendToProcess(remote->pid, RemotePacket{request, hwnd, 0, argument, 0});
+    return remote && SendToProcess(remote->pid, RemotePacket{request, hwnd, 0, argument, 0, {}});
+}
+
+void SendRecordToTopLevelWindows(UINT message, WPARAM wParam, std::span<const uint8_t> record)
+{
+    std::vector<uint8_t> copy(record.begin(), record.end()); // a receiver may write into it
+    ScopedPointerParam recordParam(copy.data());
+    std::vector<HWND> topLevel = ZOrder(0);
+    for (HWND hwnd : topLevel)
+        if (FindWindowRecord(hwnd))
+            SendMessageA(hwnd, message, wParam, recordParam.Value());
 }
 
 void BroadcastAcross(UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (pid_t pid : OtherWindowProcesses())
-        SendToProcess(pid, RemotePacket{RemoteRequest::Post, HWND_BROADCAST, message, wParam, lParam});
+        SendToProcess(pid, RemotePacket{RemoteRequest::Post, HWND_BROADCAST, message, wParam, lParam, {}});
 }
 
 } // namespace detail

@@ -6,6 +6,12 @@
 #include "platform/win/ProcessMessenger.h"
 #include "platform/win/WindowRegistry.h"
 
+// Sends a message whose lParam stands for a copy of `record` (see
+// PointerParams.h) to every top-level window of the machine: this process's
+// at once, other processes' when their loops take the request. Records longer
+// than 256 bytes reach this process only (FALSE). WM_DEVICECHANGE goes out so.
+BOOL BroadcastRecordMessage(UINT message, WPARAM wParam, std::span<const uint8_t> record);
+
 // The process (pid) of a window of the machine; the thread id is the pid too,
 // one window thread per process. 0 for no window.
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
@@ -20,6 +26,8 @@ void WithdrawWindowState(HWND hwnd);
 // Requests to a window of another process; false when it is none.
 bool PostAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool RequestAcross(HWND hwnd, RemoteRequest request, WPARAM argument);
+// Sends a message with a record to every top-level window of this process.
+void SendRecordToTopLevelWindows(UINT message, WPARAM wParam, std::span<const uint8_t> record);
 // Posts to every top-level window of every other process.
 void BroadcastAcross(UINT message, WPARAM wParam, LPARAM lParam);
 

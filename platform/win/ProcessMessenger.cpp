@@ -40,12 +40,12 @@ Listener& TheListener()
 
 void Receive(int fd, const std::function<void(const detail::RemotePacket&)>& onPacket)
 {
-    unsigned char bytes[64];
+    uint8_t bytes[detail::kRemotePacketHeaderSize + detail::kMaxRecordSize + 1];
     for (;;) {
         ssize_t size = recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
         if (size < 0)
             return;
-        if (std::optional<detail::RemotePacket> packet = detail::DecodePacket(bytes, std::size_t(size)))
+        if (std::optional<detail::RemotePacket> packet = detail::DecodePacket({bytes, std::size_t(size)}))
             onPacket(*packet);
     }
 }
@@ -59,15 +59,16 @@ void Stop(Listener& listener)
     listener.fd = -1;
 }
 
-void PutWord(unsigned char* at, uint32_t value)
+void PutWord(std::vector<uint8_t>& bytes, uint32_t value)
 {
-    std::memcpy(at, &value, sizeof value);
+    const auto* at = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), at, at + sizeof value);
 }
 
-uint32_t GetWord(const unsigned char* at)
+uint32_t GetWord(std::span<const uint8_t> bytes, std::size_t at)
 {
     uint32_t value;
-    std::memcpy(&value, at, sizeof value);
+    std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
 }
 
@@ -98,33 +99,45 @@ void ListenForOtherProcesses(const std::function<void(const RemotePacket&)>& onP
 bool SendToProcess(pid_t pid, const RemotePacket& packet)
 {
     static const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    unsigned char bytes[kRemotePacketSize];
-    EncodePacket(packet, bytes);
+    std::vector<uint8_t> bytes = EncodePacket(packet);
     socklen_t length = 0;
     sockaddr_un address = AddressOf(pid, length);
     return sender >= 0
-        && sendto(sender, bytes, sizeof bytes, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), length)
-               == ssize_t(sizeof bytes);
+        && sendto(sender, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address),
+                  length) == ssize_t(bytes.size());
 }
 
-void EncodePacket(const RemotePacket& packet, unsigned char (&bytes)[kRemotePacketSize])
+std::vector<uint8_t> EncodePacket(const RemotePacket& packet)
 {
+    bool withRecord = packet.request == RemoteRequest::SendRecord;
+    std::vector<uint8_t> bytes;
     PutWord(bytes, uint32_t(packet.request));
-    PutWord(bytes + 4, packet.hwnd);
-    PutWord(bytes + 8, packet.message);
-    PutWord(bytes + 12, packet.wParam);
-    PutWord(bytes + 16, uint32_t(packet.lParam));
+    PutWord(bytes, packet.hwnd);
+    PutWord(bytes, packet.message);
+    PutWord(bytes, packet.wParam);
+    PutWord(bytes, withRecord ? uint32_t(packet.record.size()) : uint32_t(packet.lParam));
+    if (withRecord)
+        bytes.insert(bytes.end(), packet.record.begin(), packet.record.end());
+    return bytes;
 }
 
-std::optional<RemotePacket> DecodePacket(const unsigned char* bytes, std::size_t size)
+std::optional<RemotePacket> DecodePacket(std::span<const uint8_t> bytes)
 {
-    if (size != kRemotePacketSize)
+    if (bytes.size() < kRemotePacketHeaderSize)
         return std::nullopt;
-    uint32_t request = GetWord(bytes);
-    if (request < uint32_t(RemoteRequest::Post) || request > uint32_t(RemoteRequest::Foreground))
+    uint32_t request = GetWord(bytes, 0);
+    if (request < uint32_t(RemoteRequest::Post) || request > uint32_t(RemoteRequest::SendRecord))
         return std::nullopt;
-    return RemotePacket{RemoteRequest(request), GetWord(bytes + 4), GetWord(bytes + 8), GetWord(bytes + 12),
-                        LPARAM(GetWord(bytes + 16))};
+    RemotePacket packet{RemoteRequest(request), GetWord(bytes, 4), GetWord(bytes, 8), GetWord(bytes, 12),
+                        LPARAM(GetWord(bytes, 16)), {}};
+    std::size_t recordSize = packet.request == RemoteRequest::SendRecord ? GetWord(bytes, 16) : 0;
+    if (recordSize > kMaxRecordSize || bytes.size() != kRemotePacketHeaderSize + recordSize)
+        return std::nullopt;
+    if (packet.request == RemoteRequest::SendRecord) {
+        packet.record.assign(bytes.begin() + kRemotePacketHeaderSize, bytes.end());
+        packet.lParam = 0;
+    }
+    return packet;
 }
 
 } // namespace detail

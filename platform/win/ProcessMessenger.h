@@ -1,8 +1,9 @@
 // Requests between the processes of the machine. Each process that has
 // top-level windows listens on a datagram socket whose (abstract) name comes
 // from the machine folder and its pid; the message loop watches it. A request
-// is one fixed-size packet: post a message, show a window, bring one to the
-// foreground.
+// is one packet: post a message, show a window, bring one to the foreground,
+// or send a message with a record (a few hundred bytes at most) to every
+// top-level window.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -10,11 +11,13 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 #include <sys/types.h>
 
 namespace detail {
 
-enum class RemoteRequest : uint32_t { Post = 1, Show = 2, Foreground = 3 };
+enum class RemoteRequest : uint32_t { Post = 1, Show = 2, Foreground = 3, SendRecord = 4 };
 
 struct RemotePacket {
     RemoteRequest request = RemoteRequest::Post;
@@ -22,9 +25,11 @@ struct RemotePacket {
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    std::vector<uint8_t> record; // SendRecord only
 };
 
-constexpr std::size_t kRemotePacketSize = 20;
+constexpr std::size_t kRemotePacketHeaderSize = 20;
+constexpr std::size_t kMaxRecordSize = 256;
 
 // Starts listening once; each packet that arrives is handed to `onPacket` on
 // the window thread.
@@ -32,7 +37,9 @@ void ListenForOtherProcesses(const std::function<void(const RemotePacket&)>& onP
 // False when the process does not listen (it has ended, or has no windows).
 bool SendToProcess(pid_t pid, const RemotePacket& packet);
 
-void EncodePacket(const RemotePacket& packet, unsigned char (&bytes)[kRemotePacketSize]);
-std::optional<RemotePacket> DecodePacket(const unsigned char* bytes, std::size_t size);
+// A SendRecord packet carries the record's size in the lParam field and the
+// record after the header.
+std::vector<uint8_t> EncodePacket(const RemotePacket& packet);
+std::optional<RemotePacket> DecodePacket(std::span<const uint8_t> bytes);
 
 } // namespace detail

@@ -8,10 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (auto packet = detail::DecodePacket(data, size)) {
-        unsigned char bytes[detail::kRemotePacketSize];
-        detail::EncodePacket(*packet, bytes);
-        if (size != sizeof bytes || std::memcmp(bytes, data, size) != 0)
+    if (auto packet = detail::DecodePacket({data, size})) {
+        std::vector<uint8_t> bytes = detail::EncodePacket(*packet);
+        if (bytes.size() != size || std::memcmp(bytes.data(), data, size) != 0)
             std::abort();
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/win/CrossProcess.h"
+#include "platform/win/PointerParams.h"
 #include "platform/win/WindowFocus.h"
 #include "platform/win/WindowPlacement.h"
 
@@ -23,6 +24,7 @@ constexpr UINT kAsk = WM_USER + 1;     // wParam: the asker's window, lParam: a 
 constexpr UINT kAnswer = WM_USER + 2;  // lParam: twice the number
 constexpr UINT kCall = WM_USER + 4;    // broadcast; wParam: the caller's window
 constexpr UINT kHere = WM_USER + 5;
+constexpr UINT kRecord = WM_USER + 6;  // lParam: a record whose first byte the probe answers with kHere
 
 LRESULT ProbeProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -30,6 +32,8 @@ LRESULT ProbeProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         PostMessageA(HWND(wParam), kAnswer, 0, lParam * 2);
     if (message == kCall)
         PostMessageA(HWND(wParam), kHere, 0, 0);
+    if (const uint8_t* record = PointerFromParam<const uint8_t>(lParam); message == kRecord && record)
+        PostMessageA(HWND(wParam), kHere, 0, record[0]);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -114,6 +118,16 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
     EXPECT_TRUE(PostMessageA(HWND_BROADCAST, kCall, mine, 0));
     EXPECT_TRUE(RunUntil([&] { return Received(mine, kHere, 0); })) << "broadcasts reach other processes";
     EXPECT_TRUE(Received(mine, kCall, LPARAM(0))) << "and this one's own windows";
+    const uint8_t record[] = {7, 8, 9};
+    std::vector<uint8_t> seen;
+    react = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == kRecord)
+            seen.assign(PointerFromParam<const uint8_t>(lParam), PointerFromParam<const uint8_t>(lParam) + 3);
+        return std::nullopt;
+    };
+    EXPECT_TRUE(BroadcastRecordMessage(kRecord, mine, record));
+    EXPECT_EQ(seen, (std::vector<uint8_t>{7, 8, 9})) << "this process's windows get it at once";
+    EXPECT_TRUE(RunUntil([&] { return Received(mine, kHere, 7); })) << "another process reads the record";
 
     EXPECT_FALSE(IsWindowVisible(found));
     EXPECT_FALSE(ShowWindow(found, SW_SHOWNORMAL));
