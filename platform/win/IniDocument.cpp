@@ -36,15 +36,15 @@ bool HasLineBreak(std::string_view text)
 
 bool IsValidSectionName(std::string_view section)
 {
-    section = Trimmed(section);
-    return !section.empty() && !HasLineBreak(section) && section.find(']') == std::string_view::npos;
+    const std::string_view name = Trimmed(section);
+    return !name.empty() && !HasLineBreak(section) && name.find(']') == std::string_view::npos;
 }
 
 bool IsValidKeyName(std::string_view key)
 {
-    key = Trimmed(key);
-    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos
-        && key.front() != '[' && key.front() != ';';
+    const std::string_view name = Trimmed(key);
+    return !name.empty() && !HasLineBreak(key) && name.find('=') == std::string_view::npos && name.front() != '['
+        && name.front() != ';';
 }
 
 bool IsValidSectionLine(std::string_view line)

@@ -139,6 +139,8 @@ const EditCase EditCases[] = {
      [](IniDocument& d) { return d.SetValue("a", "k", "1\nInjected=1"); }, "[a]\r\nk=1\r\n", false},
     {"CR in a value refused", "", [](IniDocument& d) { return d.SetValue("a", "k", "1\r[Evil]"); }, "", false},
     {"line break in a key refused", "", [](IniDocument& d) { return d.SetValue("a", "k\r\nx", "1"); }, "", false},
+    {"line break ending a key refused", "", [](IniDocument& d) { return d.SetValue("a", "k\n", "1"); }, "", false},
+    {"line break ending a section refused", "", [](IniDocument& d) { return d.SetValue("a\r", "k", "1"); }, "", false},
     {"= in a key refused", "", [](IniDocument& d) { return d.SetValue("a", "k=x", "1"); }, "", false},
     {"a key opening a section refused", "", [](IniDocument& d) { return d.SetValue("a", "[x]", "1"); }, "", false},
     {"a key starting a comment refused", "", [](IniDocument& d) { return d.SetValue("a", ";k", "1"); }, "", false},
