@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int32_t kCopyBlockSize = 8192;
+constexpr int32_t kWriteBlockCount = 16;
 constexpr int32_t kLastVolumeNumber = 255;  // volumes are numbered in a byte
 constexpr int kMaxVolumeAttempts = 4;
 
@@ -357,8 +358,8 @@ void THrvcCompress::CompressFiles(bool Append, int32_t FileId)
         headers_.ReadTable(Archive.get(), 0);
     const int32_t OldCount = Appending ? headers_.Count() : 0;
     const int32_t OldSize = Appending ? Archive->Size() : kArchiveHeadSize;
-    headers_.AddFiles(filesToProcess_.get(), Appending);
     try {
+        headers_.AddFiles(filesToProcess_.get(), Appending);
         headers_.WriteTable(Archive.get());
         Archive->Seek(0, soFromEnd);
         headers_.ComputeTotals(stats_);
@@ -504,18 +505,26 @@ void THrvcCompress::InflateCurrentFile(std::unique_ptr<TFileStream>& Archive, TS
                                        const TFileHeaderRecord& Record)
 {
     TInflater Inflater([&](uint8_t* Buffer, int32_t Size) { return ReadArchive(Archive, Buffer, Size, Record); });
-    std::vector<uint8_t> Block(kInflateBlockSize);
-    for (int32_t Count; (Count = Inflater.NextBlock(Block.data())) > 0;) {
+    // Blocks are gathered and written 64 KB at a time: one write per block
+    // would cost more than inflating it.
+    std::vector<uint8_t> Blocks(kWriteBlockCount * kInflateBlockSize);
+    int32_t Pending = 0;
+    for (int32_t Count; (Count = Inflater.NextBlock(Blocks.data() + Pending)) > 0;) {
         CheckAbort();
         if (int64_t{stats_.Done} + Count > Record.FileSize)
             throw SizeMismatch(Record);  // never more than the file had
-        WriteAll(Target, Block.data(), Count);
+        Pending += Count;
+        if (Pending > static_cast<int32_t>(Blocks.size()) - kInflateBlockSize) {
+            WriteAll(Target, Blocks.data(), Pending);
+            Pending = 0;
+        }
         stats_.Done += Count;
         AddClamped(stats_.TotalDone, Count);
         stats_.Percent = PercentOf(stats_.Done, stats_.FileSize);
         stats_.TotalPercent = PercentOf(stats_.TotalDone, stats_.TotalSize);
         FireStats(OnStatus);
     }
+    WriteAll(Target, Blocks.data(), Pending);
 }
 
 int32_t THrvcCompress::ReadArchive(std::unique_ptr<TFileStream>& Archive, uint8_t* Buffer, int32_t Size,

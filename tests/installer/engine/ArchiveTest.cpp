@@ -481,6 +481,24 @@ TEST_F(ArchiveTest, AFullDiskStopsCompressingAndLeavesTheArchiveAsItWas)
     EXPECT_EQ(Archive().FileCount(), 1);
 }
 
+TEST_F(ArchiveTest, AMissingSourceLeavesASoundArchive)
+{
+    WriteFile("C:\\src\\a.txt", "a");
+    Archive().SetCompressedFile("C:\\files.arc");
+    EXPECT_THROW(Compress({"C:\\src\\a.txt", "C:\\src\\missing.txt"}), EHrvcCompress);
+    EXPECT_EQ(ReadFile("C:\\files.arc"), std::string(5, '\0'));  // a new archive stays empty
+
+    Compress({"C:\\src\\a.txt"});
+    const std::string Before = ReadFile("C:\\files.arc");
+    try {
+        Compress({"C:\\src\\missing.txt"}, true);
+        FAIL() << "no exception";
+    } catch (const EHrvcCompress& E) {
+        EXPECT_EQ(E.Message(), "Cannot open the file C:\\src\\missing.txt");
+    }
+    EXPECT_EQ(ReadFile("C:\\files.arc"), Before);
+}
+
 TEST_F(ArchiveTest, AFullDiskStopsExtractingAndKeepsTheOldTarget)
 {
     WriteFile("C:\\src\\noise.bin", Bytes(200000, 13));
