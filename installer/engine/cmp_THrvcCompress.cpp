@@ -164,8 +164,13 @@ void THrvcCompress::SetCompressedFile(const std::string& Value)
         return;
     const bool SameSet =
         headers_.MultiVolume() && SameName(VolumeName(Value, 1), VolumeName(compressedFile_, 1));
-    if (!SameSet)
+    if (!SameSet) {
+        // Neither a table read from the old archive nor one just compressed into it
+        // describes the new one.
         loaded_ = false;
+        if (state_ == hoCompressing)
+            state_ = hoNone;
+    }
     compressedFile_ = Value;
 }
 

@@ -45,7 +45,8 @@ public:
     bool Abort() const { return abort_; }
     void SetAbort(bool Value) { abort_ = Value; }
     const std::string& CompressedFile() const { return compressedFile_; }
-    // Keeps the header table when the new name is a volume of the same set.
+    // Keeps the header table only when it is a volume set's and the new name
+    // is a volume of the same set.
     void SetCompressedFile(const std::string& Value);
     TCompressionLevel CompressionLevel() const { return compressionLevel_; }
     void SetCompressionLevel(TCompressionLevel Value) { compressionLevel_ = Value; }

@@ -148,6 +148,20 @@ TEST_F(ArchiveTest, ArchivesBuiltOutsideExtractWithTheirDates)
     EXPECT_EQ(Archive().DestFileName(), "");
 }
 
+TEST_F(ArchiveTest, AnotherArchiveOfTheSameStemIsReadAfresh)
+{
+    WriteFile("C:\\src\\a.txt", "a");
+    WriteFile("C:\\src\\b.txt", "b");
+    Archive().SetCompressedFile("C:\\files.one");
+    Compress({"C:\\src\\a.txt"});
+    Archive().SetCompressedFile("C:\\files.two");
+    Compress({"C:\\src\\a.txt", "C:\\src\\b.txt"});
+    Archive().SetCompressedFile("C:\\files.one");
+    EXPECT_EQ(Archive().FileCount(), 1);
+    Archive().SetCompressedFile("C:\\files.two");  // no volume of the first: its table goes
+    EXPECT_EQ(Archive().FileCount(), 2);
+}
+
 TEST_F(ArchiveTest, NamesAreStoredCutToOneHundredCharacters)
 {
     const std::string Folder = "C:\\" + std::string(60, 'f') + "\\" + std::string(40, 'g');
