@@ -96,7 +96,7 @@ BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous
     return TRUE;
 }
 
-TPixelFormat DisplayFormat() { return TPixelFormat{32, false, {}}; }
+TSurfaceFormat DisplayFormat() { return TSurfaceFormat{32, false, {}}; }
 
 } // namespace detail
 
@@ -132,7 +132,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     TDeviceContext* context = dc ? FindDC(dc) : nullptr;
     if ((dc && !context) || width < 0 || height < 0 || !SurfaceSizeAllowed(width, height))
         return 0;
-    TPixelFormat format = context && context->memory ? context->surface->Format() : DisplayFormat();
+    TSurfaceFormat format = context && context->memory ? context->surface->Format() : DisplayFormat();
     return AddBitmap(std::make_shared<TSurface>(width, height, std::move(format)));
 }
 

@@ -76,6 +76,6 @@ HDC AddSurfaceDC(std::shared_ptr<TSurface> surface, POINT origin, RECT visible);
 // Sets a point of the state, giving the one it had; FALSE for no context.
 BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous);
 // The display's pixel format.
-TPixelFormat DisplayFormat();
+TSurfaceFormat DisplayFormat();
 
 } // namespace detail

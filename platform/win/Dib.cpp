@@ -163,12 +163,12 @@ namespace {
 
 // The format GetDIBits gives for a header: the bitmap's own colours when the
 // depth matches, else the standard table of that depth.
-TPixelFormat RequestedFormat(const BITMAPINFOHEADER& header, const TSurface& surface)
+TSurfaceFormat RequestedFormat(const BITMAPINFOHEADER& header, const TSurface& surface)
 {
     const int32_t bits = header.biBitCount;
     if (bits == surface.BitsPerPixel() && bits <= 8 && !surface.Monochrome())
         return surface.Format();
-    return TPixelFormat{bits, false, bits <= 8 ? StandardColours(bits) : std::vector<RGBQUAD>{}};
+    return TSurfaceFormat{bits, false, bits <= 8 ? StandardColours(bits) : std::vector<RGBQUAD>{}};
 }
 
 void DescribeSurface(BITMAPINFO& info, const TSurface& surface)
@@ -197,7 +197,7 @@ int32_t GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BI
         return 0;
     const bool topDown = header.biHeight < 0;
     header.biBitCount = depth;
-    const TPixelFormat format = RequestedFormat(header, surface);
+    const TSurfaceFormat format = RequestedFormat(header, surface);
     const TSurface converted = ConvertSurface(surface, format);
     const std::vector<RGBQUAD>& colours = format.bitsPerPixel == 1 && format.colours.empty()
                                               ? StandardColours(1)

@@ -34,7 +34,7 @@ struct TDibLayout {
 
     // Bytes of uncompressed bits.
     size_t ImageSize() const { return size_t(RowStride(width, bitsPerPixel)) * size_t(height); }
-    TPixelFormat Format() const { return TPixelFormat{bitsPerPixel, rgb565, colours}; }
+    TSurfaceFormat Format() const { return TSurfaceFormat{bitsPerPixel, rgb565, colours}; }
 };
 
 // Throws EInvalidGraphic for a format it does not know. `masks` are the three

@@ -61,7 +61,7 @@ public:
         AddStock(ANSI_VAR_FONT, TFontObject{StockFont("MS Sans Serif", 13, 400)});
         AddStock(SYSTEM_FONT, TFontObject{StockFont("System", 16, 700)});
         AddStock(DEFAULT_PALETTE, DefaultPalette());
-        FDefaultBitmap = Add(TBitmapObject{std::make_shared<TSurface>(1, 1, TPixelFormat{1, false, {}}), 0});
+        FDefaultBitmap = Add(TBitmapObject{std::make_shared<TSurface>(1, 1, TSurfaceFormat{1, false, {}}), 0});
         Find(FDefaultBitmap)->stock = true;
     }
 
@@ -225,7 +225,7 @@ HBITMAP CreateBitmap(int32_t width, int32_t height, UINT planes, UINT bitsPerPix
     if (width <= 0 || height <= 0 || !SurfaceSizeAllowed(width, height) ||
         (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32))
         return Failed();
-    TPixelFormat format{int32_t(depth), false, depth == 1 ? std::vector<RGBQUAD>{} : StandardColours(int32_t(depth))};
+    TSurfaceFormat format{int32_t(depth), false, depth == 1 ? std::vector<RGBQUAD>{} : StandardColours(int32_t(depth))};
     auto surface = std::make_shared<TSurface>(width, height, std::move(format));
     if (bits) {
         const size_t sourceStride = (size_t(width) * depth + 15) / 16 * 2;

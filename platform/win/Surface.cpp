@@ -27,7 +27,7 @@ uint32_t Expand6(uint32_t bits) { return (bits << 2) | (bits >> 4); }
 
 } // namespace
 
-bool TPixelFormat::operator==(const TPixelFormat& other) const
+bool TSurfaceFormat::operator==(const TSurfaceFormat& other) const
 {
     if (bitsPerPixel != other.bitsPerPixel || rgb565 != other.rgb565 || colours.size() != other.colours.size())
         return false;
@@ -50,7 +50,7 @@ bool SurfaceSizeAllowed(int32_t width, int32_t height)
            int64_t(width) * height <= MaxSurfacePixels;
 }
 
-TSurface::TSurface(int32_t width, int32_t height, TPixelFormat format)
+TSurface::TSurface(int32_t width, int32_t height, TSurfaceFormat format)
     : FWidth(width), FHeight(height), FStride(RowStride(width, format.bitsPerPixel)), FFormat(std::move(format))
 {
     if (!SurfaceSizeAllowed(width, height))
@@ -190,7 +190,7 @@ std::vector<RGBQUAD> StandardColours(int32_t bitsPerPixel)
     return colours;
 }
 
-TSurface ConvertSurface(const TSurface& source, const TPixelFormat& format)
+TSurface ConvertSurface(const TSurface& source, const TSurfaceFormat& format)
 {
     TSurface result(source.Width(), source.Height(), format);
     if (source.Format() == format) {

@@ -13,14 +13,14 @@
 
 namespace detail {
 
-struct TPixelFormat {
+struct TSurfaceFormat {
     int32_t bitsPerPixel = 32;
     bool rgb565 = false;
     std::vector<RGBQUAD> colours;
 
     bool Indexed() const { return bitsPerPixel <= 8; }
     bool Monochrome() const { return bitsPerPixel == 1 && colours.empty(); }
-    bool operator==(const TPixelFormat& other) const;
+    bool operator==(const TSurfaceFormat& other) const;
 };
 
 // Bytes of one row of `width` pixels, padded to DWORDs; 0 on overflow.
@@ -34,12 +34,12 @@ bool SurfaceSizeAllowed(int32_t width, int32_t height);
 class TSurface {
 public:
     // Zero-filled. Throws EOutOfMemory when the size is not allowed.
-    TSurface(int32_t width, int32_t height, TPixelFormat format);
+    TSurface(int32_t width, int32_t height, TSurfaceFormat format);
 
     int32_t Width() const { return FWidth; }
     int32_t Height() const { return FHeight; }
     uint32_t Stride() const { return FStride; }
-    const TPixelFormat& Format() const { return FFormat; }
+    const TSurfaceFormat& Format() const { return FFormat; }
     int32_t BitsPerPixel() const { return FFormat.bitsPerPixel; }
     bool Monochrome() const { return FFormat.Monochrome(); }
     // The colour table may change in place; the pixels keep their indices.
@@ -67,7 +67,7 @@ private:
     int32_t FWidth;
     int32_t FHeight;
     uint32_t FStride;
-    TPixelFormat FFormat;
+    TSurfaceFormat FFormat;
     // Rows are whole DWORDs; kept as words so that 32-bit pixels are real words.
     std::vector<uint32_t> FWords;
 
@@ -87,6 +87,6 @@ RGBQUAD QuadOfColor(COLORREF color);
 std::vector<RGBQUAD> StandardColours(int32_t bitsPerPixel);
 
 // A copy of `source` in another format, each pixel by its colour.
-TSurface ConvertSurface(const TSurface& source, const TPixelFormat& format);
+TSurface ConvertSurface(const TSurface& source, const TSurfaceFormat& format);
 
 } // namespace detail

@@ -17,7 +17,7 @@ using namespace detail;
 namespace {
 
 // A surface whose pixels differ from their neighbours, in the given format.
-TSurface Sample(int32_t width, int32_t height, const TPixelFormat& format)
+TSurface Sample(int32_t width, int32_t height, const TSurfaceFormat& format)
 {
     TSurface surface(width, height, format);
     const uint32_t mask = surface.ValueMask();
@@ -38,9 +38,9 @@ std::vector<COLORREF> Colours(const TSurface& surface)
     return colours;
 }
 
-const std::vector<TPixelFormat>& AllFormats()
+const std::vector<TSurfaceFormat>& AllFormats()
 {
-    static const std::vector<TPixelFormat> formats = {
+    static const std::vector<TSurfaceFormat> formats = {
         {1, false, {}},
         {1, false, {RGBQUAD{0, 0, 200, 0}, RGBQUAD{0, 200, 0, 0}}},
         {4, false, StandardColours(4)},
@@ -83,7 +83,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
 std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, int32_t bits, DWORD compression,
                                 const std::vector<RGBQUAD>& colours)
 {
-    TSurface blank(0, 0, TPixelFormat{bits, false, colours});
+    TSurface blank(0, 0, TSurfaceFormat{bits, false, colours});
     std::vector<uint8_t> dib = WritePackedDib(blank);
     auto put = [&](size_t at, uint32_t value) {
         for (int i = 0; i < 4; ++i)
@@ -99,7 +99,7 @@ std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, int32_t bits, DWO
 
 TEST(BmpFile, RoundTripsEveryDepth)
 {
-    for (const TPixelFormat& format : AllFormats()) {
+    for (const TSurfaceFormat& format : AllFormats()) {
         const TSurface original = Sample(7, 3, format);
         const TSurface read = ReadBmp(WriteBmp(original));
         EXPECT_EQ(read.BitsPerPixel(), format.bitsPerPixel);
@@ -145,7 +145,7 @@ TEST(BmpFile, ReadsPackedRuns)
 
 TEST(BmpFile, RejectsBadFilesClearly)
 {
-    const std::vector<uint8_t> good = WriteBmp(Sample(4, 4, TPixelFormat{24, false, {}}));
+    const std::vector<uint8_t> good = WriteBmp(Sample(4, 4, TSurfaceFormat{24, false, {}}));
     auto changed = [&](size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> file = good;
         std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
@@ -227,14 +227,14 @@ TEST(ImageFilesOutside, ImageMagickReadsOurBitmapsAndPng)
     if (!outside_tool::Available())
         GTEST_SKIP() << "ImageMagick is not installed (scripts/deps.sh installs it)";
     TTempFolder folder;
-    for (const TPixelFormat& format : AllFormats()) {
+    for (const TSurfaceFormat& format : AllFormats()) {
         const TSurface original = Sample(9, 5, format);
         const auto file = folder / ("depth" + std::to_string(format.bitsPerPixel) + ".bmp");
         WriteFile(file, WriteBmp(original));
         EXPECT_EQ(outside_tool::Identify(file, "%m %w %h"), "BMP3 9 5");
         EXPECT_EQ(outside_tool::Pixels(file), Colours(original)) << format.bitsPerPixel << " bits";
     }
-    const TSurface picture = Sample(6, 4, TPixelFormat{32, false, {}});
+    const TSurface picture = Sample(6, 4, TSurfaceFormat{32, false, {}});
     const auto png = folder / "picture.png";
     ASSERT_TRUE(SavePng(picture, png.string()));
     EXPECT_EQ(outside_tool::Identify(png, "%m %w %h"), "PNG 6 4");
@@ -247,7 +247,7 @@ TEST(ImageFilesOutside, WeReadImageMagicksPackedBitmaps)
         GTEST_SKIP() << "ImageMagick is not installed (scripts/deps.sh installs it)";
     TTempFolder folder;
     const auto plain = folder / "plain.bmp";
-    WriteFile(plain, WriteBmp(Sample(13, 6, TPixelFormat{8, false, StandardColours(8)})));
+    WriteFile(plain, WriteBmp(Sample(13, 6, TSurfaceFormat{8, false, StandardColours(8)})));
     const auto packed = folder / "packed.bmp";
     ASSERT_TRUE(outside_tool::Convert(plain, "-type Palette -compress RLE", "BMP3:" + packed.string()));
     ASSERT_EQ(outside_tool::Identify(packed, "%C"), "RLE");

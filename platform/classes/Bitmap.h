@@ -1,0 +1,81 @@
+// TBitmap: a picture of pixels. The pixels live in one surface that its GDI
+// bitmap (Handle) and its canvas share, so ScanLine, the canvas and GDI calls
+// on Handle see the same pixels. Rows from ScanLine run top-down, in the
+// layout of the pixel format. Bitmap files: every kind Windows writes is read
+// (including RLE8 and RLE4); files are written uncompressed in the bitmap's
+// format.
+#pragma once
+
+#include "platform/classes/Canvas.h"
+#include "platform/classes/Graphic.h"
+#include "platform/win/Surface.h"
+
+#include <memory>
+
+
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TGraphic {
+public:
+    TBitmap();
+    ~TBitmap() override;
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+    std::string ClassName() const override { return "TBitmap"; }
+    void Assign(TPersistent* Source) override;
+
+    bool Empty() const override;
+    int32_t Width() const override { return FSurface->Width(); }
+    void SetWidth(int32_t Value) override { SetSize(Value, Height()); }
+    int32_t Height() const override { return FSurface->Height(); }
+    void SetHeight(int32_t Value) override { SetSize(Width(), Value); }
+    // A new size keeps the pixels of the top-left part both sizes share.
+    void SetSize(int32_t NewWidth, int32_t NewHeight);
+
+    // Lower depths convert by colour: to a palette of the bitmap's own colours
+    // when they fit, else the standard colours of the depth.
+    TPixelFormat PixelFormat() const { return FPixelFormat; }
+    void SetPixelFormat(TPixelFormat Value);
+    bool Monochrome() const { return FSurface->Monochrome(); }
+    void SetMonochrome(bool Value);
+    // EInvalidGraphic "Scan line index out of range" outside 0..Height-1.
+    uint8_t* ScanLine(int32_t Row);
+    // The colour table as a palette (0 when the bitmap has none); setting one
+    // gives an 8-bit or smaller bitmap its entries.
+    HPALETTE Palette() override;
+    void SetPalette(HPALETTE Value) override;
+
+    HBITMAP Handle();
+    void SetHandle(HBITMAP Value);
+    // Gives the GDI bitmap away; this bitmap keeps a copy of the pixels.
+    HBITMAP ReleaseHandle();
+    TCanvas* Canvas();
+
+    // tmAuto: the colour of the bottom-left pixel.
+    TColor TransparentColor();
+    void SetTransparentColor(TColor Value);
+    TTransparentMode TransparentMode() const { return FTransparentMode; }
+    void SetTransparentMode(TTransparentMode Value);
+
+    void LoadFromStream(TStream* Stream) override;
+    void SaveToStream(TStream* Stream) override;
+
+protected:
+    void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+
+private:
+    class TBitmapCanvas;
+
+    void Replace(std::shared_ptr<detail::TSurface> Surface, TPixelFormat Format);
+    void DropHandle();
+    void DrawTransparent(TCanvas* ACanvas, const TRect& Rect);
+
+    std::shared_ptr<detail::TSurface> FSurface;
+    TPixelFormat FPixelFormat = pfDevice;
+    HBITMAP FHandle = 0;
+    HPALETTE FPalette = 0;
+    std::unique_ptr<TBitmapCanvas> FCanvas;
+    TColor FTransparentColor = clDefault;
+    TTransparentMode FTransparentMode = tmAuto;
+};
