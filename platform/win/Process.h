@@ -8,6 +8,7 @@
 
 #include "platform/win/FileHandles.h"
 #include "platform/win/HandleTable.h"
+#include "platform/win/ShowCommands.h"
 #include "platform/win/WinTypes.h"
 
 constexpr DWORD STILL_ACTIVE = 259;
@@ -20,9 +21,6 @@ constexpr DWORD PROCESS_ALL_ACCESS = 0x001F0FFF;
 constexpr DWORD STARTF_USESHOWWINDOW = 0x1;
 constexpr DWORD STARTF_USEPOSITION = 0x4;
 
-constexpr UINT SW_HIDE = 0;
-constexpr UINT SW_SHOWNORMAL = 1;
-constexpr UINT SW_SHOW = 5;
 
 struct STARTUPINFOA {
     DWORD cb = sizeof(STARTUPINFOA);

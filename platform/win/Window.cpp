@@ -378,7 +378,10 @@ int32_t GetWindowTextA(HWND hwnd, char* buffer, int32_t maxCount)
 
 int32_t GetWindowTextLengthA(HWND hwnd)
 {
-    return SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    if (detail::IsLocalWindow(hwnd))
+        return SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::optional<detail::RegisteredWindow> remote = detail::FindRegisteredWindow(hwnd);
+    return remote ? int32_t(remote->title.size()) : Fail<int32_t>(ERROR_INVALID_WINDOW_HANDLE);
 }
 
 int32_t GetClassNameA(HWND hwnd, char* buffer, int32_t maxCount)

@@ -278,14 +278,12 @@ BOOL IsWindowVisible(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
-    const WindowRecord* window = FindWindowRecord(hwnd);
-    return window && (window->style & WS_MINIMIZE) ? TRUE : FALSE;
+    return (GetWindowLongA(hwnd, GWL_STYLE) & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd)
 {
-    const WindowRecord* window = FindWindowRecord(hwnd);
-    return window && (window->style & WS_MAXIMIZE) ? TRUE : FALSE;
+    return (GetWindowLongA(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)

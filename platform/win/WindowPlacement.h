@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win/Messages.h"
+#include "platform/win/ShowCommands.h"
 
 #include <cstdint>
 
@@ -44,19 +45,6 @@ constexpr HWND HWND_BOTTOM = 1;
 constexpr HWND HWND_TOPMOST = 0xFFFFFFFF;
 constexpr HWND HWND_NOTOPMOST = 0xFFFFFFFE;
 
-constexpr int32_t SW_HIDE = 0;
-constexpr int32_t SW_SHOWNORMAL = 1;
-constexpr int32_t SW_NORMAL = 1;
-constexpr int32_t SW_SHOWMINIMIZED = 2;
-constexpr int32_t SW_SHOWMAXIMIZED = 3;
-constexpr int32_t SW_MAXIMIZE = 3;
-constexpr int32_t SW_SHOWNOACTIVATE = 4;
-constexpr int32_t SW_SHOW = 5;
-constexpr int32_t SW_MINIMIZE = 6;
-constexpr int32_t SW_SHOWMINNOACTIVE = 7;
-constexpr int32_t SW_SHOWNA = 8;
-constexpr int32_t SW_RESTORE = 9;
-constexpr int32_t SW_SHOWDEFAULT = 10;
 
 // Where a minimized top-level window is parked.
 constexpr int32_t kMinimizedPosition = -32000;

@@ -111,6 +111,7 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
     EXPECT_STREQ(text, kProbeClass);
     EXPECT_EQ(GetWindowTextA(found, text, sizeof text), 5);
     EXPECT_STREQ(text, "Probe");
+    EXPECT_EQ(GetWindowTextLengthA(found), 5);
     EXPECT_EQ(FindWindowA(nullptr, "probe"), found);
 
     EXPECT_TRUE(PostMessageA(found, kAsk, mine, 21));

@@ -4,6 +4,7 @@
 #include "platform/win/FdWatch.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/LastError.h"
+#include "platform/win/Process.h"
 #include "platform/win/RegisteredMessages.h"
 #include "platform/win/Synchronize.h"
 
@@ -179,6 +180,30 @@ TEST_F(MessageQueueTest, AReadyDescriptorRunsItsCallbackInsideTheWait)
     EXPECT_EQ(calls, 1);
     close(fds[0]);
     close(fds[1]);
+}
+
+TEST_F(MessageQueueTest, TheEndOfAStartedProgramReachesTheLoop)
+{
+    HWND hwnd = CreateTopLevel();
+    PumpQueued();
+    char commandLine[] = "sleep 0.05";
+    STARTUPINFOA startup;
+    PROCESS_INFORMATION started;
+    ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &started));
+    FdWatchId watch = 0;
+    watch = WatchFd(ProcessWaitDescriptor(started.hProcess), POLLIN, [&](short) {
+        UnwatchFd(watch);
+        PostMessageA(hwnd, WM_USER + 9, 0, 0);
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_USER + 9);
+    DWORD exitCode = 0;
+    EXPECT_TRUE(GetExitCodeProcess(started.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
 }
 
 TEST_F(MessageQueueTest, AWaitJumpsTheManualClockToTheNextDeviceEvent)

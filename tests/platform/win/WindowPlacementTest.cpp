@@ -177,10 +177,14 @@ TEST_F(WindowPlacementTest, PaintWaitsForVisibleWindowsWithAnInvalidPart)
     RECT waiting;
     EXPECT_TRUE(GetUpdateRect(child, &waiting, FALSE));
     EXPECT_EQ(waiting, part) << "only the client area can wait";
-    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, WM_PAINT);
-    DispatchMessageA(&msg);
+    TakeLog();
+    UpdateWindow(child);
+    std::vector<std::string> painted = TakeLog();
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.front(), "WM_PAINT") << "painted at once";
     EXPECT_FALSE(GetUpdateRect(child, &waiting, FALSE));
+    UpdateWindow(child);
+    EXPECT_TRUE(TakeLog().empty()) << "nothing waits any more";
     EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
 }
 

@@ -23,6 +23,8 @@ std::string MessageName(UINT message)
         {WM_GETTEXT, "WM_GETTEXT"},
         {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
         {WM_PAINT, "WM_PAINT"},
+        {WM_NCPAINT, "WM_NCPAINT"},
+        {WM_ERASEBKGND, "WM_ERASEBKGND"},
         {WM_CLOSE, "WM_CLOSE"},
         {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
         {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
