@@ -186,29 +186,40 @@ TEST_F(ArchiveTest, NamesAreStoredCutToOneHundredCharacters)
 
 TEST_F(ArchiveTest, ExistingTargetsFollowTheOverwriteRule)
 {
+    std::filesystem::create_directories(machine_.DriveC() / "pe");
+    RunTestScript("make_pe_versions.py", {Host("C:\\pe")});
+    const std::string Versioned = ReadFile("C:\\pe\\driver.dll");  // version 1.2.3.4
     WriteFile("C:\\src\\new.txt", "new");
     struct Case {
         TOverwriteType Mode;
         const char* Version;
         TDateTime EntryDate;
+        bool VersionedTarget;
         bool SkipOnReplace;
         bool Replaced;
     };
     const TDateTime Later = Noon() + EncodeTime(0, 0, 2, 0);
+    const TDateTime Earlier = Noon() - EncodeTime(1, 0, 0, 0);
     const Case Cases[] = {
-        {owAlways, "", Noon(), false, true},
-        {owAlways, "", Noon(), true, false},  // OnReplace sets SkipFile
-        {owNever, "9.9", Later, false, false},
-        {owDate, "", Later, false, true},
-        {owDate, "", Noon(), false, false},
-        {owDate, "", Noon() - EncodeTime(1, 0, 0, 0), false, false},
-        {owVersion, "2.0", Noon(), false, true},  // against a target without a version
-        {owVersion, "", Later, false, false},
-        {owVersionDate, "", Later, false, true},
+        {owAlways, "", Noon(), false, false, true},
+        {owAlways, "", Noon(), false, true, false},  // OnReplace sets SkipFile
+        {owNever, "9.9", Later, false, false, false},
+        {owDate, "", Later, false, false, true},
+        {owDate, "", Noon(), false, false, false},
+        {owDate, "", Earlier, false, false, false},
+        {owVersion, "2.0", Noon(), false, false, true},  // against a target without a version
+        {owVersion, "", Later, false, false, false},
+        {owVersion, "1.2.3.5", Earlier, true, false, true},
+        {owVersion, "1.2.3.3", Later, true, false, false},
+        {owVersionDate, "", Later, false, false, true},
+        {owVersionDate, "1.2.10", Earlier, true, false, true},
+        {owVersionDate, "1.2.3.4", Later, true, false, true},
+        {owVersionDate, "1.2.3.4", Earlier, true, false, false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE("mode " + std::to_string(C.Mode) + " version " + C.Version);
-        WriteFile("C:\\target\\new.txt", "old", Noon());
+        const std::string Old = C.VersionedTarget ? Versioned : "old";
+        WriteFile("C:\\target\\new.txt", Old, Noon());
         RunTestScript("archive_tool.py",
                       {"build", Host("C:\\files.arc"), "0", Entry("new.txt", "C:\\src\\new.txt", 0, C.Version, C.EntryDate)});
         THrvcCompress Archive(nullptr);
@@ -226,14 +237,32 @@ TEST_F(ArchiveTest, ExistingTargetsFollowTheOverwriteRule)
         Lines.Add("new.txt");
         Archive.SetFilesToProcess(&Lines);
         Archive.Extract();
-        EXPECT_EQ(ReadFile("C:\\target\\new.txt"), C.Replaced ? "new" : "old");
+        EXPECT_EQ(ReadFile("C:\\target\\new.txt") == "new", C.Replaced);
         EXPECT_EQ(Replaces, C.Replaced || C.SkipOnReplace ? 1 : 0);
         ASSERT_FALSE(Statuses.empty());
         EXPECT_TRUE(Statuses.back().Finished);
         if (!C.Replaced) {
+            EXPECT_EQ(ReadFile("C:\\target\\new.txt"), Old);
             EXPECT_EQ(Statuses.size(), 1u);
         }
     }
+}
+
+TEST_F(ArchiveTest, AHandlerThatAbortsEndsExtractionSilentlyAndATransferLoudly)
+{
+    WriteFile("C:\\src\\a.txt", "a");
+    Archive().SetCompressedFile("C:\\files.arc");
+    Compress({"C:\\src\\a.txt"});
+    Archive().SetExtractDirectory("C:\\target");
+    Archive().OnBeforeExtracting = [](THrvcCompress*, const TlzhFileStats&) { ::Abort(); };
+    Extract({"C:\\src\\a.txt"});
+    EXPECT_FALSE(Archive().Abort());
+    EXPECT_FALSE(FileExists("C:\\target\\a.txt"));
+
+    Archive().OnStatus = [](THrvcCompress*, const TlzhFileStats&) { ::Abort(); };
+    ForceDirectories("C:\\disk1");
+    EXPECT_THROW(Archive().TransferToDisks("C:\\disk1", "files.1"), EAbort);
+    EXPECT_TRUE(Archive().Abort());
 }
 
 TEST_F(ArchiveTest, AnUndecidedComparisonStopsTheExtraction)
