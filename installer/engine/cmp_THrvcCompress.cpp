@@ -8,8 +8,6 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/FileOperations.h"
-#include "platform/win/SystemInfo.h"
 
 #include <algorithm>
 #include <limits>
@@ -95,27 +93,6 @@ std::unique_ptr<TFileStream> OpenForReading(const std::string& Name, const EHrvc
         throw Failure;
     }
 }
-
-// A name reserved in the system's temporary folder, deleted with this object.
-class TTemporaryName {
-public:
-    TTemporaryName()
-    {
-        char Folder[MAX_PATH + 1] = {};
-        char Name[MAX_PATH] = {};
-        if (GetTempPathA(sizeof Folder, Folder) == 0 || GetTempFileNameA(Folder, "bat", 0, Name) == 0)
-            throw CannotCreateFile(std::string(Folder) + "bat");
-        name_ = Name;
-    }
-    ~TTemporaryName() { DeleteFile(name_); }
-    TTemporaryName(const TTemporaryName&) = delete;
-    TTemporaryName& operator=(const TTemporaryName&) = delete;
-
-    const std::string& Name() const { return name_; }
-
-private:
-    std::string name_;
-};
 
 }  // namespace
 
@@ -387,20 +364,15 @@ void THrvcCompress::CompressFiles(bool Append, int32_t FileId)
 void THrvcCompress::AddFile(TFileStream& Archive, int32_t Index, int32_t FileId)
 {
     TFileHeader& Header = *headers_.GetFileHeaders(Index);
-    const TTemporaryName TemporaryName;
-    const auto Source = OpenForReading(Header.SourceName, CannotOpenFile(Header.Record.FileName));
-    const auto Temporary = CreateArchiveFile(TemporaryName.Name());
-    DeflateCurrentFile(*Source, *Temporary, Header);
-
     TFileHeaderRecord& Record = Header.Record;
+    const auto Source = OpenForReading(Header.SourceName, CannotOpenFile(Record.FileName));
+    // The header goes first as a placeholder and is completed once the data
+    // behind it are written.
     const int32_t HeaderAt = Archive.Position();
     Record.DataStart = HeaderAt + kFileHeaderSize;
     WriteAll(Archive, PackFileHeader(Record).data(), kFileHeaderSize);
-    Temporary->Seek(0, soFromBeginning);
-    std::vector<uint8_t> Buffer(kDeflateBufferSize);
-    for (int32_t Count; (Count = Temporary->Read(Buffer.data(), kDeflateBufferSize)) > 0;)
-        WriteAll(Archive, Buffer.data(), Count);
-    AddClamped(stats_.TotalCompressed, Temporary->Size());
+    DeflateCurrentFile(*Source, Archive, Header);
+    AddClamped(stats_.TotalCompressed, stats_.CompressedSize);
 
     Record.LastByte = Archive.Position() - 1;
     Record.NextHeader = Archive.Position();
@@ -413,7 +385,7 @@ void THrvcCompress::AddFile(TFileStream& Archive, int32_t Index, int32_t FileId)
     FireStats(OnAfterAdding);
 }
 
-void THrvcCompress::DeflateCurrentFile(TStream& Source, TStream& Temporary, const TFileHeader& Header)
+void THrvcCompress::DeflateCurrentFile(TStream& Source, TStream& Archive, const TFileHeader& Header)
 {
     Header.CopyToStats(stats_);
     stats_.CompressedSize = 0;
@@ -421,7 +393,7 @@ void THrvcCompress::DeflateCurrentFile(TStream& Source, TStream& Temporary, cons
     int32_t Read = 0;
     int32_t Written = 0;
     TDeflater Deflater(ZlibLevel(compressionLevel_), [&](const uint8_t* Block, int32_t Count) {
-        WriteAll(Temporary, Block, Count);
+        WriteAll(Archive, Block, Count);
         Written += Count;
         AddStatus(Read, Written);
     });

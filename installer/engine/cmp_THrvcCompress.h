@@ -137,7 +137,7 @@ private:
 
     void CompressFiles(bool Append, int32_t FileId);
     void AddFile(TFileStream& Archive, int32_t Index, int32_t FileId);
-    void DeflateCurrentFile(TStream& Source, TStream& Temporary, const TFileHeader& Header);
+    void DeflateCurrentFile(TStream& Source, TStream& Archive, const TFileHeader& Header);
     void AddStatus(int32_t Read, int32_t Written);
 
     void ExtractFile(const std::string& Line);
