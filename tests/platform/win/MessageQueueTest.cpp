@@ -120,6 +120,33 @@ TEST_F(MessageQueueTest, AWorkerThreadWakesAWaitingLoop)
     EXPECT_EQ(msg.lParam, 2);
 }
 
+TEST_F(MessageQueueTest, PostsFromManyThreadsAllArriveInEachThreadsOrder)
+{
+    HWND hwnd = CreateTopLevel();
+    PumpQueued();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    std::vector<std::thread> workers;
+    for (int thread = 0; thread < kThreads; ++thread)
+        workers.emplace_back([=] {
+            for (int i = 0; i < kEach; ++i)
+                PostMessageA(hwnd, WM_USER + 10, WPARAM(thread), LPARAM(i));
+        });
+    std::vector<LPARAM> next(kThreads, 0);
+    int received = 0;
+    MSG msg;
+    while (received < kThreads * kEach && GetMessageA(&msg, 0, 0, 0)) {
+        if (msg.message != WM_USER + 10)
+            continue;
+        EXPECT_EQ(msg.lParam, next[msg.wParam]) << "thread " << msg.wParam;
+        next[msg.wParam] = msg.lParam + 1;
+        ++received;
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(received, kThreads * kEach);
+}
+
 TEST_F(MessageQueueTest, WorkHandedOverRunsOnTheWindowThread)
 {
     HWND hwnd = CreateTopLevel();
