@@ -226,6 +226,8 @@ BOOL DestroyWindow(HWND hwnd)
     if (IsWindowVisible(hwnd))
         SetWindowPos(hwnd, 0, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!FindWindowRecord(hwnd) || FindWindowRecord(hwnd)->destroying)
+        return TRUE; // destroyed by a handler on the way
     detail::LeaveFocusAndCapture(hwnd);
     MarkDestroying(hwnd);
     SendDestroy(hwnd);

@@ -62,7 +62,13 @@ bool IsLocalWindow(HWND hwnd)
 
 std::vector<HWND>& ZOrder(HWND parent)
 {
-    return Windows().children[parent];
+    Table& table = Windows();
+    if (parent != 0 && !table.records.contains(parent)) {
+        static std::vector<HWND> none; // a gone window has no children
+        none.clear();
+        return none;
+    }
+    return table.children[parent];
 }
 
 void PlaceInZOrder(HWND hwnd, HWND parent, std::size_t position)

@@ -46,8 +46,8 @@ void RemoveWindowRecord(HWND hwnd);
 bool IsLocalWindow(HWND hwnd);
 
 // Siblings in z-order, topmost first: the children of `parent`, or the
-// top-level windows for parent 0. The vector is live; copy it before calls
-// that may create or destroy windows.
+// top-level windows for parent 0 (none for a window that is gone). The
+// vector is live; copy it before calls that may create or destroy windows.
 std::vector<HWND>& ZOrder(HWND parent);
 void PlaceInZOrder(HWND hwnd, HWND parent, std::size_t position);
 void LeaveZOrder(HWND hwnd, HWND parent);
