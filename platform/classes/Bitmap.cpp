@@ -3,10 +3,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/BmpFile.h"
+#include "platform/win/ClipboardApi.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObjects.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/Raster.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -55,9 +58,21 @@ TSurfaceFormat FormatFor(TPixelFormat format, const TSurface& surface)
     case pf1bit:
     case pf4bit:
     case pf8bit: {
+        // The bitmap's own colours first (when they fit), the standard ones
+        // of the depth after them, so that later drawing finds its colours.
         const int32_t bits = format == pf1bit ? 1 : format == pf4bit ? 4 : 8;
-        std::vector<RGBQUAD> colours = OwnColours(surface, size_t(1) << bits);
-        return TSurfaceFormat{bits, false, colours.empty() ? detail::StandardColours(bits) : colours};
+        const size_t size = size_t(1) << bits;
+        std::vector<RGBQUAD> colours = OwnColours(surface, size);
+        for (const RGBQUAD& standard : detail::StandardColours(bits)) {
+            if (colours.size() == size)
+                break;
+            const bool present = std::any_of(colours.begin(), colours.end(), [&](const RGBQUAD& quad) {
+                return detail::ColorOfQuad(quad) == detail::ColorOfQuad(standard);
+            });
+            if (!present)
+                colours.push_back(standard);
+        }
+        return TSurfaceFormat{bits, false, colours};
     }
     case pf15bit: return TSurfaceFormat{16, false, {}};
     case pf16bit: return TSurfaceFormat{16, true, {}};
@@ -302,6 +317,41 @@ void TBitmap::SaveToStream(TStream* Stream)
 {
     const std::vector<uint8_t> bytes = detail::WriteBmp(*FSurface);
     Stream->WriteBuffer(bytes.data(), int32_t(bytes.size()));
+}
+
+void TBitmap::LoadFromClipboardFormat(uint16_t Format, HANDLE Data, HPALETTE Palette)
+{
+    std::shared_ptr<TSurface> surface;
+    if (Format == CF_BITMAP) {
+        const detail::TBitmapObject* object = detail::FindBitmap(Data);
+        if (!object)
+            throw EInvalidGraphic("Bitmap image is not valid");
+        surface = std::make_shared<TSurface>(detail::ConvertSurface(*object->surface, object->surface->Format()));
+    } else if (Format == CF_DIB) {
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(Data));
+        if (!bytes)
+            throw EInvalidGraphic("Bitmap image is not valid");
+        surface = std::make_shared<TSurface>(detail::ReadPackedDib(std::span(bytes, GlobalSize(Data))));
+        GlobalUnlock(Data);
+    } else {
+        throw EInvalidGraphic("Unsupported clipboard format");
+    }
+    const TPixelFormat format = PixelFormatOf(*surface);
+    Replace(std::move(surface), format);
+    if (Palette)
+        SetPalette(Palette);
+}
+
+void TBitmap::SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& Palette)
+{
+    Format = CF_BITMAP;
+    Data = detail::AddBitmap(std::make_shared<TSurface>(detail::ConvertSurface(*FSurface, FSurface->Format())));
+    Palette = 0;
+    if (const HPALETTE own = this->Palette()) {
+        LOGPALETTE log;
+        log.palNumEntries = WORD(GetPaletteEntries(own, 0, 256, log.palPalEntry));
+        Palette = CreatePalette(&log);
+    }
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect)

@@ -33,8 +33,8 @@ public:
     // A new size keeps the pixels of the top-left part both sizes share.
     void SetSize(int32_t NewWidth, int32_t NewHeight);
 
-    // Lower depths convert by colour: to a palette of the bitmap's own colours
-    // when they fit, else the standard colours of the depth.
+    // Lower depths convert by colour, to a full palette: the bitmap's own
+    // colours when they fit, then the standard colours of the depth.
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     void SetPixelFormat(TPixelFormat Value);
     bool Monochrome() const { return FSurface->Monochrome(); }
@@ -60,6 +60,11 @@ public:
 
     void LoadFromStream(TStream* Stream) override;
     void SaveToStream(TStream* Stream) override;
+    // CF_BITMAP (a bitmap handle) or CF_DIB (a packed DIB in global memory);
+    // EInvalidGraphic "Unsupported clipboard format" for others.
+    void LoadFromClipboardFormat(uint16_t Format, HANDLE Data, HPALETTE Palette) override;
+    // CF_BITMAP with a copy of the pixels, and of the palette when there is one.
+    void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& Palette) override;
 
 protected:
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;

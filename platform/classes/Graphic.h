@@ -34,6 +34,10 @@ public:
 
     virtual void LoadFromStream(TStream* Stream) = 0;
     virtual void SaveToStream(TStream* Stream) = 0;
+    // Clipboard data of a format (a GDI object or a global memory block) and
+    // its palette. Saving makes new objects the caller then owns.
+    virtual void LoadFromClipboardFormat(uint16_t Format, HANDLE Data, HPALETTE Palette) = 0;
+    virtual void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& Palette) = 0;
     // Windows file names, through the machine's drives.
     void LoadFromFile(const std::string& FileName);
     void SaveToFile(const std::string& FileName);

@@ -116,6 +116,24 @@ void TPicture::SaveToFile(const std::string& FileName)
         FGraphic->SaveToFile(FileName);
 }
 
+void TPicture::LoadFromClipboardFormat(uint16_t Format, HANDLE Data, HPALETTE Palette)
+{
+    const auto& clipboard = Formats().clipboard;
+    auto format = std::find_if(clipboard.rbegin(), clipboard.rend(),
+                               [&](const TClipboardFormat& entry) { return entry.format == Format; });
+    if (format == clipboard.rend())
+        throw EInvalidGraphic("Unsupported clipboard format");
+    std::unique_ptr<TGraphic> graphic = format->graphicClass.Create();
+    graphic->LoadFromClipboardFormat(Format, Data, Palette);
+    Take(std::move(graphic));
+}
+
+void TPicture::SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& Palette)
+{
+    if (FGraphic)
+        FGraphic->SaveToClipboardFormat(Format, Data, Palette);
+}
+
 void TPicture::RegisterFileFormat(const std::string& Extension, const std::string& Description,
                                   const TGraphicClass& GraphicClass)
 {

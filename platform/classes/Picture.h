@@ -36,6 +36,11 @@ public:
     void LoadFromFile(const std::string& FileName);
     void SaveToFile(const std::string& FileName);
 
+    // Through the graphic class registered for the clipboard format
+    // (EInvalidGraphic "Unsupported clipboard format" when none is).
+    void LoadFromClipboardFormat(uint16_t Format, HANDLE Data, HPALETTE Palette);
+    void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& Palette);
+
     // Extensions without the dot, matched without regard to case; a later
     // registration of an extension takes its place.
     static void RegisterFileFormat(const std::string& Extension, const std::string& Description,

@@ -189,8 +189,10 @@ TEST_F(GraphicsTest, PixelFormatsConvertByColour)
     }
     std::unique_ptr<TBitmap> bitmap = SampleBitmap();
     bitmap->SetPixelFormat(pf8bit);
-    PALETTEENTRY entries[5];
-    EXPECT_EQ(GetPaletteEntries(bitmap->Palette(), 0, 5, entries), 5u) << "a palette of its own five colours";
+    PALETTEENTRY entries[256];
+    EXPECT_GT(GetPaletteEntries(bitmap->Palette(), 0, 256, entries), 200u) << "a full palette for later drawing";
+    const PALETTEENTRY first = entries[0];
+    EXPECT_EQ(RGB(first.peRed, first.peGreen, first.peBlue), RGB(255, 0, 0)) << "its own colours come first";
     // Five colours do not fit one bit: each becomes the nearer of black and white.
     bitmap->SetPixelFormat(pf1bit);
     EXPECT_EQ(PixelsOf(*bitmap), (std::vector<TColor>{clBlack, clBlack, clBlack, clWhite, clBlack, clBlack, clBlack,
