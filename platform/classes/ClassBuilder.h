@@ -17,7 +17,9 @@
 //   }
 //
 // Getters and setters are anything std::invoke can call with the object
-// (member functions, lambdas); the value type comes from the getter. A class
+// (member functions, lambdas); the value type comes from the getter. A
+// setter of nullptr makes the property read-only: published for code that
+// walks the table, never written to or read from form files. A class
 // constructible from (TComponent* Owner) or (TCollection* Collection) can be
 // created through its TMetaClass.
 #pragma once
@@ -131,7 +133,8 @@ public:
         auto& Info = Add(std::move(Name), tkFloat);
         Info.FloatType = std::is_same_v<V, float> ? ftSingle : std::is_same_v<V, double> ? ftDouble : ftExtended;
         Info.GetFloat = [Get](const TPersistent& P) { return static_cast<long double>(std::invoke(Get, Self(P))); };
-        Info.SetFloat = [Set](TPersistent& P, long double Value) { std::invoke(Set, Self(P), static_cast<V>(Value)); };
+        if constexpr (!std::is_null_pointer_v<S>)
+            Info.SetFloat = [Set](TPersistent& P, long double Value) { std::invoke(Set, Self(P), static_cast<V>(Value)); };
         return *this;
     }
 
@@ -141,7 +144,8 @@ public:
         static_assert(std::is_same_v<ValueOf<G>, std::string>);
         auto& Info = Add(std::move(Name), tkString);
         Info.GetStr = [Get](const TPersistent& P) { return std::string(std::invoke(Get, Self(P))); };
-        Info.SetStr = [Set](TPersistent& P, const std::string& Value) { std::invoke(Set, Self(P), Value); };
+        if constexpr (!std::is_null_pointer_v<S>)
+            Info.SetStr = [Set](TPersistent& P, const std::string& Value) { std::invoke(Set, Self(P), Value); };
         return *this;
     }
 
@@ -182,13 +186,14 @@ public:
         auto& Info = Add(std::move(Name), tkComponent);
         Info.ValueClassOf = &detail::StaticClassOf<C>;
         Info.GetComponent = [Get](const TPersistent& P) -> TComponent* { return std::invoke(Get, Self(P)); };
-        Info.SetComponent = [Set](TPersistent& P, TComponent* Value) {
-            V Typed = dynamic_cast<V>(Value);
-            if (Value && !Typed)
-                return false;
-            std::invoke(Set, Self(P), Typed);
-            return true;
-        };
+        if constexpr (!std::is_null_pointer_v<S>)
+            Info.SetComponent = [Set](TPersistent& P, TComponent* Value) {
+                V Typed = dynamic_cast<V>(Value);
+                if (Value && !Typed)
+                    return false;
+                std::invoke(Set, Self(P), Typed);
+                return true;
+            };
         return *this;
     }
 
@@ -290,7 +295,8 @@ private:
         using V = ValueOf<G>;
         auto& Info = Add(std::move(Name), Kind);
         Info.GetOrd = [Get](const TPersistent& P) { return detail::ToOrd<V>(std::invoke(Get, Self(P))); };
-        Info.SetOrd = [Set](TPersistent& P, int64_t Value) { std::invoke(Set, Self(P), detail::FromOrd<V>(Value)); };
+        if constexpr (!std::is_null_pointer_v<S>)
+            Info.SetOrd = [Set](TPersistent& P, int64_t Value) { std::invoke(Set, Self(P), detail::FromOrd<V>(Value)); };
         return Info;
     }
 

@@ -187,6 +187,8 @@ void TReader::DefineBinaryProperty(const std::string& Name, const TStreamProc& R
 
 void TReader::ReadValue(TPersistent& Instance, const TPropInfo& Info, const TFormValue& Value)
 {
+    if (!Info.Writable())
+        FormError(Value.Line, "Property " + Info.Name + " is read-only");
     switch (Info.Kind) {
     case tkInteger:
     case tkChar:

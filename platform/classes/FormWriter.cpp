@@ -53,7 +53,7 @@ void TWriter::WriteProperties(TPersistent& Instance, const TMetaClass* Class, co
 {
     if (Class)
         for (const TPropInfo* Info : Class->Properties())
-            if (Info->Stored(Instance))
+            if (Info->Writable() && Info->Stored(Instance))
                 WriteProperty(Instance, *Info, Prefix, Out);
     defineOut_ = &Out;
     definePrefix_ = Prefix;

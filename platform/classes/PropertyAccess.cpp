@@ -18,6 +18,15 @@ const TPropInfo& PropOfKind(const TPersistent& Instance, std::string_view Name,
     throw EPropertyError("Property " + Info->Name + " is not of the expected kind");
 }
 
+const TPropInfo& WritableOfKind(const TPersistent& Instance, std::string_view Name,
+                                std::initializer_list<TTypeKind> Kinds)
+{
+    const TPropInfo& Info = PropOfKind(Instance, Name, Kinds);
+    if (!Info.Writable())
+        throw EPropertyError("Property " + Info.Name + " is read-only");
+    return Info;
+}
+
 }  // namespace
 
 const TMetaClass* MetaClassOf(const TPersistent& Instance, const TMetaClass* Declared)
@@ -48,7 +57,7 @@ std::string GetStrProp(const TPersistent& Instance, std::string_view Name)
 
 void SetStrProp(TPersistent& Instance, std::string_view Name, const std::string& Value)
 {
-    PropOfKind(Instance, Name, {tkString}).SetStr(Instance, Value);
+    WritableOfKind(Instance, Name, {tkString}).SetStr(Instance, Value);
 }
 
 int64_t GetOrdProp(const TPersistent& Instance, std::string_view Name)
@@ -58,7 +67,7 @@ int64_t GetOrdProp(const TPersistent& Instance, std::string_view Name)
 
 void SetOrdProp(TPersistent& Instance, std::string_view Name, int64_t Value)
 {
-    const TPropInfo& Info = PropOfKind(Instance, Name, {tkInteger, tkChar, tkEnumeration, tkSet});
+    const TPropInfo& Info = WritableOfKind(Instance, Name, {tkInteger, tkChar, tkEnumeration, tkSet});
     if (Value < Info.MinValue || Value > Info.MaxValue)
         throw EPropertyError("Value out of range for property " + Info.Name);
     Info.SetOrd(Instance, Value);
@@ -72,7 +81,7 @@ std::string GetEnumProp(const TPersistent& Instance, std::string_view Name)
 
 void SetEnumProp(TPersistent& Instance, std::string_view Name, std::string_view Ident)
 {
-    const TPropInfo& Info = PropOfKind(Instance, Name, {tkEnumeration});
+    const TPropInfo& Info = WritableOfKind(Instance, Name, {tkEnumeration});
     const int32_t Value = Info.EnumType->ValueOf(Ident);
     if (Value < 0)
         throw EPropertyError("Invalid value " + std::string(Ident) + " for property " + Info.Name);

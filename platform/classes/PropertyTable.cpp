@@ -28,3 +28,24 @@ const TEnumType& BooleanType()
     static const TEnumType Type("Boolean", {"False", "True"});
     return Type;
 }
+
+bool TPropInfo::Writable() const
+{
+    switch (Kind) {
+    case tkFloat:
+        return static_cast<bool>(SetFloat);
+    case tkString:
+        return static_cast<bool>(SetStr);
+    case tkComponent:
+        return static_cast<bool>(SetComponent);
+    case tkClass:
+    case tkMethod:
+        return true;
+    case tkInteger:
+    case tkChar:
+    case tkEnumeration:
+    case tkSet:
+        break;
+    }
+    return static_cast<bool>(SetOrd);
+}

@@ -87,5 +87,8 @@ struct TPropInfo {
     std::function<bool(TPersistent&, const std::any&)> SetMethod;
 
     bool Stored(const TPersistent& Instance) const { return !IsStored || IsStored(Instance); }
+    // False for a property declared without a setter. Class-valued
+    // properties are changed through their object and count as writable.
+    bool Writable() const;
     const TMetaClass* ValueClass() const { return ValueClassOf ? ValueClassOf() : nullptr; }
 };

@@ -159,6 +159,7 @@ TEST_F(FormFile, WritesOnlyStoredNonDefaultValues)
     Plain->SetName("Plain");
     Plain->Columns()->Add();  // an item with nothing but defaults
     Plain->OnClick = [](TObject*) {};  // bound in code, not to a named handler
+    Plain->SetCaption("");              // counted by a read-only property
     EXPECT_EQ(WriteFormText(&Form),
               "object Empty: TTestForm\n"
               "  object Plain: TTestWidget\n"
@@ -312,6 +313,7 @@ TEST_F(FormFile, MalformedInputRaisesWithTheLineAndLeavesTheRootClean)
         {Head + "    Left = 'x'\n" + Tail, 3, "Invalid property value"},
         {Head + "    Caption = 12\n" + Tail, 3, "Invalid property value"},
         {Head + "    Width = 65536\n" + Tail, 3, "out of range"},
+        {Head + "    ChangeCount = 3\n" + Tail, 3, "read-only"},
         {Head + "    Offset = -129\n" + Tail, 3, "out of range"},
         {Head + "    Left = 99999999999999999999\n" + Tail, 3, "out of range"},
         {Head + "    Scale = 1e300\n" + Tail, 3, "out of range"},

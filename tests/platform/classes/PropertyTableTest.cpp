@@ -93,6 +93,10 @@ TEST(PropertyTable, AccessByName)
     EXPECT_EQ(GetObjectProp(Widget, "Font"), Widget.Font());
 
     EXPECT_THROW(SetOrdProp(Widget, "Width", 65536), EPropertyError);
+    Widget.SetCaption("Twice");
+    EXPECT_EQ(GetOrdProp(Widget, "ChangeCount"), 2);
+    EXPECT_FALSE(GetPropInfo(Widget, "ChangeCount")->Writable());
+    EXPECT_THROW(SetOrdProp(Widget, "ChangeCount", 0), EPropertyError);
     EXPECT_THROW(SetEnumProp(Widget, "Kind", "wkMissing"), EPropertyError);
     EXPECT_THROW(GetStrProp(Widget, "Width"), EPropertyError);
     EXPECT_THROW(SetStrProp(Widget, "Nothing", "x"), EPropertyError);

@@ -97,6 +97,7 @@ const TMetaClass& TTestWidget::StaticClass()
         .Object("Items", &TTestWidget::Items)
         .Component("Buddy", &TTestWidget::Buddy, &TTestWidget::SetBuddy)
         .Event("OnClick", &TTestWidget::OnClick)
+        .Integer("ChangeCount", &TTestWidget::ChangeCount, nullptr)
         .Build();
     return Class;
 }

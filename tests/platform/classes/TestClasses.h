@@ -101,6 +101,7 @@ public:
 
     TNotifyEvent OnClick;
     int32_t CaptionChanges = 0;
+    int32_t ChangeCount() const { return CaptionChanges; }
     bool LoadedSawBuddy = false;
 
     void DefineProperties(TFiler* Filer) override;
