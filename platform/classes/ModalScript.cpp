@@ -1,0 +1,24 @@
+#include "platform/classes/ModalScript.h"
+
+#include "platform/win/ClockEvents.h"
+#include "platform/win/Clock.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
+
+namespace {
+
+TModalScript* Installed = nullptr;
+
+}  // namespace
+
+void InstallModalScript(TModalScript* Script) { Installed = Script; }
+
+TModalScript* CurrentModalScript() { return Installed; }
+
+bool NothingQueuedOrDue()
+{
+    MSG Msg;
+    if (PeekMessageA(&Msg, 0, 0, 0, PM_NOREMOVE))
+        return false;
+    return !detail::NextTimerDue(CurrentClock().Now()) && !detail::NextClockEventDue();
+}

@@ -1,0 +1,25 @@
+// The seam through which tests answer modal forms: every modal form (message
+// boxes and dialogs included) tells the installed script when it has shown,
+// and when its wait could never end because nothing is queued or due.
+#pragma once
+
+class TCustomForm;
+
+class TModalScript {
+public:
+    virtual ~TModalScript() = default;
+    // A modal form has shown and its loop is about to wait.
+    virtual void ModalShown(TCustomForm& Form) = 0;
+    // The modal form still waits, and no message, timer or device event
+    // could ever end the wait.
+    virtual void ModalStuck(TCustomForm& Form) = 0;
+};
+
+// nullptr: modal forms wait for the real user. The caller keeps the script
+// alive while installed.
+void InstallModalScript(TModalScript* Script);
+TModalScript* CurrentModalScript();
+
+// Nothing is queued and no timer or device event is due ever: a wait for a
+// message would block until something outside the program happens.
+bool NothingQueuedOrDue();

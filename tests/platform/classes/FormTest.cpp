@@ -1,0 +1,351 @@
+#include "tests/platform/classes/FormTestSupport.h"
+
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Screen.h"
+#include "platform/classes/Timer.h"
+#include "platform/win/Keyboard.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPlacement.h"
+
+namespace {
+
+// A form class with a stored form (FORM/TNestedForm.dfm) and handlers bound
+// by name.
+class TNestedForm : public TForm {
+public:
+    explicit TNestedForm(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
+    static const TMetaClass& StaticClass()
+    {
+        static const TMetaClass Class = TClassBuilder<TNestedForm>("TNestedForm", &TForm::StaticClass())
+            .Handler("FormCreate", &TNestedForm::FormCreate)
+            .Handler("FormShow", &TNestedForm::FormShow)
+            .Handler("MarkClick", &TNestedForm::MarkClick)
+            .Handler("TickTimer", &TNestedForm::TickTimer)
+            .Build();
+        return Class;
+    }
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    void FormCreate(TObject*) { Log.push_back("Create " + std::to_string(ComponentCount())); }
+    void FormShow(TObject*) { Log.push_back("Show"); }
+    void MarkClick(TObject* Sender) { Log.push_back("Click " + static_cast<TComponent*>(Sender)->Name()); }
+    void TickTimer(TObject*) { Log.push_back("Tick"); }
+
+    template <class T>
+    T* Find(const char* Name) const
+    {
+        return dynamic_cast<T*>(FindComponent(Name));
+    }
+
+    std::vector<std::string> Log;
+};
+
+// A form built in code that logs its events.
+class TLoggingForm : public TForm {
+public:
+    explicit TLoggingForm(TComponent* AOwner) : TForm(AOwner)
+    {
+        OnCreate = Logger("Create");
+        OnShow = Logger("Show");
+        OnHide = Logger("Hide");
+        OnActivate = Logger("Activate");
+        OnDeactivate = Logger("Deactivate");
+        OnDestroy = Logger("Destroy");
+        OnCloseQuery = [this](TObject*, bool& CanClose) {
+            Log().push_back("CloseQuery");
+            CanClose = AllowClose;
+        };
+        OnClose = [this](TObject*, TCloseAction& Action) {
+            Log().push_back("Close");
+            Action = CloseAction;
+        };
+        InitForm();
+    }
+    static std::vector<std::string>& Log()
+    {
+        static std::vector<std::string> Events;
+        return Events;
+    }
+    bool AllowClose = true;
+    TCloseAction CloseAction = caHide;
+
+private:
+    static TNotifyEvent Logger(const char* Event)
+    {
+        return [Event](TObject*) { Log().push_back(Event); };
+    }
+};
+
+class StoredForm : public FormTest {
+protected:
+    StoredForm() { RegisterClass(TNestedForm::StaticClass()); }
+};
+
+}  // namespace
+
+TEST_F(StoredForm, ReadsNestedControlsReferencesAndHandlers)
+{
+    auto* Form = new TNestedForm(Application);
+    auto* Header = Form->Find<TTestContainer>("Header");
+    auto* Inner = Form->Find<TTestBox>("Inner");
+    auto* Mark = Form->Find<TTestMark>("Mark");
+    ASSERT_TRUE(Header && Inner && Mark);
+    EXPECT_EQ(Inner->Parent(), Header);
+    EXPECT_EQ(Mark->Parent(), Header);
+    EXPECT_EQ(Header->Parent(), Form);
+    EXPECT_EQ(Form->ActiveControl(), Form->Find<TTestBox>("Second"));
+    EXPECT_EQ(Form->Caption(), "Nested");
+    EXPECT_EQ(Form->ClientWidth(), 300);
+    EXPECT_EQ(Form->ClientHeight(), 200);
+    // OnCreate comes after the whole form was read.
+    EXPECT_EQ(Form->Log, (std::vector<std::string>{"Create 6"}));
+    // The aligned panel spans the client width at the top.
+    EXPECT_EQ(Header->Width(), 300);
+    EXPECT_EQ(Header->Top(), 0);
+    EXPECT_EQ(Header->Height(), 30);
+
+    // The window matches: a dialog frame around a 300 x 200 client area.
+    RECT Client;
+    GetClientRect(Form->Handle(), &Client);
+    EXPECT_EQ(Client.right, 300);
+    EXPECT_EQ(Client.bottom, 200);
+    EXPECT_EQ(GetParent(Inner->Handle()), Header->Handle());
+    EXPECT_EQ(FindControl(Inner->Handle()), Inner);
+}
+
+TEST_F(StoredForm, ClickOnAGraphicControlReachesItsHandlerThroughItsParentsWindow)
+{
+    auto* Form = new TNestedForm(Application);
+    Form->Show();
+    auto* Header = Form->Find<TTestContainer>("Header");
+    auto* Mark = Form->Find<TTestMark>("Mark");
+    PostMessageA(Header->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
+    PostMessageA(Header->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(105, 10));
+    PostMessageA(Header->Handle(), WM_LBUTTONDOWN, 1, MAKELPARAM(105, 10));
+    PostMessageA(Header->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(106, 11));
+    PostMessageA(Header->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
+    Pump();
+    EXPECT_EQ(Form->Log.back(), "Click Mark");
+    EXPECT_EQ(Mark->Notices, (std::vector<std::string>{"Mark enter", "Mark leave"}));
+}
+
+TEST_F(StoredForm, ReleasingAPressedButtonOutsideTheControlIsNoClick)
+{
+    auto* Form = new TNestedForm(Application);
+    Form->Show();
+    auto* Header = Form->Find<TTestContainer>("Header");
+    PostMessageA(Header->Handle(), WM_LBUTTONDOWN, 1, MAKELPARAM(105, 10));
+    PostMessageA(Header->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(200, 10));
+    Pump();
+    EXPECT_NE(Form->Log.back(), "Click Mark");
+}
+
+TEST_F(StoredForm, TabFollowsTheTabOrderAcrossNestedControls)
+{
+    auto* Form = new TNestedForm(Application);
+    Form->Show();
+    auto* Inner = Form->Find<TTestBox>("Inner");
+    auto* First = Form->Find<TTestBox>("First");
+    auto* Second = Form->Find<TTestBox>("Second");
+    EXPECT_TRUE(Second->Focused());
+    EXPECT_EQ(Second->TabOrder(), 1);
+    EXPECT_EQ(First->TabOrder(), 2);
+
+    const std::vector<TWinControl*> Expected{First, Inner, Second, First};
+    for (TWinControl* Next : Expected) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+        Pump();
+        EXPECT_EQ(Screen->ActiveControl(), Next);
+        EXPECT_EQ(Form->ActiveControl(), Next);
+    }
+    // A control that cannot take the focus is passed over.
+    Inner->SetEnabled(false);
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    Pump();
+    EXPECT_EQ(Screen->ActiveControl(), Second);
+    EXPECT_THROW(Inner->SetFocus(), EInvalidOperation);
+    EXPECT_EQ(Screen->ActiveControl(), Second);
+}
+
+TEST_F(StoredForm, KeyPreviewLetsTheFormSeeAndEatKeysFirst)
+{
+    auto* Form = new TNestedForm(Application);
+    Form->Show();
+    auto* Second = Form->Find<TTestBox>("Second");
+    std::vector<std::string> Seen;
+    Form->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) {
+        Seen.push_back("form " + std::to_string(Key));
+        if (Key == 'X')
+            Key = 0;
+    };
+    Second->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) { Seen.push_back("box " + std::to_string(Key)); };
+    Second->OnKeyPress = [&](TObject*, char& Key) { Seen.push_back(std::string("press ") + Key); };
+    PostMessageA(Second->Handle(), WM_KEYDOWN, 'A', 1);
+    Pump();
+    PostMessageA(Second->Handle(), WM_KEYDOWN, 'X', 1);
+    Pump();
+    EXPECT_EQ(Seen, (std::vector<std::string>{"form 65", "box 65", "press a", "form 88", "press x"}));
+}
+
+TEST_F(StoredForm, TheFormsTimerCallsItsHandler)
+{
+    auto* Form = new TNestedForm(Application);
+    Form->Find<TTimer>("Tick")->SetEnabled(true);
+    RunUntil([&] { return Form->Log.size() == 3; });
+    EXPECT_EQ(Form->Log, (std::vector<std::string>{"Create 6", "Tick", "Tick"}));
+}
+
+TEST_F(FormTest, EventsComeInOrderFromCreateToDestroy)
+{
+    TLoggingForm::Log().clear();
+    auto* Form = new TLoggingForm(Application);
+    Form->Show();
+    Pump();
+    Form->Close();
+    Pump();
+    EXPECT_FALSE(Form->Visible());
+    delete Form;
+    EXPECT_EQ(TLoggingForm::Log(), (std::vector<std::string>{"Create", "Show", "Activate", "CloseQuery", "Close",
+                                                             "Hide", "Deactivate", "Destroy"}));
+}
+
+TEST_F(FormTest, CloseActionsDecideWhatBecomesOfTheForm)
+{
+    struct Case {
+        bool AllowClose;
+        TCloseAction Action;
+        bool StaysVisible;
+        bool Freed;
+        TWindowState State;
+    };
+    const Case Cases[] = {
+        {true, caHide, false, false, wsNormal},
+        {true, caNone, true, false, wsNormal},
+        {false, caHide, true, false, wsNormal},
+        {true, caMinimize, true, false, wsMinimized},
+        {true, caFree, true, true, wsNormal},
+    };
+    for (const Case& C : Cases) {
+        auto* Form = new TLoggingForm(Application);
+        Form->AllowClose = C.AllowClose;
+        Form->CloseAction = C.Action;
+        Form->Show();
+        const int32_t Forms = Screen->FormCount();
+        Form->Close();
+        Pump();
+        EXPECT_EQ(Screen->FormCount(), C.Freed ? Forms - 1 : Forms) << C.Action;
+        if (C.Freed)
+            continue;
+        EXPECT_EQ(Form->Visible(), C.StaysVisible) << C.Action;
+        EXPECT_EQ(Form->WindowState(), C.State) << C.Action;
+        delete Form;
+    }
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheApplicationsRun)
+{
+    TLoggingForm* Main = nullptr;
+    Application->CreateForm(Main);
+    EXPECT_EQ(Application->MainForm(), Main);
+    PostMessageA(Main->Handle(), WM_CLOSE, 0, 0);
+    Application->Run();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(Main->Visible());  // the main form is not hidden, the program ends
+}
+
+TEST_F(FormTest, BorderStylesGiveTheirWindowStyles)
+{
+    struct Case {
+        TFormBorderStyle Border;
+        DWORD Style;
+        DWORD ExStyle;
+    };
+    const Case Cases[] = {
+        {bsNone, WS_POPUP, 0},
+        {bsSingle, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+        {bsSizeable, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+        {bsDialog, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},
+        {bsToolWindow, WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW},
+        {bsSizeToolWin, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, WS_EX_TOOLWINDOW},
+    };
+    const DWORD Watched = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    for (const Case& C : Cases) {
+        TForm Form(nullptr);
+        Form.SetBorderStyle(C.Border);
+        const auto Style = DWORD(GetWindowLongA(Form.Handle(), GWL_STYLE));
+        const auto ExStyle = DWORD(GetWindowLongA(Form.Handle(), GWL_EXSTYLE));
+        EXPECT_EQ(Style & Watched, C.Style) << C.Border;
+        EXPECT_EQ(ExStyle & (WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW), C.ExStyle) << C.Border;
+    }
+}
+
+TEST_F(FormTest, ChangingTheBorderStyleOfAShownFormKeepsItShownWithItsClientArea)
+{
+    TForm Form(nullptr);
+    Form.SetClientWidth(200);
+    Form.Show();
+    Form.SetBorderStyle(bsDialog);
+    EXPECT_TRUE(IsWindowVisible(Form.Handle()));
+    EXPECT_EQ(GetWindowLongA(Form.Handle(), GWL_EXSTYLE) & LONG(WS_EX_DLGMODALFRAME), LONG(WS_EX_DLGMODALFRAME));
+}
+
+TEST_F(FormTest, ScreenCenteredFormsShowInTheMiddleOfTheScreen)
+{
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 400, 300);
+    Form.SetPosition(poScreenCenter);
+    Form.Show();
+    RECT R;
+    GetWindowRect(Form.Handle(), &R);
+    EXPECT_EQ(R.left, (Screen->Width() - 400) / 2);
+    EXPECT_EQ(R.top, (Screen->Height() - 300) / 2);
+    EXPECT_EQ(Screen->ActiveForm(), &Form);
+}
+
+TEST_F(FormTest, StayOnTopFormsAreTopmostWindows)
+{
+    TForm Form(nullptr);
+    Form.SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(GetWindowLongA(Form.Handle(), GWL_EXSTYLE) & LONG(WS_EX_TOPMOST));
+    Form.SetFormStyle(fsNormal);
+    EXPECT_FALSE(GetWindowLongA(Form.Handle(), GWL_EXSTYLE) & LONG(WS_EX_TOPMOST));
+}
+
+TEST_F(FormTest, AFormPlacedInAnotherIsAChildWindowThatFollowsItsParent)
+{
+    TForm Outer(nullptr);
+    auto* Panel = new TTestContainer(&Outer);
+    Panel->SetParent(&Outer);
+    Panel->SetBounds(10, 10, 200, 150);
+    Outer.Show();
+    TForm Inner(nullptr);
+    Inner.SetBorderStyle(bsNone);
+    Inner.SetAlign(alClient);
+    Inner.SetParent(Panel);
+    Inner.Show();
+    EXPECT_EQ(GetParent(Inner.Handle()), Panel->Handle());
+    EXPECT_TRUE(GetWindowLongA(Inner.Handle(), GWL_STYLE) & LONG(WS_CHILD));
+    EXPECT_EQ(Inner.Width(), 200);
+    EXPECT_EQ(GetParentForm(&Inner), &Outer);
+    Panel->SetBounds(10, 10, 120, 90);
+    EXPECT_EQ(Inner.Width(), 120);
+    EXPECT_EQ(Inner.Height(), 90);
+    Inner.SetParent(nullptr);
+}
+
+TEST_F(FormTest, AFormFromAClassWithoutStoredFormIsAnError)
+{
+    class TNoResourceForm : public TForm {
+    public:
+        explicit TNoResourceForm(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
+        static const TMetaClass& StaticClass()
+        {
+            static const TMetaClass Class = TClassBuilder<TNoResourceForm>("TNoResourceForm", &TForm::StaticClass()).Build();
+            return Class;
+        }
+        const TMetaClass& ClassType() const override { return StaticClass(); }
+    };
+    EXPECT_THROW(TNoResourceForm Form(nullptr), EResNotFound);
+}
