@@ -1,5 +1,6 @@
 #include "platform/classes/Bitmap.h"
 
+#include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/BmpFile.h"
@@ -80,31 +81,6 @@ TSurfaceFormat FormatFor(TPixelFormat format, const TSurface& surface)
     default: return DeviceFormat();
     }
 }
-
-// A bitmap selected into a memory context of its own for the length of a
-// drawing call.
-class TMemoryDC {
-public:
-    explicit TMemoryDC(std::shared_ptr<TSurface> surface)
-        : FBitmap(detail::AddBitmap(std::move(surface))), FDc(CreateCompatibleDC(0)),
-          FOld(SelectObject(FDc, FBitmap))
-    {
-    }
-    ~TMemoryDC()
-    {
-        SelectObject(FDc, FOld);
-        DeleteDC(FDc);
-        DeleteObject(FBitmap);
-    }
-    TMemoryDC(const TMemoryDC&) = delete;
-    TMemoryDC& operator=(const TMemoryDC&) = delete;
-    HDC Dc() const { return FDc; }
-
-private:
-    HBITMAP FBitmap;
-    HDC FDc;
-    HGDIOBJ FOld;
-};
 
 } // namespace
 
@@ -359,36 +335,11 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect)
     if (Empty())
         return;
     if (Transparent()) {
-        DrawTransparent(ACanvas, Rect);
+        DrawMasked(ACanvas, Rect, *FSurface, MaskOfColour(*FSurface, ColorToRGB(TransparentColor())));
         return;
     }
     StretchBlt(ACanvas->Handle(), Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top,
                Canvas()->Handle(), 0, 0, Width(), Height(), ACanvas->CopyMode());
-}
-
-// The transparent colour's pixels keep what is under them: the destination is
-// cleared through a mask where the bitmap shows, then the bitmap (black where
-// transparent) is painted in.
-void TBitmap::DrawTransparent(TCanvas* ACanvas, const TRect& Rect)
-{
-    const COLORREF clear = ColorToRGB(TransparentColor());
-    auto mask = std::make_shared<TSurface>(Width(), Height(), TSurfaceFormat{1, false, {}});
-    auto shown = std::make_shared<TSurface>(detail::ConvertSurface(*FSurface, DeviceFormat()));
-    for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x)
-            if (shown->ColorOf(shown->Value(x, y)) == clear) {
-                mask->SetValue(x, y, 1);
-                shown->SetValue(x, y, 0);
-            }
-    const HDC dest = ACanvas->Handle();
-    const COLORREF oldText = SetTextColor(dest, RGB(0, 0, 0));
-    const COLORREF oldBk = SetBkColor(dest, RGB(255, 255, 255));
-    const TMemoryDC maskDc(mask), shownDc(shown);
-    const int32_t width = Rect.right - Rect.left, height = Rect.bottom - Rect.top;
-    StretchBlt(dest, Rect.left, Rect.top, width, height, maskDc.Dc(), 0, 0, Width(), Height(), SRCAND);
-    StretchBlt(dest, Rect.left, Rect.top, width, height, shownDc.Dc(), 0, 0, Width(), Height(), SRCPAINT);
-    SetTextColor(dest, oldText);
-    SetBkColor(dest, oldBk);
 }
 
 void TBitmap::Replace(std::shared_ptr<TSurface> Surface, TPixelFormat Format)

@@ -46,6 +46,8 @@ public:
     HPALETTE Palette() override;
     void SetPalette(HPALETTE Value) override;
 
+    // The pixels, for the graphics classes that draw from them.
+    const detail::TSurface& Surface() const { return *FSurface; }
     HBITMAP Handle();
     void SetHandle(HBITMAP Value);
     // Gives the GDI bitmap away; this bitmap keeps a copy of the pixels.
@@ -74,7 +76,6 @@ private:
 
     void Replace(std::shared_ptr<detail::TSurface> Surface, TPixelFormat Format);
     void DropHandle();
-    void DrawTransparent(TCanvas* ACanvas, const TRect& Rect);
 
     std::shared_ptr<detail::TSurface> FSurface;
     TPixelFormat FPixelFormat = pfDevice;
