@@ -55,6 +55,8 @@ const TMetaClass& TControl::StaticClass()
         .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true)
         .Integer("Color", &TControl::Color, &TControl::SetColor).Default(clWindow)
         .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false)
+        .Object("Font", &TControl::Font).Stored(&TControl::IsFontStored)
+        .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true)
         .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault)
         .String("Hint", &TControl::Hint, &TControl::SetHint)
         .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false)
@@ -68,7 +70,26 @@ const TMetaClass& TControl::StaticClass()
     return Class;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>())
+{
+    font_->OnChange = [this](TObject*) { FontChanged(); };
+}
+
+void TControl::FontChanged()
+{
+    if (!takingParentFont_)
+        parentFont_ = false;
+    Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (Value == parentFont_)
+        return;
+    parentFont_ = Value;
+    if (Value && parent_ && !ComponentState().Contains(csReading))
+        Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
 
 TControl::~TControl()
 {
@@ -214,6 +235,13 @@ void TControl::WndProc(TMessage& Message)
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: HandleMouse(Message); break;
+    case CM_PARENTFONTCHANGED:
+        if (parentFont_ && parent_) {
+            takingParentFont_ = true;
+            font_->Assign(parent_->Font());
+            takingParentFont_ = false;
+        }
+        break;
     case CM_PARENTCOLORCHANGED:
         if (parentColor_ && parent_) {
             SetColor(parent_->Color());

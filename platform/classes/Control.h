@@ -6,13 +6,14 @@
 #pragma once
 
 #include "platform/classes/AlignLayout.h"
-#include "platform/classes/Color.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/ControlMessages.h"
+#include "platform/classes/Font.h"
 #include "platform/rtl/Object.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TWinControl;
@@ -96,6 +97,12 @@ public:
     void SetColor(TColor Value);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool Value);
+    // The control's font; follows the parent's while ParentFont is on, and
+    // setting it turns ParentFont off.
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* Value) { font_->Assign(Value); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool Value);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor Value);
     const std::string& Hint() const { return hint_; }
@@ -144,6 +151,8 @@ protected:
 private:
     friend class TWinControl;  // sets parent_ when listing and unlisting
     void HandleMouse(TMessage& Message);
+    void FontChanged();
+    bool IsFontStored() const { return !parentFont_; }
 
     TWinControl* parent_ = nullptr;
     int32_t left_ = 0;
@@ -154,8 +163,11 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool parentColor_ = false;
+    bool parentFont_ = true;
+    bool takingParentFont_ = false;
     bool showHint_ = false;
     bool clicked_ = false;
+    std::unique_ptr<TFont> font_;
     std::string text_;
     std::string hint_;
     TColor color_ = clWindow;

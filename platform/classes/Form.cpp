@@ -161,6 +161,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetVisible(false);
     SetColor(clBtnFace);
+    SetParentFont(false);
     StoreBounds(0, 0, 320, 240);
     if (Screen) {
         pixelsPerInch_ = Screen->PixelsPerInch();

@@ -1,13 +1,31 @@
 #include "platform/classes/Screen.h"
 
 #include "platform/classes/Form.h"
+#include "platform/win/Cursors.h"
 #include "platform/win/Machine.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowFocus.h"
 
 #include <algorithm>
 
-TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner)
+{
+    const std::pair<TCursor, WORD> Standard[] = {
+        {crDefault, IDC_ARROW},     {crArrow, IDC_ARROW},       {crCross, IDC_CROSS},
+        {crIBeam, IDC_IBEAM},       {crSizeNESW, IDC_SIZENESW}, {crSizeNS, IDC_SIZENS},
+        {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},     {crUpArrow, IDC_UPARROW},
+        {crHourGlass, IDC_WAIT},    {crNo, IDC_NO},             {crAppStart, IDC_APPSTARTING},
+        {crHelp, IDC_HELP},
+    };
+    for (const auto& [Cursor, Id] : Standard)
+        cursors_[Cursor] = LoadCursorA(0, MAKEINTRESOURCEA(Id));
+}
+
+void TScreen::SetCursor(TCursor Value)
+{
+    cursor_ = Value;
+    ::SetCursor(Cursors(Value));
+}
 
 int32_t TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
 
@@ -18,10 +36,15 @@ int32_t TScreen::PixelsPerInch() const { return Machine()->Settings().pixelsPerI
 HCURSOR TScreen::Cursors(TCursor Index) const
 {
     auto Found = cursors_.find(Index);
-    return Found == cursors_.end() ? 0 : Found->second;
+    return Found != cursors_.end() && Found->second ? Found->second : cursors_.at(crArrow);
 }
 
-void TScreen::SetCursors(TCursor Index, HCURSOR Handle) { cursors_[Index] = Handle; }
+void TScreen::SetCursors(TCursor Index, HCURSOR Handle)
+{
+    cursors_[Index] = Handle;
+    if (Index == cursor_)
+        SetCursor(cursor_);
+}
 
 TCustomForm* TScreen::ActiveForm() const
 {

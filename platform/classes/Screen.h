@@ -20,9 +20,13 @@ public:
     int32_t Height() const;
     int32_t PixelsPerInch() const;
 
+    // The cursor shown over the program's windows; crDefault lets each
+    // control show its own.
     TCursor Cursor() const { return cursor_; }
-    void SetCursor(TCursor Value) { cursor_ = Value; }
-    // The cursor handle of a cursor number; 0 for a number without one.
+    void SetCursor(TCursor Value);
+    // The cursor handle of a cursor number: the standard cursors are there
+    // from the start, a program adds its own (Cursors[5] := LoadCursor(...)).
+    // A number without a cursor gives the arrow.
     HCURSOR Cursors(TCursor Index) const;
     void SetCursors(TCursor Index, HCURSOR Handle);
 

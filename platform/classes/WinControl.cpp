@@ -3,7 +3,9 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Form.h"
+#include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
+#include "platform/win/Cursors.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/UpdateRegion.h"
@@ -81,6 +83,7 @@ void TWinControl::InsertControl(TControl* AControl)
             Windowed->HandleNeeded();
     }
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (AControl->Align() != alNone)
         Realign();
     AControl->Invalidate();
@@ -440,16 +443,40 @@ void TWinControl::WndProc(TMessage& Message)
             detail::SetMouseControl(nullptr);
         DefaultHandler(Message);
         return;
+    case WM_SETCURSOR:
+        if (ShowCursor(Message))
+            return;
+        DefaultHandler(Message);
+        return;
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR: Broadcast(Message); return;
-    case CM_COLORCHANGED: {
-        TMessage Notice{CM_PARENTCOLORCHANGED, 0, 0, 0};
-        for (TControl* Child : controls_)
-            Child->WndProc(Notice);
-        return;
-    }
+    case CM_COLORCHANGED: NotifyChildren(CM_PARENTCOLORCHANGED); return;
+    case CM_FONTCHANGED: NotifyChildren(CM_PARENTFONTCHANGED); return;
     default: TControl::WndProc(Message);
     }
+}
+
+bool TWinControl::ShowCursor(TMessage& Message)
+{
+    constexpr WORD HTCLIENT = 1;
+    if (LOWORD(DWORD(Message.LParam)) != HTCLIENT || !Screen)
+        return false;
+    TCursor Cursor = Screen->Cursor();
+    if (Cursor == crDefault) {
+        TControl* Hover = detail::MouseControl();
+        Cursor = Hover && Hover->Parent() == this ? Hover->Cursor() : this->Cursor();
+    }
+    if (Cursor == crDefault)
+        return false;
+    ::SetCursor(Screen->Cursors(Cursor));
+    Message.Result = 1;
+    return true;
+}
+
+void TWinControl::NotifyChildren(UINT Msg)
+{
+    for (std::size_t I = 0; I < controls_.size(); ++I)
+        controls_[I]->Perform(Msg, 0, 0);
 }
 
 void TWinControl::RouteMouse(TMessage& Message)

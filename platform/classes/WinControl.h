@@ -124,6 +124,11 @@ private:
     // form as CM_DIALOGKEY; true when the form used it.
     bool DialogKey(WORD Key);
     void RouteMouse(TMessage& Message);
+    // WM_SETCURSOR over the client area: the screen's cursor, else the
+    // cursor of the control under the mouse; false for the default handling.
+    bool ShowCursor(TMessage& Message);
+    // Tells every child (CM_PARENTFONTCHANGED ...).
+    void NotifyChildren(UINT Msg);
     static LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = 0;

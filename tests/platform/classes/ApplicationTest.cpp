@@ -3,6 +3,7 @@
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/Timer.h"
+#include "platform/win/Cursors.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowPlacement.h"
 
@@ -178,7 +179,25 @@ TEST_F(FormTest, ScreenKnowsTheMachinesScreenAndTheForms)
         EXPECT_EQ(Screen->Forms(Before), &Form);
     }
     EXPECT_EQ(Screen->FormCount(), Before);
-    Screen->SetCursors(5, 0x1234);
-    EXPECT_EQ(Screen->Cursors(5), 0x1234u);
-    EXPECT_EQ(Screen->Cursors(6), 0u);
+}
+
+TEST_F(FormTest, ScreenCursorsHoldTheStandardOnesAndTheProgramsOwn)
+{
+    EXPECT_EQ(Screen->Cursors(crHourGlass), LoadCursorA(0, MAKEINTRESOURCEA(IDC_WAIT)));
+    EXPECT_EQ(Screen->Cursors(5), Screen->Cursors(crArrow));  // none yet: the arrow
+    const HCURSOR Hand = LoadCursorA(HInstance, "HANDPOINTER");
+    ASSERT_NE(Hand, 0u);
+    Screen->SetCursors(5, Hand);
+    EXPECT_EQ(Screen->Cursors(5), Hand);
+
+    TForm Form(nullptr);
+    auto* Box = new TTestBox(&Form);
+    Box->SetParent(&Form);
+    Box->SetCursor(5);
+    Form.Show();
+    SendMessageA(Box->Handle(), WM_SETCURSOR, Box->Handle(), MAKELPARAM(1, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), Hand);
+    Screen->SetCursor(crHourGlass);  // the screen's cursor wins over the control's
+    SendMessageA(Box->Handle(), WM_SETCURSOR, Box->Handle(), MAKELPARAM(1, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crHourGlass));
 }

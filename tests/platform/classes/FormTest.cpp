@@ -349,3 +349,26 @@ TEST_F(FormTest, AFormFromAClassWithoutStoredFormIsAnError)
     };
     EXPECT_THROW(TNoResourceForm Form(nullptr), EResNotFound);
 }
+
+TEST_F(FormTest, ControlsFollowTheirParentsFontUntilGivenTheirOwn)
+{
+    TForm Form(nullptr);
+    auto* Panel = new TTestContainer(&Form);
+    Panel->SetParent(&Form);
+    auto* Follower = new TTestBox(&Form);
+    Follower->SetParent(Panel);
+    auto* Own = new TTestBox(&Form);
+    Own->SetParent(Panel);
+    Own->Font()->SetName("Courier New");
+    EXPECT_FALSE(Own->ParentFont());
+
+    Form.Font()->SetName("Arial");
+    EXPECT_EQ(Panel->Font()->Name(), "Arial");
+    EXPECT_EQ(Follower->Font()->Name(), "Arial");
+    EXPECT_TRUE(Follower->ParentFont());
+    EXPECT_EQ(Own->Font()->Name(), "Courier New");
+
+    Own->SetParentFont(true);
+    EXPECT_EQ(Own->Font()->Name(), "Arial");
+    EXPECT_FALSE(Form.ParentFont());
+}
