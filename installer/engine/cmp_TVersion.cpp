@@ -206,6 +206,28 @@ WORD CodePageOf(TCharacterSet CharacterSet)
     return kCodePages[CharacterSet];
 }
 
+const TMetaClass& TVersionInfo::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TVersionInfo>("TVersionInfo", nullptr)
+        .String("Comment", &TVersionInfo::Comment, nullptr)
+        .String("CompanyName", &TVersionInfo::CompanyName, nullptr)
+        .String("FileDescription", &TVersionInfo::FileDescription, nullptr)
+        .String("FileVersion", &TVersionInfo::FileVersion, nullptr)
+        .String("InternalName", &TVersionInfo::InternalName, nullptr)
+        .String("LegalCopyright", &TVersionInfo::LegalCopyright, nullptr)
+        .String("LegalTradeMarks", &TVersionInfo::LegalTradeMarks, nullptr)
+        .String("OriginalFileName", &TVersionInfo::OriginalFileName, nullptr)
+        .String("PrivateBuild", &TVersionInfo::PrivateBuild, nullptr)
+        .String("ProductName", &TVersionInfo::ProductName, nullptr)
+        .String("ProductVersion", &TVersionInfo::ProductVersion, nullptr)
+        .String("SpecialBuild", &TVersionInfo::SpecialBuild, nullptr)
+        .String("FileOS", &TVersionInfo::FileOS, nullptr)
+        .String("FileType", &TVersionInfo::FileType, nullptr)
+        .String("FileSubType", &TVersionInfo::FileSubType, nullptr)
+        .Build();
+    return Class;
+}
+
 TVersionResource::TVersionResource(TComponent* AOwner)
     : TComponent(AOwner), fileName_(OwnFileName()), info_(std::make_unique<TVersionInfo>())
 {

@@ -43,9 +43,11 @@ enum TVersionOrder : uint8_t { voEqual, voFirstNewer, voSecondNewer };
 // not be opened for the date comparison.
 enum TFileComparison : uint8_t { fcUndecided, fcSame, fcReplace, fcExistingNewer };
 
-// The strings of one file's version resource; empty when it has none.
+// The strings of one file's version resource; empty when it has none. They
+// are published read-only, so form files never store them.
 class TVersionInfo : public TPersistent {
 public:
+    static const TMetaClass& StaticClass();
     std::string ClassName() const override { return "TVersionInfo"; }
 
     const std::string& Comment() const { return comment_; }

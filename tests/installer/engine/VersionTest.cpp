@@ -1,6 +1,9 @@
 #include "installer/engine/cmp_TVersion.h"
 
 #include "TestScripts.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormWriter.h"
+#include "platform/classes/PropertyAccess.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/TemporaryMachine.h"
@@ -121,6 +124,28 @@ TEST_F(VersionTest, FontsAndFilesWithoutResources)
               Info.FileSubType()})
             EXPECT_EQ(Text, "") << Name;
     }
+}
+
+TEST_F(VersionTest, FormsStoreTheChosenFileAndKeyButNoStrings)
+{
+    TComponent Root(nullptr);
+    Root.SetName("Setup");
+    auto* Resource = new TVersionResource(&Root);
+    Resource->SetName("Versions");
+    const std::string Defaults = WriteFormText(&Root);
+    EXPECT_EQ(Defaults.find("FileName"), std::string::npos);  // the program's own file
+    EXPECT_EQ(Defaults.find("Language"), std::string::npos);
+
+    Resource->SetFileName("C:\\pe\\driver.dll");
+    Resource->SetLanguage(lnGerman);
+    const std::string Text = WriteFormText(&Root);
+    EXPECT_NE(Text.find("FileName = 'C:\\pe\\driver.dll'"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Language = lnGerman"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("Hafenwerkzeuge"), std::string::npos) << Text;
+    RegisterClass(TVersionInfo::StaticClass());
+    EXPECT_EQ(GetStrProp(*Resource->VersionInfo(), "CompanyName"), "Hafenwerkzeuge");
+    EXPECT_THROW(SetStrProp(*Resource->VersionInfo(), "CompanyName", "x"), EPropertyError);
+    UnRegisterClass(TVersionInfo::StaticClass());
 }
 
 TEST_F(VersionTest, ValuesOutsideTheEnumerationsRaise)
