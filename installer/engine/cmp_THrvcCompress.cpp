@@ -3,6 +3,7 @@
 #include "installer/engine/HrvcReplacementFile.h"
 #include "installer/engine/HrvcZlib.h"
 #include "installer/engine/cmp_TVersion.h"
+#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
@@ -231,6 +232,12 @@ void THrvcCompress::CheckAbort() const
         throw EhcAborted();
 }
 
+void THrvcCompress::ProcessPendingMessages()
+{
+    if (Application)
+        Application->ProcessMessages();
+}
+
 void THrvcCompress::FireStats(const TlzhFileStatsEvent& Event)
 {
     if (Event)
@@ -412,6 +419,7 @@ void THrvcCompress::DeflateCurrentFile(TStream& Source, TStream& Archive, const 
 void THrvcCompress::AddStatus(int32_t Read, int32_t Written)
 {
     CheckAbort();
+    ProcessPendingMessages();
     AddClamped(stats_.TotalDone, int64_t{Read} - stats_.Done);
     stats_.Done = Read;
     stats_.CompressedSize = Written;
@@ -488,6 +496,7 @@ void THrvcCompress::InflateCurrentFile(std::unique_ptr<TFileStream>& Archive, TS
     int32_t Pending = 0;
     for (int32_t Count; (Count = Inflater.NextBlock(Blocks.data() + Pending)) > 0;) {
         CheckAbort();
+        ProcessPendingMessages();
         if (int64_t{stats_.Done} + Count > Record.FileSize)
             throw SizeMismatch(Record);  // never more than the file had
         Pending += Count;
@@ -569,6 +578,7 @@ int32_t THrvcCompress::CopyChunk(TStream& Source, TVolumeWriter& Volumes, const 
     const int32_t Count = Source.Read(Buffer, static_cast<int32_t>(std::min<int64_t>(Left, kCopyBlockSize)));
     if (Count <= 0)
         throw CorruptHeaders();  // the archive ends inside a file's data
+    ProcessPendingMessages();
     const int32_t Written = Volumes.Stream->Write(Buffer, Count);
     if (Written < Count) {
         NextVolume(Volumes);
@@ -623,6 +633,7 @@ void THrvcCompress::CopyFile(const std::string& Source, const std::string& Dest)
         AddClamped(stats_.TotalDone, Count);
         stats_.Percent = stats_.TotalPercent = PercentOf(stats_.Done, stats_.FileSize);
         FireStats(OnStatus);
+        ProcessPendingMessages();
         if (Count < kCopyBlockSize)
             break;
     }

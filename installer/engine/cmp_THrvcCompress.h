@@ -118,6 +118,9 @@ private:
     void EnterId(int32_t Id, int32_t Index);
 
     void CheckAbort() const;
+    // Lets the window thread handle what is queued (a Cancel button setting
+    // Abort) between blocks.
+    static void ProcessPendingMessages();
     void FireStats(const TlzhFileStatsEvent& Event);
     // A write that comes short calls DiskFull.
     void WriteAll(TStream& Stream, const void* Data, int32_t Count);

@@ -1,6 +1,8 @@
 #include "ArchiveFixture.h"
 
 #include "TestScripts.h"
+#include "platform/classes/Application.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
 
@@ -311,6 +313,32 @@ TEST_F(ArchiveTest, AbortMidFileLeavesTheOldTargetAsItWas)
     EXPECT_EQ(ReadFile("C:\\target\\big.bin"), "old");
     EXPECT_EQ(DateOf("C:\\target\\big.bin"), Noon() - 1);
     EXPECT_EQ(Listing("C:\\target"), std::vector<std::string>{"big.bin"});
+}
+
+TEST_F(ArchiveTest, MessagesQueuedDuringAnOperationAreHandled)
+{
+    TApplicationScope Scope;
+    WriteFile("C:\\src\\big.bin", Bytes(300000, 16));
+    WriteFile("C:\\dest\\big.bin", "old");
+    constexpr UINT kCancel = WM_USER + 7;
+    Application->OnMessage = [this](MSG& Msg, bool& Handled) {
+        if (Msg.message == kCancel) {
+            Archive().SetAbort(true);
+            Handled = true;
+        }
+    };
+    // A click on Cancel, queued before the copy starts, is seen while it runs.
+    PostMessageA(Application->Handle(), kCancel, 0, 0);
+    EXPECT_THROW(Archive().CopyFile("C:\\src\\big.bin", "C:\\dest\\big.bin"), EhcAborted);
+    EXPECT_EQ(ReadFile("C:\\dest\\big.bin"), "old");
+
+    Archive().SetCompressedFile("C:\\files.arc");
+    int Aborted = 0;
+    Archive().OnAborted = [&](TObject*) { ++Aborted; };
+    PostMessageA(Application->Handle(), kCancel, 0, 0);
+    Compress({"C:\\src\\big.bin"});
+    EXPECT_EQ(Aborted, 1);
+    EXPECT_EQ(ReadFile("C:\\files.arc"), std::string(5, '\0'));
 }
 
 TEST_F(ArchiveTest, DamagedDataNeverReplaceTheOldTarget)
