@@ -7,34 +7,6 @@
 
 using detail::TSurface;
 
-namespace {
-
-// A surface selected into a memory context of its own for the length of a
-// drawing call.
-class TMemoryDC {
-public:
-    explicit TMemoryDC(std::shared_ptr<TSurface> surface)
-        : FBitmap(detail::AddBitmap(std::move(surface))), FDc(CreateCompatibleDC(0)),
-          FOld(SelectObject(FDc, FBitmap))
-    {
-    }
-    ~TMemoryDC()
-    {
-        SelectObject(FDc, FOld);
-        DeleteDC(FDc);
-        DeleteObject(FBitmap);
-    }
-    TMemoryDC(const TMemoryDC&) = delete;
-    TMemoryDC& operator=(const TMemoryDC&) = delete;
-    HDC Dc() const { return FDc; }
-
-private:
-    HBITMAP FBitmap;
-    HDC FDc;
-    HGDIOBJ FOld;
-};
-
-} // namespace
 
 // The destination is cleared through the mask where the picture shows, then
 // the picture (black where masked) is painted in.
@@ -49,7 +21,7 @@ void DrawMasked(TCanvas* Canvas, const TRect& Rect, const TSurface& Picture, con
     const HDC dest = Canvas->Handle();
     const COLORREF oldText = SetTextColor(dest, RGB(0, 0, 0));
     const COLORREF oldBk = SetBkColor(dest, RGB(255, 255, 255));
-    const TMemoryDC maskDc(mask), shownDc(shown);
+    const detail::TSurfaceDC maskDc(mask), shownDc(shown);
     const int32_t width = Rect.right - Rect.left, height = Rect.bottom - Rect.top;
     StretchBlt(dest, Rect.left, Rect.top, width, height, maskDc.Dc(), 0, 0, mask->Width(), mask->Height(), SRCAND);
     StretchBlt(dest, Rect.left, Rect.top, width, height, shownDc.Dc(), 0, 0, shown->Width(), shown->Height(),

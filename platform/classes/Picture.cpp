@@ -1,6 +1,7 @@
 #include "platform/classes/Picture.h"
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/Icon.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Streams.h"
@@ -22,7 +23,8 @@ struct TClipboardFormat {
 };
 
 struct TFormats {
-    std::vector<TFileFormat> files = {{"bmp", "Bitmaps", GraphicClassOf<TBitmap>()}};
+    std::vector<TFileFormat> files = {{"bmp", "Bitmaps", GraphicClassOf<TBitmap>()},
+                                      {"ico", "Icons", GraphicClassOf<TIcon>()}};
     std::vector<TClipboardFormat> clipboard = {{2 /* CF_BITMAP */, GraphicClassOf<TBitmap>()}};
 };
 
@@ -87,12 +89,16 @@ void TPicture::SetGraphic(TGraphic* Value)
     Take(std::move(copy));
 }
 
-TBitmap* TPicture::Bitmap()
+template <typename T>
+T* TPicture::Forced()
 {
-    if (!dynamic_cast<TBitmap*>(FGraphic.get()))
-        Take(std::make_unique<TBitmap>());
-    return static_cast<TBitmap*>(FGraphic.get());
+    if (!dynamic_cast<T*>(FGraphic.get()))
+        Take(std::make_unique<T>());
+    return static_cast<T*>(FGraphic.get());
 }
+
+TBitmap* TPicture::Bitmap() { return Forced<TBitmap>(); }
+TIcon* TPicture::Icon() { return Forced<TIcon>(); }
 
 void TPicture::LoadFromFile(const std::string& FileName)
 {

@@ -1,5 +1,5 @@
 // TPicture: holds one graphic of any registered kind. Files are read by their
-// extension through the registry of file formats (BMP is built in; other
+// extension through the registry of file formats (BMP and ICO are built in; other
 // kinds register themselves); clipboard formats register the same way. In a
 // form file the picture is the binary property "Data": the graphic's class
 // name as a counted string, then the graphic's stream.
@@ -7,6 +7,7 @@
 
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/Graphic.h"
+#include "platform/classes/Icon.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     // The graphic as a bitmap: a picture of another kind is replaced by an
     // empty bitmap first.
     TBitmap* Bitmap();
+    // The graphic as an icon, the same way.
+    TIcon* Icon();
     int32_t Width() const { return FGraphic ? FGraphic->Width() : 0; }
     int32_t Height() const { return FGraphic ? FGraphic->Height() : 0; }
 
@@ -59,6 +62,9 @@ protected:
     void AssignTo(TPersistent* Dest) override;
 
 private:
+    // The graphic, replaced by an empty T when it is of another kind.
+    template <typename T>
+    T* Forced();
     void Take(std::unique_ptr<TGraphic> Graphic);
     void Changed();
     void ReadData(TStream* Stream);

@@ -98,6 +98,18 @@ BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous
 
 TSurfaceFormat DisplayFormat() { return TSurfaceFormat{32, false, {}}; }
 
+TSurfaceDC::TSurfaceDC(std::shared_ptr<TSurface> surface)
+    : FBitmap(AddBitmap(std::move(surface))), FDc(CreateCompatibleDC(0)), FOld(SelectObject(FDc, FBitmap))
+{
+}
+
+TSurfaceDC::~TSurfaceDC()
+{
+    SelectObject(FDc, FOld);
+    DeleteDC(FDc);
+    DeleteObject(FBitmap);
+}
+
 } // namespace detail
 
 using namespace detail;

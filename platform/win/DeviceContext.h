@@ -78,4 +78,19 @@ BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous
 // The display's pixel format.
 TSurfaceFormat DisplayFormat();
 
+// A surface in a memory context of its own, for the length of a blit.
+class TSurfaceDC {
+public:
+    explicit TSurfaceDC(std::shared_ptr<TSurface> surface);
+    ~TSurfaceDC();
+    TSurfaceDC(const TSurfaceDC&) = delete;
+    TSurfaceDC& operator=(const TSurfaceDC&) = delete;
+    HDC Dc() const { return FDc; }
+
+private:
+    HBITMAP FBitmap;
+    HDC FDc;
+    HGDIOBJ FOld;
+};
+
 } // namespace detail

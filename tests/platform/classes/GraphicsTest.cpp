@@ -11,6 +11,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/FontFaces.h"
 #include "platform/win/GdiObjects.h"
+#include "platform/win/IconFile.h"
 #include "platform/win/Shapes.h"
 #include "platform/win/TemporaryMachine.h"
 
@@ -272,7 +273,7 @@ TEST_F(GraphicsTest, PicturesLoadByExtension)
     }
     EXPECT_EQ(picture.Width(), 4) << "a failed load keeps the picture";
     EXPECT_THROW(picture.LoadFromFile("C:\\missing.bmp"), EFOpenError);
-    EXPECT_EQ(TPicture::GraphicFilter(), "Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(TPicture::GraphicFilter(), "Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico");
     EXPECT_TRUE(TPicture::SupportsClipboardFormat(2));
 }
 
@@ -288,4 +289,38 @@ TEST_F(GraphicsTest, PictureDataRoundTripsThroughAFormFile)
     ReadFormText(&read, text);
     ASSERT_NE(read.Picture()->Graphic(), nullptr);
     EXPECT_EQ(PixelsOf(*read.Picture()->Bitmap()), PixelsOf(*holder.Picture()->Bitmap()));
+}
+
+TEST_F(GraphicsTest, IconsLoadThroughPicturesAndDrawThroughTheirMask)
+{
+    // A 2 x 2 icon file: top-left transparent, the others red.
+    detail::TIconImage image{detail::TSurface(2, 2, detail::TSurfaceFormat{24, false, {}}),
+                             detail::TSurface(2, 2, detail::TSurfaceFormat{1, false, {}})};
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            image.colour.SetValue(x, y, x + y == 0 ? 0 : image.colour.ValueOf(RGB(255, 0, 0)));
+    image.mask.SetValue(0, 0, 1);
+    const std::vector<uint8_t> file = detail::WriteIconFile(image);
+    {
+        TFileStream out("C:\\App.ico", fmCreate);
+        out.WriteBuffer(file.data(), int32_t(file.size()));
+    }
+    TPicture picture;
+    picture.LoadFromFile("C:\\APP.ICO");
+    ASSERT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 2);
+    EXPECT_THROW(picture.Icon()->SetWidth(3), EInvalidGraphic);
+    TBitmap back;
+    back.SetSize(2, 2);
+    back.Canvas()->Brush()->SetColor(clLime);
+    back.Canvas()->FillRect(Rect(0, 0, 2, 2));
+    back.Canvas()->Draw(0, 0, picture.Graphic());
+    EXPECT_EQ(PixelsOf(back), (std::vector<TColor>{clLime, clRed, clRed, clRed}));
+    TMemoryStream saved;
+    picture.Graphic()->SaveToStream(&saved);
+    EXPECT_EQ(saved.Size(), int32_t(file.size())) << "saved as it was read";
+    TIcon copy;
+    copy.Assign(picture.Graphic());
+    EXPECT_EQ(copy.Height(), 2);
+    EXPECT_NE(copy.Handle(), picture.Icon()->Handle());
 }
