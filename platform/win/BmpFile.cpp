@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/ByteSource.h"
+#include "platform/win/LittleEndian.h"
 #include "platform/win/Dib.h"
 
 #include <cstring>
@@ -50,18 +51,6 @@ BITMAPINFOHEADER ReadHeader(const TByteSource& source, uint32_t size)
     header.biSizeImage = Need(source.U32(20));
     header.biClrUsed = Need(source.U32(32));
     return header;
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/BmpFile.h"
 #include "platform/win/ByteSource.h"
+#include "platform/win/LittleEndian.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -57,18 +58,6 @@ TIconImage ReadImage(std::span<const uint8_t> dib)
         std::memcpy(mask.Row(y), row->data(), maskStride);
     }
     return TIconImage{std::move(colour), std::move(mask)};
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
 }
 
 } // namespace

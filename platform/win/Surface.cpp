@@ -190,6 +190,17 @@ std::vector<RGBQUAD> StandardColours(int32_t bitsPerPixel)
     return colours;
 }
 
+bool SameColours(const TSurface& a, const TSurface& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int32_t y = 0; y < a.Height(); ++y)
+        for (int32_t x = 0; x < a.Width(); ++x)
+            if (a.ColorOf(a.Value(x, y)) != b.ColorOf(b.Value(x, y)))
+                return false;
+    return true;
+}
+
 TSurface ConvertSurface(const TSurface& source, const TSurfaceFormat& format)
 {
     TSurface result(source.Width(), source.Height(), format);

@@ -86,6 +86,8 @@ RGBQUAD QuadOfColor(COLORREF color);
 // palette followed by a colour cube and greys for 8 bits.
 std::vector<RGBQUAD> StandardColours(int32_t bitsPerPixel);
 
+// Whether two surfaces have the same size and show the same colours.
+bool SameColours(const TSurface& a, const TSurface& b);
 // A copy of `source` in another format, each pixel by its colour.
 TSurface ConvertSurface(const TSurface& source, const TSurfaceFormat& format);
 

@@ -29,15 +29,6 @@ TSurface Sample(int32_t width, int32_t height, const TSurfaceFormat& format)
     return surface;
 }
 
-std::vector<COLORREF> Colours(const TSurface& surface)
-{
-    std::vector<COLORREF> colours;
-    for (int32_t y = 0; y < surface.Height(); ++y)
-        for (int32_t x = 0; x < surface.Width(); ++x)
-            colours.push_back(surface.ColorOf(surface.Value(x, y)));
-    return colours;
-}
-
 const std::vector<TSurfaceFormat>& AllFormats()
 {
     static const std::vector<TSurfaceFormat> formats = {

@@ -51,3 +51,12 @@ const std::map<COLORREF, char>& TGdiCanvas::DefaultLegend()
         {RGB(0, 255, 0), 'g'},     {RGB(0, 0, 255), 'b'},   {RGB(255, 255, 0), 'y'}};
     return legend;
 }
+
+std::vector<COLORREF> Colours(const detail::TSurface& surface)
+{
+    std::vector<COLORREF> colours;
+    for (int32_t y = 0; y < surface.Height(); ++y)
+        for (int32_t x = 0; x < surface.Width(); ++x)
+            colours.push_back(surface.ColorOf(surface.Value(x, y)));
+    return colours;
+}

@@ -32,6 +32,9 @@ private:
     HGDIOBJ FPrevious = 0;
 };
 
+// Every pixel's colour, row by row.
+std::vector<COLORREF> Colours(const detail::TSurface& surface);
+
 // Selects an object for a scope and deletes it after.
 class TSelected {
 public:

@@ -29,15 +29,6 @@ TIconImage SampleIcon(int32_t side, const TSurfaceFormat& format)
     return image;
 }
 
-std::vector<COLORREF> Colours(const TSurface& surface)
-{
-    std::vector<COLORREF> colours;
-    for (int32_t y = 0; y < surface.Height(); ++y)
-        for (int32_t x = 0; x < surface.Width(); ++x)
-            colours.push_back(surface.ColorOf(surface.Value(x, y)));
-    return colours;
-}
-
 } // namespace
 
 TEST(IconFile, RoundTripsColourAndMask)
