@@ -3,7 +3,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/win/GdiObjects.h"
-#include "platform/win/Machine.h"
+#include "platform/win/DeviceContext.h"
 
 #include <cstring>
 
@@ -19,7 +19,7 @@ const TEnumType& FontPitchType()
     return Type;
 }
 
-int32_t ScreenPixelsPerInch() { return Machine()->Settings().pixelsPerInch; }
+int32_t ScreenPixelsPerInch() { return GetDeviceCaps(0, LOGPIXELSY); }
 
 TFont::TFont() : FPixelsPerInch(ScreenPixelsPerInch()) {}
 

@@ -1,6 +1,7 @@
 #include "platform/win/DeviceContext.h"
 
 #include "platform/win/GdiObjects.h"
+#include "platform/win/Machine.h"
 #include "platform/win/Rects.h"
 
 #include <unordered_map>
@@ -313,7 +314,7 @@ int32_t GetDeviceCaps(HDC dc, int32_t index)
     case RASTERCAPS: return 0;
     case SIZEPALETTE: return 0;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return Machine()->Settings().pixelsPerInch;
     case HORZRES: return context ? context->surface->Width() : 0;
     case VERTRES: return context ? context->surface->Height() : 0;
     default: return 0;

@@ -39,6 +39,7 @@ BOOL RestoreDC(HDC dc, int32_t saved);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // The display is true-colour: nothing to map, 0 entries realized.
 UINT RealizePalette(HDC dc);
+// LOGPIXELSX/LOGPIXELSY: the machine's pixels per inch.
 int32_t GetDeviceCaps(HDC dc, int32_t index);
 
 namespace detail {

@@ -137,11 +137,7 @@ TEST(BmpFile, ReadsPackedRuns)
 TEST(BmpFile, RejectsBadFilesClearly)
 {
     const std::vector<uint8_t> good = WriteBmp(Sample(4, 4, TSurfaceFormat{24, false, {}}));
-    auto changed = [&](size_t at, std::vector<uint8_t> bytes) {
-        std::vector<uint8_t> file = good;
-        std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
-        return file;
-    };
+    auto changed = [&](size_t at, const std::vector<uint8_t>& bytes) { return Patched(good, at, bytes); };
     const struct {
         const char* name;
         std::vector<uint8_t> file;

@@ -2,6 +2,8 @@
 
 #include "platform/win/Shapes.h"
 
+#include <algorithm>
+
 TGdiCanvas::TGdiCanvas(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
     FDc = CreateCompatibleDC(0);
@@ -59,4 +61,10 @@ std::vector<COLORREF> Colours(const detail::TSurface& surface)
         for (int32_t x = 0; x < surface.Width(); ++x)
             colours.push_back(surface.ColorOf(surface.Value(x, y)));
     return colours;
+}
+
+std::vector<uint8_t> Patched(std::vector<uint8_t> file, size_t at, const std::vector<uint8_t>& bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
+    return file;
 }

@@ -35,6 +35,9 @@ private:
 // Every pixel's colour, row by row.
 std::vector<COLORREF> Colours(const detail::TSurface& surface);
 
+// A copy of a file's bytes with some overwritten at an offset.
+std::vector<uint8_t> Patched(std::vector<uint8_t> file, size_t at, const std::vector<uint8_t>& bytes);
+
 // Selects an object for a scope and deletes it after.
 class TSelected {
 public:

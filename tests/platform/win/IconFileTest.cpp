@@ -57,11 +57,7 @@ TEST(IconFile, PrefersTheImageNearest32AndDeepest)
 TEST(IconFile, RejectsBadFiles)
 {
     const std::vector<uint8_t> good = WriteIconFile(SampleIcon(16, TSurfaceFormat{8, false, StandardColours(8)}));
-    auto changed = [&](size_t at, std::vector<uint8_t> bytes) {
-        std::vector<uint8_t> file = good;
-        std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
-        return file;
-    };
+    auto changed = [&](size_t at, const std::vector<uint8_t>& bytes) { return Patched(good, at, bytes); };
     const struct {
         const char* name;
         std::vector<uint8_t> file;
