@@ -259,7 +259,11 @@ SOCKET socket(int32_t family, int32_t type, int32_t protocol)
     return fd < 0 ? SOCKET(FailErrno()) : Adopt(fd);
 }
 
-int32_t bind(SOCKET s, const sockaddr* address, int32_t length)
+namespace {
+
+// Runs `call(fd, hostAddress)` for a socket and a Winsock address.
+template <typename Call>
+int32_t WithHostAddress(SOCKET s, const sockaddr* address, int32_t length, Call call)
 {
     int fd = Descriptor(s);
     ::sockaddr_in host{};
@@ -267,7 +271,16 @@ int32_t bind(SOCKET s, const sockaddr* address, int32_t length)
         return SOCKET_ERROR;
     if (!ToHost(address, length, host))
         return Fail(WSAEFAULT);
-    return ::bind(fd, reinterpret_cast<::sockaddr*>(&host), sizeof host) == 0 ? 0 : FailErrno();
+    return call(fd, reinterpret_cast<::sockaddr*>(&host));
+}
+
+} // namespace
+
+int32_t bind(SOCKET s, const sockaddr* address, int32_t length)
+{
+    return WithHostAddress(s, address, length, [](int fd, ::sockaddr* host) {
+        return ::bind(fd, host, sizeof(::sockaddr_in)) == 0 ? 0 : FailErrno();
+    });
 }
 
 int32_t listen(SOCKET s, int32_t backlog)
@@ -295,17 +308,13 @@ SOCKET accept(SOCKET s, sockaddr* address, int32_t* length)
 
 int32_t connect(SOCKET s, const sockaddr* address, int32_t length)
 {
-    int fd = Descriptor(s);
-    ::sockaddr_in host{};
-    if (fd < 0)
-        return SOCKET_ERROR;
-    if (!ToHost(address, length, host))
-        return Fail(WSAEFAULT);
-    if (::connect(fd, reinterpret_cast<::sockaddr*>(&host), sizeof host) == 0)
-        return 0;
-    if (errno == EINPROGRESS)
-        ::detail::SocketConnecting(s);
-    return FailErrno();
+    return WithHostAddress(s, address, length, [s](int fd, ::sockaddr* host) {
+        if (::connect(fd, host, sizeof(::sockaddr_in)) == 0)
+            return 0;
+        if (errno == EINPROGRESS)
+            ::detail::SocketConnecting(s);
+        return FailErrno();
+    });
 }
 
 int32_t send(SOCKET s, const char* buffer, int32_t length, int32_t flags)
