@@ -1,0 +1,169 @@
+// An event-driven socket component: one Winsock socket whose events arrive as
+// messages to a hidden window of its own and fire as the component's events.
+// It connects (TCP or UDP), listens and accepts, looks names up, and buffers
+// what it sends in blocks until the network takes them. Window thread only.
+#pragma once
+
+#include "lookup/WSockbuf.h"
+#include "platform/classes/Component.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/win/Winsock.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+enum TSocketState : uint8_t {
+    wsInvalidState,
+    wsOpened,
+    wsBound,
+    wsConnecting,
+    wsConnected,
+    wsAccepting,
+    wsListening,
+    wsClosed
+};
+enum TSocketSendFlags : uint8_t { wsSendNormal, wsSendUrgent };
+enum TSocketLingerOnOff : uint8_t { wsLingerOff, wsLingerOn, wsLingerNoSet };
+
+class TCustomWSocket;
+using TDataAvailable = std::function<void(TObject* Sender, uint16_t Error)>;
+using TDataSent = TDataAvailable;
+using TSessionClosed = TDataAvailable;
+using TSessionAvailable = TDataAvailable;
+using TSessionConnected = TDataAvailable;
+using TDnsLookupDone = TDataAvailable;
+using TChangeState = std::function<void(TObject* Sender, TSocketState OldState, TSocketState NewState)>;
+
+class ESocketException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The description of a Winsock error number.
+std::string SocketErrorText(int32_t ErrCode);
+
+class TCustomWSocket : public TComponent {
+public:
+    static constexpr UINT WM_ASYNCSELECT = 0x400 + 1;
+    static constexpr UINT WM_ASYNCGETHOSTBYNAME = 0x400 + 2;
+
+    explicit TCustomWSocket(TComponent* AOwner);
+    ~TCustomWSocket() override;
+
+    const std::string& Addr() const { return addrText_; }
+    void SetAddr(const std::string& Value);
+    const std::string& Port() const { return portText_; }
+    void SetPort(const std::string& Value);
+    const std::string& Proto() const { return protoText_; }
+    void SetProto(const std::string& Value);
+    const std::string& DnsResult() const { return dnsResult_; }
+    TStrings& DnsResultList() { return dnsResultList_; }
+    TSocketState State() const { return state_; }
+    int32_t ReadCount() const { return readCount_; }
+    // Bytes waiting in the socket; -1 (and LastError) on failure.
+    int32_t RcvdCount();
+    int32_t LastError() const { return lastError_; }
+    bool AllSent() const { return allSent_; }
+    TSocketSendFlags SendFlags() const { return sendFlags_; }
+    void SetSendFlags(TSocketSendFlags Value);
+    TSocketLingerOnOff LingerOnOff() const { return lingerOnOff_; }
+    void SetLingerOnOff(TSocketLingerOnOff Value) { lingerOnOff_ = Value; }
+    int32_t LingerTimeout() const { return lingerTimeout_; }
+    void SetLingerTimeout(int32_t Value) { lingerTimeout_ = Value; }
+    winsock::SOCKET HSocket() const { return socket_; }
+    HWND Handle() const { return window_; }
+    // The send blocks, first to last (for looking at them).
+    const std::deque<std::unique_ptr<TBuffer>>& SendBlocks() const { return blocks_; }
+
+    TDataAvailable OnDataAvailable;
+    TDataSent OnDataSent;
+    TSessionClosed OnSessionClosed;
+    TSessionAvailable OnSessionAvailable;
+    TSessionConnected OnSessionConnected;
+    TChangeState OnChangeState;
+    TDnsLookupDone OnDnsLookupDone;
+    TNotifyEvent OnError;
+
+    virtual void ResetDefaults();
+    virtual void RaiseSocketError(const std::string& Msg);
+    virtual void Connect();
+    virtual void Close();
+    virtual void CloseNoShutdown();
+    virtual int32_t Listen();
+    virtual winsock::SOCKET Accept();
+    virtual void Dup(winsock::SOCKET NewHSocket);
+    virtual int32_t Receive(char* Buffer, int32_t BufferSize);
+    virtual int32_t ReceiveFrom(char* Buffer, int32_t BufferSize, winsock::sockaddr_in& From, int32_t& FromLen);
+    virtual int32_t Send(const char* Data, int32_t Len);
+    virtual int32_t SendStr(const std::string& Str);
+    virtual void LookupHost(const std::string& HostName);
+    virtual void CancelHostLookup();
+    virtual std::string PeerAddressText();
+    virtual std::string LocalPortText();
+    virtual void ShutdownSocket(int32_t How);
+    virtual void PauseEvents();
+    virtual void ResumeEvents();
+
+protected:
+    virtual void BindAnyPort();
+    virtual void FireDataAvailable(uint16_t Error);
+    virtual void FireSessionAvailable(uint16_t Error);
+    virtual void FireSessionConnected(uint16_t Error);
+    virtual void FireSessionClosed(uint16_t Error);
+    virtual void FireDataSent(uint16_t Error);
+    virtual void FireChangeState(TSocketState OldState, TSocketState NewState);
+    virtual void FireDnsLookupDone(uint16_t Error);
+    virtual void FireError();
+
+private:
+    LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void SocketEvent(winsock::SOCKET socket, WORD events, WORD error);
+    void LookupDone(HANDLE request, WORD error);
+    void DataLoop();
+    void ChangeState(TSocketState NewState);
+    // Reports a failed call: "Error n in function name" and the description.
+    void SocketError(const std::string& Operation);
+    void SocketError(int32_t Code, const std::string& Operation);
+    bool AskForEvents(int32_t Events, const std::string& Operation);
+    void SetLinger();
+    void SetOption(int32_t Name, int32_t Value, const std::string& Operation);
+    void TryToSend();
+    void CloseSocket(bool ShutdownFirst);
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+
+    HWND window_ = 0;
+    LONG procedure_ = 0;
+    winsock::SOCKET socket_ = winsock::INVALID_SOCKET;
+    winsock::sockaddr_in sin_;
+    int32_t socketType_ = winsock::SOCK_STREAM;
+    int32_t protocol_ = winsock::IPPROTO_TCP;
+    bool portAssigned_ = false;
+    bool addrAssigned_ = false;
+    bool protoAssigned_ = false;
+    std::string addrText_;
+    std::string portText_;
+    std::string protoText_;
+    std::string dnsResult_;
+    TStringList dnsResultList_;
+    TSocketState state_ = wsClosed;
+    int32_t readCount_ = 0;
+    int32_t lastError_ = 0;
+    bool allSent_ = true;
+    bool paused_ = false;
+    bool closeFired_ = false;
+    TSocketSendFlags sendFlags_ = wsSendNormal;
+    TSocketLingerOnOff lingerOnOff_ = wsLingerOn;
+    int32_t lingerTimeout_ = 0;
+    std::deque<std::unique_ptr<TBuffer>> blocks_;
+    HANDLE lookup_ = 0;
+    alignas(winsock::hostent) char lookupBuffer_[1025] = {};
+    winsock::SOCKET accepted_ = winsock::INVALID_SOCKET;
+};
+
+class TWSocket : public TCustomWSocket {
+public:
+    using TCustomWSocket::TCustomWSocket;
+};

@@ -1,0 +1,283 @@
+// The socket component over real sockets on 127.0.0.1, against a plain
+// blocking peer made with the Winsock calls.
+#include "lookup/WSocket.h"
+
+#include "platform/win/Clock.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using winsock::SOCKET;
+
+namespace {
+
+class WSocketTest : public ::testing::Test {
+protected:
+    WSocketTest()
+    {
+        winsock::WSADATA data;
+        winsock::WSAStartup(winsock::MAKEWORD(1, 1), &data);
+        listener = winsock::socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP);
+        winsock::sockaddr_in address;
+        address.sin_family = winsock::AF_INET;
+        address.sin_addr.s_addr = winsock::inet_addr("127.0.0.1");
+        winsock::bind(listener, reinterpret_cast<const winsock::sockaddr*>(&address), sizeof address);
+        winsock::listen(listener, 5);
+        int32_t length = sizeof address;
+        winsock::getsockname(listener, reinterpret_cast<winsock::sockaddr*>(&address), &length);
+        port = std::to_string(winsock::ntohs(address.sin_port));
+    }
+    ~WSocketTest() override
+    {
+        winsock::closesocket(listener);
+        winsock::WSACleanup();
+    }
+
+    // Dispatches messages until `done` holds.
+    static void PumpUntil(const std::function<bool()>& done)
+    {
+        MSG msg;
+        while (!done() && GetMessageA(&msg, 0, 0, 0) > 0)
+            DispatchMessageA(&msg);
+    }
+
+    static void PumpQueued()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+
+    // Connects `client` to the listener; returns the server's end.
+    SOCKET ConnectClient(TWSocket& client)
+    {
+        bool connected = false;
+        client.OnSessionConnected = [&](TObject*, uint16_t error) {
+            EXPECT_EQ(error, 0);
+            connected = true;
+        };
+        client.SetAddr("127.0.0.1");
+        client.SetPort(port);
+        client.Connect();
+        EXPECT_EQ(client.State(), wsConnecting);
+        SOCKET server = winsock::accept(listener, nullptr, nullptr);
+        PumpUntil([&] { return connected; });
+        EXPECT_EQ(client.State(), wsConnected);
+        return server;
+    }
+
+    static std::string ReceiveAll(SOCKET s, size_t size)
+    {
+        std::string text;
+        char buffer[65536];
+        while (text.size() < size) {
+            int32_t got = winsock::recv(s, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            text.append(buffer, size_t(got));
+        }
+        return text;
+    }
+
+    TTemporaryMachine machine;
+    ScopedManualClock clock{1000};
+    SOCKET listener = winsock::INVALID_SOCKET;
+    std::string port;
+};
+
+TEST(SendBlockTest, WritePeekAndRemove)
+{
+    TBuffer block(0);
+    EXPECT_EQ(block.BufSize(), 1514);
+    std::string data(3000, 'a');
+    EXPECT_EQ(block.Write(data.data(), 3000), 1514);
+    EXPECT_EQ(block.Write(data.data(), 10), 0) << "a full block takes nothing";
+    int32_t count = 0;
+    block.Peek(count);
+    EXPECT_EQ(count, 1514);
+    block.Remove(1000);
+    block.Peek(count);
+    EXPECT_EQ(count, 514);
+    block.Remove(5000);
+    block.Peek(count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(block.Write(data.data(), 10), 10) << "an emptied block is written from its start";
+    block.SetBufSize(4);
+    block.Peek(count);
+    EXPECT_EQ(count, 4) << "shrinking keeps what still fits";
+}
+
+TEST_F(WSocketTest, ExchangesDataAndReportsThePeersCloseOnce)
+{
+    TWSocket client(nullptr);
+    SOCKET server = ConnectClient(client);
+    EXPECT_EQ(client.PeerAddressText(), "127.0.0.1");
+
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char('A' + i % 26);
+    int sentEvents = 0;
+    client.OnDataSent = [&](TObject*, uint16_t) { ++sentEvents; };
+    EXPECT_EQ(client.Send(big.data(), int32_t(big.size())), int32_t(big.size()));
+    EXPECT_EQ(sentEvents, 0) << "OnDataSent never fires inside Send";
+    EXPECT_EQ(ReceiveAll(server, big.size()), big);
+    PumpUntil([&] { return sentEvents > 0; });
+    EXPECT_TRUE(client.AllSent());
+
+    std::string received;
+    int closed = 0;
+    client.OnDataAvailable = [&](TObject*, uint16_t) {
+        char buffer[7];
+        int32_t got = client.Receive(buffer, sizeof buffer);
+        if (got > 0)
+            received.append(buffer, size_t(got));
+    };
+    client.OnSessionClosed = [&](TObject*, uint16_t error) {
+        EXPECT_EQ(error, 0);
+        ++closed;
+    };
+    std::string reply = "a reply longer than one read of seven bytes";
+    winsock::send(server, reply.data(), int32_t(reply.size()), 0);
+    winsock::closesocket(server);
+    PumpUntil([&] { return closed > 0; });
+    PumpQueued();
+    EXPECT_EQ(received, reply) << "every byte is read before the close";
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(client.State(), wsClosed);
+    EXPECT_EQ(client.ReadCount(), 0) << "a close resets the counters";
+}
+
+TEST_F(WSocketTest, RefusedConnectionIsReportedAndCloses)
+{
+    SOCKET spare = winsock::socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP);
+    winsock::closesocket(listener);
+    listener = spare;
+    TWSocket client(nullptr);
+    uint16_t result = 0;
+    client.OnSessionConnected = [&](TObject*, uint16_t error) { result = error; };
+    client.SetAddr("127.0.0.1");
+    client.SetPort(port);
+    client.Connect();
+    PumpUntil([&] { return result != 0; });
+    EXPECT_EQ(result, winsock::WSAECONNREFUSED);
+    EXPECT_EQ(client.State(), wsClosed);
+}
+
+TEST_F(WSocketTest, FailuresRaiseOrGoToOnError)
+{
+    TWSocket socket(nullptr);
+    try {
+        socket.SendStr("x");
+        FAIL() << "no exception";
+    } catch (const ESocketException& e) {
+        EXPECT_EQ(e.Message(), "Error 10057 in function Send\r\nSocket is not connected");
+    }
+    int errors = 0;
+    socket.OnError = [&](TObject*) { ++errors; };
+    EXPECT_EQ(socket.SendStr("x"), -1);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(socket.LastError(), winsock::WSAENOTCONN);
+
+    socket.OnError = nullptr;
+    try {
+        socket.SetPort("no-such-service");
+        FAIL() << "no exception";
+    } catch (const ESocketException& e) {
+        EXPECT_EQ(e.Message(), "Error 11004 in function SetPort: Cannot convert port 'no-such-service'\r\nNo Data");
+    }
+    SOCKET server = ConnectClient(socket);
+    try {
+        socket.SetPort("81");
+        FAIL() << "no exception";
+    } catch (const ESocketException& e) {
+        EXPECT_EQ(e.Message(), "Cannot change Port if not closed");
+    }
+    winsock::closesocket(server);
+}
+
+TEST_F(WSocketTest, ServiceNamesAndProtocols)
+{
+    TWSocket socket(nullptr);
+    socket.SetPort("http");
+    socket.SetAddr("127.0.0.1");
+    socket.SetProto("udp");
+    EXPECT_EQ(socket.Proto(), "udp");
+    socket.SetProto("6");
+    EXPECT_EQ(socket.Port(), "http");
+}
+
+TEST_F(WSocketTest, NameLookups)
+{
+    TWSocket socket(nullptr);
+    std::vector<uint16_t> results;
+    socket.OnDnsLookupDone = [&](TObject*, uint16_t error) { results.push_back(error); };
+
+    socket.LookupHost("10.0.0.7");
+    ASSERT_EQ(results, std::vector<uint16_t>{0}) << "a dotted address is done before LookupHost returns";
+    EXPECT_EQ(socket.DnsResult(), "10.0.0.7");
+
+    results.clear();
+    socket.LookupHost("localhost");
+    PumpUntil([&] { return !results.empty(); });
+    EXPECT_EQ(results, std::vector<uint16_t>{0});
+    EXPECT_EQ(socket.DnsResult(), "127.0.0.1");
+
+    results.clear();
+    socket.LookupHost("no-such-host.invalid");
+    PumpUntil([&] { return !results.empty(); });
+    EXPECT_EQ(results, std::vector<uint16_t>{winsock::WSAHOST_NOT_FOUND});
+    EXPECT_EQ(socket.DnsResult(), "");
+}
+
+TEST_F(WSocketTest, ListensAndAcceptsIntoAnotherComponent)
+{
+    TWSocket server(nullptr);
+    server.SetAddr("127.0.0.1");
+    server.SetPort("0");
+    ASSERT_EQ(server.Listen(), 0);
+    EXPECT_EQ(server.State(), wsListening);
+    std::string serverPort = server.LocalPortText();
+    TWSocket accepted(nullptr);
+    server.OnSessionAvailable = [&](TObject*, uint16_t) { accepted.Dup(server.Accept()); };
+
+    TWSocket client(nullptr);
+    bool connected = false;
+    client.OnSessionConnected = [&](TObject*, uint16_t) { connected = true; };
+    client.SetAddr("127.0.0.1");
+    client.SetPort(serverPort);
+    client.Connect();
+    std::string received;
+    accepted.OnDataAvailable = [&](TObject*, uint16_t) {
+        char buffer[64];
+        int32_t got = accepted.Receive(buffer, sizeof buffer);
+        if (got > 0)
+            received.append(buffer, size_t(got));
+    };
+    PumpUntil([&] { return connected && accepted.State() == wsConnected; });
+    client.SendStr("hello server");
+    PumpUntil([&] { return received == "hello server"; });
+    EXPECT_EQ(accepted.PeerAddressText(), "127.0.0.1");
+}
+
+TEST(SocketErrorTextTest, DescribesWinsockErrors)
+{
+    struct Case {
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        {0, "No Error"},
+        {10035, "Operation would block"},
+        {10061, "Connection refused"},
+        {11001, "Host not found"},
+        {12345, "Not a WinSock error"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SocketErrorText(c.code), c.text) << c.code;
+}
+
+} // namespace
