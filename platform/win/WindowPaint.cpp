@@ -66,14 +66,16 @@ RECT VisiblePart(HWND hwnd, HWND top, RECT area)
     return area;
 }
 
-HDC ClientDC(HWND hwnd, const RECT* limit)
+HDC ClientDC(HWND hwnd, const RECT* limit, bool parentClip = false)
 {
     const HWND top = TopLevelWindowOf(hwnd);
     const std::shared_ptr<TSurface> buffer = WindowBuffer(top);
     if (!buffer)
         return 0;
     const RECT client = ClientBounds(hwnd, top);
-    RECT visible = VisiblePart(hwnd, top, client);
+    const HWND parent = GetParent(hwnd);
+    RECT visible = parentClip && parent ? VisiblePart(parent, top, ClientBounds(parent, top))
+                                        : VisiblePart(hwnd, top, client);
     if (limit)
         visible = Intersection(visible, ClientInBuffer(hwnd, top, *limit));
     return AddSurfaceDC(buffer, POINT{client.left, client.top}, visible);
@@ -223,6 +225,13 @@ HDC GetWindowDC(HWND hwnd)
     const POINT origin = ScreenTopLeft(top);
     OffsetRect(&area, -origin.x, -origin.y);
     return AddSurfaceDC(buffer, POINT{area.left, area.top}, VisiblePart(hwnd, top, area));
+}
+
+HDC GetDCEx(HWND hwnd, HRGN, DWORD flags)
+{
+    if (!hwnd || (flags & DCX_WINDOW))
+        return GetWindowDC(hwnd);
+    return FindWindowRecord(hwnd) ? ClientDC(hwnd, nullptr, flags & DCX_PARENTCLIP) : 0;
 }
 
 int32_t ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }

@@ -28,6 +28,17 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // screen. Released with ReleaseDC.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
+
+using HRGN = uint32_t;
+constexpr DWORD DCX_WINDOW = 0x0001;
+constexpr DWORD DCX_CACHE = 0x0002;
+constexpr DWORD DCX_CLIPCHILDREN = 0x0008;
+constexpr DWORD DCX_CLIPSIBLINGS = 0x0010;
+constexpr DWORD DCX_PARENTCLIP = 0x0020;
+// DCX_WINDOW: the whole window; DCX_PARENTCLIP: drawing may cover the
+// parent's visible client area, not only the window's own. Regions are not
+// used; every context is a cache context.
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 int32_t ReleaseDC(HWND hwnd, HDC dc);
 
 namespace detail {

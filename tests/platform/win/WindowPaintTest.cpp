@@ -105,6 +105,21 @@ TEST_F(WindowPaintTest, ChildrenAreClippedToTheirParentAndPaintOverIt)
     ReleaseDC(child, dc);
 }
 
+TEST_F(WindowPaintTest, ParentClipLetsAChildDrawOverItsParent)
+{
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});
+    HWND splitter = CreateChild(top, {20, 0, 24, 40});
+    RECT clip;
+    HDC own = GetDCEx(splitter, 0, DCX_CACHE);
+    GetClipBox(own, &clip);
+    EXPECT_EQ(clip, (RECT{0, 0, 4, 40}));
+    ReleaseDC(splitter, own);
+    HDC wide = GetDCEx(splitter, 0, DCX_CACHE | DCX_PARENTCLIP);
+    GetClipBox(wide, &clip);
+    EXPECT_EQ(clip, (RECT{-20, 0, 40, 40})) << "the parent's client area, in the child's coordinates";
+    ReleaseDC(splitter, wide);
+}
+
 TEST_F(WindowPaintTest, BackgroundComesFromTheClassBrushThroughEraseBackground)
 {
     WNDCLASSA windowClass;
