@@ -1,11 +1,11 @@
 // The archive's exceptions. Their messages are fixed English texts.
 #pragma once
 
-#include "platform/rtl/Exceptions.h"
+#include "installer/engine/exceptions_Harvicor.h"
 
 #include <string>
 
-class EHrvcCompress : public Exception { public: using Exception::Exception; };
+class EHrvcCompress : public EHarvicorAbnormal { public: using EHarvicorAbnormal::EHarvicorAbnormal; };
 class EhcDiskFull : public EHrvcCompress { public: EhcDiskFull() : EHrvcCompress("The disk is full") {} };
 class EhcAborted : public EHrvcCompress { public: EhcAborted() : EHrvcCompress("Operation aborted by user") {} };
 
