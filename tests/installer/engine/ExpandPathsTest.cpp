@@ -1,0 +1,66 @@
+#include "installer/engine/routines_ExpandPaths.h"
+
+#include "installer/engine/routines_Registry.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/win/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr const char* kShellFolders = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const char* kCurrentVersion = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+
+struct FolderCase {
+    const char* name;
+    std::function<std::string()> folder;
+    int32_t root;
+    const char* key;
+    const char* value;
+    const char* byDefault;
+};
+
+const std::vector<FolderCase>& FolderCases()
+{
+    static const std::vector<FolderCase> cases{
+        {"Start menu", GetStartMenuFolder, 2, kShellFolders, "Start Menu", "C:\\WINDOWS\\Startmen"},
+        {"Programs", GetProgramsFolder, 2, kShellFolders, "Programs", "C:\\WINDOWS\\Startmen\\Programs"},
+        {"Desktop", GetDesktopFolder, 2, kShellFolders, "Desktop", "C:\\WINDOWS\\Desktop"},
+        {"Startup", GetStartupFolder, 2, kShellFolders, "Startup", "C:\\WINDOWS\\Startup"},
+        {"Program Files", GetProgramFilesDir, 4, kCurrentVersion, "ProgramFilesDir", "C:\\Program Files"},
+        {"Common Files", GetCommonFilesDir, 4, kCurrentVersion, "CommonFilesDir", "C:\\Program Files\\Common Files"},
+    };
+    return cases;
+}
+
+TEST(SpecialFolders, DefaultsWithoutRegistryValues)
+{
+    TTemporaryMachine machine;
+    SetCurrentDir("C:\\WINDOWS");
+    for (const FolderCase& c : FolderCases())
+        EXPECT_EQ(c.folder(), c.byDefault) << c.name;
+}
+
+TEST(SpecialFolders, RegistryValuesWithoutTrailingBackslash)
+{
+    TTemporaryMachine machine;
+    for (const FolderCase& c : FolderCases())
+        RegWriteString(c.root, c.key, c.value, std::string("D:\\") + c.value + "\\");
+    for (const FolderCase& c : FolderCases())
+        EXPECT_EQ(c.folder(), std::string("D:\\") + c.value) << c.name;
+}
+
+TEST(SpecialFolders, ProgramsFollowsTheStartMenuAndFilesTheCurrentDrive)
+{
+    TTemporaryMachine machine;
+    RegWriteString(2, kShellFolders, "Start Menu", "C:\\Menu\\");
+    EXPECT_EQ(GetProgramsFolder(), "C:\\Menu\\Programs");
+    RegWriteString(2, kShellFolders, "Programs", "");
+    EXPECT_EQ(GetProgramsFolder(), "C:\\Menu\\Programs") << "an empty value counts as missing";
+    SetCurrentDir("Z:\\");
+    EXPECT_EQ(GetProgramFilesDir(), "Z:\\Program Files");
+}
+
+}  // namespace
