@@ -2,6 +2,8 @@
 
 #include "installer/engine/LanguageFonts.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/Form.h"
+#include "platform/classes/WinControl.h"
 #include "platform/classes/PropertyAccess.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/SystemInfo.h"
@@ -63,6 +65,34 @@ THrvcLanguage LanguageOfPrimary(int32_t Primary)
     default: return hlEnglish;
     }
 }
+
+// Hides a control (a form aside) while its texts change; shows it as it was
+// and realigns a windowed control afterwards, also when the translation raises.
+class TTranslationScope {
+public:
+    explicit TTranslationScope(TComponent& Component) : control_(dynamic_cast<TControl*>(&Component))
+    {
+        if (!control_ || dynamic_cast<TCustomForm*>(control_))
+            return;
+        wasVisible_ = control_->Visible();
+        hidden_ = true;
+        control_->SetVisible(false);
+    }
+    ~TTranslationScope()
+    {
+        if (hidden_)
+            control_->SetVisible(wasVisible_);
+        if (auto* windowed = dynamic_cast<TWinControl*>(control_))
+            windowed->Realign();
+    }
+    TTranslationScope(const TTranslationScope&) = delete;
+    TTranslationScope& operator=(const TTranslationScope&) = delete;
+
+private:
+    TControl* control_;
+    bool wasVisible_ = false;
+    bool hidden_ = false;
+};
 
 template <class Entry, class Match>
 Entry* FirstOf(const std::vector<std::unique_ptr<Entry>>& Entries, Match match)
@@ -256,10 +286,12 @@ THrvcLanguage TTranslator::TranslateComponent(THrvcLanguage Source, TComponent* 
 {
     if (!Component)
         return Source;
+    const TTranslationScope scope(*Component);
     TranslateTexts(Source, *Component);
     TranslateStringLists(Source, *Component);
     for (int32_t i = 0; i < Component->ComponentCount(); ++i)
-        TranslateComponent(Source, Component->Components(i));
+        if (!dynamic_cast<TCustomForm*>(Component->Components(i)))
+            TranslateComponent(Source, Component->Components(i));
     const TLanguage* current = CurrentLanguage();
     return current && current->Strings()->Count() > 0 ? translateInto_ : Source;
 }

@@ -3,6 +3,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormReader.h"
+#include "platform/classes/GraphicControl.h"
 #include "platform/win/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,13 @@
 #include <memory>
 
 namespace {
+
+// A caption of "Refused" can't be shown: the setters raise.
+void CheckCaption(const std::string& Value)
+{
+    if (Value == "Refused")
+        throw Exception("refused");
+}
 
 // A component with the kinds of texts the translator walks.
 class TTestPage : public TComponent {
@@ -29,11 +37,9 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     const std::string& Caption() const { return caption_; }
-    // A caption of "Refused" can't be shown: the setter raises.
     void SetCaption(const std::string& Value)
     {
-        if (Value == "Refused")
-            throw Exception("refused");
+        CheckCaption(Value);
         caption_ = Value;
     }
     const std::string& Hint() const { return hint_; }
@@ -49,6 +55,34 @@ private:
     int32_t tag2_ = 0;
     std::unique_ptr<TStringList> items_ = std::make_unique<TStringList>();
     std::unique_ptr<TStringList> lines_ = std::make_unique<TStringList>();
+};
+
+// A control whose caption remembers whether the control was visible when it
+// changed.
+class TTestCaptionControl : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    static const TMetaClass& StaticClass()
+    {
+        static const TMetaClass Class =
+            TClassBuilder<TTestCaptionControl>("TTestCaptionControl", &TGraphicControl::StaticClass())
+                .String("Caption", &TTestCaptionControl::Caption, &TTestCaptionControl::SetCaption)
+                .Build();
+        return Class;
+    }
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& Value)
+    {
+        CheckCaption(Value);
+        caption_ = Value;
+        VisibleWhileChanged = Visible();
+    }
+    bool VisibleWhileChanged = true;
+
+private:
+    std::string caption_;
 };
 
 std::vector<std::string> LinesOf(const TStrings& Strings)
@@ -315,6 +349,26 @@ TEST_F(TranslatorTest, ResultIsTheSourceWhenTheTargetTableIsEmpty)
     EXPECT_EQ(translator_->TranslateIntoLanguage(), hlFrench);
     translator_->SetTranslateIntoLanguage(hlUser);
     EXPECT_EQ(translator_->TranslateComponent(hlEnglish, &page), hlUser) << "hlUser is given as it stands";
+}
+
+TEST_F(TranslatorTest, ControlsAreHiddenWhileTranslatedAndKeepTheirVisibility)
+{
+    TTestPage page(nullptr);
+    auto* shown = new TTestCaptionControl(&page);
+    auto* hidden = new TTestCaptionControl(&page);
+    shown->SetCaption("Cancel");
+    hidden->SetCaption("Welcome");
+    hidden->SetVisible(false);
+    translator_->TranslateComponent(hlEnglish, &page);
+    EXPECT_EQ(shown->Caption(), "Annuler");
+    EXPECT_FALSE(shown->VisibleWhileChanged);
+    EXPECT_TRUE(shown->Visible());
+    EXPECT_EQ(hidden->Caption(), "Bienvenue");
+    EXPECT_FALSE(hidden->Visible());
+    SetLines(French()->Strings(), {"6;Refused"});
+    shown->SetCaption("Cancel");
+    EXPECT_THROW(translator_->TranslateComponent(hlEnglish, shown), Exception);
+    EXPECT_TRUE(shown->Visible()) << "shown again when the translation raises";
 }
 
 TEST_F(TranslatorTest, IntoRestoresTheLanguageWhenTheWalkRaises)
