@@ -94,6 +94,27 @@ private:
     bool hidden_ = false;
 };
 
+void ApplyLanguageFont(const TLanguage& Language, TFont& Font)
+{
+    if (Language.FontOverride()) {
+        Font.Assign(Language.Font());
+        return;
+    }
+    Font.SetCharset(LanguageCharset(Language.LanguageIdent()));
+    const TLanguageFace face = LanguageFace(Language.LanguageIdent());
+    Font.SetName(face.Name);
+    if (Font.Size() < face.MinimumSize)
+        Font.SetSize(face.MinimumSize);
+}
+
+void ApplyLanguageFont(const TLanguage& Language, TControl& Control)
+{
+    ApplyLanguageFont(Language, *Control.Font());
+    if (auto* windowed = dynamic_cast<TWinControl*>(&Control))
+        for (int32_t i = 0; i < windowed->ControlCount(); ++i)
+            ApplyLanguageFont(Language, *windowed->Controls(i));
+}
+
 template <class Entry, class Match>
 Entry* FirstOf(const std::vector<std::unique_ptr<Entry>>& Entries, Match match)
 {
@@ -322,12 +343,13 @@ void TTranslator::TranslateStringLists(THrvcLanguage Source, TComponent& Compone
     });
 }
 
-THrvcLanguage TTranslator::TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component)
+template <class Call>
+auto TTranslator::WithLanguage(THrvcLanguage Into, Call call)
 {
     const THrvcLanguage previous = translateInto_;
     translateInto_ = Into;
     try {
-        const THrvcLanguage result = TranslateComponent(Source, Component);
+        auto result = call();
         translateInto_ = previous;
         return result;
     } catch (...) {
@@ -336,22 +358,27 @@ THrvcLanguage TTranslator::TranslateComponentInto(THrvcLanguage Source, THrvcLan
     }
 }
 
-void TTranslator::SetFontOf(TFont* Font, bool Forced) const
+THrvcLanguage TTranslator::TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component)
 {
-    const TLanguage* language = CurrentLanguage();
-    if (!Font || !language)
+    return WithLanguage(Into, [&] { return TranslateComponent(Source, Component); });
+}
+
+void TTranslator::SetControlFont(TControl* Control, bool Forced) const
+{
+    const TLanguage* language = Control ? CurrentLanguage() : nullptr;
+    if (!language)
         return;
     if (language->Strings()->Count() == 0 && !Forced)
         language = LanguageByIdent(hlEnglish);
-    if (language->FontOverride()) {
-        Font->Assign(language->Font());
-        return;
-    }
-    Font->SetCharset(LanguageCharset(language->LanguageIdent()));
-    const TLanguageFace face = LanguageFace(language->LanguageIdent());
-    Font->SetName(face.Name);
-    if (Font->Size() < face.MinimumSize)
-        Font->SetSize(face.MinimumSize);
+    ApplyLanguageFont(*language, *Control);
+}
+
+void TTranslator::SetControlFontInto(THrvcLanguage Into, TControl* Control)
+{
+    WithLanguage(Into, [&] {
+        SetControlFont(Control, false);
+        return true;
+    });
 }
 
 TTranslator* MainTranslator()
@@ -372,6 +399,18 @@ THrvcLanguage TranslateComponent(THrvcLanguage Source, TComponent* Component)
 THrvcLanguage TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component)
 {
     return mainTranslator ? mainTranslator->TranslateComponentInto(Source, Into, Component) : Source;
+}
+
+void TranslateControl(TControl* Control)
+{
+    if (mainTranslator)
+        mainTranslator->SetControlFont(Control, false);
+}
+
+void TranslateControlInto(THrvcLanguage Into, TControl* Control)
+{
+    if (mainTranslator)
+        mainTranslator->SetControlFontInto(Into, Control);
 }
 
 namespace {

@@ -29,6 +29,7 @@ enum THrvcLanguage : uint8_t {
 };
 const TEnumType& HrvcLanguageType();
 
+class TControl;
 class TLanguage;
 class TTranslator;
 
@@ -129,12 +130,18 @@ public:
     // when the translation raises.
     THrvcLanguage TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component);
 
-    // Gives Font the current language's font settings (English's when the
-    // current table is empty and Forced is false). "Unrecognized language"
-    // for a language without font settings.
-    void SetFontOf(TFont* Font, bool Forced) const;
+    // Gives Control and every control inside it the current language's font
+    // settings (English's when the current table is empty and Forced is
+    // false). "Unrecognized language" for a language without font settings.
+    void SetControlFont(TControl* Control, bool Forced) const;
+    // The same for Into; the current language is put back afterwards.
+    void SetControlFontInto(THrvcLanguage Into, TControl* Control);
 
 private:
+    // Runs Call with TranslateIntoLanguage set to Into, and puts the language
+    // back afterwards, also when Call raises.
+    template <class Call>
+    auto WithLanguage(THrvcLanguage Into, Call call);
     void TranslateTexts(THrvcLanguage Source, TComponent& Component) const;
     void TranslateStringLists(THrvcLanguage Source, TComponent& Component) const;
 
@@ -149,6 +156,8 @@ TTranslator* MainTranslator();
 std::string TranslateText(const std::string& Text);
 THrvcLanguage TranslateComponent(THrvcLanguage Source, TComponent* Component);
 THrvcLanguage TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component);
+void TranslateControl(TControl* Control);
+void TranslateControlInto(THrvcLanguage Into, TControl* Control);
 
 // The library's component exceptions: their messages are translated from
 // English when they are made. The format form keeps the English format when a

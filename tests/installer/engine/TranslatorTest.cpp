@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/CustomControl.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/GraphicControl.h"
 #include "platform/win/TemporaryMachine.h"
@@ -83,6 +84,18 @@ public:
 
 private:
     std::string caption_;
+};
+
+// A windowed control that holds others.
+class TTestPanel : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    static const TMetaClass& StaticClass()
+    {
+        static const TMetaClass Class = TClassBuilder<TTestPanel>("TTestPanel", &TCustomControl::StaticClass()).Build();
+        return Class;
+    }
+    const TMetaClass& ClassType() const override { return StaticClass(); }
 };
 
 std::vector<std::string> LinesOf(const TStrings& Strings)
@@ -448,41 +461,59 @@ TEST_F(TranslatorTest, FontsFollowTheLanguage)
     for (const Case& c : cases) {
         SetLines(translator_->LanguageByIdent(c.language)->Strings(), {"1;x"});
         translator_->SetTranslateIntoLanguage(c.language);
-        TFont small;
-        small.SetSize(6);
-        translator_->SetFontOf(&small, false);
-        EXPECT_EQ(small.Charset(), c.charset) << c.language;
-        EXPECT_EQ(small.Name(), c.name) << c.language;
-        EXPECT_EQ(small.Size(), c.size) << c.language;
-        TFont large;
-        large.SetSize(14);
-        translator_->SetFontOf(&large, false);
-        EXPECT_EQ(large.Size(), 14) << "a larger size is kept";
+        TTestCaptionControl small(nullptr);
+        small.Font()->SetSize(6);
+        translator_->SetControlFont(&small, false);
+        EXPECT_EQ(small.Font()->Charset(), c.charset) << c.language;
+        EXPECT_EQ(small.Font()->Name(), c.name) << c.language;
+        EXPECT_EQ(small.Font()->Size(), c.size) << c.language;
+        TTestCaptionControl large(nullptr);
+        large.Font()->SetSize(14);
+        translator_->SetControlFont(&large, false);
+        EXPECT_EQ(large.Font()->Size(), 14) << "a larger size is kept";
     }
+}
+
+TEST_F(TranslatorTest, FontsReachEveryControlInsideAWindowedOne)
+{
+    SetLines(translator_->LanguageByIdent(hlRussian)->Strings(), {"1;x"});
+    TTestPanel panel(nullptr);
+    auto* inner = new TTestPanel(&panel);
+    inner->SetParent(&panel);
+    auto* label = new TTestCaptionControl(&panel);
+    label->SetParent(inner);
+    label->SetParentFont(false);
+    translator_->SetControlFontInto(hlRussian, &panel);
+    EXPECT_EQ(panel.Font()->Charset(), 204);
+    EXPECT_EQ(label->Font()->Charset(), 204);
+    EXPECT_EQ(translator_->TranslateIntoLanguage(), hlFrench);
+    translator_->SetControlFont(nullptr, false);
 }
 
 TEST_F(TranslatorTest, FontOfAnEmptyTableIsEnglishsAndHebrewHasNone)
 {
-    TFont font;
+    TTestCaptionControl control(nullptr);
+    TFont* font = control.Font();
     translator_->SetTranslateIntoLanguage(hlHebrew);
-    translator_->SetFontOf(&font, false);
-    EXPECT_EQ(font.Name(), "Arial");
-    EXPECT_EQ(font.Charset(), 0);
+    translator_->SetControlFont(&control, false);
+    EXPECT_EQ(font->Name(), "Arial");
+    EXPECT_EQ(font->Charset(), 0);
     SetLines(translator_->LanguageByIdent(hlHebrew)->Strings(), {"6;x"});
     try {
-        translator_->SetFontOf(&font, false);
+        translator_->SetControlFont(&control, false);
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Unrecognized language");
     }
+    translator_->SetTranslateIntoLanguage(hlGerman);
+    EXPECT_THROW(translator_->SetControlFontInto(hlHebrew, &control), Exception);
+    EXPECT_EQ(translator_->TranslateIntoLanguage(), hlGerman) << "put back when it raises";
     French()->SetFontOverride(true);
     French()->Font()->SetName("Courier New");
     French()->Font()->SetSize(20);
-    translator_->SetTranslateIntoLanguage(hlFrench);
-    translator_->SetFontOf(&font, false);
-    EXPECT_EQ(font.Name(), "Courier New");
-    EXPECT_EQ(font.Size(), 20);
-    translator_->SetFontOf(nullptr, false);
+    TranslateControlInto(hlFrench, &control);
+    EXPECT_EQ(font->Name(), "Courier New");
+    EXPECT_EQ(font->Size(), 20);
 }
 
 class IETest : public IException { public: using IException::IException; };
