@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/DiscToc.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,9 +16,7 @@
 
 class ECueSheetError : public Exception { public: using Exception::Exception; };
 
-constexpr uint32_t kFramesPerSecond = 75;
 constexpr uint32_t kBytesPerFrame = 2352;
-constexpr int kMaxTracks = 99;
 
 struct TCueTrack {
     int number = 0;

@@ -1,7 +1,5 @@
 #include "platform/win/DiscToc.h"
 
-#include "platform/win/CueSheet.h"
-
 #include <stdexcept>
 
 TDiscToc::TDiscToc(std::vector<uint32_t> trackStarts, uint32_t leadOut)

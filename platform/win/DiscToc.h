@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+constexpr uint32_t kFramesPerSecond = 75;
 constexpr uint32_t kLeadInFrames = 150;
+constexpr int kMaxTracks = 99;
 
 class TDiscToc {
 public:

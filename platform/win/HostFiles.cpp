@@ -31,4 +31,13 @@ DWORD MissingFileError(const std::string& hostPath)
     return std::filesystem::is_directory(folder, error) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
+std::string FileStamp(const std::string& hostPath)
+{
+    struct stat status {};
+    if (stat(hostPath.c_str(), &status) != 0)
+        return {};
+    return std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec) + "/" +
+           std::to_string(status.st_size) + "/" + std::to_string(status.st_ino);
+}
+
 } // namespace detail

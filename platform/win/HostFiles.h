@@ -17,6 +17,10 @@ std::string HostFileName(const char* fileName);
 // otherwise.
 DWORD MissingFileError(const std::string& hostPath);
 
+// What the file is now: its change time, size and file number, so that a
+// change by any program shows; empty for a missing file.
+std::string FileStamp(const std::string& hostPath);
+
 // Windows keeps read-only as an attribute; here it is a file without the
 // owner's write permission.
 inline bool IsReadOnly(const struct stat& status)

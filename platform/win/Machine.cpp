@@ -2,6 +2,8 @@
 
 #include "platform/rtl/HostPath.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/CdMedia.h"
+#include "platform/win/HostFiles.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/LastError.h"
 #include "platform/win/MachineFolder.h"
@@ -34,21 +36,32 @@ std::string ResolvedTarget(const fs::path& folder, const std::string& target)
 TMachineSettings LoadSettings(const fs::path& folder)
 {
     const fs::path ini = folder / "machine.ini";
-    if (!fs::exists(ini))
-        CreateDefaultIni(ini);
     std::string text;
     if (ReadWholeFile(ini, IniDocument::MaxTextSize, text) != ERROR_SUCCESS)
         throw EMachineError("machine.ini of " + folder.string() + " can't be read");
     TMachineSettings settings = ParseMachineIni(text);
-    for (TDriveEntry& drive : settings.drives)
+    for (size_t i = 0; i < settings.drives.size(); ++i) {
+        TDriveEntry& drive = settings.drives[i];
         drive.target = ResolvedTarget(folder, drive.target);
+        if (drive.type == DRIVE_CDROM)
+            PlaceCdMedium(folder, static_cast<char>('A' + i), drive);
+    }
     return settings;
+}
+
+// The stamp of machine.ini, which a new machine gets first.
+std::string IniStampOfNewOrOld(const fs::path& folder)
+{
+    const fs::path ini = folder / "machine.ini";
+    if (!fs::exists(ini))
+        CreateDefaultIni(ini);
+    return detail::FileStamp(ini);
 }
 
 } // namespace
 
 TMachine::TMachine(fs::path folder)
-    : folder_(std::move(folder)), settings_(LoadSettings(folder_))
+    : folder_(std::move(folder)), stamp_(IniStampOfNewOrOld(folder_)), settings_(LoadSettings(folder_))
 {
     for (const char* standard : {kWindowsFolder, kSystemFolder, kTempFolder, kProgramFilesFolder})
         if (const std::string host = HostPath(*TWindowsPath::Parse(standard)); !host.empty())
@@ -82,7 +95,7 @@ std::shared_ptr<const TMachine> Machine()
     static std::shared_ptr<const TMachine> machine;
     const fs::path folder = MachineFolder();
     std::lock_guard lock(guard);
-    if (!machine || machine->Folder() != folder)
+    if (!machine || machine->Folder() != folder || machine->Stamp() != detail::FileStamp(folder / "machine.ini"))
         machine = std::make_shared<const TMachine>(folder);
     return machine;
 }

@@ -21,6 +21,9 @@ public:
     explicit TMachine(std::filesystem::path folder);
 
     const std::filesystem::path& Folder() const { return folder_; }
+    // What machine.ini was when the machine was read (its change time, size and
+    // file number), to notice a change made by another program.
+    const std::string& Stamp() const { return stamp_; }
     const TMachineSettings& Settings() const { return settings_; }
 
     // The full Windows path of a path seen from the current folder (nothing
@@ -35,11 +38,13 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::string stamp_;
     TMachineSettings settings_;
 };
 
 // The machine of MachineFolder(), opened again when $VELMORIN_MACHINE names
-// another folder (as test fixtures do).
+// another folder (as test fixtures do) and when machine.ini changed (a disc
+// inserted or ejected by another program).
 std::shared_ptr<const TMachine> Machine();
 
 // Installs the machine's path mappings into the runtime (HostPathOf,

@@ -26,9 +26,16 @@ enum class TMachineKind { Windows95, WindowsNT };
 // One drive letter: its GetDriveTypeA code and its host folder. The target is
 // absolute once the settings are loaded; a CD-ROM drive without a target is an
 // empty drive (no disc).
+//
+// A CD-ROM drive's value in machine.ini names its medium: a disc image (a CUE
+// sheet), a Linux CD-ROM device (/dev/...) or a folder standing for a data
+// disc. ParseMachineIni leaves that name in target; the loaded machine moves it
+// to medium (absolute) and puts the host folder of the drive's root in target
+// (see CdMedia.h).
 struct TDriveEntry {
     UINT type = DRIVE_NO_ROOT_DIR;
     std::string target;
+    std::string medium;
 
     bool Present() const { return type != DRIVE_NO_ROOT_DIR; }
 };

@@ -3,6 +3,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/CrossProcess.h"
 #include "platform/win/ClockEvents.h"
+#include "platform/win/DeviceChange.h"
 #include "platform/win/FdWatch.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/LastError.h"
@@ -180,6 +181,8 @@ LRESULT DispatchMessageA(const MSG* msg)
 {
     if (!msg || detail::CallTimerFunction(*msg) || msg->hwnd == 0)
         return 0;
+    if (const std::optional<LRESULT> result = detail::DeliverMediaChange(*msg))
+        return *result;
     const detail::WindowRecord* window = detail::FindWindowRecord(msg->hwnd);
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/HostPath.h"
 #include "platform/win/BufferText.h"
+#include "platform/win/CdDrives.h"
+#include "platform/win/CdMedia.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Machine.h"
 #include "platform/win/Resources.h"
@@ -50,6 +52,21 @@ DWORD SerialNumberOf(const TDriveEntry& drive)
     for (unsigned char c : drive.target)
         hash = (hash ^ c) * 16777619u;
     return hash;
+}
+
+// The serial of the audio disc in a drive holding an image or a real drive.
+std::optional<DWORD> AudioDiscSerial(const TDriveEntry& drive, char letter)
+{
+    if (drive.type != DRIVE_CDROM || (!IsDiscImage(drive.medium) && !IsCdDevice(drive.medium)))
+        return std::nullopt;
+    const std::optional<TDiscToc> toc = CdDriveOf(letter)->Toc();
+    return toc ? std::optional<DWORD>(toc->Serial()) : std::nullopt;
+}
+
+// A CD-ROM drive whose medium is a folder.
+bool IsDataDisc(const TDriveEntry& drive)
+{
+    return drive.medium == drive.target;
 }
 
 const char* FileSystemOf(const TDriveEntry& drive, TMachineKind kind)
@@ -131,13 +148,18 @@ BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD vol
     const std::optional<TDriveEntry> drive = ReadyDrive(machine->Settings(), rootPathName);
     if (!drive)
         return FALSE;
-    if (!TextToSizedBuffer("", volumeName, volumeNameSize) ||
+    const std::optional<DWORD> audio = AudioDiscSerial(*drive, *DriveOfRoot(rootPathName));
+    if (drive->type == DRIVE_CDROM && !audio && !IsDataDisc(*drive)) {
+        SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    }
+    if (!TextToSizedBuffer(audio ? "Audio CD" : "", volumeName, volumeNameSize) ||
         !TextToSizedBuffer(FileSystemOf(*drive, machine->Settings().kind), fileSystemName,
                            fileSystemNameSize)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }
-    Store(serialNumber, SerialNumberOf(*drive));
+    Store(serialNumber, audio ? *audio : SerialNumberOf(*drive));
     Store(maximumComponentLength, 255);
     Store(fileSystemFlags, FS_CASE_IS_PRESERVED);
     return TRUE;

@@ -1,0 +1,20 @@
+// Holding a CD drive for an open CD-audio device, across the machine's
+// processes: a lock on run/cdaudio/<letter>.lock. A device opened shareable
+// shares the drive with other shareable ones; any other holds it alone. The
+// lock goes with the claim or with its process.
+#pragma once
+
+#include <memory>
+
+class TCdDriveClaim {
+public:
+    // Nothing when the drive is held in a way that excludes this claim.
+    static std::unique_ptr<TCdDriveClaim> Take(char letter, bool shareable);
+    ~TCdDriveClaim();
+    TCdDriveClaim(const TCdDriveClaim&) = delete;
+    TCdDriveClaim& operator=(const TCdDriveClaim&) = delete;
+
+private:
+    explicit TCdDriveClaim(int fd) : fd_(fd) {}
+    int fd_;
+};
