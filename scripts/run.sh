@@ -3,4 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
+"$root/build/tools/velmachine/velmachine" demo >/dev/null
 exec "$root/build/programs/Velmorin32" "$@"

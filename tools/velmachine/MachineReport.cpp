@@ -91,7 +91,8 @@ void ReportDrives(std::ostream& out)
             continue;
         char kind[16];
         std::snprintf(kind, sizeof kind, "%-10s", DriveKindName(drive.type));
-        out << "  " << letter << ":  " << kind << (drive.target.empty() ? "(no disc)" : drive.target) << "\n";
+        const std::string& shown = drive.type == DRIVE_CDROM ? drive.medium : drive.target;
+        out << "  " << letter << ":  " << kind << (shown.empty() ? "(no disc)" : shown) << "\n";
     }
     char language[8];
     std::snprintf(language, sizeof language, "%04X", settings.language);

@@ -5,8 +5,15 @@
 //   velmachine key <KEY>       a registry key with its values and subkeys
 //   velmachine reboot          restarts the machine: pending moves, WININIT.INI,
 //                              RunOnce commands
+//   velmachine insert <X:> <MEDIUM>  puts a disc image (.cue), a Linux CD-ROM
+//                              device or a folder into a CD-ROM drive
+//   velmachine eject <X:>      takes the disc out of a CD-ROM drive
+//   velmachine demo            makes the demo disc and inserts it into the
+//                              first CD-ROM drive when that is empty
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/CdMedia.h"
 #include "platform/win/Machine.h"
+#include "tools/velmachine/DemoDisc.h"
 #include "tools/velmachine/MachineReboot.h"
 #include "tools/velmachine/MachineReport.h"
 
@@ -17,7 +24,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: velmachine [drives | pending | key <KEY> | reboot]\n";
+    std::cerr << "usage: velmachine [drives | pending | key <KEY> | reboot | insert <X:> <MEDIUM> | eject <X:> | "
+                 "demo]\n";
     return 2;
 }
 
@@ -41,6 +49,18 @@ int Run(int argc, char** argv)
         return ReportRegistryKey(std::cout, argv[2]) ? 0 : 1;
     if (command == "reboot" && argc == 2)
         return RebootMachine(std::cout) ? 0 : 1;
+    if (command == "insert" && argc == 4) {
+        InsertDisc(argv[2][0], argv[3]);
+        return 0;
+    }
+    if (command == "eject" && argc == 3) {
+        EjectDisc(argv[2][0]);
+        return 0;
+    }
+    if (command == "demo" && argc == 2) {
+        std::cout << InsertDemoDisc().string() << "\n";
+        return 0;
+    }
     return Usage();
 }
 

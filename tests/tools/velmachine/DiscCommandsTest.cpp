@@ -1,0 +1,130 @@
+// velmachine's disc commands, run as another process: a window here hears of
+// every disc they insert or eject.
+#include "platform/rtl/HostPath.h"
+#include "platform/win/Clock.h"
+#include "platform/win/DeviceChange.h"
+#include "platform/win/DiscImage.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/PointerParams.h"
+#include "platform/win/Process.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/TemporaryMachine.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowClass.h"
+#include "platform/win/WindowStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TMediaChange {
+    WPARAM event;
+    DWORD unitMask;
+};
+
+std::vector<TMediaChange> changes;
+
+LRESULT ListeningProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DEVICECHANGE)
+        if (const auto* volume = PointerFromParam<DEV_BROADCAST_VOLUME>(lParam))
+            if (volume->dbcv_flags == DBTF_MEDIA && volume->dbcv_devicetype == DBT_DEVTYP_VOLUME)
+                changes.push_back({wParam, volume->dbcv_unitmask});
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class DiscCommands : public ::testing::Test {
+protected:
+    DiscCommands()
+    {
+        WNDCLASSA windowClass;
+        windowClass.lpfnWndProc = &ListeningProcedure;
+        windowClass.lpszClassName = "TMediaListener";
+        RegisterClassA(&windowClass);
+        window = CreateWindowExA(0, "TMediaListener", "Listener", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0,
+                                 nullptr);
+        changes.clear();
+    }
+    ~DiscCommands() override
+    {
+        DestroyWindow(window);
+        UnregisterClassA("TMediaListener", 0);
+    }
+
+    // Runs velmachine with the arguments; its exit code.
+    static DWORD Velmachine(const std::string& arguments)
+    {
+        std::string line = "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") +
+                           "\" " + arguments;
+        PROCESS_INFORMATION started;
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
+            return 0xFFFFFFFF;
+        WaitForSingleObject(started.hProcess, INFINITE);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(started.hProcess, &exitCode);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        return exitCode;
+    }
+
+    // Pumps messages until `count` media changes arrived; false after ten seconds.
+    static bool WaitForChanges(size_t count)
+    {
+        for (int round = 0; round < 2000 && changes.size() < count; ++round) {
+            MSG msg;
+            while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            if (changes.size() < count)
+                Sleep(5);
+        }
+        return changes.size() >= count;
+    }
+
+    TTemporaryMachine machine;
+    HWND window = 0;
+};
+
+} // namespace
+
+TEST_F(DiscCommands, InsertAndEjectReachTheWindowsOfOtherProcesses)
+{
+    ASSERT_EQ(Velmachine("demo"), 0u);
+    ASSERT_TRUE(WaitForChanges(1));
+    EXPECT_EQ(changes[0].event, DBT_DEVICEARRIVAL);
+    EXPECT_EQ(changes[0].unitMask, 1u << 3) << "D:, the first CD-ROM drive";
+    const fs::path demo = machine.Folder() / "discs" / "demo.cue";
+    EXPECT_EQ(LoadDiscImage(demo).toc.TrackCount(), 4);
+    char label[32];
+    ASSERT_TRUE(GetVolumeInformationA("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_STREQ(label, "Audio CD");
+
+    ASSERT_EQ(Velmachine("eject D:"), 0u);
+    ASSERT_TRUE(WaitForChanges(2));
+    EXPECT_EQ(changes[1].event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(changes[1].unitMask, 1u << 3);
+    EXPECT_FALSE(GetVolumeInformationA("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
+
+    ASSERT_EQ(Velmachine("insert D: \"" + demo.string() + "\""), 0u);
+    ASSERT_TRUE(WaitForChanges(3));
+    EXPECT_EQ(changes[2].event, DBT_DEVICEARRIVAL);
+}
+
+TEST_F(DiscCommands, ABadImageOrDriveIsRefusedAndChangesNothing)
+{
+    const fs::path bad = machine.Folder() / "bad.cue";
+    std::ofstream(bad, std::ios::binary) << "FILE \"bad.bin\" BINARY\nTRACK 01 AUDIO\n";
+    std::ofstream(machine.Folder() / "bad.bin", std::ios::binary) << std::string(2352 * 10, '\0');
+    const std::string before = [&] {
+        std::ifstream in(machine.Folder() / "machine.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_EQ(Velmachine("insert D: \"" + bad.string() + "\""), 1u);
+    EXPECT_EQ(Velmachine("insert C: \"" + bad.string() + "\""), 1u);
+    EXPECT_EQ(Velmachine("insert D: \"" + (machine.Folder() / "none.cue").string() + "\""), 1u);
+    std::ifstream in(machine.Folder() / "machine.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
