@@ -167,6 +167,7 @@ const TMetaClass& TLanguage::StaticClass()
     static const TMetaClass Class = TClassBuilder<TLanguage>("TLanguage", nullptr)
         .Object("Font", &TLanguage::Font)
         .Boolean("FontOverride", &TLanguage::FontOverride, &TLanguage::SetFontOverride).Default(false)
+        .Enum("LanguageIdent", HrvcLanguageType(), &TLanguage::LanguageIdent, nullptr)
         .Object("Strings", &TLanguage::Strings)
         .Build();
     return Class;

@@ -325,6 +325,10 @@ TEST_F(TranslatorTest, AssigningALanguageCopiesFontOverrideAndTable)
     EXPECT_EQ(german->StringByGLID(6)->Text, "Abbrechen");
     EXPECT_EQ(german->StringByGLID(6)->Language, german);
     EXPECT_EQ(german->LanguageIdent(), hlGerman);
+    const TPropInfo* ident = TLanguage::StaticClass().FindProperty("LanguageIdent");
+    ASSERT_NE(ident, nullptr);
+    EXPECT_EQ(ident->GetOrd(*german), hlGerman);
+    EXPECT_FALSE(ident->SetOrd) << "read-only";
     EXPECT_THROW(translator_->SetLanguages(hlGerman, nullptr), EConvertError);
 }
 
