@@ -82,29 +82,36 @@ TScriptedUser& TScriptedUser::Answer(std::string Form, std::string Text, TModalR
 TScriptedUser& TScriptedUser::Click(std::string Form, std::string Text, std::string Control)
 {
     return Work(std::move(Form), std::move(Text), [this, Control](TCustomForm& F) {
-        if (TControl* Found = FindByNameOrCaption(F, Control))
-            PostClick(*Found);
-        else
+        if (!ClickControl(F, Control))
             Fail(F, "No control '" + Control + "' to click on " + Describe(F));
     });
 }
 
 TScriptedUser& TScriptedUser::Press(std::string Form, std::string Text, std::vector<WORD> Keys)
 {
-    return Work(std::move(Form), std::move(Text), [Keys](TCustomForm& F) {
-        for (WORD Key : Keys) {
-            Deliver(F, WM_KEYDOWN, Key, 1);
-            Deliver(F, WM_KEYUP, Key, LPARAM(0xC0000001u));
-        }
-    });
+    return Work(std::move(Form), std::move(Text), [Keys](TCustomForm& F) { PressKeys(F, Keys); });
 }
 
-TScriptedUser& TScriptedUser::Type(std::string Form, std::string Text, std::string Chars)
+void TScriptedUser::TypeChars(TCustomForm& Form, const std::string& Chars)
 {
-    return Work(std::move(Form), std::move(Text), [Chars](TCustomForm& F) {
-        for (char Char : Chars)
-            Deliver(F, WM_CHAR, WPARAM(uint8_t(Char)), 1);
-    });
+    for (char Char : Chars)
+        Deliver(Form, WM_CHAR, WPARAM(uint8_t(Char)), 1);
+}
+
+void TScriptedUser::PressKeys(TCustomForm& Form, const std::vector<WORD>& Keys)
+{
+    for (WORD Key : Keys) {
+        Deliver(Form, WM_KEYDOWN, Key, 1);
+        Deliver(Form, WM_KEYUP, Key, LPARAM(0xC0000001u));
+    }
+}
+
+bool TScriptedUser::ClickControl(TCustomForm& Form, const std::string& Control)
+{
+    TControl* Found = FindByNameOrCaption(Form, Control);
+    if (Found)
+        PostClick(*Found);
+    return Found != nullptr;
 }
 
 void TScriptedUser::ModalShown(TCustomForm& Form)

@@ -1,10 +1,10 @@
 // The scripted user of tests: a queue of the modal prompts a test expects
 // (a form's class name or caption, and its text when given), each with what
 // the user does: answer with a modal result, click a control, press keys,
-// type characters, or work the form through a callback. A modal form that
-// shows with nothing expected, or other than expected, or that would wait
-// forever, is reported as a failure and ended with mrCancel at once, so no
-// test ever blocks in a modal loop.
+// or work the form through a callback (which may type, press and click). A
+// modal form that shows with nothing expected, or other than expected, or
+// that would wait forever, is reported as a failure and ended with mrCancel
+// at once, so no test ever blocks in a modal loop.
 //
 //   TScriptedUser User([](const std::string& Failure) { ADD_FAILURE() << Failure; });
 //   User.Answer("Confirm", "Delete the track?", mrYes)
@@ -39,9 +39,13 @@ public:
     TScriptedUser& Click(std::string Form, std::string Text, std::string Control);
     // Presses and releases each virtual key in the focused control.
     TScriptedUser& Press(std::string Form, std::string Text, std::vector<WORD> Keys);
-    // Types the characters into the focused control.
-    TScriptedUser& Type(std::string Form, std::string Text, std::string Chars);
     TScriptedUser& Work(std::string Form, std::string Text, TWork Action);
+
+    // What the steps do, for callbacks that do several things in one form.
+    static void TypeChars(TCustomForm& Form, const std::string& Chars);
+    static void PressKeys(TCustomForm& Form, const std::vector<WORD>& Keys);
+    // False when the form has no such control.
+    static bool ClickControl(TCustomForm& Form, const std::string& Control);
 
     // Expected prompts not shown yet.
     std::size_t Pending() const { return steps_.size(); }

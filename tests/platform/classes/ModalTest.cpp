@@ -1,6 +1,7 @@
 #include "tests/platform/classes/FormTestSupport.h"
 
 #include "platform/classes/DialogButton.h"
+#include "platform/classes/InputQuery.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Timer.h"
@@ -194,4 +195,30 @@ TEST_F(FormTest, HelpButtonAsksForHelpAndLeavesTheDialogOpen)
     ASSERT_EQ(Application->HelpRequests().size(), 1u);
     EXPECT_EQ(Application->HelpRequests()[0].Data, 42);
     EXPECT_EQ(Application->HelpRequests()[0].Command, HELP_CONTEXT);
+}
+
+TEST_F(FormTest, InputQueryEditsTheValueAndKeepsItOnCancel)
+{
+    std::string Value = "Track 1";
+    user.Work("Name", "Title of the track:", [](TCustomForm& F) {
+        TScriptedUser::TypeChars(F, "0\b2");
+        TScriptedUser::PressKeys(F, {VK_RETURN});
+    });
+    EXPECT_TRUE(InputQuery("Name", "Title of the track:", Value));
+    EXPECT_EQ(Value, "Track 12");
+
+    user.Work("Name", "", [](TCustomForm& F) {
+        TScriptedUser::TypeChars(F, "ignored");
+        TScriptedUser::PressKeys(F, {VK_ESCAPE});
+    });
+    EXPECT_FALSE(InputQuery("Name", "Title of the track:", Value));
+    EXPECT_EQ(Value, "Track 12");
+
+    user.Click("Name", "", "Cancel");
+    EXPECT_EQ(InputBox("Name", "Title:", "Default"), "Default");
+    user.Work("Name", "", [](TCustomForm& F) {
+        TScriptedUser::TypeChars(F, "!");
+        EXPECT_TRUE(TScriptedUser::ClickControl(F, "OK"));
+    });
+    EXPECT_EQ(InputBox("Name", "Title:", "Default"), "Default!");
 }

@@ -1,0 +1,82 @@
+// Loading a form of 100 controls (target: under 5 ms), with and without
+// making their windows.
+#include "platform/classes/Application.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/CustomControl.h"
+#include "platform/classes/FormReader.h"
+#include "platform/classes/GraphicControl.h"
+#include "platform/classes/ClassBuilder.h"
+#include "platform/win/TemporaryMachine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class TBenchBox : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    static const TMetaClass& StaticClass()
+    {
+        static const TMetaClass Class = TClassBuilder<TBenchBox>("TBenchBox", &TCustomControl::StaticClass())
+            .String("Caption", &TBenchBox::Caption, &TBenchBox::SetCaption)
+            .Build();
+        return Class;
+    }
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+};
+
+class TBenchMark : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    static const TMetaClass& StaticClass()
+    {
+        static const TMetaClass Class = TClassBuilder<TBenchMark>("TBenchMark", &TGraphicControl::StaticClass())
+            .String("Caption", &TBenchMark::Caption, &TBenchMark::SetCaption)
+            .Build();
+        return Class;
+    }
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+};
+
+// Ten aligned panels, each with five windowed boxes and four marks.
+std::string HundredControls()
+{
+    std::string Text = "object Main: TForm\n  Caption = 'Bench'\n  ClientWidth = 600\n  ClientHeight = 400\n";
+    int Number = 0;
+    for (int Panel = 0; Panel < 10; ++Panel, ++Number) {
+        Text += "  object Panel" + std::to_string(Panel) + ": TBenchBox\n    Align = alTop\n    Height = 40\n";
+        for (int Child = 0; Child < 9; ++Child, ++Number) {
+            const std::string N = std::to_string(Number);
+            const bool Windowed = Child < 5;
+            Text += std::string("    object Child") + N + (Windowed ? ": TBenchBox\n" : ": TBenchMark\n") +
+                    "      Left = " + std::to_string(Child * 60) + "\n      Top = 4\n      Width = 56\n"
+                    "      Height = 30\n      Caption = 'Control " + N + "'\n      Font.Name = 'Arial'\n" +
+                    (Windowed ? "      TabOrder = " + std::to_string(4 - Child) + "\n" : "") + "    end\n";
+        }
+        Text += "  end\n";
+    }
+    return Text + "end\n";
+}
+
+void LoadForm(benchmark::State& State, bool MakeWindows)
+{
+    TTemporaryMachine Machine;
+    TApplicationScope Scope;
+    RegisterClasses({&TBenchBox::StaticClass(), &TBenchMark::StaticClass()});
+    const std::string Text = HundredControls();
+    for (auto _ : State) {
+        TForm Form(nullptr);
+        ReadFormText(&Form, Text);
+        if (MakeWindows)
+            Form.HandleNeeded();
+        benchmark::DoNotOptimize(Form.ComponentCount());
+    }
+}
+
+void LoadFormOf100Controls(benchmark::State& State) { LoadForm(State, false); }
+void LoadFormOf100ControlsWithWindows(benchmark::State& State) { LoadForm(State, true); }
+
+}  // namespace
+
+BENCHMARK(LoadFormOf100Controls)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFormOf100ControlsWithWindows)->Unit(benchmark::kMillisecond);
