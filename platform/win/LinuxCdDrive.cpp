@@ -2,7 +2,6 @@
 
 #include "platform/win/CdaFiles.h"
 #include "platform/win/Clock.h"
-#include "platform/win/CueSheet.h"
 #include "platform/win/DeviceChange.h"
 
 #include <fcntl.h>
