@@ -110,16 +110,6 @@ bool IsDottedAddress(const std::string& text)
     return dots == 3 && (inet_addr(text.c_str()) != INADDR_NONE || text == "255.255.255.255");
 }
 
-void RegisterSocketWindowClass()
-{
-    WNDCLASSA windowClass;
-    if (GetClassInfoA(0, kWindowClass, &windowClass))
-        return;
-    windowClass.lpfnWndProc = &DefWindowProcA;
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassA(&windowClass);
-}
-
 } // namespace
 
 std::string SocketErrorText(int32_t ErrCode)
@@ -130,15 +120,12 @@ std::string SocketErrorText(int32_t ErrCode)
     return "Not a WinSock error";
 }
 
-TCustomWSocket::TCustomWSocket(TComponent* AOwner) : TComponent(AOwner)
+TCustomWSocket::TCustomWSocket(TComponent* AOwner)
+    : TComponent(AOwner),
+      window_(kWindowClass, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+          return WindowProcedure(hwnd, message, wParam, lParam);
+      })
 {
-    RegisterSocketWindowClass();
-    window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
-    procedure_ = RegisterWindowProcedure(
-        [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-            return WindowProcedure(hwnd, message, wParam, lParam);
-        });
-    SetWindowLongA(window_, GWL_WNDPROC, procedure_);
     ResetDefaults();
     ++liveSockets;
     if (!Designing() && !winsockStarted) {
@@ -159,8 +146,6 @@ TCustomWSocket::~TCustomWSocket()
         WSACleanup();
         winsockStarted = false;
     }
-    DestroyWindow(window_);
-    ReleaseWindowProcedure(procedure_);
 }
 
 void TCustomWSocket::ResetDefaults()
@@ -374,7 +359,7 @@ int32_t TCustomWSocket::RcvdCount()
 
 bool TCustomWSocket::AskForEvents(int32_t Events, const std::string& Operation)
 {
-    if (WSAAsyncSelect(socket_, window_, WM_ASYNCSELECT, Events) == 0)
+    if (WSAAsyncSelect(socket_, window_.Handle(), WM_ASYNCSELECT, Events) == 0)
         return true;
     SocketError(Operation);
     return false;
@@ -550,7 +535,7 @@ int32_t TCustomWSocket::Send(const char* Data, int32_t Len)
     }
     TryToSend();
     if (allSent_)
-        PostMessageA(window_, WM_ASYNCSELECT, socket_, WSAMAKESELECTREPLY(WORD(FD_WRITE), 0));
+        PostMessageA(window_.Handle(), WM_ASYNCSELECT, socket_, WSAMAKESELECTREPLY(WORD(FD_WRITE), 0));
     return Len;
 }
 
@@ -631,7 +616,7 @@ void TCustomWSocket::LookupHost(const std::string& HostName)
         FireDnsLookupDone(0);
         return;
     }
-    lookup_ = WSAAsyncGetHostByName(window_, WM_ASYNCGETHOSTBYNAME, HostName.c_str(), lookupBuffer_,
+    lookup_ = WSAAsyncGetHostByName(window_.Handle(), WM_ASYNCGETHOSTBYNAME, HostName.c_str(), lookupBuffer_,
                                     sizeof lookupBuffer_);
     if (lookup_ == 0)
         RaiseSocketError(HostName + ": can't start DNS lookup, error #" + std::to_string(WSAGetLastError()));
@@ -702,7 +687,7 @@ void TCustomWSocket::ShutdownSocket(int32_t How)
 void TCustomWSocket::PauseEvents()
 {
     if (socket_ != INVALID_SOCKET)
-        WSAAsyncSelect(socket_, window_, 0, 0);
+        WSAAsyncSelect(socket_, window_.Handle(), 0, 0);
     paused_ = true;
 }
 

@@ -4,6 +4,7 @@
 // what it sends in blocks until the network takes them. Window thread only.
 #pragma once
 
+#include "lookup/HiddenWindow.h"
 #include "lookup/WSockbuf.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
@@ -74,7 +75,7 @@ public:
     int32_t LingerTimeout() const { return lingerTimeout_; }
     void SetLingerTimeout(int32_t Value) { lingerTimeout_ = Value; }
     winsock::SOCKET HSocket() const { return socket_; }
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return window_.Handle(); }
     // The send blocks, first to last (for looking at them).
     const std::deque<std::unique_ptr<TBuffer>>& SendBlocks() const { return blocks_; }
 
@@ -134,8 +135,7 @@ private:
     void CloseSocket(bool ShutdownFirst);
     bool Designing() const { return ComponentState().Contains(csDesigning); }
 
-    HWND window_ = 0;
-    LONG procedure_ = 0;
+    THiddenWindow window_;
     winsock::SOCKET socket_ = winsock::INVALID_SOCKET;
     winsock::sockaddr_in sin_;
     int32_t socketType_ = winsock::SOCK_STREAM;

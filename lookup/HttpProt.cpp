@@ -1,0 +1,535 @@
+#include "lookup/HttpProt.h"
+
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+#include "platform/win/Timers.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kWindowClass = "XHttpWindowClass";
+constexpr UINT kSilenceTimer = 1;
+constexpr int32_t kChunkSize = 8192;
+
+std::string Base64(const std::string& text)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (size_t i = 0; i < text.size(); i += 3) {
+        uint32_t group = uint32_t(static_cast<unsigned char>(text[i])) << 16;
+        if (i + 1 < text.size())
+            group |= uint32_t(static_cast<unsigned char>(text[i + 1])) << 8;
+        if (i + 2 < text.size())
+            group |= static_cast<unsigned char>(text[i + 2]);
+        for (size_t k = 0; k < 4; ++k)
+            encoded += i + k <= text.size() ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return encoded;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    std::string head = text.substr(0, std::char_traits<char>::length(prefix));
+    return LowerCase(head) == prefix;
+}
+
+// "Sun, 06 Nov 1994 08:49:37 GMT" from the value as it is (no zone conversion).
+std::string HttpDate(TDateTime value)
+{
+    static constexpr char kDays[] = "MonTueWedThuFriSatSun";
+    static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    DecodeDate(value, year, month, day);
+    DecodeTime(value, hour, minute, second, msec);
+    int weekday = (DayOfWeek(value) + 5) % 7; // DayOfWeek counts from Sunday = 1
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3s, %2.2d %.3s %4.4d %2.2d:%2.2d:%2.2d GMT", kDays + 3 * weekday, day,
+                  kMonths + 3 * (month - 1), year, hour, minute, second);
+    return text;
+}
+
+std::string WithPort(const std::string& host, const std::string& port)
+{
+    return port.empty() || port == "80" ? host : host + ":" + port;
+}
+
+} // namespace
+
+THttpUrlParts ParseURL(const std::string& URL)
+{
+    THttpUrlParts parts;
+    std::string rest = URL;
+    if (rest.empty())
+        return parts;
+    if (size_t scheme = rest.find("://"); scheme != std::string::npos) {
+        parts.Proto = rest.substr(0, scheme);
+        rest = rest.substr(scheme + 3);
+    } else if (rest[0] == '/') {
+        parts.Proto = "http";
+        if (rest.size() < 2 || rest[1] != '/') {
+            parts.Path = rest;
+            return parts;
+        }
+        rest = rest.substr(1);
+    } else if (StartsWithNoCase(rest, "http:")) {
+        parts.Proto = "http";
+        if (rest.size() > 6 && rest[6] != '/') {
+            parts.Path = rest.substr(5);
+            return parts;
+        }
+        rest = rest.substr(std::min<size_t>(rest.size(), 6));
+    } else if (StartsWithNoCase(rest, "mailto:")) {
+        parts.Proto = "mailto";
+        rest = rest.substr(7);
+    }
+    size_t slash = rest.find('/');
+    std::string authority = rest.substr(0, slash);
+    parts.Path = slash == std::string::npos ? std::string() : rest.substr(slash);
+    size_t at = authority.rfind('@');
+    size_t colon = authority.rfind(':');
+    size_t hostStart = at == std::string::npos ? 0 : at + 1;
+    if (colon != std::string::npos && (at == std::string::npos || colon > at)) {
+        parts.Port = authority.substr(colon + 1);
+        parts.Host = authority.substr(hostStart, colon - hostStart);
+    } else {
+        parts.Host = authority.substr(hostStart);
+    }
+    if (at != std::string::npos) {
+        std::string credentials = authority.substr(0, at);
+        size_t split = credentials.find(':');
+        parts.User = credentials.substr(0, split);
+        parts.Pass = split == std::string::npos ? std::string() : credentials.substr(split + 1);
+    }
+    return parts;
+}
+
+THttpCli::THttpCli(TComponent* AOwner)
+    : TComponent(AOwner),
+      socket_(nullptr),
+      window_(kWindowClass, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+          return WindowProcedure(hwnd, message, wParam, lParam);
+      })
+{
+    socket_.OnDnsLookupDone = [this](TObject*, uint16_t error) { DnsLookupDone(error); };
+    socket_.OnSessionConnected = [this](TObject*, uint16_t error) { SessionConnected(error); };
+    socket_.OnDataAvailable = [this](TObject*, uint16_t) { DataAvailable(); };
+    socket_.OnSessionClosed = [this](TObject*, uint16_t) { SessionClosed(); };
+    socket_.OnDataSent = [this](TObject*, uint16_t) {
+        if (sending_)
+            SendBodyChunk();
+    };
+}
+
+THttpCli::~THttpCli()
+{
+    socket_.OnSessionClosed = nullptr;
+    KillTimer(window_.Handle(), kSilenceTimer);
+}
+
+LRESULT THttpCli::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool current = wParam == serial_;
+    if (message == WM_HTTP_REQUEST_DONE && current) {
+        if (OnRequestDone)
+            OnRequestDone(this, requestKind_, requestErrorCode_);
+    } else if (message == WM_HTTP_SET_READY && current) {
+        SetState(hsIdle);
+    } else if (message == WM_HTTP_RELOCATE && current) {
+        BeginConnection();
+    } else if (message == WM_TIMER && wParam == kSilenceTimer) {
+        KillTimer(hwnd, kSilenceTimer);
+        if (state_ != hsIdle)
+            Fail("No reply from the server within " + std::to_string(Timeout) + " seconds");
+    } else if (message >= WM_HTTP_REQUEST_DONE && message <= WM_HTTP_RELOCATE) {
+        return 0; // a message of an earlier request
+    } else {
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    return 0;
+}
+
+void THttpCli::SetState(THttpState NewState)
+{
+    state_ = NewState;
+    if (OnStateChange)
+        OnStateChange(this);
+    if (NewState == hsIdle) {
+        KillTimer(window_.Handle(), kSilenceTimer);
+        PostMessageA(window_.Handle(), WM_HTTP_REQUEST_DONE, serial_, 0);
+    }
+}
+
+void THttpCli::Get() { RunRequest(httpGET); }
+void THttpCli::Post() { RunRequest(httpPOST); }
+void THttpCli::Head() { RunRequest(httpHEAD); }
+
+void THttpCli::RunRequest(THttpRequest Rq)
+{
+    StartRequest(Rq);
+    std::optional<int32_t> quit;
+    MSG msg;
+    while (state_ != hsIdle) {
+        if (GetMessageA(&msg, 0, 0, 0) == 0) {
+            quit = int32_t(msg.wParam);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (quit)
+        PostQuitMessage(*quit);
+    if (statusCode_ >= 400)
+        throw EHttpException(reasonPhrase_, uint16_t(statusCode_));
+}
+
+THttpCli::Target THttpCli::TargetOf(const std::string& Url) const
+{
+    THttpUrlParts parts = ParseURL(Url);
+    Target target;
+    target.TargetHost = parts.Host;
+    target.Username = parts.User.empty() && parts.Pass.empty() ? Username : parts.User;
+    target.Password = parts.User.empty() && parts.Pass.empty() ? Password : parts.Pass;
+    std::string proto = parts.Proto.empty() ? "http" : parts.Proto;
+    std::string port = parts.Port.empty() ? "80" : parts.Port;
+    if (Proxy.empty()) {
+        target.Hostname = parts.Host;
+        target.Port = port;
+        target.Path = parts.Path;
+        target.TargetHost = WithPort(parts.Host, port);
+    } else {
+        target.TargetHost = WithPort(parts.Host, port);
+        target.Path = proto + "://" + target.TargetHost + (parts.Path.empty() ? "/" : parts.Path);
+        THttpUrlParts proxy = ParseURL(Proxy);
+        target.Hostname = proxy.Host;
+        target.Port = proxy.Port.empty() ? ProxyPort : proxy.Port;
+    }
+    if (target.Path.empty())
+        target.Path = "/";
+    return target;
+}
+
+std::string THttpCli::LocalDocNameOf(const std::string& DocPath) const
+{
+    if (DocPath.empty() || DocPath == "/")
+        return "document.htm";
+    std::string path = DocPath.back() == '/' ? DocPath.substr(0, DocPath.size() - 1) : DocPath;
+    std::string name = path.substr(path.rfind('/') + 1).substr(0, 255);
+    return name.substr(0, name.find('?'));
+}
+
+void THttpCli::StartRequest(THttpRequest Rq)
+{
+    if (state_ != hsIdle)
+        throw EHttpException("HTTP component is busy", 1);
+    if (Rq == httpPOST && BodyStream == nullptr)
+        throw EHttpException("HTTP component has nothing to post", 2);
+    ++serial_;
+    endPosted_ = false;
+    replyHeaderLines_.Clear();
+    authenticateValues_.Clear();
+    requestKind_ = method_ = Rq;
+    requestErrorCode_ = 0;
+    statusCode_ = 0;
+    reasonPhrase_.clear();
+    docBytesReceived_ = bodyBytesSent_ = 0;
+    relocations_ = 0;
+    relocating_ = false;
+    viaProxy_ = !Proxy.empty();
+    target_ = TargetOf(URL);
+    localDocName_ = LocalDocNameOf(ParseURL(URL).Path);
+    bodyStart_ = BodyStream != nullptr ? BodyStream->Position() : 0;
+    SetState(hsConnecting);
+    BeginConnection();
+}
+
+void THttpCli::BeginConnection()
+{
+    connected_ = sending_ = headerStarted_ = docStarted_ = false;
+    lines_.TakeRest();
+    RestartSilenceTimer();
+    SetState(hsResolving);
+    socket_.LookupHost(target_.Hostname);
+}
+
+void THttpCli::RestartSilenceTimer()
+{
+    if (Timeout > 0)
+        SetTimer(window_.Handle(), kSilenceTimer, UINT(Timeout) * 1000, nullptr);
+}
+
+void THttpCli::DnsLookupDone(uint16_t Error)
+{
+    if (state_ != hsResolving)
+        return;
+    if (Error != 0) {
+        Fail("can't resolve hostname to IP address");
+        return;
+    }
+    SetState(hsConnecting);
+    try {
+        socket_.SetAddr(socket_.DnsResult());
+        socket_.SetPort(target_.Port);
+        socket_.SetProto("tcp");
+        socket_.Connect();
+    } catch (const ESocketException&) {
+        requestErrorCode_ = uint16_t(socket_.LastError());
+        Fail("can't connect: " + SocketErrorText(socket_.LastError()) + " (Error #" +
+             std::to_string(socket_.LastError()) + ")");
+    }
+}
+
+void THttpCli::SessionConnected(uint16_t Error)
+{
+    if (Error != 0) {
+        requestErrorCode_ = Error;
+        Fail(SocketErrorText(Error) + " (Error #" + std::to_string(Error) + ")");
+        return;
+    }
+    connected_ = true;
+    SetState(hsReadingHeader);
+    SendRequestHeader();
+    if (method_ == httpPOST) {
+        if (OnSendBegin)
+            OnSendBegin(this);
+        sending_ = true;
+        SendBodyChunk();
+    }
+}
+
+void THttpCli::SendRequestHeader()
+{
+    static constexpr const char* kMethods[] = {"", "GET", "POST", "HEAD"};
+    std::string command;
+    auto line = [&](const std::string& text) {
+        if (OnCommand)
+            OnCommand(this, text);
+        command += text + "\r\n";
+    };
+    if (OnHeaderBegin)
+        OnHeaderBegin(this);
+    line(std::string(kMethods[method_]) + " " + target_.Path + " HTTP/1.0");
+    if (!Sender.empty())
+        line("From: " + Sender);
+    if (!Reference.empty())
+        line("Referer: " + Reference);
+    if (method_ == httpPOST && !ContentTypePost.empty())
+        line("Content-Type: " + ContentTypePost);
+    if (!Agent.empty())
+        line("User-Agent: " + Agent);
+    line("Host: " + target_.TargetHost);
+    if (NoCache)
+        line("Pragma: no-cache");
+    if (method_ == httpPOST)
+        line("Content-Length: " + std::to_string(BodyStream->Size() - bodyStart_));
+    if (ModifiedSince != 0)
+        line("If-Modified-Since: " + HttpDate(ModifiedSince));
+    if (!target_.Username.empty())
+        line("Authorization: Basic " + Base64(target_.Username + ":" + target_.Password));
+    if (viaProxy_ && !ProxyUsername.empty())
+        line("Proxy-Authorization: Basic " + Base64(ProxyUsername + ":" + ProxyPassword));
+    if (!Cookie.empty())
+        line("Cookie: " + Cookie);
+    if (OnHeaderEnd)
+        OnHeaderEnd(this);
+    command += "\r\n";
+    socket_.SendStr(command);
+}
+
+void THttpCli::SendBodyChunk()
+{
+    char chunk[kChunkSize];
+    int32_t count = BodyStream->Read(chunk, kChunkSize);
+    if (count <= 0) {
+        sending_ = false;
+        if (OnSendEnd)
+            OnSendEnd(this);
+        return;
+    }
+    bodyBytesSent_ += count;
+    if (OnSendData)
+        OnSendData(this, chunk, count);
+    socket_.Send(chunk, count);
+}
+
+void THttpCli::DataAvailable()
+{
+    char buffer[kChunkSize];
+    int32_t got = socket_.Receive(buffer, kChunkSize - 1);
+    if (got <= 0)
+        return;
+    RestartSilenceTimer();
+    if (state_ == hsReadingBody) {
+        BodyData(buffer, got);
+        return;
+    }
+    if (state_ != hsReadingHeader)
+        return;
+    if (!lines_.Append(std::string_view(buffer, size_t(got)))) {
+        Fail("Reply header line too long");
+        return;
+    }
+    while (state_ == hsReadingHeader) {
+        std::optional<std::string> line = lines_.NextLine();
+        if (!line)
+            break;
+        HeaderLine(*line);
+    }
+}
+
+void THttpCli::HeaderLine(const std::string& Line)
+{
+    if (!headerStarted_) {
+        headerStarted_ = true;
+        if (OnHeaderBegin)
+            OnHeaderBegin(this);
+        std::optional<THttpStatusLine> status = ParseStatusLine(Line);
+        if (!status) {
+            Fail("Invalid reply from the server");
+            return;
+        }
+        statusCode_ = status->StatusCode;
+        reasonPhrase_ = status->ReasonPhrase;
+        replyHeaderLines_.Add(Line);
+    } else if (Line.empty()) {
+        HeaderEnd();
+        return;
+    } else {
+        replyHeaderLines_.Add(Line);
+        if (std::optional<THttpHeaderField> field = ParseHeaderField(Line))
+            HeaderField(*field);
+        if (state_ != hsReadingHeader)
+            return;
+    }
+    if (OnHeaderData)
+        OnHeaderData(this, Line);
+    if (statusCode_ >= 400 && !relocating_)
+        socket_.Close();
+}
+
+void THttpCli::HeaderField(const THttpHeaderField& Field)
+{
+    if (Field.Name == "location") {
+        Relocate(Field.Value);
+    } else if (Field.Name == "content-length") {
+        std::optional<int32_t> length = ParseContentLength(Field.Value);
+        if (!length)
+            Fail("Invalid content length from the server");
+        else
+            contentLength_ = *length;
+    } else if (Field.Name == "content-type") {
+        contentType_ = Field.Value;
+    } else if (Field.Name == "www-authenticate") {
+        authenticateValues_.Add(Field.Value);
+    }
+}
+
+void THttpCli::HeaderEnd()
+{
+    if (relocating_) {
+        socket_.Close();
+        return;
+    }
+    if (LowerCase(ExtractFileExt(localDocName_)) == ".exe" && contentType_ == "text/html")
+        localDocName_ = localDocName_.substr(0, localDocName_.rfind('.')) + ".htm";
+    SetState(hsReadingBody);
+    if (OnHeaderEnd)
+        OnHeaderEnd(this);
+    std::string rest = lines_.TakeRest();
+    if (!rest.empty())
+        BodyData(rest.data(), int32_t(rest.size()));
+}
+
+void THttpCli::BodyData(const char* Data, int32_t Len)
+{
+    if (!docStarted_) {
+        docStarted_ = true;
+        if (OnDocBegin)
+            OnDocBegin(this);
+    }
+    docBytesReceived_ += Len;
+    if (OnDocData)
+        OnDocData(this, Data, Len);
+    if (DocumentStream != nullptr)
+        DocumentStream->WriteBuffer(Data, Len);
+}
+
+void THttpCli::Relocate(const std::string& Location)
+{
+    if (relocations_ >= kMaxRelocations) {
+        Fail("Too many relocations");
+        return;
+    }
+    THttpUrlParts parts = ParseURL(Location);
+    if (!parts.Host.empty() && !parts.Path.empty()) {
+        target_ = TargetOf(Location);
+    } else {
+        // A path or a bare name: the same server.
+        std::string path = parts.Path.empty() ? "/" + parts.Host : parts.Path;
+        target_.Path = viaProxy_ ? "http://" + target_.TargetHost + path : path;
+    }
+    // 303, and 301/302 after a POST, repeat the request as a GET.
+    if (statusCode_ == 303 || (method_ == httpPOST && (statusCode_ == 301 || statusCode_ == 302)))
+        method_ = httpGET;
+    relocating_ = true;
+}
+
+void THttpCli::SessionClosed()
+{
+    if (relocating_ && state_ != hsAborting && !endPosted_) {
+        relocating_ = false;
+        connected_ = false;
+        ++relocations_;
+        if (BodyStream != nullptr && method_ == httpPOST)
+            BodyStream->SetPosition(bodyStart_);
+        if (OnLocationChange)
+            OnLocationChange(this);
+        PostMessageA(window_.Handle(), WM_HTTP_RELOCATE, serial_, 0);
+        return;
+    }
+    connected_ = false;
+    if (docStarted_ && OnDocEnd)
+        OnDocEnd(this);
+    EndRequest();
+}
+
+void THttpCli::Fail(const std::string& Reason)
+{
+    statusCode_ = 404;
+    reasonPhrase_ = Reason;
+    relocating_ = false;
+    if (socket_.State() != wsClosed)
+        socket_.Close(); // its close ends the request
+    else
+        EndRequest();
+}
+
+void THttpCli::EndRequest()
+{
+    if (endPosted_)
+        return;
+    endPosted_ = true;
+    KillTimer(window_.Handle(), kSilenceTimer);
+    PostMessageA(window_.Handle(), WM_HTTP_SET_READY, serial_, 0);
+}
+
+void THttpCli::Abort()
+{
+    if (state_ == hsIdle) {
+        if (socket_.State() != wsClosed)
+            socket_.Close();
+        return;
+    }
+    THttpState previous = state_;
+    SetState(hsAborting);
+    if (previous == hsResolving) {
+        try {
+            socket_.CancelHostLookup();
+        } catch (const ESocketException&) {
+        }
+    }
+    requestErrorCode_ = 3;
+    Fail("Connection aborted on request");
+}

@@ -1,0 +1,292 @@
+// The HTTP client against scripted servers on 127.0.0.1: the requests byte
+// for byte, the replies' parsing, relocations, failures and time-outs.
+#include "lookup/HttpProt.h"
+
+#include "ScriptedServer.h"
+#include "platform/win/Clock.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Url(const ScriptedServer& server, const std::string& path)
+{
+    return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+}
+
+class HttpCliTest : public ::testing::Test {
+protected:
+    HttpCliTest()
+    {
+        http.DocumentStream = &document;
+        http.Agent = "Test/1.0";
+    }
+
+    // Runs a GET; returns the exception's text, empty when none was raised.
+    std::string RunGet(const std::string& url)
+    {
+        http.URL = url;
+        try {
+            http.Get();
+        } catch (const EHttpException& e) {
+            EXPECT_EQ(e.ErrorCode(), http.StatusCode());
+            return e.Message();
+        }
+        return "";
+    }
+
+    TTemporaryMachine machine;
+    TStringStream document{""};
+    THttpCli http{nullptr};
+};
+
+TEST_F(HttpCliTest, GetSendsItsHeaderAndReadsTheReply)
+{
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello"}});
+    http.NoCache = true;
+    http.Cookie = "a=b";
+    EXPECT_EQ(RunGet(Url(server, "/cddb/x.cgi?q=1")), "");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /cddb/x.cgi?q=1 HTTP/1.0\r\nUser-Agent: Test/1.0\r\nHost: 127.0.0.1:" +
+                                        std::to_string(server.Port()) +
+                                        "\r\nPragma: no-cache\r\nCookie: a=b\r\n\r\n");
+    EXPECT_EQ(http.StatusCode(), 200);
+    EXPECT_EQ(http.ReasonPhrase(), "OK");
+    EXPECT_EQ(http.ContentLength(), 5);
+    EXPECT_EQ(http.ContentType(), "text/plain");
+    EXPECT_EQ(document.DataString(), "hello");
+    EXPECT_EQ(http.LocalDocName(), "x.cgi");
+    EXPECT_EQ(http.RequestState(), hsIdle);
+}
+
+TEST_F(HttpCliTest, ReplyShapes)
+{
+    struct Case {
+        const char* name;
+        ScriptedServer::Reply reply;
+        int32_t status;
+        std::string body;
+    } cases[] = {
+        {"LF line ends", {"HTTP/1.1 200 Fine\nX: y\n\nbody\n"}, 200, "body\n"},
+        {"header split across reads", {"HTTP/1.0 200 OK\r\nContent-Le", "ngth:3\r\n", "\r\nabc"}, 200, "abc"},
+        {"no content length, body until close", {"HTTP/1.0 200 OK\r\n\r\n", "part one,", " part two"}, 200,
+         "part one, part two"},
+        {"closed before any status line", {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        document.SetSize(0);
+        ScriptedServer server({c.reply});
+        RunGet(Url(server, "/"));
+        EXPECT_EQ(http.StatusCode(), c.status) << c.name;
+        EXPECT_EQ(document.DataString(), c.body) << c.name;
+        EXPECT_EQ(http.RequestState(), hsIdle) << c.name;
+    }
+}
+
+TEST_F(HttpCliTest, ErrorStatusesRaiseWithTheReason)
+{
+    struct Case {
+        std::string statusLine;
+        int32_t status;
+        std::string reason;
+    } cases[] = {{"HTTP/1.0 404 Not Found", 404, "Not Found"}, {"HTTP/1.1 500 Server Broke", 500, "Server Broke"}};
+    for (const Case& c : cases) {
+        ScriptedServer server({{c.statusLine + "\r\nContent-Length: 0\r\n\r\n"}});
+        EXPECT_EQ(RunGet(Url(server, "/missing")), c.reason);
+        EXPECT_EQ(http.StatusCode(), c.status);
+    }
+}
+
+TEST_F(HttpCliTest, BadRepliesEndTheRequestAsAFailure)
+{
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string reason;
+    } cases[] = {
+        {"status line", "SMTP ready\r\n\r\n", "Invalid reply from the server"},
+        {"content length", "HTTP/1.0 200 OK\r\nContent-Length: lots\r\n\r\n", "Invalid content length from the server"},
+        {"endless header line", "HTTP/1.0 200 OK\r\nX: " + std::string(9000, 'x'), "Reply header line too long"},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server({{c.reply, ""}});
+        EXPECT_EQ(RunGet(Url(server, "/")), c.reason) << c.name;
+        EXPECT_EQ(http.StatusCode(), 404) << c.name;
+    }
+}
+
+TEST_F(HttpCliTest, ReasonPhraseStartsEmptyForEachRequest)
+{
+    ScriptedServer first({{"HTTP/1.0 200 Old Reason\r\n\r\n"}});
+    RunGet(Url(first, "/"));
+    ScriptedServer second({ScriptedServer::Reply{}});
+    RunGet(Url(second, "/"));
+    EXPECT_EQ(http.ReasonPhrase(), "");
+}
+
+TEST_F(HttpCliTest, PostSendsTheBodyAndItsLength)
+{
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\n\r\nposted"}});
+    std::string body = "cmd=cddb+query&hello=x";
+    TStringStream bodyStream(body);
+    http.BodyStream = &bodyStream;
+    http.URL = Url(server, "/cgi");
+    http.Post();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0],
+              "POST /cgi HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Test/1.0\r\n"
+              "Host: 127.0.0.1:" +
+                  std::to_string(server.Port()) + "\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\n\r\n" + body);
+    EXPECT_EQ(http.BodyBytesSent(), int32_t(body.size()));
+    EXPECT_EQ(document.DataString(), "posted");
+}
+
+TEST_F(HttpCliTest, BusyAndNothingToPost)
+{
+    try {
+        http.Post();
+        FAIL();
+    } catch (const EHttpException& e) {
+        EXPECT_EQ(e.Message(), "HTTP component has nothing to post");
+        EXPECT_EQ(e.ErrorCode(), 2);
+    }
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\n\r\n"}});
+    http.URL = Url(server, "/");
+    http.StartRequest(httpGET);
+    try {
+        http.StartRequest(httpGET);
+        FAIL();
+    } catch (const EHttpException& e) {
+        EXPECT_EQ(e.Message(), "HTTP component is busy");
+        EXPECT_EQ(e.ErrorCode(), 1);
+    }
+    http.Abort();
+}
+
+TEST_F(HttpCliTest, RelocationsAreFollowedWithinTheLimit)
+{
+    ScriptedServer target({{"HTTP/1.0 200 OK\r\n\r\nthere"}});
+    ScriptedServer server({{"HTTP/1.0 302 Moved\r\nLocation: /second\r\n\r\n"},
+                           {"HTTP/1.0 301 Moved\r\nLocation: " + Url(target, "/third") + "\r\n\r\n"}});
+    int changes = 0;
+    http.OnLocationChange = [&](TObject*) { ++changes; };
+    EXPECT_EQ(RunGet(Url(server, "/first")), "");
+    EXPECT_EQ(document.DataString(), "there");
+    EXPECT_EQ(changes, 2);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].substr(0, 24), "GET /second HTTP/1.0\r\nUs");
+    ASSERT_EQ(target.Requests().size(), 1u);
+    EXPECT_EQ(target.Requests()[0].substr(0, 19), "GET /third HTTP/1.0");
+
+    ScriptedServer loop(std::vector<ScriptedServer::Reply>(
+        7, ScriptedServer::Reply{"HTTP/1.0 302 Moved\r\nLocation: /again\r\n\r\n"}));
+    EXPECT_EQ(RunGet(Url(loop, "/")), "Too many relocations");
+    EXPECT_EQ(loop.Requests().size(), size_t(THttpCli::kMaxRelocations + 1));
+}
+
+TEST_F(HttpCliTest, PostRelocatedBy303IsRepeatedAsGet)
+{
+    ScriptedServer server({{"HTTP/1.0 303 See Other\r\nLocation: /result\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\ndone"}});
+    TStringStream bodyStream("a=1");
+    http.BodyStream = &bodyStream;
+    http.URL = Url(server, "/form");
+    http.Post();
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].substr(0, 20), "GET /result HTTP/1.0");
+    EXPECT_EQ(document.DataString(), "done");
+}
+
+TEST_F(HttpCliTest, CredentialsOfAUrlServeOnlyItsRequest)
+{
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
+    RunGet("http://Aladdin:open sesame@127.0.0.1:" + std::to_string(server.Port()) + "/");
+    RunGet(Url(server, "/"));
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_NE(server.Requests()[0].find("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"),
+              std::string::npos);
+    EXPECT_EQ(server.Requests()[1].find("Authorization"), std::string::npos);
+}
+
+TEST_F(HttpCliTest, ProxyRequestsCarryTheAbsoluteUrlWithItsPort)
+{
+    ScriptedServer proxy({{"HTTP/1.0 200 OK\r\n\r\nvia proxy"}});
+    http.Proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    http.ProxyUsername = "me";
+    http.ProxyPassword = "pw";
+    EXPECT_EQ(RunGet("http://cddb.example:8880/~cddb/cddb.cgi"), "");
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0], "GET http://cddb.example:8880/~cddb/cddb.cgi HTTP/1.0\r\nUser-Agent: Test/1.0\r\n"
+                                   "Host: cddb.example:8880\r\nProxy-Authorization: Basic bWU6cHc=\r\n\r\n");
+    EXPECT_EQ(document.DataString(), "via proxy");
+}
+
+TEST_F(HttpCliTest, IfModifiedSinceNamesTheDate)
+{
+    ScriptedServer server({{"HTTP/1.0 304 Not Modified\r\n\r\n"}});
+    http.ModifiedSince = EncodeDate(1994, 11, 6) + EncodeTime(8, 49, 37, 0);
+    RunGet(Url(server, "/"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("\r\nIf-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"),
+              std::string::npos);
+    EXPECT_EQ(http.StatusCode(), 304);
+}
+
+TEST_F(HttpCliTest, FailuresToReachTheServer)
+{
+    EXPECT_EQ(RunGet("http://127.0.0.1:1/"), "Connection refused (Error #10061)");
+    EXPECT_EQ(RunGet("http://no-such-host.invalid/"), "can't resolve hostname to IP address");
+}
+
+TEST_F(HttpCliTest, AbortEndsASlowReply)
+{
+    ScriptedServer server({ScriptedServer::Reply{"HTTP/1.0 200 OK\r\n\r\nfirst part", ""}});
+    int done = 0;
+    http.OnDocData = [&](TObject*, const char*, int32_t) { http.Abort(); };
+    http.OnRequestDone = [&](TObject*, THttpRequest, uint16_t error) {
+        EXPECT_EQ(error, 3);
+        ++done;
+    };
+    EXPECT_EQ(RunGet(Url(server, "/")), "Connection aborted on request");
+    MSG msg;
+    while (done == 0 && GetMessageA(&msg, 0, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(HttpCliTest, ASilentServerTimesOut)
+{
+    ScopedManualClock clock(1000);
+    ScriptedServer server({ScriptedServer::Reply{""}});
+    http.Timeout = 30;
+    EXPECT_EQ(RunGet(Url(server, "/")), "No reply from the server within 30 seconds");
+    EXPECT_EQ(http.RequestState(), hsIdle);
+}
+
+TEST(ParseURLTest, Parts)
+{
+    struct Case {
+        const char* url;
+        THttpUrlParts parts;
+    } cases[] = {
+        {"http://u:p@host:81/a/b", {"http", "u", "p", "host", "81", "/a/b"}},
+        {"host", {"", "", "", "host", "", ""}},
+        {"/only/path", {"http", "", "", "", "", "/only/path"}},
+        {"http:/relative", {"http", "", "", "", "", "/relative"}},
+        {"ftp://h/x", {"ftp", "", "", "h", "", "/x"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        THttpUrlParts parts = ParseURL(c.url);
+        EXPECT_EQ(parts.Proto, c.parts.Proto) << c.url;
+        EXPECT_EQ(parts.User, c.parts.User) << c.url;
+        EXPECT_EQ(parts.Pass, c.parts.Pass) << c.url;
+        EXPECT_EQ(parts.Host, c.parts.Host) << c.url;
+        EXPECT_EQ(parts.Port, c.parts.Port) << c.url;
+        EXPECT_EQ(parts.Path, c.parts.Path) << c.url;
+    }
+}
+
+} // namespace
