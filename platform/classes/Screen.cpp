@@ -2,7 +2,6 @@
 
 #include "platform/classes/Form.h"
 #include "platform/win/Cursors.h"
-#include "platform/win/Machine.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowFocus.h"
 
@@ -31,7 +30,7 @@ int32_t TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
 
 int32_t TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
 
-int32_t TScreen::PixelsPerInch() const { return Machine()->Settings().pixelsPerInch; }
+int32_t TScreen::PixelsPerInch() const { return ScreenPixelsPerInch(); }
 
 HCURSOR TScreen::Cursors(TCursor Index) const
 {
