@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libfreetype-dev fonts-liberation imagemagick
+  zlib1g-dev libfreetype-dev fonts-liberation imagemagick gifsicle libgif-dev
   clang libclang-rt-dev
   python3 python3-pefile binutils-mingw-w64-x86-64
 )

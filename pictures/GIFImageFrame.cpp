@@ -1,0 +1,197 @@
+#include "pictures/GIFImageFrame.h"
+
+#include "pictures/GIFImage.h"
+#include "pictures/GIFImageLzw.h"
+#include "pictures/GIFImageStream.h"
+#include "platform/rtl/Streams.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t LocalTableFlag = 0x80;
+constexpr uint8_t InterlaceFlag = 0x40;
+constexpr uint8_t SortFlag = 0x20;
+constexpr uint8_t ReservedBits = 0x18;
+constexpr uint8_t TrailerByte = ';';
+
+// The fewest bits that hold every pixel value.
+int32_t PixelBits(const std::vector<uint8_t>& Data)
+{
+    const uint8_t highest = Data.empty() ? 0 : *std::max_element(Data.begin(), Data.end());
+    int32_t bits = 0;
+    while ((1 << bits) <= highest)
+        ++bits;
+    return bits;
+}
+
+} // namespace
+
+TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage)
+    : TGIFItem(GIFImage), FColorMap(this), FExtensions(this)
+{
+}
+
+TGIFSubImage::~TGIFSubImage()
+{
+    // Extensions tell the frame of their going.
+    FExtensions.Clear();
+}
+
+uint16_t TGIFSubImage::Left() const
+{
+    return detail::GIFWord(&FDescriptor[1]);
+}
+
+void TGIFSubImage::SetLeft(uint16_t Value)
+{
+    detail::GIFSetWord(&FDescriptor[1], Value);
+}
+
+uint16_t TGIFSubImage::Top() const
+{
+    return detail::GIFWord(&FDescriptor[3]);
+}
+
+void TGIFSubImage::SetTop(uint16_t Value)
+{
+    detail::GIFSetWord(&FDescriptor[3], Value);
+}
+
+uint16_t TGIFSubImage::Width() const
+{
+    return detail::GIFWord(&FDescriptor[5]);
+}
+
+uint16_t TGIFSubImage::Height() const
+{
+    return detail::GIFWord(&FDescriptor[7]);
+}
+
+void TGIFSubImage::SetSize(uint16_t AWidth, uint16_t AHeight)
+{
+    if (int64_t{AWidth} * AHeight > MaxPixels)
+        throw GIFException("Image is too large");
+    detail::GIFSetWord(&FDescriptor[5], AWidth);
+    detail::GIFSetWord(&FDescriptor[7], AHeight);
+    FData.assign(static_cast<size_t>(AWidth) * AHeight, 0);
+}
+
+void TGIFSubImage::SetInterlaced(bool Value)
+{
+    FDescriptor[9] = static_cast<uint8_t>((FDescriptor[9] & ~InterlaceFlag) | (Value ? InterlaceFlag : 0));
+}
+
+TGIFColorMap& TGIFSubImage::ActiveColorMap()
+{
+    if (FColorMap.Count() == 0 && Image() && Image()->Header().ColorMap().Count() > 0)
+        return Image()->Header().ColorMap();
+    return FColorMap;
+}
+
+void TGIFSubImage::RemapPixels(const std::array<uint8_t, 256>& NewIndex)
+{
+    for (uint8_t& pixel : FData)
+        pixel = NewIndex[pixel];
+    if (FTransparent && FGraphicControlExtension)
+        FGraphicControlExtension->SetTransparentColorIndex(
+            NewIndex[FGraphicControlExtension->TransparentColorIndex()]);
+}
+
+TGIFVersion TGIFSubImage::GetVersion() const
+{
+    return FColorMap.Optimized() || FExtensions.Count() > 0 ? gv89a : gv87a;
+}
+
+void TGIFSubImage::Clear()
+{
+    FExtensions.Clear();
+    FColorMap.Clear();
+    FData.clear();
+    FData.shrink_to_fit();
+    detail::GIFSetWord(&FDescriptor[5], 0);
+    detail::GIFSetWord(&FDescriptor[7], 0);
+    FTransparent = false;
+    FGraphicControlExtension = nullptr;
+}
+
+void TGIFSubImage::PrepareDescriptor()
+{
+    FDescriptor[0] = bsImageSeparator;
+    if (FColorMap.Count() > 0) {
+        FDescriptor[9] = static_cast<uint8_t>(LocalTableFlag | (FColorMap.Optimized() ? SortFlag : 0) |
+                                              ((FColorMap.BitsPerPixel() - 1) & 7));
+    } else {
+        FDescriptor[9] &= InterlaceFlag | ReservedBits;
+    }
+}
+
+void TGIFSubImage::SaveToStream(TStream* Stream)
+{
+    FExtensions.SaveToStream(Stream);
+    if (Empty())
+        return;
+    if (FData.size() != static_cast<size_t>(Width()) * Height())
+        throw GIFException("Invalid GIF data");
+    PrepareDescriptor();
+    Stream->WriteBuffer(FDescriptor.data(), static_cast<int32_t>(FDescriptor.size()));
+    FColorMap.SaveToStream(Stream);
+    const int32_t mapBits = FColorMap.Count() > 0 ? FColorMap.BitsPerPixel() : Image()->LargestBitsPerPixel();
+    detail::EncodeLzw(*this, std::max(mapBits, PixelBits(FData)), Stream);
+}
+
+void TGIFSubImage::LoadFromStream(TStream* Stream)
+{
+    FExtensions.LoadFromStream(Stream, this);
+    const std::optional<uint8_t> next = detail::GIFPeekByte(Stream);
+    // Anything but a separator is left for the frame list to judge.
+    if (!next || *next != bsImageSeparator)
+        return;
+    LoadImage(Stream);
+}
+
+void TGIFSubImage::LoadImage(TStream* Stream)
+{
+    detail::GIFReadCheck(Stream, FDescriptor.data(), static_cast<int32_t>(FDescriptor.size()));
+    uint16_t width = Width();
+    uint16_t height = Height();
+    if (width == 0 || height == 0) {
+        width = Image()->Header().Width();
+        height = Image()->Header().Height();
+        Warning(1, "Image exceeds Logical Screen size");
+    }
+    if (FDescriptor[9] & LocalTableFlag)
+        FColorMap.LoadFromStream(Stream, 2 << (FDescriptor[9] & 7));
+    SetSize(width, height);
+    detail::DecodeLzw(*this, Stream);
+}
+
+void TGIFSubImage::LoadFromFile(const std::string& FileName)
+{
+    TFileStream stream(FileName, fmOpenRead);
+    LoadFromStream(&stream);
+}
+
+void TGIFImageList::LoadFromStream(TStream* Stream, TObject*)
+{
+    const int32_t size = std::max(Stream->Size(), 1);
+    for (std::optional<uint8_t> next = detail::GIFReadByte(Stream); next; next = detail::GIFReadByte(Stream)) {
+        if (*next == 0)
+            continue;
+        if (*next == TrailerByte) {
+            detail::GIFPutBack(Stream);
+            return;
+        }
+        if (*next != bsExtensionIntroducer && *next != bsImageSeparator) {
+            Warning(1, "Unknown GIF block type");
+            return;
+        }
+        detail::GIFPutBack(Stream);
+        auto frame = std::make_unique<TGIFSubImage>(Image());
+        frame->LoadFromStream(Stream);
+        Image()->Progress(Image(), psRunning,
+                          static_cast<uint8_t>(std::clamp<int64_t>(int64_t{Stream->Position()} * 100 / size, 0, 100)),
+                          false, "Loading...");
+        Add(std::move(frame));
+    }
+}

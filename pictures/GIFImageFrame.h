@@ -1,0 +1,92 @@
+// One frame of a GIF file (image descriptor, local colour table, extensions
+// and pixels) and the list of frames.
+#pragma once
+
+#include "pictures/GIFImageColorMap.h"
+#include "pictures/GIFImageExtensions.h"
+#include "pictures/GIFImageItems.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class TGIFGraphicControlExtension;
+
+constexpr uint8_t bsImageSeparator = ',';
+
+class TGIFSubImage : public TGIFItem {
+public:
+    // Frames larger than this many pixels are refused, so a small file can't
+    // ask for unbounded memory.
+    static constexpr int64_t MaxPixels = int64_t{16384} * 16384;
+
+    explicit TGIFSubImage(TGIFImage* GIFImage);
+    ~TGIFSubImage() override;
+    std::string ClassName() const override { return "TGIFSubImage"; }
+
+    uint16_t Left() const;
+    void SetLeft(uint16_t Value);
+    uint16_t Top() const;
+    void SetTop(uint16_t Value);
+    uint16_t Width() const;
+    uint16_t Height() const;
+    // Resizes the pixel buffer (filled with 0).
+    void SetSize(uint16_t AWidth, uint16_t AHeight);
+    uint8_t PackedFields() const { return FDescriptor[9]; }
+    bool Interlaced() const { return FDescriptor[9] & 0x40; }
+    void SetInterlaced(bool Value);
+    // Without pixels a frame holds only extensions.
+    bool Empty() const { return Width() == 0 || Height() == 0 || FData.empty(); }
+
+    TGIFLocalColorMap& ColorMap() { return FColorMap; }
+    const TGIFLocalColorMap& ColorMap() const { return FColorMap; }
+    // The local map when it has entries, else the global one when it has,
+    // else the (empty) local map.
+    TGIFColorMap& ActiveColorMap();
+    TGIFExtensionList& Extensions() { return FExtensions; }
+    const TGIFExtensionList& Extensions() const { return FExtensions; }
+    // One byte per pixel, row after row from the top.
+    std::vector<uint8_t>& Data() { return FData; }
+    const std::vector<uint8_t>& Data() const { return FData; }
+    uint8_t Pixels(int32_t X, int32_t Y) const { return FData[static_cast<size_t>(Y) * Width() + X]; }
+    // Replaces each pixel (and a transparent frame's transparent index) by
+    // its entry in NewIndex.
+    void RemapPixels(const std::array<uint8_t, 256>& NewIndex);
+
+    // The first graphic control extension made for the frame.
+    TGIFGraphicControlExtension* GraphicControlExtension() const { return FGraphicControlExtension; }
+    void SetGraphicControlExtension(TGIFGraphicControlExtension* Value) { FGraphicControlExtension = Value; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value) { FTransparent = Value; }
+
+    TGIFVersion GetVersion() const override;
+    void Clear();
+    // Extensions, then, when the frame has pixels, descriptor, local table
+    // and image data. A frame with a local table is written non-interlaced.
+    void SaveToStream(TStream* Stream) override;
+    void LoadFromStream(TStream* Stream) override;
+    // A Windows file name, through the machine's drives.
+    void LoadFromFile(const std::string& FileName);
+
+private:
+    void PrepareDescriptor();
+    void LoadImage(TStream* Stream);
+
+    // Separator, left, top, width, height, packed flags, as in the file.
+    std::array<uint8_t, 10> FDescriptor{bsImageSeparator};
+    TGIFLocalColorMap FColorMap;
+    TGIFExtensionList FExtensions;
+    std::vector<uint8_t> FData;
+    TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
+    bool FTransparent = false;
+};
+
+class TGIFImageList : public TGIFList {
+public:
+    using TGIFList::TGIFList;
+    std::string ClassName() const override { return "TGIFImageList"; }
+
+    TGIFSubImage* SubImages(int32_t Index) const { return static_cast<TGIFSubImage*>(Items(Index)); }
+    // Reads frames up to the trailer (given back) or the end of the stream.
+    void LoadFromStream(TStream* Stream, TObject* Parent) override;
+};

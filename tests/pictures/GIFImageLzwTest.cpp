@@ -1,0 +1,237 @@
+// The LZW coding of frames: our encoder's output read back by our decoder and
+// by giflib, hand-made code streams for the decoder's edge cases.
+#include "GIFTestSupport.h"
+
+#include "pictures/GIFImageLzw.h"
+#include "platform/rtl/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace giftest;
+
+namespace {
+
+// Codes of the given widths packed least significant bit first into one
+// sub-block after the minimum code size, then the terminator.
+std::string PackCodes(uint8_t MinimumCodeSize, const std::vector<std::pair<int, int>>& Codes, bool Terminator = true)
+{
+    std::string data;
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (const auto& [code, width] : Codes) {
+        buffer |= static_cast<uint32_t>(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            data += static_cast<char>(buffer & 0xFF);
+            buffer >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        data += static_cast<char>(buffer & 0xFF);
+    std::string bytes(1, static_cast<char>(MinimumCodeSize));
+    bytes += static_cast<char>(data.size());
+    bytes += data;
+    if (Terminator)
+        bytes += '\0';
+    return bytes;
+}
+
+std::vector<uint8_t> RandomPixels(size_t Count, int Colors, unsigned Seed)
+{
+    std::mt19937 random(Seed);
+    std::vector<uint8_t> pixels(Count);
+    for (auto& p : pixels)
+        p = static_cast<uint8_t>(random() % static_cast<unsigned>(Colors));
+    return pixels;
+}
+
+// The sizes of the data sub-blocks of the first frame of a file we wrote
+// (global map of ColorBits, no extensions).
+std::vector<int> SubBlockSizes(const std::string& File, size_t DataStart)
+{
+    std::vector<int> sizes;
+    for (size_t at = DataStart + 1; at < File.size() && File[at] != 0; at += static_cast<uint8_t>(File[at]) + 1)
+        sizes.push_back(static_cast<uint8_t>(File[at]));
+    return sizes;
+}
+
+} // namespace
+
+TEST(GIFLzw, EncoderOutputDecodesToTheSamePixelsHereAndInGiflib)
+{
+    struct Case {
+        uint16_t Width, Height;
+        int Colors;
+        bool Interlaced;
+    };
+    const Case cases[] = {
+        {1, 1, 2, false},    {7, 3, 2, false},     {64, 64, 4, false},   {33, 17, 16, true},
+        {300, 200, 256, false}, {301, 199, 256, true}, {1, 5, 256, true},  {500, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Width << "x" << c.Height << " colours " << c.Colors);
+        TRecordingImage image;
+        image.Header().SetWidth(c.Width);
+        image.Header().SetHeight(c.Height);
+        FillMap(image.Header().ColorMap(), c.Colors);
+        const std::vector<uint8_t> pixels = RandomPixels(size_t{c.Width} * c.Height, c.Colors, c.Width);
+        AddFrame(image, c.Width, c.Height, pixels)->SetInterlaced(c.Interlaced);
+        const std::string file = SaveToString(image);
+
+        TRecordingImage again;
+        LoadFromString(again, file);
+        ASSERT_EQ(again.Images().Count(), 1);
+        EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+        EXPECT_EQ(again.Images().SubImages(0)->Interlaced(), c.Interlaced);
+        EXPECT_TRUE(again.Warnings.empty());
+
+        const TOracleImage oracle = GiflibDecode(file);
+        ASSERT_EQ(oracle.Frames.size(), 1u);
+        EXPECT_EQ(oracle.Frames[0].Pixels, pixels);
+    }
+}
+
+TEST(GIFLzw, LongRunsReachTwelveBitCodesAndClearTheTable)
+{
+    // Random 8-bit noise fills the table many times over.
+    TGIFImage image;
+    FillMap(image.Header().ColorMap(), 256);
+    const std::vector<uint8_t> pixels = RandomPixels(512 * 512, 256, 7);
+    AddFrame(image, 512, 512, pixels);
+    const std::string file = SaveToString(image);
+    EXPECT_EQ(file[13 + 768 + 10], 8) << "minimum code size";
+    const std::vector<int> sizes = SubBlockSizes(file, 13 + 768 + 10);
+    ASSERT_GT(sizes.size(), 2u);
+    for (size_t i = 0; i + 1 < sizes.size(); ++i)
+        ASSERT_EQ(sizes[i], 254);
+    EXPECT_LE(sizes.back(), 254);
+    EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, pixels);
+}
+
+TEST(GIFLzw, SmallFramesUseCodeSizeTwo)
+{
+    // 1 x 1 with two colours: size 2, then clear (4), pixel 1, end (5) in 3
+    // bits each, least significant first: 0x4C 0x01.
+    TGIFImage image;
+    FillMap(image.Header().ColorMap(), 2);
+    AddFrame(image, 1, 1, {1});
+    const std::string file = SaveToString(image);
+    EXPECT_EQ(file.substr(13 + 6 + 10), std::string("\x02\x02\x4C\x01\x00;", 6));
+}
+
+TEST(GIFLzw, PixelsAboveTheColourTableWidenTheCodes)
+{
+    // A 2-colour map but pixel 9: the codes must be wide enough for it, or
+    // the pixel would read as a control code.
+    TGIFImage image;
+    FillMap(image.Header().ColorMap(), 2);
+    const std::vector<uint8_t> pixels{0, 9, 1, 9, 9, 0};
+    AddFrame(image, 3, 2, pixels);
+    const std::string file = SaveToString(image);
+    EXPECT_EQ(file[13 + 6 + 10], 4);
+    EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, pixels);
+    TGIFImage again;
+    LoadFromString(again, file);
+    EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+}
+
+TEST(GIFLzw, InterlacedFramesOfEveryShortHeightKeepTheirRows)
+{
+    for (uint16_t height = 1; height <= 9; ++height) {
+        SCOPED_TRACE(height);
+        TGIFImage image;
+        FillMap(image.Header().ColorMap(), 16);
+        std::vector<uint8_t> pixels;
+        for (uint8_t y = 0; y < height; ++y)
+            pixels.insert(pixels.end(), {y, y, static_cast<uint8_t>(15 - y)});
+        AddFrame(image, 3, height, pixels)->SetInterlaced(true);
+        const std::string file = SaveToString(image);
+        EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, pixels);
+        TGIFImage again;
+        LoadFromString(again, file);
+        EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+    }
+}
+
+TEST(GIFLzw, DecoderEdgeCases)
+{
+    struct Case {
+        const char* Name;
+        std::string Data;
+        std::vector<uint8_t> Pixels;
+        const char* Warning; // nullptr: none
+    };
+    const Case cases[] = {
+        // clear, 1, 0, 1 (new entry 6 = "1 0"), end.
+        {"plain", PackCodes(2, {{4, 3}, {1, 3}, {0, 3}, {1, 3}, {5, 3}}), {1, 0, 1, 0}, nullptr},
+        // clear, 1, 6 before it exists ("1 1"), end.
+        {"code equal to next free", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 0}, nullptr},
+        {"first code after a clear is the end", PackCodes(2, {{4, 3}, {5, 3}, {1, 3}}), {0, 0, 0, 0}, nullptr},
+        {"codes after the end are ignored", PackCodes(2, {{4, 3}, {1, 3}, {5, 3}, {1, 3}, {1, 3}}), {1, 0, 0, 0},
+         nullptr},
+        {"several clears", PackCodes(2, {{4, 3}, {4, 3}, {1, 3}, {4, 3}, {0, 3}, {1, 3}, {1, 3}, {5, 3}}),
+         {1, 0, 1, 1}, nullptr},
+        // clear, 1, then 7: above the next free code 6.
+        {"code above next free", PackCodes(2, {{4, 3}, {1, 3}, {7, 3}, {1, 3}, {5, 3}}), {1, 0, 0, 0},
+         "Invalid GIF data"},
+        {"first code after a clear names no pixel", PackCodes(2, {{4, 3}, {6, 3}, {5, 3}}), {0, 0, 0, 0},
+         "Invalid GIF data"},
+        {"terminator before the pixels", PackCodes(2, {{4, 3}, {1, 3}}), {1, 0, 0, 0},
+         "Decoder bit buffer under-run"},
+        {"cut inside a sub-block", std::string("\x02\x05\x0C", 3), {1, 0, 0, 0}, "Premature end of data"},
+        {"no data at all", std::string(), {0, 0, 0, 0}, nullptr},
+        {"minimum code size 0", PackCodes(0, {{1, 1}, {0, 1}, {0, 2}, {2, 2}}), {0, 0, 0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRecordingImage image;
+        LoadFromString(image, FileWith(FrameBytes(2, 2, c.Data), !c.Data.empty() && c.Data.back() == '\0'));
+        ASSERT_EQ(image.Images().Count(), 1);
+        EXPECT_EQ(image.Images().SubImages(0)->Data(), c.Pixels);
+        if (c.Warning)
+            EXPECT_TRUE(image.Warned(c.Warning));
+        else
+            EXPECT_TRUE(image.Warnings.empty()) << image.Warnings.front().Message;
+    }
+}
+
+TEST(GIFLzw, DataAfterTheTerminatorIsTheNextBlock)
+{
+    // The end code is followed by more sub-blocks: the decoder skips them and
+    // the following frame is read.
+    const std::string data = PackCodes(2, {{4, 3}, {1, 3}, {5, 3}}) ;
+    std::string skipped = data.substr(0, data.size() - 1) + std::string("\x03xyz\x00", 5);
+    TRecordingImage image;
+    LoadFromString(image, FileWith(FrameBytes(2, 2, skipped) + FrameBytes(2, 2, data)));
+    EXPECT_EQ(image.Images().Count(), 2);
+    EXPECT_TRUE(image.Warnings.empty());
+}
+
+TEST(GIFLzw, MinimumCodeSizeAboveElevenIsRefused)
+{
+    for (uint8_t size : {12, 13, 255}) {
+        TGIFImage image;
+        std::string data(1, static_cast<char>(size));
+        data += std::string("\x02\xFF\xFF\x00", 4);
+        EXPECT_THROW(LoadFromString(image, FileWith(FrameBytes(2, 2, data))), GIFException);
+    }
+}
+
+TEST(GIFLzw, HashTableFindsWhatWasInserted)
+{
+    // 4095 keys of 20 bits in 8009 slots: many share a first slot and probe on.
+    THashTable table;
+    std::vector<uint32_t> keys;
+    for (uint32_t i = 0; i < 4095; ++i)
+        keys.push_back((i * 2654435761u) >> 12);
+    for (size_t i = 0; i < keys.size(); ++i)
+        table.Insert(keys[i], static_cast<int32_t>(i));
+    for (size_t i = 0; i < keys.size(); ++i)
+        ASSERT_EQ(table.Lookup(keys[i]), static_cast<int32_t>(i));
+    EXPECT_EQ(table.Lookup(0xFFFFE), -1);
+    table.Clear();
+    EXPECT_EQ(table.Lookup(keys[5]), -1);
+}
