@@ -122,26 +122,16 @@ void TGIFGraphicControlExtension::LoadBody(TStream* Stream)
 
 void TGIFTextBlocks::SaveText(TStream* Stream)
 {
-    for (int32_t i = 0; i < FText.Count(); ++i) {
-        const std::string line = FText.Strings(i);
-        for (size_t start = 0; start < line.size(); start += 255) {
-            const size_t size = std::min<size_t>(255, line.size() - start);
-            detail::GIFWriteByte(Stream, static_cast<uint8_t>(size));
-            Stream->WriteBuffer(line.data() + start, static_cast<int32_t>(size));
-        }
-    }
+    for (int32_t i = 0; i < FText.Count(); ++i)
+        detail::GIFWriteSubBlocks(Stream, FText.Strings(i));
     detail::GIFWriteByte(Stream, 0);
 }
 
 void TGIFTextBlocks::LoadText(TStream* Stream)
 {
     FText.Clear();
-    for (std::optional<uint8_t> size = detail::GIFReadByte(Stream); size && *size != 0;
-         size = detail::GIFReadByte(Stream)) {
-        std::string block(*size, '\0');
-        detail::GIFReadCheck(Stream, block.data(), *size);
+    for (const std::string& block : detail::GIFReadSubBlocks(Stream))
         FText.Add(block);
-    }
 }
 
 const TGIFExtensionClass& TGIFTextExtension::StaticClass()
@@ -219,22 +209,16 @@ const TGIFExtensionClass& TGIFUnknownAppExtension::StaticClass()
 
 void TGIFUnknownAppExtension::SaveData(TStream* Stream)
 {
-    for (const TGIFBlock& block : FBlocks) {
-        detail::GIFWriteByte(Stream, static_cast<uint8_t>(block.Data().size()));
-        Stream->WriteBuffer(block.Data().data(), static_cast<int32_t>(block.Data().size()));
-    }
+    for (const TGIFBlock& block : FBlocks)
+        detail::GIFWriteSubBlocks(Stream, block.Data());
     detail::GIFWriteByte(Stream, 0);
 }
 
 void TGIFUnknownAppExtension::LoadData(TStream* Stream)
 {
     FBlocks.clear();
-    for (std::optional<uint8_t> size = detail::GIFReadByte(Stream); size && *size != 0;
-         size = detail::GIFReadByte(Stream)) {
-        std::string data(*size, '\0');
-        detail::GIFReadCheck(Stream, data.data(), *size);
+    for (std::string& data : detail::GIFReadSubBlocks(Stream))
         FBlocks.emplace_back(std::move(data));
-    }
 }
 
 const TGIFExtensionClass& TGIFAppExtNSLoop::StaticClass()

@@ -3,6 +3,8 @@
 #include "pictures/GIFImageItems.h"
 #include "platform/rtl/Streams.h"
 
+#include <algorithm>
+
 namespace detail {
 
 void GIFReadCheck(TStream* Stream, void* Buffer, int32_t Count)
@@ -46,6 +48,26 @@ void GIFSetWord(uint8_t* Bytes, uint16_t Value)
 {
     Bytes[0] = static_cast<uint8_t>(Value);
     Bytes[1] = static_cast<uint8_t>(Value >> 8);
+}
+
+std::vector<std::string> GIFReadSubBlocks(TStream* Stream)
+{
+    std::vector<std::string> blocks;
+    for (std::optional<uint8_t> size = GIFReadByte(Stream); size && *size != 0; size = GIFReadByte(Stream)) {
+        std::string block(*size, '\0');
+        GIFReadCheck(Stream, block.data(), *size);
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+void GIFWriteSubBlocks(TStream* Stream, const std::string& Data)
+{
+    for (size_t start = 0; start < Data.size(); start += 255) {
+        const auto size = static_cast<uint8_t>(std::min<size_t>(255, Data.size() - start));
+        GIFWriteByte(Stream, size);
+        Stream->WriteBuffer(Data.data() + start, size);
+    }
 }
 
 void GIFSkipSubBlocks(TStream* Stream)

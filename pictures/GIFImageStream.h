@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 class TStream;
 
@@ -19,6 +21,11 @@ void GIFPutBack(TStream* Stream);
 void GIFWriteByte(TStream* Stream, uint8_t Value);
 uint16_t GIFWord(const uint8_t* Bytes);
 void GIFSetWord(uint8_t* Bytes, uint16_t Value);
+// Reads data sub-blocks (each a full read) up to a 0 size byte or the end of
+// the stream.
+std::vector<std::string> GIFReadSubBlocks(TStream* Stream);
+// Writes Data as sub-blocks of up to 255 bytes (nothing for empty data).
+void GIFWriteSubBlocks(TStream* Stream, const std::string& Data);
 // Skips data sub-blocks up to and including the 0 size byte, or to the end of
 // the stream.
 void GIFSkipSubBlocks(TStream* Stream);

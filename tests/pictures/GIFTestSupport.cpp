@@ -158,7 +158,7 @@ TScratch::~TScratch()
 
 bool TScratch::Run(const std::string& Command) const
 {
-    return std::system(("cd '" + FFolder + "' && " + Command + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("cd '" + FFolder + "' && (" + Command + ") >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string TScratch::Read(const std::string& Name) const
