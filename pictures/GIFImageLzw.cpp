@@ -106,7 +106,7 @@ private:
 // Where decoded pixels go: the frame's rows in file order.
 class TPixelSink {
 public:
-    TPixelSink(TGIFSubImage& Frame)
+    explicit TPixelSink(TGIFSubImage& Frame)
         : FData(Frame.Data().data()), FWidth(Frame.Width()), FRows(RowOrder(Frame.Height(), Frame.Interlaced()))
     {
         if (!FRows.empty() && FWidth > 0)
@@ -119,7 +119,9 @@ public:
     void PutReversed(const uint16_t* Begin, const uint16_t* End)
     {
         while (End != Begin && !Full()) {
-            *FOut++ = static_cast<uint8_t>(*--End);
+            const std::ptrdiff_t count = std::min(End - Begin, FRowEnd - FOut);
+            for (std::ptrdiff_t i = 0; i < count; ++i)
+                *FOut++ = static_cast<uint8_t>(*--End);
             if (FOut == FRowEnd) {
                 ++FRow;
                 if (!Full())
@@ -271,8 +273,11 @@ public:
     {
         FBuffer |= static_cast<uint32_t>(Code) << FBits;
         FBits += Width;
-        while (FBits >= 8)
-            PutByte(static_cast<uint8_t>(FBuffer)), FBuffer >>= 8, FBits -= 8;
+        while (FBits >= 8) {
+            PutByte(static_cast<uint8_t>(FBuffer));
+            FBuffer >>= 8;
+            FBits -= 8;
+        }
     }
 
     // The pending bits as whole bytes, the last block and the terminator.
