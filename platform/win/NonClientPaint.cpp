@@ -118,7 +118,7 @@ void PaintNonClient(HWND hwnd)
     const WindowRecord* window = FindWindowRecord(hwnd);
     if (!window)
         return;
-    const HWND top = TopLevelWindowOf(hwnd);
+    const HWND top = TopLevelOf(hwnd);
     const TFrameStyle frame{window->style, window->exStyle, GetActiveWindow() == top};
     const HDC dc = GetWindowDC(hwnd);
     if (!dc)

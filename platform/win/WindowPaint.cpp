@@ -68,7 +68,7 @@ RECT VisiblePart(HWND hwnd, HWND top, RECT area)
 
 HDC ClientDC(HWND hwnd, const RECT* limit, bool parentClip = false)
 {
-    const HWND top = TopLevelWindowOf(hwnd);
+    const HWND top = TopLevelOf(hwnd);
     const std::shared_ptr<TSurface> buffer = WindowBuffer(top);
     if (!buffer)
         return 0;
@@ -115,15 +115,6 @@ void PaintTree(HWND hwnd)
 
 } // namespace
 
-HWND TopLevelWindowOf(HWND hwnd)
-{
-    HWND top = hwnd;
-    for (const WindowRecord* window = FindWindowRecord(top); window && window->parent;
-         window = FindWindowRecord(top))
-        top = window->parent;
-    return top;
-}
-
 std::shared_ptr<TSurface> WindowBuffer(HWND topLevel)
 {
     RECT rect;
@@ -157,7 +148,7 @@ LRESULT EraseBackground(HWND hwnd, HDC dc)
 
 TSurface CaptureWindow(HWND hwnd)
 {
-    const HWND top = TopLevelWindowOf(hwnd);
+    const HWND top = TopLevelOf(hwnd);
     PaintTree(top);
     const std::shared_ptr<TSurface> buffer = WindowBuffer(top);
     if (!buffer)
@@ -198,7 +189,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     if (!paint)
         return FALSE;
     DeleteDC(paint->hdc);
-    const HWND top = TopLevelWindowOf(hwnd);
+    const HWND top = TopLevelOf(hwnd);
     if (TDisplay* display = CurrentDisplay(); display && !Empty(paint->rcPaint))
         display->WindowPainted(top, VisiblePart(hwnd, top, ClientInBuffer(hwnd, top, paint->rcPaint)));
     InvalidateChildrenUnder(hwnd, paint->rcPaint);
@@ -216,7 +207,7 @@ HDC GetWindowDC(HWND hwnd)
 {
     if (!hwnd)
         return ScreenDC();
-    const HWND top = TopLevelWindowOf(hwnd);
+    const HWND top = TopLevelOf(hwnd);
     const std::shared_ptr<TSurface> buffer = WindowBuffer(top);
     if (!buffer)
         return 0;

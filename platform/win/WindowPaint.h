@@ -43,8 +43,6 @@ int32_t ReleaseDC(HWND hwnd, HDC dc);
 
 namespace detail {
 
-// The top-level window a window belongs to (itself when top-level).
-HWND TopLevelWindowOf(HWND hwnd);
 // The buffer of a top-level window, at the window's current size (a new,
 // blank one after a resize).
 std::shared_ptr<TSurface> WindowBuffer(HWND topLevel);
