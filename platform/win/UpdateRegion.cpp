@@ -1,32 +1,14 @@
 #include "platform/win/UpdateRegion.h"
 
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Rects.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowTable.h"
-
-#include <algorithm>
 
 using detail::FindWindowRecord;
 using detail::WindowRecord;
 
 namespace {
-
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
-RECT Intersection(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-RECT Union(const RECT& a, const RECT& b)
-{
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 bool Covers(const RECT& outer, const RECT& inner)
 {
@@ -40,10 +22,12 @@ void Invalidate(HWND hwnd, const RECT* rect)
     RECT client;
     if (!window || !GetClientRect(hwnd, &client))
         return;
-    RECT part = rect ? Intersection(*rect, client) : client;
-    if (IsEmpty(part))
+    RECT part = rect ? detail::Intersection(*rect, client) : client;
+    if (detail::Empty(part))
         return;
-    window->invalid = window->invalid ? Union(*window->invalid, part) : part;
+    if (window->invalid)
+        UnionRect(&part, &*window->invalid, &part);
+    window->invalid = part;
 }
 
 HWND FindWaitingWindow(HWND root)
