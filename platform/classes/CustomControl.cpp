@@ -1,6 +1,7 @@
 #include "platform/classes/CustomControl.h"
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ControlPaint.h"
 
 const TMetaClass& TCustomControl::StaticClass()
 {
@@ -10,7 +11,12 @@ const TMetaClass& TCustomControl::StaticClass()
 
 void TCustomControl::WndProc(TMessage& Message)
 {
-    if (Message.Msg == WM_PAINT)
-        Paint();
     TWinControl::WndProc(Message);
+    if (detail::ChangesLook(Message.Msg))
+        Invalidate();
+}
+
+void TCustomControl::PaintWindow(HDC DC)
+{
+    detail::PaintOnCanvas(canvas_, DC, *this, [this] { Paint(); });
 }

@@ -1,6 +1,8 @@
-// TCustomControl: a windowed control that draws itself (Paint, on WM_PAINT).
+// TCustomControl: a windowed control that draws itself (Paint, on WM_PAINT,
+// over the background in its colour).
 #pragma once
 
+#include "platform/classes/Canvas.h"
 #include "platform/classes/WinControl.h"
 
 class TCustomControl : public TWinControl {
@@ -10,8 +12,14 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    // Draws on the window during Paint.
+    TCanvas* Canvas() { return &canvas_; }
     void WndProc(TMessage& Message) override;
 
 protected:
     virtual void Paint() {}
+    void PaintWindow(HDC DC) override;
+
+private:
+    TCanvas canvas_;
 };

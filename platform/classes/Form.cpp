@@ -536,10 +536,6 @@ void TCustomForm::WndProc(TMessage& Message)
                                                               : wsNormal;
         TWinControl::WndProc(Message);
         return;
-    case WM_PAINT:
-        Paint();
-        DefaultHandler(Message);
-        return;
     case CM_RELEASE: delete this; return;
     case CM_DIALOGKEY:
         if (HandleDialogKey(WORD(Message.WParam))) {

@@ -119,6 +119,7 @@ protected:
     void UpdateShowing() override;
     void Resize() override;
     virtual void Paint();
+    void PaintWindow(HDC) override { Paint(); }
     virtual void DoClose(TCloseAction& Action);
 
 private:

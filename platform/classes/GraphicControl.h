@@ -1,7 +1,9 @@
 // TGraphicControl: a control without a window of its own; it lives in its
-// parent's window, which hands it the mouse messages over its area.
+// parent's window, which hands it the mouse messages over its area and has it
+// paint over its own background.
 #pragma once
 
+#include "platform/classes/Canvas.h"
 #include "platform/classes/Control.h"
 
 class TGraphicControl : public TControl {
@@ -11,7 +13,16 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    // Draws on the canvas during Paint, from the control's top left.
+    TCanvas* Canvas() { return &canvas_; }
+    // Paints the control's area through the parent's paint context.
+    void PaintIn(HDC ParentDC);
+    void WndProc(TMessage& Message) override;
+
 protected:
     // Draws the control's area of its parent's window.
     virtual void Paint() {}
+
+private:
+    TCanvas canvas_;
 };

@@ -32,7 +32,7 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& Caption, const
     SetPosition(poScreenCenter);
     SetCaption(Caption);
     for (std::size_t I = 0; I < Buttons.size(); ++I) {
-        auto* Button = new TDialogButton(this);
+        auto* Button = new TButton(this);
         Button->SetName(Buttons[I].Name);
         Button->SetCaption(Buttons[I].Caption);
         Button->SetModalResult(Buttons[I].Result);
@@ -66,7 +66,7 @@ void TMessageForm::LayOut()
     SetClientWidth(Width);
     SetClientHeight(kMargin + TextHeight + kMargin + kButtonHeight + kMargin);
     int32_t X = (Width - RowWidth) / 2;
-    for (TDialogButton* Button : buttons_) {
+    for (TButton* Button : buttons_) {
         Button->SetBounds(X, kMargin + TextHeight + kMargin, kButtonWidth, kButtonHeight);
         X += kButtonWidth + kGap;
     }

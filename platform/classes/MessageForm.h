@@ -3,7 +3,7 @@
 // button (Escape). The scripted user sees its text as the prompt's text.
 #pragma once
 
-#include "platform/classes/DialogButton.h"
+#include "platform/classes/StdCtrls.h"
 
 #include <optional>
 #include <vector>
@@ -24,14 +24,14 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     std::string PromptText() const override { return text_; }
-    TDialogButton* Button(std::size_t Index) const { return buttons_.at(Index); }
+    TButton* Button(std::size_t Index) const { return buttons_.at(Index); }
     std::size_t ButtonCount() const { return buttons_.size(); }
 
 private:
     void LayOut();
 
     std::string text_;
-    std::vector<TDialogButton*> buttons_;
+    std::vector<TButton*> buttons_;
 };
 
 // Shows the form modally and frees it; returns its modal result.

@@ -3,13 +3,19 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Form.h"
+#include "platform/classes/GraphicControl.h"
+#include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
 #include "platform/win/Cursors.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Rects.h"
+#include "platform/win/Shapes.h"
 #include "platform/win/UpdateRegion.h"
 #include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPaint.h"
 #include "platform/win/WindowPlacement.h"
 
 #include <algorithm>
@@ -423,6 +429,17 @@ void TWinControl::WndProc(TMessage& Message)
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR: HandleKeyMessage(Message); return;
+    case WM_PAINT: PaintHandler(); return;
+    case WM_SYSCHAR:
+        // Alt and a character: the accelerator of a control on the form.
+        if (TCustomForm* Form = GetParentForm(this); Form && Form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam))
+            return;
+        DefaultHandler(Message);
+        return;
+    case WM_ERASEBKGND:
+        EraseBackground(HDC(Message.WParam));
+        Message.Result = 1;
+        return;
     case WM_SETFOCUS:
         DefaultHandler(Message);
         if (TCustomForm* Form = GetParentForm(this); Form && Form != this)
@@ -454,6 +471,34 @@ void TWinControl::WndProc(TMessage& Message)
     case CM_FONTCHANGED: NotifyChildren(CM_PARENTFONTCHANGED); return;
     default: TControl::WndProc(Message);
     }
+}
+
+void TWinControl::PaintHandler()
+{
+    PAINTSTRUCT Paint;
+    const HDC DC = BeginPaint(handle_, &Paint);
+    PaintWindow(DC);
+    PaintControls(DC, Paint.rcPaint);
+    EndPaint(handle_, &Paint);
+}
+
+void TWinControl::PaintControls(HDC DC, const RECT& Area)
+{
+    for (TControl* Control : controls_) {
+        auto* Graphic = dynamic_cast<TGraphicControl*>(Control);
+        const RECT Bounds = Control->BoundsRect();
+        RECT Common;
+        if (Graphic && Graphic->Visible() && IntersectRect(&Common, &Bounds, &Area))
+            Graphic->PaintIn(DC);
+    }
+}
+
+void TWinControl::EraseBackground(HDC DC)
+{
+    const HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color()));
+    const RECT Client = ClientRect();
+    FillRect(DC, &Client, Brush);
+    DeleteObject(Brush);
 }
 
 bool TWinControl::ShowCursor(TMessage& Message)

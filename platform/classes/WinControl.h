@@ -103,6 +103,9 @@ protected:
     virtual void UpdateShowing();
     // The window changed size.
     virtual void Resize() {}
+    // Draws the window's own picture, after the background and before the
+    // child controls without windows.
+    virtual void PaintWindow(HDC) {}
 
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyUp(WORD& Key, TShiftState Shift);
@@ -120,6 +123,11 @@ private:
     void DetachHandle();
     void UpdateBoundsFromWindow();
     void HandleKeyMessage(TMessage& Message);
+    // WM_PAINT: the window's picture, then its graphic children in order.
+    void PaintHandler();
+    void PaintControls(HDC DC, const RECT& Area);
+    // WM_ERASEBKGND: the client area in the control's colour.
+    void EraseBackground(HDC DC);
     // A tab, arrow, enter or escape the control does not want goes to its
     // form as CM_DIALOGKEY; true when the form used it.
     bool DialogKey(WORD Key);

@@ -1,7 +1,7 @@
 #include "tests/platform/classes/FormTestSupport.h"
 
-#include "platform/classes/DialogButton.h"
 #include "platform/classes/InputQuery.h"
+#include "platform/classes/StdCtrls.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Timer.h"
@@ -20,13 +20,13 @@ public:
         Ok = AddButton("OK", mrOk);
         Delete = AddButton("Delete", mrNone);
     }
-    TDialogButton* Ok;
-    TDialogButton* Delete;
+    TButton* Ok;
+    TButton* Delete;
 
 private:
-    TDialogButton* AddButton(const char* Caption, TModalResult Result)
+    TButton* AddButton(const char* Caption, TModalResult Result)
     {
-        auto* Button = new TDialogButton(this);
+        auto* Button = new TButton(this);
         Button->SetCaption(Caption);
         Button->SetModalResult(Result);
         Button->SetBounds(10 + 80 * ControlCount(), 10, 75, 25);
@@ -96,6 +96,7 @@ TEST_F(FormTest, AModalFormWhoseCloseQueryRefusesStaysOpen)
         auto& Ask = static_cast<TAskForm&>(F);
         Ask.Ok->Click();  // refused: the loop goes on
         PostMessageA(Ask.Ok->Handle(), WM_KEYDOWN, VK_SPACE, 1);
+        PostMessageA(Ask.Ok->Handle(), WM_KEYUP, VK_SPACE, LPARAM(0xC0000001u));
     });
     EXPECT_EQ(Form.ShowModal(), mrOk);
     EXPECT_EQ(Asked, 2);

@@ -1,0 +1,29 @@
+// What painting a control needs from the GDI: a device context for a control
+// drawn inside its parent's window, a canvas lent a paint's context with the
+// control's font and colour, and which notifications change a control's look.
+#pragma once
+
+#include "platform/classes/Canvas.h"
+#include "platform/classes/ControlMessages.h"
+#include "platform/win/GdiTypes.h"
+
+#include <functional>
+
+class TControl;
+
+namespace detail {
+
+// A context drawing where `parentDC` draws, with logical (0, 0) at the top
+// left of `bounds` (parent coordinates), clipped to `bounds` and to the
+// parent's clipping. Released with DeleteDC; 0 when `parentDC` is no context.
+HDC ChildPaintDC(HDC parentDC, const RECT& bounds);
+
+// Runs `Paint` with `Canvas` drawing on `dc` in the control's font, its
+// colour as the brush; the canvas lets the context go afterwards.
+void PaintOnCanvas(TCanvas& Canvas, HDC dc, const TControl& Control, const std::function<void()>& Paint);
+
+// Whether a notification changes how a control looks (text, enabling, font,
+// colour), so that it must paint again.
+bool ChangesLook(UINT Msg);
+
+}  // namespace detail

@@ -1,0 +1,316 @@
+#include "tests/platform/classes/FormTestSupport.h"
+
+#include "platform/classes/FormReader.h"
+#include "platform/classes/StdCtrls.h"
+#include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/FontFaces.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPaint.h"
+#include "platform/win/WindowPlacement.h"
+
+#include <map>
+
+namespace {
+
+// A form with a focusable box and, beside it, the controls under test.
+class TControlsForm : public TForm {
+public:
+    explicit TControlsForm(TComponent* AOwner) : TForm(AOwner)
+    {
+        SetCaption("Controls");
+        SetBounds(0, 0, 300, 200);
+        Box = new TTestBox(this);
+        Box->SetParent(this);
+    }
+    template <typename T>
+    T* Add(int32_t Left, int32_t Top, const std::string& Caption = "")
+    {
+        auto* Control = new T(this);
+        Control->SetLeft(Left);
+        Control->SetTop(Top);
+        Control->SetCaption(Caption);
+        Control->SetParent(this);
+        return Control;
+    }
+    TTestBox* Box;
+};
+
+// Pixels as letters: W white, F the face grey, L the light edge, S shadow
+// grey, K black, I the face inverted (the focus rectangle's dots), ? anything
+// else (text).
+char Letter(uint32_t Pixel)
+{
+    const COLORREF Light = GetSysColor(COLOR_3DLIGHT);
+    static const std::map<uint32_t, char> Letters = {
+        {0xFFFFFF, 'W'}, {0xC0C0C0, 'F'}, {0x808080, 'S'}, {0x000000, 'K'}, {0x3F3F3F, 'I'},
+        {(GetRValue(Light) << 16) | (GetGValue(Light) << 8) | GetBValue(Light), 'L'}};
+    const auto Found = Letters.find(Pixel & 0xFFFFFF);
+    return Found == Letters.end() ? '?' : Found->second;
+}
+
+std::string Row(detail::TSurface& Capture, int32_t Y, int32_t From, int32_t To)
+{
+    std::string Letters;
+    for (int32_t X = From; X < To; ++X)
+        Letters += Letter(Capture.PixelRow(Y)[X]);
+    return Letters;
+}
+
+void PostKey(HWND Window, WORD Key, bool Down)
+{
+    PostMessageA(Window, Down ? WM_KEYDOWN : WM_KEYUP, Key, Down ? 1 : LPARAM(0xC0000001u));
+}
+
+}  // namespace
+
+class StdCtrlsTest : public FormTest {
+protected:
+    StdCtrlsTest()
+    {
+        Form.Show();
+        Form.Box->SetFocus();
+        Pump();
+    }
+    void Key(WORD Key, bool Down)
+    {
+        PostKey(GetFocus(), Key, Down);
+        Pump();
+    }
+    void Tap(WORD Code)
+    {
+        Key(Code, true);
+        Key(Code, false);
+    }
+    TControlsForm Form{nullptr};
+};
+
+TEST_F(StdCtrlsTest, ButtonLooksInEachState)
+{
+    struct Case {
+        const char* State;
+        std::function<void(TButton&)> Set;
+        // Rows 0, 1 and 4 from the left edge, and the bottom row.
+        const char* Top;
+        const char* Second;
+        const char* Fifth;
+        const char* Bottom;
+    };
+    const Case Cases[] = {
+        {"normal", [](TButton&) {}, "LLLLLLLL", "LWWWWWWW", "LWFFFFFF", "KKKKKKKK"},
+        {"default", [](TButton& B) { B.SetDefault(true); }, "KKKKKKKK", "KLLLLLLL", "KLWFFFFF", "KKKKKKKK"},
+        {"focused", [](TButton& B) { B.SetFocus(); }, "KKKKKKKK", "KLLLLLLL", "KLWFIFIF", "KKKKKKKK"},
+        {"pressed",
+         [](TButton& B) { B.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); },
+         "KKKKKKKK", "KSSSSSSS", "KSFFIFIF", "KKKKKKKK"},
+        {"disabled", [](TButton& B) { B.SetEnabled(false); }, "LLLLLLLL", "LWWWWWWW", "LWFFFFFF", "KKKKKKKK"},
+    };
+    for (const Case& C : Cases) {
+        auto* Button = Form.Add<TButton>(100, 10, "OK");
+        C.Set(*Button);
+        Pump();
+        detail::TSurface Capture = detail::CaptureWindow(Button->Handle());
+        EXPECT_EQ(Row(Capture, 0, 0, 8), C.Top) << C.State;
+        EXPECT_EQ(Row(Capture, 1, 0, 8), C.Second) << C.State;
+        EXPECT_EQ(Row(Capture, 4, 0, 8), C.Fifth) << C.State;
+        EXPECT_EQ(Row(Capture, 24, 0, 8), C.Bottom) << C.State;
+        ReleaseCapture();
+        delete Button;
+        Form.Box->SetFocus();
+        Pump();
+    }
+}
+
+TEST_F(StdCtrlsTest, DisabledButtonTextIsEmbossed)
+{
+    auto* Button = Form.Add<TButton>(100, 10, "OK");
+    auto TextLetters = [&] {
+        detail::TSurface Capture = detail::CaptureWindow(Button->Handle());
+        std::string Letters;
+        for (int32_t Y = 6; Y < 19; ++Y)
+            Letters += Row(Capture, Y, 6, 69);
+        return Letters;
+    };
+    const std::string Enabled = TextLetters();
+    EXPECT_NE(Enabled.find('K'), std::string::npos);
+    EXPECT_EQ(Enabled.find('W'), std::string::npos);
+    Button->SetEnabled(false);
+    const std::string Disabled = TextLetters();
+    EXPECT_EQ(Disabled.find('K'), std::string::npos);
+    EXPECT_NE(Disabled.find('W'), std::string::npos);
+    EXPECT_NE(Disabled.find('S'), std::string::npos);
+}
+
+TEST_F(StdCtrlsTest, SpaceClicksTheFocusedButtonOnRelease)
+{
+    auto* Button = Form.Add<TButton>(100, 10, "OK");
+    int Clicks = 0;
+    Button->OnClick = [&](TObject*) { ++Clicks; };
+    Button->SetFocus();
+    Key(VK_SPACE, true);
+    EXPECT_TRUE(Button->Pressed());
+    EXPECT_EQ(Clicks, 0);
+    Key(VK_SPACE, false);
+    EXPECT_FALSE(Button->Pressed());
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(StdCtrlsTest, EnterAndEscapeClickTheRightButton)
+{
+    struct Case {
+        const char* Name;
+        bool FocusOther;  // the focus on the second button rather than the box
+        WORD Key;
+        const char* Clicked;
+    };
+    const Case Cases[] = {
+        {"enter, box focused", false, VK_RETURN, "Default"},
+        {"enter, other button focused", true, VK_RETURN, "Other"},
+        {"escape, box focused", false, VK_ESCAPE, "Cancel"},
+        {"escape, other button focused", true, VK_ESCAPE, "Cancel"},
+    };
+    for (const Case& C : Cases) {
+        std::string Clicked;
+        auto* Default = Form.Add<TButton>(100, 10, "Default");
+        auto* Cancel = Form.Add<TButton>(100, 40, "Cancel");
+        auto* Other = Form.Add<TButton>(100, 70, "Other");
+        Default->SetDefault(true);
+        Cancel->SetCancel(true);
+        for (TButton* B : {Default, Cancel, Other})
+            B->OnClick = [&Clicked](TObject* Sender) { Clicked = static_cast<TButton*>(Sender)->Caption(); };
+        if (C.FocusOther)
+            Other->SetFocus();
+        Tap(C.Key);
+        EXPECT_EQ(Clicked, C.Clicked) << C.Name;
+        delete Default;
+        delete Cancel;
+        delete Other;
+        Form.Box->SetFocus();
+        Pump();
+    }
+}
+
+TEST_F(StdCtrlsTest, MouseReleasedOutsideTheButtonDoesNotClick)
+{
+    auto* Button = Form.Add<TButton>(100, 10, "OK");
+    int Clicks = 0;
+    Button->OnClick = [&](TObject*) { ++Clicks; };
+    Button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_TRUE(Button->Pressed());
+    EXPECT_TRUE(Button->Focused());
+    Button->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 5));
+    EXPECT_FALSE(Button->Pressed());
+    Button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(90, 5));
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(GetCapture(), HWND(0));
+
+    Button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(StdCtrlsTest, ButtonsComeFromFormFiles)
+{
+    TForm Root(nullptr);
+    ReadFormText(&Root,
+                 "object Root: TForm\n"
+                 "  object Go: TButton\n"
+                 "    Left = 8\n"
+                 "    Caption = '&Go'\n"
+                 "    Default = True\n"
+                 "    ModalResult = 1\n"
+                 "  end\n"
+                 "end\n");
+    auto* Go = dynamic_cast<TButton*>(Root.FindComponent("Go"));
+    ASSERT_NE(Go, nullptr);
+    EXPECT_EQ(Go->Parent(), &Root);
+    EXPECT_EQ(Go->Caption(), "&Go");
+    EXPECT_TRUE(Go->Default());
+    EXPECT_EQ(Go->ModalResult(), mrOk);
+    EXPECT_EQ(Go->Width(), 75);
+}
+
+TEST_F(StdCtrlsTest, AutoSizedLabelsFitTheirText)
+{
+    // The test font: cells 16 pixels high, every character 8 wide.
+    struct Case {
+        const char* Name;
+        const char* Caption;
+        TAlignment Alignment;
+        bool WordWrap;
+        RECT Bounds;
+    };
+    const Case Cases[] = {
+        {"one line", "Hello", taLeftJustify, false, {100, 10, 140, 26}},
+        {"empty", "", taLeftJustify, false, {100, 10, 108, 26}},
+        {"accelerator", "&Hello", taLeftJustify, false, {100, 10, 140, 26}},
+        {"doubled ampersand", "A&&B", taLeftJustify, false, {100, 10, 124, 26}},
+        {"right edge kept", "Hi", taRightJustify, false, {134, 10, 150, 26}},
+        {"wrapped in its width", "one two three", taLeftJustify, true, {100, 10, 140, 58}},
+    };
+    for (const Case& C : Cases) {
+        TLabel Label(nullptr);
+        Label.Font()->SetName(detail::TestFontName);
+        Label.Font()->SetHeight(-16);
+        Label.SetBounds(100, 10, 50, 20);
+        Label.SetAlignment(C.Alignment);
+        Label.SetWordWrap(C.WordWrap);
+        Label.SetCaption(C.Caption);
+        Label.SetParent(&Form);
+        EXPECT_EQ(Label.BoundsRect(), C.Bounds) << C.Name;
+    }
+}
+
+TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl)
+{
+    struct Case {
+        const char* Name;
+        const char* Caption;
+        char Key;
+        bool ShowAccelChar;
+        bool Enabled;
+        bool Focuses;
+    };
+    const Case Cases[] = {
+        {"marked letter", "&Name", 'n', true, true, true},
+        {"other case", "&name", 'N', true, true, true},
+        {"letter not marked", "&Name", 'a', true, true, false},
+        {"doubled ampersand", "&&Name", 'n', true, true, false},
+        {"accelerators off", "&Name", 'n', false, true, false},
+        {"label disabled", "&Name", 'n', true, false, false},
+    };
+    for (const Case& C : Cases) {
+        auto* Target = Form.Add<TTestBox>(100, 100);
+        auto* Label = Form.Add<TLabel>(10, 100, C.Caption);
+        Label->SetFocusControl(Target);
+        Label->SetShowAccelChar(C.ShowAccelChar);
+        Label->SetEnabled(C.Enabled);
+        PostMessageA(GetFocus(), WM_SYSCHAR, WPARAM(uint8_t(C.Key)), 1);
+        Pump();
+        EXPECT_EQ(Target->Focused(), C.Focuses) << C.Name;
+        delete Target;
+        EXPECT_EQ(Label->FocusControl(), nullptr) << "the reference goes with the control";
+        delete Label;
+        Form.Box->SetFocus();
+        Pump();
+    }
+}
+
+TEST_F(StdCtrlsTest, LabelBackgroundUnlessTransparent)
+{
+    Form.SetColor(clBtnFace);
+    auto* Label = Form.Add<TLabel>(100, 100, "  ");
+    Label->SetColor(clWhite);
+    detail::TSurface Opaque = detail::CaptureWindow(Form.Handle());
+    const POINT Corner = Form.ClientToScreen({101, 101});
+    RECT Window;
+    GetWindowRect(Form.Handle(), &Window);
+    const int32_t X = Corner.x - Window.left;
+    const int32_t Y = Corner.y - Window.top;
+    EXPECT_EQ(Row(Opaque, Y, X, X + 2), "WW");
+    Label->SetTransparent(true);
+    detail::TSurface Clear = detail::CaptureWindow(Form.Handle());
+    EXPECT_EQ(Row(Clear, Y, X, X + 2), "FF");
+}
