@@ -9,7 +9,7 @@ namespace {
 
 struct TButtonKind {
     TMsgDlgBtn Button;
-    TDialogButtonSpec Spec;
+    TDialogButtonSpec Look;
 };
 
 const std::array<TButtonKind, 9>& ButtonKinds()
@@ -73,7 +73,7 @@ TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TM
             Default = Specs.size();
         if (Kind.Button == CancelButton(Buttons))
             Cancel = Specs.size();
-        Specs.push_back(Kind.Spec);
+        Specs.push_back(Kind.Look);
     }
     return new TMessageForm(Application, DialogCaption(DlgType), Msg, Specs, Default, Cancel);
 }

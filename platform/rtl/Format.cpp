@@ -15,7 +15,7 @@ constexpr int32_t kMaxFieldWidth = 4096;
 constexpr int32_t kMaxIntegerPrecision = 32;
 constexpr int32_t kPointerDigits = 8;
 
-struct Spec {
+struct Directive {
     bool leftJustify = false;
     int32_t width = 0;
     int32_t precision = -1; // none
@@ -52,12 +52,12 @@ private:
     bool Take(char c);
     bool StartsNumber() const;
     int32_t ReadNumber();
-    Spec ReadSpec();
+    Directive ReadDirective();
     const TVarRec::Value& NextArgument();
-    std::string Convert(const Spec& spec);
-    std::string IntegerText(const Spec& spec, const TVarRec::Value& arg) const;
-    std::string RealText(const Spec& spec, const TVarRec::Value& arg) const;
-    std::string StringText(const Spec& spec, const TVarRec::Value& arg) const;
+    std::string Convert(const Directive& directive);
+    std::string IntegerText(const Directive& directive, const TVarRec::Value& arg) const;
+    std::string RealText(const Directive& directive, const TVarRec::Value& arg) const;
+    std::string StringText(const Directive& directive, const TVarRec::Value& arg) const;
     std::string PointerText(const TVarRec::Value& arg) const;
 
     const std::string& format_;
@@ -79,11 +79,11 @@ std::string Formatter::Run()
             out += '%';
             continue;
         }
-        const Spec spec = ReadSpec();
-        const std::string text = Convert(spec);
+        const Directive directive = ReadDirective();
+        const std::string text = Convert(directive);
         const std::string blanks =
-            StringOfChar(' ', std::min(spec.width, kMaxFieldWidth) - static_cast<int32_t>(text.size()));
-        out += spec.leftJustify ? text + blanks : blanks + text;
+            StringOfChar(' ', std::min(directive.width, kMaxFieldWidth) - static_cast<int32_t>(text.size()));
+        out += directive.leftJustify ? text + blanks : blanks + text;
     }
     return out;
 }
@@ -121,9 +121,9 @@ int32_t Formatter::ReadNumber()
     return static_cast<int32_t>(number);
 }
 
-Spec Formatter::ReadSpec()
+Directive Formatter::ReadDirective()
 {
-    Spec spec;
+    Directive directive;
     bool haveWidth = false;
     if (StartsNumber()) {
         const int32_t number = ReadNumber();
@@ -132,21 +132,21 @@ Spec Formatter::ReadSpec()
                 Fail();
             argIndex_ = static_cast<size_t>(number);
         } else {
-            spec.width = number;
+            directive.width = number;
             haveWidth = true;
         }
     }
     if (!haveWidth) {
-        spec.leftJustify = Take('-');
+        directive.leftJustify = Take('-');
         if (StartsNumber())
-            spec.width = ReadNumber();
+            directive.width = ReadNumber();
     }
     if (Take('.'))
-        spec.precision = StartsNumber() ? std::max(ReadNumber(), -1) : 0;
+        directive.precision = StartsNumber() ? std::max(ReadNumber(), -1) : 0;
     if (pos_ >= format_.size())
         Fail();
-    spec.type = static_cast<char>(std::toupper(static_cast<unsigned char>(format_[pos_++])));
-    return spec;
+    directive.type = static_cast<char>(std::toupper(static_cast<unsigned char>(format_[pos_++])));
+    return directive;
 }
 
 const TVarRec::Value& Formatter::NextArgument()
@@ -156,21 +156,21 @@ const TVarRec::Value& Formatter::NextArgument()
     return args_.begin()[argIndex_++].Get();
 }
 
-std::string Formatter::Convert(const Spec& spec)
+std::string Formatter::Convert(const Directive& directive)
 {
-    switch (spec.type) {
+    switch (directive.type) {
     case 'D':
     case 'U':
     case 'X':
-        return IntegerText(spec, NextArgument());
+        return IntegerText(directive, NextArgument());
     case 'E':
     case 'F':
     case 'G':
     case 'N':
     case 'M':
-        return RealText(spec, NextArgument());
+        return RealText(directive, NextArgument());
     case 'S':
-        return StringText(spec, NextArgument());
+        return StringText(directive, NextArgument());
     case 'P':
         return PointerText(NextArgument());
     default:
@@ -178,7 +178,7 @@ std::string Formatter::Convert(const Spec& spec)
     }
 }
 
-std::string Formatter::IntegerText(const Spec& spec, const TVarRec::Value& arg) const
+std::string Formatter::IntegerText(const Directive& directive, const TVarRec::Value& arg) const
 {
     int64_t value;
     uint64_t bits; // the value's pattern at its own width
@@ -191,38 +191,38 @@ std::string Formatter::IntegerText(const Spec& spec, const TVarRec::Value& arg) 
     } else {
         Fail();
     }
-    const bool minus = spec.type == 'D' && value < 0;
+    const bool minus = directive.type == 'D' && value < 0;
     std::string digits;
-    if (spec.type == 'X')
+    if (directive.type == 'X')
         digits = Hex(bits);
     else
         digits = std::to_string(minus ? uint64_t(0) - static_cast<uint64_t>(value) : bits);
-    if (spec.precision <= kMaxIntegerPrecision)
-        digits = ZeroPadded(digits, spec.precision);
+    if (directive.precision <= kMaxIntegerPrecision)
+        digits = ZeroPadded(digits, directive.precision);
     return minus ? "-" + digits : digits;
 }
 
-std::string Formatter::RealText(const Spec& spec, const TVarRec::Value& arg) const
+std::string Formatter::RealText(const Directive& directive, const TVarRec::Value& arg) const
 {
     const auto* value = std::get_if<long double>(&arg);
     if (!value)
         Fail();
-    const bool given = spec.precision >= 0;
-    switch (spec.type) {
+    const bool given = directive.precision >= 0;
+    switch (directive.type) {
     case 'E':
-        return FloatToStrF(*value, ffExponent, given ? spec.precision : 15, 3);
+        return FloatToStrF(*value, ffExponent, given ? directive.precision : 15, 3);
     case 'G':
-        return FloatToStrF(*value, ffGeneral, given ? spec.precision : 15, 0);
+        return FloatToStrF(*value, ffGeneral, given ? directive.precision : 15, 0);
     case 'F':
-        return FloatToStrF(*value, ffFixed, 18, given ? spec.precision : 2);
+        return FloatToStrF(*value, ffFixed, 18, given ? directive.precision : 2);
     case 'N':
-        return FloatToStrF(*value, ffNumber, 18, given ? spec.precision : 2);
+        return FloatToStrF(*value, ffNumber, 18, given ? directive.precision : 2);
     default:
-        return FloatToStrF(*value, ffCurrency, 18, given ? spec.precision : 2);
+        return FloatToStrF(*value, ffCurrency, 18, given ? directive.precision : 2);
     }
 }
 
-std::string Formatter::StringText(const Spec& spec, const TVarRec::Value& arg) const
+std::string Formatter::StringText(const Directive& directive, const TVarRec::Value& arg) const
 {
     std::string_view text;
     if (const auto* string = std::get_if<std::string_view>(&arg))
@@ -231,8 +231,8 @@ std::string Formatter::StringText(const Spec& spec, const TVarRec::Value& arg) c
         text = std::string_view(character, 1);
     else
         Fail();
-    if (spec.precision >= 0)
-        text = text.substr(0, static_cast<size_t>(spec.precision));
+    if (directive.precision >= 0)
+        text = text.substr(0, static_cast<size_t>(directive.precision));
     return std::string(text);
 }
 
