@@ -13,7 +13,7 @@ const TEnumType& BrushStyleType()
 const TMetaClass& TBrush::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TBrush>("TBrush", nullptr)
-        .Integer("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite)
+        .Integer("Color", &TBrush::Color, &TBrush::SetColor).Idents(ColorToIdent, IdentToColor).Default(clWhite)
         .Enum("Style", BrushStyleType(), &TBrush::Style, &TBrush::SetStyle).Default(bsSolid)
         .Build();
     return Class;

@@ -240,6 +240,25 @@ public:
         return *this;
     }
 
+    // Names for values of the last (integer) property, as a pair of
+    // conversions like ColorToIdent and IdentToColor.
+    template <class V>
+    TClassBuilder& Idents(bool (*ToIdent)(V, std::string&), bool (*ToInt)(const std::string&, V&))
+    {
+        TPropInfo& Info = class_.LastProperty();
+        Info.IntToIdent = [ToIdent](int64_t Value, std::string& Ident) {
+            return ToIdent(static_cast<V>(Value), Ident);
+        };
+        Info.IdentToInt = [ToInt](const std::string& Ident, int64_t& Value) {
+            V Typed{};
+            if (!ToInt(Ident, Typed))
+                return false;
+            Value = Typed;
+            return true;
+        };
+        return *this;
+    }
+
     TClassBuilder& Stored(bool Value)
     {
         class_.LastProperty().IsStored = [Value](const TPersistent&) { return Value; };

@@ -1,6 +1,7 @@
 #include "platform/classes/Control.h"
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/Identifiers.h"
 #include "platform/classes/WinControl.h"
 #include "platform/win/UpdateRegion.h"
 #include "platform/win/WindowPlacement.h"
@@ -43,6 +44,29 @@ const TEnumType& AlignType()
     return Type;
 }
 
+namespace {
+
+constexpr TIdentEntry<TCursor> CursorNames[] = {
+    {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},       {crNo, "crNo"},             {crAppStart, "crAppStart"},
+    {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+};
+
+}  // namespace
+
+bool CursorToIdent(TCursor Cursor, std::string& Ident)
+{
+    return ValueToIdent<TCursor>(CursorNames, Cursor, Ident);
+}
+
+bool IdentToCursor(const std::string& Ident, TCursor& Cursor)
+{
+    return IdentToValue<TCursor>(CursorNames, Ident, Cursor);
+}
+
 const TMetaClass& TControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TControl>("TControl", &TComponent::StaticClass())
@@ -53,11 +77,11 @@ const TMetaClass& TControl::StaticClass()
         .Enum("Align", AlignType(), &TControl::Align, &TControl::SetAlign).Default(alNone)
         .Boolean("Visible", &TControl::Visible, &TControl::SetVisible).Default(true)
         .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true)
-        .Integer("Color", &TControl::Color, &TControl::SetColor).Default(clWindow)
+        .Integer("Color", &TControl::Color, &TControl::SetColor).Idents(ColorToIdent, IdentToColor).Default(clWindow)
         .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false)
         .Object("Font", &TControl::Font).Stored(&TControl::IsFontStored)
         .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true)
-        .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault)
+        .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(CursorToIdent, IdentToCursor).Default(crDefault)
         .String("Hint", &TControl::Hint, &TControl::SetHint)
         .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false)
         .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0)

@@ -38,6 +38,10 @@ constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 
+// crXxx names both ways; false when the cursor or name has none.
+bool CursorToIdent(TCursor Cursor, std::string& Ident);
+bool IdentToCursor(const std::string& Ident, TCursor& Cursor);
+
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 

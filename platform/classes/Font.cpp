@@ -27,7 +27,7 @@ const TMetaClass& TFont::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TFont>("TFont", nullptr)
         .Integer("Charset", &TFont::Charset, &TFont::SetCharset).Default(1)
-        .Integer("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText)
+        .Integer("Color", &TFont::Color, &TFont::SetColor).Idents(ColorToIdent, IdentToColor).Default(clWindowText)
         .Integer("Height", &TFont::Height, &TFont::SetHeight)
         .String("Name", &TFont::Name, &TFont::SetName)
         .Enum("Pitch", FontPitchType(), &TFont::Pitch, &TFont::SetPitch).Default(fpDefault)

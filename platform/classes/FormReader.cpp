@@ -240,6 +240,9 @@ void TReader::ReadOrdinal(TPersistent& Instance, const TPropInfo& Info, const TF
         if (Value.Text.size() != 1)
             FormError(Value.Line, InvalidValue);
         Ordinal = static_cast<unsigned char>(Value.Text[0]);
+    } else if (Value.Kind == TFormValueKind::Ident) {
+        if (!Info.IdentToInt || !Info.IdentToInt(Value.Text, Ordinal))
+            FormError(Value.Line, InvalidValue);
     } else {
         if (Value.Kind != TFormValueKind::Integer)
             FormError(Value.Line, InvalidValue);

@@ -126,6 +126,10 @@ bool TWriter::OrdinalValue(const TPersistent& Instance, const TPropInfo& Info, T
                 Value.Elements.push_back(Info.EnumType->Identifier(Bit));
         break;
     default:
+        if (Info.IntToIdent && Info.IntToIdent(Ordinal, Value.Text)) {
+            Value.Kind = TFormValueKind::Ident;
+            break;
+        }
         Value.Kind = TFormValueKind::Integer;
         Value.Integer = Ordinal;
         break;

@@ -1,20 +1,15 @@
 #include "platform/classes/GraphicsTypes.h"
 
+#include "platform/classes/Identifiers.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/SysColors.h"
 
-#include <array>
 #include <cstdio>
 
 namespace {
 
-struct TColorName {
-    TColor color;
-    const char* name;
-};
-
-constexpr std::array<TColorName, 43> ColorNames = {{
+constexpr TIdentEntry<TColor> ColorNames[] = {
     {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
     {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
     {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
@@ -29,7 +24,7 @@ constexpr std::array<TColorName, 43> ColorNames = {{
     {clBtnText, "clBtnText"}, {clInactiveCaptionText, "clInactiveCaptionText"},
     {clBtnHighlight, "clBtnHighlight"}, {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"},
     {clInfoText, "clInfoText"}, {clInfoBk, "clInfoBk"},
-}};
+};
 
 } // namespace
 
@@ -40,22 +35,12 @@ COLORREF ColorToRGB(TColor color)
 
 bool ColorToIdent(TColor color, std::string& ident)
 {
-    for (const TColorName& entry : ColorNames)
-        if (entry.color == color) {
-            ident = entry.name;
-            return true;
-        }
-    return false;
+    return ValueToIdent<TColor>(ColorNames, color, ident);
 }
 
 bool IdentToColor(const std::string& ident, TColor& color)
 {
-    for (const TColorName& entry : ColorNames)
-        if (SameText(ident, entry.name)) {
-            color = entry.color;
-            return true;
-        }
-    return false;
+    return IdentToValue<TColor>(ColorNames, ident, color);
 }
 
 std::string ColorToString(TColor color)

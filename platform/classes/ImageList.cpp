@@ -41,7 +41,7 @@ TImageList::TImageList(TComponent* Owner) : TComponent(Owner) {}
 const TMetaClass& TImageList::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TImageList>("TImageList", &TComponent::StaticClass())
-        .Integer("BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Default(clNone)
+        .Integer("BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Idents(ColorToIdent, IdentToColor).Default(clNone)
         .Integer("Height", &TImageList::Height, &TImageList::SetHeight).Default(16)
         .Boolean("Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true)
         .Integer("Width", &TImageList::Width, &TImageList::SetWidth).Default(16)

@@ -13,7 +13,7 @@ const TEnumType& PenStyleType()
 const TMetaClass& TPen::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TPen>("TPen", nullptr)
-        .Integer("Color", &TPen::Color, &TPen::SetColor).Default(clBlack)
+        .Integer("Color", &TPen::Color, &TPen::SetColor).Idents(ColorToIdent, IdentToColor).Default(clBlack)
         .Enum("Style", PenStyleType(), &TPen::Style, &TPen::SetStyle).Default(psSolid)
         .Integer("Width", &TPen::Width, &TPen::SetWidth).Default(1)
         .Build();

@@ -62,6 +62,10 @@ struct TPropInfo {
     int64_t MinValue = 0;
     int64_t MaxValue = 0;
     TFloatType FloatType = ftDouble;
+    // tkInteger: the names that form files use for some values (colours,
+    // cursors); values without a name are written as numbers.
+    std::function<bool(int64_t, std::string&)> IntToIdent;
+    std::function<bool(const std::string&, int64_t&)> IdentToInt;
     // Ordinals: a value equal to the default is not written. Without a default
     // an ordinal is always written; strings, floats, references and events are
     // written when non-empty, non-zero or assigned.

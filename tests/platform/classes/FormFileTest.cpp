@@ -33,6 +33,7 @@ const char* const MainForm = R"(object Main: TTestForm
     Offset = -128
     Big = 9223372036854775807
     Serial = 4294967295
+    Tint = clBtnFace
     Visible = False
     Letter = 'z'
     Scale = 1.5
@@ -171,6 +172,14 @@ TEST_F(FormFile, WritesOnlyStoredNonDefaultValues)
               "end\n");
 }
 
+TEST_F(FormFile, AColourWithoutANameIsWrittenAsANumber)
+{
+    TTestForm Form(nullptr);
+    ReadFormText(&Form, "object Main: TTestForm\n  object W: TTestWidget\n    Left = 0\n    Tint = $00123456\n  end\nend\n");
+    EXPECT_EQ(Find(Form, "W")->Tint(), 0x123456);
+    EXPECT_NE(WriteFormText(&Form).find("    Tint = 1193046\n"), std::string::npos) << WriteFormText(&Form);
+}
+
 TEST_F(FormFile, StringsAndFloatsSurviveTheRoundTrip)
 {
     const std::string Strings[] = {
@@ -212,6 +221,7 @@ TEST_F(FormFile, ValuesInEveryAcceptedSpelling)
                         "    LEFT = $7F\n"
                         "    Letter = #9\n"
                         "    Kind = WKRAISED\n"
+                        "    Tint = CLRED\n"
                         "    Options = []\n"
                         "    Ratio = 2\n"
                         "    Scale = 1E3\n"
@@ -226,6 +236,7 @@ TEST_F(FormFile, ValuesInEveryAcceptedSpelling)
     EXPECT_EQ(W->Left(), 127);
     EXPECT_EQ(W->Letter(), '\t');
     EXPECT_EQ(W->Kind(), wkRaised);
+    EXPECT_EQ(W->Tint(), clRed);
     EXPECT_EQ(W->Ratio(), 2.0);
     EXPECT_EQ(W->Scale(), 1000.0f);
     EXPECT_EQ(W->Buddy(), W) << "a reference qualified by the root's name";
@@ -318,6 +329,8 @@ TEST_F(FormFile, MalformedInputRaisesWithTheLineAndLeavesTheRootClean)
         {Head + "    Left = 99999999999999999999\n" + Tail, 3, "out of range"},
         {Head + "    Scale = 1e300\n" + Tail, 3, "out of range"},
         {Head + "    Kind = wkFlat\n" + Tail, 3, "Invalid property value"},
+        {Head + "    Tint = clNoSuch\n" + Tail, 3, "Invalid property value"},
+        {Head + "    Left = clRed\n" + Tail, 3, "Invalid property value"},
         {Head + "    Visible = Yes\n" + Tail, 3, "Invalid property value"},
         {Head + "    Options = [woBold, woNone]\n" + Tail, 3, "woNone"},
         {Head + "    Letter = 'ab'\n" + Tail, 3, "Invalid property value"},

@@ -4,6 +4,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/GraphicsTypes.h"
 #include "platform/rtl/StringList.h"
 
 #include <string>
@@ -73,6 +74,8 @@ public:
     void SetBig(int64_t Value) { big_ = Value; }
     uint32_t Serial() const { return serial_; }
     void SetSerial(uint32_t Value) { serial_ = Value; }
+    TColor Tint() const { return tint_; }
+    void SetTint(TColor Value) { tint_ = Value; }
     bool Visible() const { return visible_; }
     void SetVisible(bool Value) { visible_ = Value; }
     TWidgetKind Kind() const { return kind_; }
@@ -120,6 +123,7 @@ private:
     int8_t offset_ = 0;
     int64_t big_ = 0;
     uint32_t serial_ = 0;
+    TColor tint_ = clWindow;
     bool visible_ = true;
     TWidgetKind kind_ = wkPlain;
     uint8_t options_ = 0;
