@@ -1,10 +1,15 @@
 #include "platform/classes/ImageList.h"
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/win/BmpFile.h"
+#include "platform/win/ByteSource.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObjects.h"
+#include "platform/win/LittleEndian.h"
 
 using detail::TSurface;
 using detail::TSurfaceFormat;
@@ -13,15 +18,67 @@ namespace {
 
 TSurfaceFormat MaskFormat() { return TSurfaceFormat{1, false, {}}; }
 
-// A piece of a surface; parts past its edges are 0.
-TSurface Piece(const TSurface& from, int32_t left, int32_t width, int32_t height, const TSurfaceFormat& format)
+// Copies a width x height area by colour; pixels past the source's edges
+// stay as they are.
+void CopyArea(const TSurface& from, int32_t fromX, int32_t fromY, TSurface& to, int32_t toX, int32_t toY,
+              int32_t width, int32_t height)
 {
-    TSurface piece(width, height, format);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
-            if (from.Contains(left + x, y))
-                piece.SetValue(x, y, piece.ValueOf(from.ColorOf(from.Value(left + x, y))));
+            if (from.Contains(fromX + x, fromY + y) && to.Contains(toX + x, toY + y))
+                to.SetValue(toX + x, toY + y, to.ValueOf(from.ColorOf(from.Value(fromX + x, fromY + y))));
+}
+
+// A piece of a surface; parts past its edges are 0.
+TSurface Piece(const TSurface& from, int32_t left, int32_t top, int32_t width, int32_t height,
+               const TSurfaceFormat& format)
+{
+    TSurface piece(width, height, format);
+    CopyArea(from, left, top, piece, 0, 0, width, height);
     return piece;
+}
+
+// The image list stream: a 28-byte header, then the strips.
+constexpr uint16_t StreamMagic = 0x4C49;  // "IL"
+constexpr uint16_t StreamVersion = 0x0101;
+constexpr uint16_t StreamGrow = 4;
+constexpr int32_t ImagesPerRow = 4;
+constexpr size_t StreamHeaderSize = 28;
+constexpr uint16_t ILC_MASK = 0x0001;
+constexpr uint16_t ILC_COLOR24 = 0x0018;
+constexpr uint32_t CLR_NONE = 0xFFFFFFFF;
+constexpr uint32_t CLR_DEFAULT = 0xFF000000;
+
+uint32_t StreamColour(TColor colour)
+{
+    if (colour == clNone)
+        return CLR_NONE;
+    return colour == clDefault ? CLR_DEFAULT : ColorToRGB(colour);
+}
+
+TColor ColourOfStream(uint32_t colour)
+{
+    if (colour == CLR_NONE)
+        return clNone;
+    return colour == CLR_DEFAULT ? clDefault : TColor(colour & 0xFFFFFF);
+}
+
+[[noreturn]] void InvalidData()
+{
+    throw EInvalidGraphic("Image list data is not valid");
+}
+
+// One bitmap file of the stream; its header says how long it is.
+TSurface ReadStrip(std::span<const uint8_t> bytes, size_t& offset)
+{
+    if (bytes.size() - offset < 6)
+        InvalidData();
+    const uint32_t size = LoadU32(bytes, offset + 2);
+    if (size > bytes.size() - offset)
+        InvalidData();
+    TSurface strip = detail::ReadBmp(bytes.subspan(offset, size));
+    offset += size;
+    return strip;
 }
 
 TSurface Filled(int32_t width, int32_t height, COLORREF colour)
@@ -100,8 +157,8 @@ int32_t TImageList::AddPieces(const TSurface& Picture, const TSurface& Mask)
     const int32_t first = Count();
     const int32_t pieces = std::max(1, Picture.Width() / FWidth);
     for (int32_t i = 0; i < pieces; ++i)
-        FImages.push_back(TImage{Piece(Picture, i * FWidth, FWidth, FHeight, detail::DisplayFormat()),
-                                 Piece(Mask, i * FWidth, FWidth, FHeight, MaskFormat())});
+        FImages.push_back(TImage{Piece(Picture, i * FWidth, 0, FWidth, FHeight, detail::DisplayFormat()),
+                                 Piece(Mask, i * FWidth, 0, FWidth, FHeight, MaskFormat())});
     Changed();
     return first;
 }
@@ -152,6 +209,71 @@ void TImageList::GetBitmap(int32_t Index, TBitmap* Image)
         return;
     const TSurface& picture = FImages[size_t(Index)].picture;
     Image->SetHandle(detail::AddBitmap(std::make_shared<TSurface>(detail::ConvertSurface(picture, picture.Format()))));
+}
+
+void TImageList::DefineProperties(TFiler* Filer)
+{
+    TComponent::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Bitmap", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+        Count() > 0);
+}
+
+void TImageList::WriteData(TStream* Stream)
+{
+    const int32_t rows = (Count() + ImagesPerRow - 1) / ImagesPerRow;
+    TSurface pictures(FWidth * ImagesPerRow, FHeight * rows, TSurfaceFormat{24, false, {}});
+    TSurface masks(FWidth * ImagesPerRow, FHeight * rows, MaskFormat());
+    for (int32_t i = 0; i < Count(); ++i) {
+        const int32_t x = i % ImagesPerRow * FWidth, y = i / ImagesPerRow * FHeight;
+        CopyArea(FImages[size_t(i)].picture, 0, 0, pictures, x, y, FWidth, FHeight);
+        CopyArea(FImages[size_t(i)].mask, 0, 0, masks, x, y, FWidth, FHeight);
+    }
+    std::vector<uint8_t> bytes;
+    for (uint32_t word : {uint32_t(StreamMagic), uint32_t(StreamVersion), uint32_t(Count()), uint32_t(Count()),
+                          uint32_t(StreamGrow), uint32_t(FWidth), uint32_t(FHeight)})
+        detail::PutU16(bytes, word);
+    detail::PutU32(bytes, StreamColour(FBkColor));
+    detail::PutU16(bytes, ILC_COLOR24 | (FMasked ? ILC_MASK : 0));
+    for (int overlay = 0; overlay < 4; ++overlay)
+        detail::PutU16(bytes, 0xFFFF);
+    for (const TSurface* strip : {&pictures, &masks}) {
+        const std::vector<uint8_t> file = detail::WriteBmp(*strip);
+        bytes.insert(bytes.end(), file.begin(), file.end());
+    }
+    Stream->WriteBuffer(bytes.data(), int32_t(bytes.size()));
+}
+
+// Images are taken only as far as both strips hold them; the list is
+// replaced only when the whole stream reads.
+void TImageList::ReadData(TStream* Stream)
+{
+    std::vector<uint8_t> bytes(size_t(std::max(0, Stream->Size() - Stream->Position())));
+    Stream->ReadBuffer(bytes.data(), int32_t(bytes.size()));
+    if (bytes.size() < StreamHeaderSize || LoadU16(bytes, 0) != StreamMagic || LoadU16(bytes, 2) != StreamVersion)
+        InvalidData();
+    const int32_t count = LoadU16(bytes, 4), width = LoadU16(bytes, 10), height = LoadU16(bytes, 12);
+    const uint16_t flags = LoadU16(bytes, 18);
+    if (width == 0 || height == 0)
+        InvalidData();
+    size_t offset = StreamHeaderSize;
+    const TSurface pictures = ReadStrip(bytes, offset);
+    const TSurface masks = flags & ILC_MASK ? ReadStrip(bytes, offset) : TSurface(1, 1, MaskFormat());
+    const int32_t rows = (count + ImagesPerRow - 1) / ImagesPerRow;
+    if (pictures.Width() < width * ImagesPerRow || pictures.Height() < height * rows)
+        InvalidData();
+    std::vector<TImage> images;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = i % ImagesPerRow * width, y = i / ImagesPerRow * height;
+        images.push_back(TImage{Piece(pictures, x, y, width, height, detail::DisplayFormat()),
+                                Piece(masks, x, y, width, height, MaskFormat())});
+    }
+    FWidth = width;
+    FHeight = height;
+    FMasked = flags & ILC_MASK;
+    FBkColor = ColourOfStream(LoadU32(bytes, 14));
+    FImages = std::move(images);
+    Changed();
 }
 
 void TImageList::Changed()

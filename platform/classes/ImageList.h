@@ -41,6 +41,12 @@ public:
 
     TNotifyEvent OnChange;
 
+protected:
+    // The images go into form files as "Bitmap": the image list stream of
+    // the common controls (an "IL" header, the images four to a row as one
+    // bitmap file, then their masks as a monochrome one).
+    void DefineProperties(TFiler* Filer) override;
+
 private:
     struct TImage {
         detail::TSurface picture;
@@ -49,6 +55,8 @@ private:
 
     int32_t AddPieces(const detail::TSurface& Picture, const detail::TSurface& Mask);
     void DrawShape(TCanvas* Canvas, const TRect& Rect, const TImage& Image, TColor Colour);
+    void ReadData(TStream* Stream);
+    void WriteData(TStream* Stream);
     void Changed();
 
     int32_t FWidth = 16;

@@ -1,6 +1,9 @@
 // Image lists: strips cut into images, masks from bitmaps or one colour,
 // drawing with and without masks, disabled images, and index errors.
 #include "platform/classes/ImageList.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/TemporaryMachine.h"
@@ -128,4 +131,55 @@ TEST_F(ImageListTest, DisabledImagesAreEmbossed)
     Clear();
     list.Draw(back.Canvas(), 1, 0, 0, false);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"yssy", "yssw"})) << "highlight one pixel down and right";
+}
+
+TEST_F(ImageListTest, FormFilesKeepTheImagesAndTheirMasks)
+{
+    std::unique_ptr<TBitmap> strip = Strip();
+    for (int i = 0; i < 3; ++i)  // six images: a second row of the stream's strips
+        list.AddMasked(strip.get(), clWhite);
+    list.SetName("Images");
+    const std::string text = WriteFormText(&list);
+    EXPECT_NE(text.find("Bitmap = {\n    494C0101060006000400020002"), std::string::npos) << text;
+
+    TImageList copy(nullptr);
+    ReadFormText(&copy, text);
+    ASSERT_EQ(copy.Count(), 6);
+    EXPECT_EQ(copy.Width(), 2);
+    EXPECT_EQ(copy.BkColor(), clNone);
+    Clear();
+    copy.Draw(back.Canvas(), 0, 0, 4);
+    copy.Draw(back.Canvas(), 2, 0, 5);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"bryy", "rryr"}));
+}
+
+TEST_F(ImageListTest, BrokenImageDataIsRefused)
+{
+    std::unique_ptr<TBitmap> strip = Strip();
+    list.AddMasked(strip.get(), clWhite);
+    list.SetName("Images");
+    const std::string good = WriteFormText(&list);
+    const size_t data = good.find("494C");
+    ASSERT_NE(data, std::string::npos);
+    const auto Patched = [&](size_t at, const std::string& hex) { return std::string(good).replace(data + at, hex.size(), hex); };
+    std::string cut = good;  // the mask strip's last 20 bytes gone
+    for (size_t at = cut.find('}'), digits = 0; digits < 40; --at)
+        if (std::isxdigit(static_cast<unsigned char>(cut[at - 1])))
+            cut.erase(at - 1, 1), ++digits;
+    const std::string Cases[] = {
+        Patched(0, "4A4C"),                      // not an image list stream
+        Patched(20, "0000"),                     // images of no width
+        Patched(8, "FF00"),                      // 255 images in a strip of two
+        Patched(60, "FFFF"),                     // the picture strip's size runs past the data
+        cut,                                     // cut short in the mask strip
+    };
+    for (const std::string& text : Cases) {
+        TImageList target(nullptr);
+        try {
+            ReadFormText(&target, text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const EReadError& E) {
+            EXPECT_NE(std::string(E.what()).find("not valid"), std::string::npos) << E.what();
+        }
+    }
 }

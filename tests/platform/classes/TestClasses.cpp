@@ -1,6 +1,7 @@
 #include "tests/platform/classes/TestClasses.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/ImageList.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/Streams.h"
@@ -213,5 +214,5 @@ const TMetaClass& TTestForm::StaticClass()
 void RegisterTestClasses()
 {
     RegisterClasses({&TTestWidget::StaticClass(), &TTestPanel::StaticClass(), &TTestForm::StaticClass(),
-                     &TTestFont::StaticClass(), &TTestColumn::StaticClass()});
+                     &TTestFont::StaticClass(), &TTestColumn::StaticClass(), &TImageList::StaticClass()});
 }
