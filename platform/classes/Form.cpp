@@ -5,6 +5,7 @@
 #include "platform/classes/FormResources.h"
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
+#include "platform/win/Icons.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientArea.h"
@@ -298,6 +299,8 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     Params.Width = DefaultSize ? CW_USEDEFAULT : Width();
     Params.Height = DefaultSize ? CW_USEDEFAULT : Height();
     Params.WinClassName = ClassName();
+    // Forms show the program's icon, as their class had it.
+    Params.WindowClassIcon = LoadIconA(HInstance, "MAINICON");
 }
 
 RECT TCustomForm::ClientRect() const

@@ -21,6 +21,7 @@ struct TCreateParams {
     int32_t Height = 0;
     HWND WndParent = 0;
     std::string WinClassName;
+    HICON WindowClassIcon = 0;
 };
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;

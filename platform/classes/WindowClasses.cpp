@@ -4,7 +4,7 @@
 
 namespace detail {
 
-void EnsureWindowClass(const std::string& Name, WNDPROC Procedure)
+void EnsureWindowClass(const std::string& Name, WNDPROC Procedure, HICON Icon)
 {
     WNDCLASSA Existing;
     if (GetClassInfoA(0, Name.c_str(), &Existing))
@@ -12,6 +12,7 @@ void EnsureWindowClass(const std::string& Name, WNDPROC Procedure)
     WNDCLASSA Class;
     Class.style = CS_DBLCLKS;
     Class.lpfnWndProc = Procedure;
+    Class.hIcon = Icon;
     Class.lpszClassName = Name.c_str();
     if (!RegisterClassA(&Class))
         throw EInvalidOperation("Cannot register the window class " + Name);

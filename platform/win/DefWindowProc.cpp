@@ -83,6 +83,19 @@ LRESULT ChooseCursor(const detail::WindowRecord& window, WPARAM wParam, LPARAM l
     return TRUE;
 }
 
+// Keeps the icon of the given size, gives back the one it replaces and shows
+// the new one in the caption at once.
+LRESULT SetIcon(HWND hwnd, detail::WindowRecord& window, WPARAM size, LPARAM icon)
+{
+    if (size > ICON_BIG)
+        return 0;
+    const LRESULT previous = LRESULT(window.icons[size]);
+    window.icons[size] = uint32_t(icon);
+    if (IsWindowVisible(hwnd))
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+    return previous;
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -104,6 +117,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXT: return detail::CopyText(window->text, PointerFromParam<char>(lParam), int32_t(wParam));
     case WM_GETTEXTLENGTH: return LRESULT(window->text.size());
+    case WM_SETICON: return SetIcon(hwnd, *window, wParam, lParam);
+    case WM_GETICON: return wParam <= ICON_BIG ? LRESULT(window->icons[wParam]) : 0;
     case WM_WINDOWPOSCHANGING: KeepTrackingSize(hwnd, PointerFromParam<WINDOWPOS>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED: SizeAndMoveAfter(hwnd, PointerFromParam<const WINDOWPOS>(lParam)); return 0;
     case WM_ACTIVATE:

@@ -5,6 +5,7 @@
 
 #include "platform/win/GdiTypes.h"
 #include "platform/win/IconFile.h"
+#include "platform/win/Resources.h"
 
 using HICON = uint32_t;
 
@@ -29,6 +30,11 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info);
 BOOL DrawIconEx(HDC dc, int32_t x, int32_t y, HICON icon, int32_t width, int32_t height, UINT step, HBRUSH brush,
                 UINT flags);
 BOOL DrawIcon(HDC dc, int32_t x, int32_t y, HICON icon);
+
+// The stock application icon (instance 0), or the image nearest 32 x 32 of an
+// icon resource. Loading one name again gives the same handle.
+constexpr WORD IDI_APPLICATION = 32512;
+HICON LoadIconA(HINSTANCE instance, const TResourceName& name);
 
 namespace detail {
 

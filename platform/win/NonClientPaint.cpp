@@ -5,6 +5,8 @@
 #include "platform/win/Edges.h"
 #include "platform/win/FrameControls.h"
 #include "platform/win/GdiObjects.h"
+#include "platform/win/Icons.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientArea.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Shapes.h"
@@ -97,7 +99,33 @@ void DrawTitle(HDC dc, HWND hwnd, RECT area, const TFrameStyle& frame)
     DeleteObject(font);
 }
 
-void DrawCaption(HDC dc, HWND hwnd, RECT& r, const TFrameStyle& frame)
+// Windows with a system menu show their small icon before the title, but
+// tool windows and dialog frames don't.
+bool ShowsCaptionIcon(const TFrameStyle& frame)
+{
+    return (frame.style & WS_SYSMENU) && !(frame.exStyle & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME));
+}
+
+// The window's small icon, else its big one, else its class's, else the
+// stock application icon.
+HICON CaptionIcon(HWND hwnd, const WindowRecord& window)
+{
+    for (const HICON icon : {HICON(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0)),
+                             HICON(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0)), window.windowClass->smallIcon,
+                             window.windowClass->icon})
+        if (icon)
+            return icon;
+    return LoadIconA(0, IDI_APPLICATION);
+}
+
+void DrawCaptionIcon(HDC dc, HWND hwnd, const WindowRecord& window, const RECT& bar)
+{
+    const int32_t width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+    const int32_t top = bar.top + (bar.bottom - bar.top - height) / 2;
+    DrawIconEx(dc, bar.left + 2, top, CaptionIcon(hwnd, window), width, height, 0, 0, DI_NORMAL);
+}
+
+void DrawCaption(HDC dc, HWND hwnd, const WindowRecord& window, RECT& r, const TFrameStyle& frame)
 {
     const bool tool = frame.exStyle & WS_EX_TOOLWINDOW;
     const int32_t height = GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
@@ -106,7 +134,11 @@ void DrawCaption(HDC dc, HWND hwnd, RECT& r, const TFrameStyle& frame)
     const RECT line{r.left, bar.bottom, r.right, bar.bottom + 1};
     FillRect(dc, &line, GetSysColorBrush(COLOR_3DFACE));
     const int32_t titleEnd = DrawCaptionButtons(dc, hwnd, bar, frame);
-    const int32_t titleStart = bar.left + 2 + ((frame.style & WS_SYSMENU) && !tool ? GetSystemMetrics(SM_CXSMICON) + 2 : 0);
+    int32_t titleStart = bar.left + 2;
+    if (ShowsCaptionIcon(frame)) {
+        DrawCaptionIcon(dc, hwnd, window, bar);
+        titleStart += GetSystemMetrics(SM_CXSMICON) + 2;
+    }
     DrawTitle(dc, hwnd, RECT{titleStart, bar.top, titleEnd - 2, bar.bottom}, frame);
     r.top += height;
 }
@@ -128,7 +160,7 @@ void PaintNonClient(HWND hwnd)
     OffsetRect(&r, -r.left, -r.top);
     DrawFrame(dc, r, frame);
     if ((frame.style & WS_CAPTION) == WS_CAPTION)
-        DrawCaption(dc, hwnd, r, frame);
+        DrawCaption(dc, hwnd, *window, r, frame);
     DrawClientEdges(dc, r, frame);
     ReleaseDC(hwnd, dc);
 }

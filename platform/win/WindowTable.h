@@ -32,6 +32,7 @@ struct WindowRecord {
     HWND parent = 0; // 0 for a top-level window
     HWND owner = 0;
     std::string text;
+    uint32_t icons[2] = {0, 0};  // WM_SETICON's ICON_SMALL and ICON_BIG
     RECT rect;       // relative to the parent's client area; screen for top-level
     RECT normalRect; // the restored rectangle while minimized or maximized
     std::optional<RECT> invalid; // client area waiting for WM_PAINT

@@ -6,6 +6,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/Display.h"
 #include "platform/win/GdiObjects.h"
+#include "platform/win/Icons.h"
 #include "platform/win/Shapes.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
@@ -174,6 +175,41 @@ TEST_F(WindowPaintTest, FrameAndCaptionInWindows95Colours)
         for (int32_t x = 22; x < 80; ++x)
             titlePixels += at(x, y) == text;
     EXPECT_GT(titlePixels, 20) << "the title is written";
+}
+
+TEST_F(WindowPaintTest, TheCaptionShowsTheWindowsIconOrTheStockOne)
+{
+    // The small icon's square sits 2 pixels into the caption bar, which
+    // starts inside the 4-pixel frame.
+    const auto iconPixel = [](HWND hwnd, int32_t x, int32_t y) {
+        const detail::TSurface capture = detail::CaptureWindow(hwnd);
+        return capture.ColorOf(capture.Value(4 + 2 + x, 4 + y));
+    };
+    HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
+    EXPECT_EQ(iconPixel(top, 8, 8), RGB(255, 255, 255)) << "the stock icon's window";
+    EXPECT_EQ(iconPixel(top, 8, 4), RGB(0, 0, 128)) << "its caption bar";
+    EXPECT_EQ(iconPixel(top, 8, 2), RGB(0, 0, 0)) << "its frame";
+    EXPECT_EQ(LoadIconA(0, IDI_APPLICATION), LoadIconA(0, IDI_APPLICATION));
+
+    detail::TIconImage red{detail::TSurface(16, 16, detail::TSurfaceFormat{}),
+                           detail::TSurface(16, 16, detail::TSurfaceFormat{1, false, {}})};
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            red.colour.SetValue(x, y, red.colour.ValueOf(Red));
+    const HICON icon = detail::AddIcon(std::move(red));
+    EXPECT_EQ(SendMessageA(top, WM_SETICON, ICON_BIG, LPARAM(icon)), 0);
+    EXPECT_EQ(iconPixel(top, 8, 8), Red) << "shown at once";
+    EXPECT_EQ(SendMessageA(top, WM_GETICON, ICON_BIG, 0), LRESULT(icon));
+    EXPECT_EQ(SendMessageA(top, WM_SETICON, ICON_BIG, 0), LRESULT(icon)) << "the icon it replaces";
+    EXPECT_EQ(iconPixel(top, 8, 8), RGB(255, 255, 255));
+
+    HWND dialog = CreateTopLevel(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100},
+                                 WS_EX_DLGMODALFRAME);
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, LPARAM(icon));
+    const COLORREF bar = iconPixel(dialog, 8, 8);
+    EXPECT_TRUE(bar == GetSysColor(COLOR_ACTIVECAPTION) || bar == GetSysColor(COLOR_INACTIVECAPTION))
+        << "dialog frames show no icon";
+    DestroyIcon(icon);
 }
 
 TEST_F(WindowPaintTest, EndPaintTellsTheDisplayWhatChanged)

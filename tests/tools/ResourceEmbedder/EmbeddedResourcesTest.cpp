@@ -1,6 +1,7 @@
 // This test program embeds tests/fixtures/resources/sample, as a program
 // embeds resources/<program>: its own module and its own file carry them.
 #include "platform/rtl/HostPath.h"
+#include "platform/win/Icons.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Resources.h"
 #include "platform/win/VersionInfo.h"
@@ -55,6 +56,21 @@ TEST(EmbeddedResources, FilesAreResourcesOfTheirTypeFolderAndName)
     EXPECT_EQ(ResourceText("EMPTY", RT_RCDATA), "");
     EXPECT_EQ(ResourceText("TSampleForm", RT_RCDATA), "<none>");
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+}
+
+TEST(EmbeddedResources, IconsLoadOnceAtTheirLargerSize)
+{
+    const HICON icon = LoadIconA(HInstance, "mainicon");
+    ASSERT_NE(icon, 0u);
+    EXPECT_EQ(LoadIconA(HInstance, "MAINICON"), icon) << "loaded once";
+    const detail::TIconImage* image = detail::FindIcon(icon);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->colour.Width(), 32) << "the image nearest 32 x 32 of the file's two";
+    EXPECT_EQ(image->colour.ColorOf(image->colour.Value(0, 5)), RGB(255, 0, 0));
+    EXPECT_EQ(image->colour.ColorOf(image->colour.Value(31, 5)), RGB(0, 0, 255));
+    EXPECT_EQ(image->mask.Value(3, 0), 1u) << "the top row shows through";
+    EXPECT_EQ(image->mask.Value(3, 1), 0u);
+    EXPECT_EQ(LoadIconA(HInstance, "NOSUCHICON"), 0u);
 }
 
 TEST(EmbeddedResources, StringFilesFillTheStringTables)
