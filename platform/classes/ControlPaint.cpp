@@ -2,7 +2,10 @@
 
 #include "platform/classes/Control.h"
 #include "platform/win/DeviceContext.h"
+#include "platform/win/DrawText.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Rects.h"
+#include "platform/win/SysColors.h"
 
 namespace detail {
 
@@ -28,6 +31,35 @@ void PaintOnCanvas(TCanvas& Canvas, HDC dc, const TControl& Control, const std::
     Canvas.SetFont(Control.Font());
     Canvas.Brush()->SetColor(Control.Color());
     Paint();
+}
+
+void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Format, bool Enabled)
+{
+    const HDC DC = Canvas.Handle();
+    SetBkMode(DC, TRANSPARENT);
+    if (Enabled) {
+        SetTextColor(DC, ColorToRGB(Canvas.Font()->Color()));
+        DrawTextA(DC, Text.c_str(), -1, &R, Format);
+        return;
+    }
+    RECT Raised = R;
+    OffsetRect(&Raised, 1, 1);
+    SetTextColor(DC, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(DC, Text.c_str(), -1, &Raised, Format);
+    SetTextColor(DC, GetSysColor(COLOR_BTNSHADOW));
+    DrawTextA(DC, Text.c_str(), -1, &R, Format);
+}
+
+SIZE MeasureText(TFont* Font, const std::string& Text)
+{
+    TCanvas Canvas;
+    const HDC DC = CreateCompatibleDC(0);
+    Canvas.SetHandle(DC);
+    Canvas.SetFont(Font);
+    const SIZE Size = Canvas.TextExtent(Text);
+    Canvas.SetHandle(0);
+    DeleteDC(DC);
+    return Size;
 }
 
 bool ChangesLook(UINT Msg)

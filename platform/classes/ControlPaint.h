@@ -8,6 +8,7 @@
 #include "platform/win/GdiTypes.h"
 
 #include <functional>
+#include <string>
 
 class TControl;
 
@@ -21,6 +22,14 @@ HDC ChildPaintDC(HDC parentDC, const RECT& bounds);
 // Runs `Paint` with `Canvas` drawing on `dc` in the control's font, its
 // colour as the brush; the canvas lets the context go afterwards.
 void PaintOnCanvas(TCanvas& Canvas, HDC dc, const TControl& Control, const std::function<void()>& Paint);
+
+// Draws a control's text with DrawTextA in the canvas font's colour, or, when
+// disabled, embossed: in the highlight colour one pixel down and right, then
+// in the shadow colour.
+void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Format, bool Enabled);
+
+// The size of a line of text in Font, measured outside any paint.
+SIZE MeasureText(TFont* Font, const std::string& Text);
 
 // Whether a notification changes how a control looks (text, enabling, font,
 // colour), so that it must paint again.

@@ -3,6 +3,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/Screen.h"
 #include "platform/win/DeviceContext.h"
@@ -19,26 +20,6 @@
 #include "platform/rtl/StrUtils.h"
 
 namespace {
-
-// Draws a control's text with DrawTextA in the canvas font's colour, or, when
-// disabled, embossed: in the highlight colour one pixel down and right, then
-// in the shadow colour.
-void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Format, bool Enabled)
-{
-    const HDC DC = Canvas.Handle();
-    SetBkMode(DC, TRANSPARENT);
-    if (Enabled) {
-        SetTextColor(DC, ColorToRGB(Canvas.Font()->Color()));
-        DrawTextA(DC, Text.c_str(), -1, &R, Format);
-        return;
-    }
-    RECT Raised = R;
-    OffsetRect(&Raised, 1, 1);
-    SetTextColor(DC, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawTextA(DC, Text.c_str(), -1, &Raised, Format);
-    SetTextColor(DC, GetSysColor(COLOR_BTNSHADOW));
-    DrawTextA(DC, Text.c_str(), -1, &R, Format);
-}
 
 const bool Registered = (RegisterClasses({&TButton::StaticClass(), &TLabel::StaticClass()}), true);
 
@@ -203,7 +184,7 @@ void TButton::Paint()
     RECT Text = R;
     if (pressed_)
         OffsetRect(&Text, 1, 1);
-    DrawControlText(*Canvas(), Text, Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE, Enabled());
+    detail::DrawControlText(*Canvas(), Text, Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE, Enabled());
     if (Focused()) {
         RECT Focus = ClientRect();
         InflateRect(&Focus, -4, -4);
@@ -333,5 +314,5 @@ void TLabel::Paint()
     const RECT R = ClientRect();
     if (!transparent_)
         Canvas()->FillRect(R);
-    DrawControlText(*Canvas(), R, Caption(), TextFormat(), Enabled());
+    detail::DrawControlText(*Canvas(), R, Caption(), TextFormat(), Enabled());
 }

@@ -1,4 +1,5 @@
 #include "tests/platform/classes/FormTestSupport.h"
+#include "tests/platform/classes/PixelRows.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
@@ -11,7 +12,6 @@
 #include "platform/win/WindowPaint.h"
 #include "platform/win/WindowPlacement.h"
 
-#include <map>
 
 namespace {
 
@@ -37,27 +37,6 @@ public:
     }
     TTestBox* Box;
 };
-
-// Pixels as letters: W white, F the face grey, L the light edge, S shadow
-// grey, K black, I the face inverted (the focus rectangle's dots), ? anything
-// else (text).
-char Letter(uint32_t Pixel)
-{
-    const COLORREF Light = GetSysColor(COLOR_3DLIGHT);
-    static const std::map<uint32_t, char> Letters = {
-        {0xFFFFFF, 'W'}, {0xC0C0C0, 'F'}, {0x808080, 'S'}, {0x000000, 'K'}, {0x3F3F3F, 'I'},
-        {(GetRValue(Light) << 16) | (GetGValue(Light) << 8) | GetBValue(Light), 'L'}};
-    const auto Found = Letters.find(Pixel & 0xFFFFFF);
-    return Found == Letters.end() ? '?' : Found->second;
-}
-
-std::string Row(detail::TSurface& Capture, int32_t Y, int32_t From, int32_t To)
-{
-    std::string Letters;
-    for (int32_t X = From; X < To; ++X)
-        Letters += Letter(Capture.PixelRow(Y)[X]);
-    return Letters;
-}
 
 void PostKey(HWND Window, WORD Key, bool Down)
 {
@@ -112,10 +91,10 @@ TEST_F(StdCtrlsTest, ButtonLooksInEachState)
         C.Set(*Button);
         Pump();
         detail::TSurface Capture = detail::CaptureWindow(Button->Handle());
-        EXPECT_EQ(Row(Capture, 0, 0, 8), C.Top) << C.State;
-        EXPECT_EQ(Row(Capture, 1, 0, 8), C.Second) << C.State;
-        EXPECT_EQ(Row(Capture, 4, 0, 8), C.Fifth) << C.State;
-        EXPECT_EQ(Row(Capture, 24, 0, 8), C.Bottom) << C.State;
+        EXPECT_EQ(PixelRow(Capture, 0, 0, 8), C.Top) << C.State;
+        EXPECT_EQ(PixelRow(Capture, 1, 0, 8), C.Second) << C.State;
+        EXPECT_EQ(PixelRow(Capture, 4, 0, 8), C.Fifth) << C.State;
+        EXPECT_EQ(PixelRow(Capture, 24, 0, 8), C.Bottom) << C.State;
         ReleaseCapture();
         delete Button;
         Form.Box->SetFocus();
@@ -130,7 +109,7 @@ TEST_F(StdCtrlsTest, DisabledButtonTextIsEmbossed)
         detail::TSurface Capture = detail::CaptureWindow(Button->Handle());
         std::string Letters;
         for (int32_t Y = 6; Y < 19; ++Y)
-            Letters += Row(Capture, Y, 6, 69);
+            Letters += PixelRow(Capture, Y, 6, 69);
         return Letters;
     };
     const std::string Enabled = TextLetters();
@@ -309,8 +288,8 @@ TEST_F(StdCtrlsTest, LabelBackgroundUnlessTransparent)
     GetWindowRect(Form.Handle(), &Window);
     const int32_t X = Corner.x - Window.left;
     const int32_t Y = Corner.y - Window.top;
-    EXPECT_EQ(Row(Opaque, Y, X, X + 2), "WW");
+    EXPECT_EQ(PixelRow(Opaque, Y, X, X + 2), "WW");
     Label->SetTransparent(true);
     detail::TSurface Clear = detail::CaptureWindow(Form.Handle());
-    EXPECT_EQ(Row(Clear, Y, X, X + 2), "FF");
+    EXPECT_EQ(PixelRow(Clear, Y, X, X + 2), "FF");
 }

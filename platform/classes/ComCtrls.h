@@ -1,0 +1,289 @@
+// Tab controls, page controls with their tab sheets, status bars and progress
+// bars, each drawn by itself in the Windows 95 look.
+#pragma once
+
+#include "platform/classes/Collection.h"
+#include "platform/classes/StdCtrls.h"
+#include "platform/rtl/StringList.h"
+
+#include <memory>
+#include <vector>
+
+using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+
+// A row (or, with MultiLine, rows) of tabs over a raised body. A click on a
+// tab, or Left and Right while it has the focus, selects it when OnChanging
+// allows, then fires OnChange; setting TabIndex in code fires neither.
+class TCustomTabControl : public TCustomControl {
+public:
+    explicit TCustomTabControl(TComponent* AOwner);
+    ~TCustomTabControl() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    // The selected tab, -1 for none.
+    int32_t TabIndex() const { return tabIndex_; }
+    void SetTabIndex(int32_t Value);
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool Value);
+    // Fixed tab sizes; 0 measures each tab by its text and the font.
+    int16_t TabHeight() const { return tabHeight_; }
+    void SetTabHeight(int16_t Value);
+    int16_t TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int16_t Value);
+
+    // The part of the client area inside the body's frame.
+    RECT DisplayRect();
+    // The tab's rectangle in client coordinates (empty for a bad index).
+    RECT TabRect(int32_t Index);
+    // The tab at a client point, -1 for none.
+    int32_t IndexOfTabAt(int32_t X, int32_t Y);
+
+    void WndProc(TMessage& Message) override;
+
+    TNotifyEvent OnChange;
+    TTabChangingEvent OnChanging;
+
+protected:
+    TStrings* TabStrings() const { return tabs_.get(); }
+    // Asks OnChanging whether the selection may move.
+    virtual bool CanChange();
+    // The user selected another tab.
+    virtual void Change();
+    // The tabs or their sizes changed: lay them out and paint again.
+    virtual void TabsChanged();
+    // Selects Index as the user would: CanChange, then Change.
+    void SelectTabByUser(int32_t Index);
+    void Paint() override;
+    void Resize() override { TabsChanged(); }
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+
+private:
+    // Tab rectangles of the current width and font, and the body's top.
+    void Layout();
+    void PaintTab(int32_t Index);
+
+    std::unique_ptr<TStringList> tabs_;
+    std::vector<RECT> tabRects_;
+    int32_t bodyTop_ = 0;
+    bool laidOut_ = false;
+    int32_t tabIndex_ = -1;
+    bool multiLine_ = false;
+    int16_t tabHeight_ = 0;
+    int16_t tabWidth_ = 0;
+};
+
+// A tab control whose tabs are a list of strings.
+class TTabControl : public TCustomTabControl {
+public:
+    explicit TTabControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TStrings* Tabs() const { return TabStrings(); }
+    void SetTabs(TStrings* Value) { TabStrings()->Assign(Value); }
+};
+
+class TPageControl;
+
+// A page of a page control: a container shown while it is the active page.
+// Its parent is its page control.
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TPageControl* PageControl() const { return pageControl_; }
+    void SetPageControl(TPageControl* Value);
+    // The place among its control's pages, -1 without one. EListError
+    // "%d is an invalid PageIndex value.  PageIndex must be between 0 and %d"
+    // for a place outside the list.
+    int32_t PageIndex() const;
+    void SetPageIndex(int32_t Value);
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool Value);
+    // Its place among the shown tabs, -1 while its tab is hidden or it has no
+    // control.
+    int32_t TabIndex() const;
+
+    void SetParent(TWinControl* AParent) override;
+
+protected:
+    void TextChanged() override;
+
+private:
+    friend class TPageControl;
+    TPageControl* pageControl_ = nullptr;
+    bool tabVisible_ = true;
+};
+
+// A tab control with one tab sheet per tab. Ctrl+Tab and Ctrl+Shift+Tab
+// move to the next and previous page while the focus is inside it; form
+// files keep the sheets as nested objects, in page order.
+class TPageControl : public TCustomTabControl {
+public:
+    explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
+    TTabSheet* Pages(int32_t Index) const { return pages_.at(static_cast<std::size_t>(Index)); }
+    TTabSheet* ActivePage() const { return activePage_; }
+    // A sheet of another control is ignored.
+    void SetActivePage(TTabSheet* Page);
+    // The next (or previous) sheet after CurPage, cyclically; with
+    // CheckTabVisible only sheets whose tab shows. Null when there is none.
+    TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
+    // Moves to the next (or previous) page with a tab as the user would.
+    void SelectNextPage(bool GoForward);
+
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void Change() override;
+    void TabsChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TTabSheet;
+    void InsertPage(TTabSheet* Page);
+    void RemovePage(TTabSheet* Page);
+    void MovePage(TTabSheet* Page, int32_t Index);
+    // The tabs again from the sheets, keeping the active page selected.
+    void UpdateTabs();
+    void ChangeActivePage(TTabSheet* Page);
+    bool FocusInside();
+
+    std::vector<TTabSheet*> pages_;
+    TTabSheet* activePage_ = nullptr;
+    bool updatingTabs_ = false;
+};
+
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+
+// One part of a status bar: its text, width, alignment and bevel.
+class TStatusPanel : public TCollectionItem {
+public:
+    explicit TStatusPanel(TCollection* Collection);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& Value);
+    int32_t Width() const { return width_; }
+    void SetWidth(int32_t Value);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    TStatusPanelBevel Bevel() const { return bevel_; }
+    void SetBevel(TStatusPanelBevel Value);
+
+    void Assign(TPersistent* Source) override;
+
+private:
+    std::string text_;
+    int32_t width_ = 50;
+    TAlignment alignment_ = taLeftJustify;
+    TStatusPanelBevel bevel_ = pbLowered;
+};
+
+class TStatusBar;
+
+class TStatusPanels : public TCollection {
+public:
+    explicit TStatusPanels(TStatusBar* StatusBar);
+
+    TStatusPanel* Items(int32_t Index) const { return static_cast<TStatusPanel*>(TCollection::Items(Index)); }
+    TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+
+protected:
+    void Update(TCollectionItem* Item) override;
+
+private:
+    TStatusBar* statusBar_;
+};
+
+// A bar along the bottom of a form: panels side by side (the last one runs to
+// the right end), or with SimplePanel one text across; a size grip in the
+// corner of a sizeable form.
+class TStatusBar : public TCustomControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+    ~TStatusBar() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TStatusPanels* Panels() const { return panels_.get(); }
+    void SetPanels(TStatusPanels* Value) { panels_->Assign(Value); }
+    bool SimplePanel() const { return simplePanel_; }
+    void SetSimplePanel(bool Value);
+    const std::string& SimpleText() const { return simpleText_; }
+    void SetSimpleText(const std::string& Value);
+    bool SizeGrip() const { return sizeGrip_; }
+    void SetSizeGrip(bool Value);
+
+    // The panel's rectangle in client coordinates (SimplePanel: the one
+    // panel is -1).
+    RECT PanelRect(int32_t Index);
+
+protected:
+    void Paint() override;
+    void Resize() override { Invalidate(); }
+
+private:
+    bool ShowsSizeGrip() const;
+    int32_t PanelsRight() const;
+    void PaintPanel(const RECT& R, const std::string& Text, TAlignment Alignment, TStatusPanelBevel Bevel);
+    void PaintSizeGrip();
+
+    std::unique_ptr<TStatusPanels> panels_;
+    bool simplePanel_ = false;
+    std::string simpleText_;
+    bool sizeGrip_ = true;
+};
+
+// A sunken bar filled from the left in blocks, as far as Position stands
+// between Min and Max. EInvalidOperation "Min must not be above Max" for a
+// range set the wrong way round outside loading.
+class TProgressBar : public TCustomControl {
+public:
+    explicit TProgressBar(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    int32_t Min() const { return min_; }
+    void SetMin(int32_t Value) { SetParams(Value, max_); }
+    int32_t Max() const { return max_; }
+    void SetMax(int32_t Value) { SetParams(min_, Value); }
+    void SetParams(int32_t AMin, int32_t AMax);
+    // Kept between Min and Max.
+    int32_t Position() const { return position_; }
+    void SetPosition(int32_t Value);
+    int32_t Step() const { return step_; }
+    void SetStep(int32_t Value) { step_ = Value; }
+    // Position + Step, starting again from Min after passing Max.
+    void StepIt();
+    // Position + Delta, kept in the range.
+    void StepBy(int32_t Delta) { SetPosition(position_ + Delta); }
+
+protected:
+    void Paint() override;
+    void Loaded() override;
+
+private:
+    int32_t min_ = 0;
+    int32_t max_ = 100;
+    int32_t position_ = 0;
+    int32_t step_ = 10;
+};
