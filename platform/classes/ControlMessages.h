@@ -60,6 +60,12 @@ private:
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
+// The point of a client-area mouse message's lParam.
+constexpr POINT MousePoint(LPARAM LParam)
+{
+    return POINT{int16_t(LOWORD(DWORD(LParam))), int16_t(HIWORD(DWORD(LParam)))};
+}
+
 // The MK_ flags of a mouse message's wParam as a shift state.
 TShiftState KeysToShiftState(WPARAM Keys);
 // The state of Shift, Alt and Control as of the last key message.

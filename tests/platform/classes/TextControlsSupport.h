@@ -1,0 +1,41 @@
+// A fixture for the text and list controls: a shown form to place them on,
+// keys with Shift or Ctrl held, mouse input at a control's client point, and
+// pixels of a capture compared with system colours.
+#pragma once
+
+#include "tests/platform/classes/FormTestSupport.h"
+
+#include "platform/classes/Form.h"
+#include "platform/win/Surface.h"
+
+#include <initializer_list>
+#include <string>
+
+class TextControlsTest : public FormTest {
+public:
+    TextControlsTest();
+
+    template <typename T>
+    T* Add(int32_t Left, int32_t Top, int32_t Width, int32_t Height)
+    {
+        auto* Control = new T(&Form);
+        Control->SetBounds(Left, Top, Width, Height);
+        Control->SetParent(&Form);
+        Pump();
+        return Control;
+    }
+    // Presses and releases Key on the focused window with Held keys down.
+    void Press(WORD Key, std::initializer_list<WORD> Held = {});
+    void Type(const std::string& Chars);
+    // A mouse message at a client point of the control (through the input
+    // layer, so capture and hit testing apply).
+    void Mouse(TControl& Control, UINT Message, int32_t X, int32_t Y);
+    // Left button down at one point, moved to the other, up there.
+    void Drag(TControl& Control, POINT From, POINT To);
+
+    TForm Form{nullptr};
+};
+
+// Letters for a row of pixels: W window white, F face grey, S shadow grey,
+// K black, L the light edge, H highlight (selection), ? anything else.
+std::string PixelLetters(detail::TSurface& Capture, int32_t Y, int32_t From, int32_t To);
