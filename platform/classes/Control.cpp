@@ -67,6 +67,12 @@ bool IdentToCursor(const std::string& Ident, TCursor& Cursor)
     return IdentToValue<TCursor>(CursorNames, Ident, Cursor);
 }
 
+const TEnumType& DragModeType()
+{
+    static const TEnumType Type("TDragMode", {"dmManual", "dmAutomatic"});
+    return Type;
+}
+
 const TMetaClass& TControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TControl>("TControl", &TComponent::StaticClass())
@@ -85,11 +91,17 @@ const TMetaClass& TControl::StaticClass()
         .String("Hint", &TControl::Hint, &TControl::SetHint)
         .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false)
         .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0)
+        .Enum("DragMode", DragModeType(), &TControl::DragMode, &TControl::SetDragMode).Default(dmManual)
+        .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag)
         .Event("OnClick", &TControl::OnClick)
         .Event("OnDblClick", &TControl::OnDblClick)
         .Event("OnMouseDown", &TControl::OnMouseDown)
         .Event("OnMouseUp", &TControl::OnMouseUp)
         .Event("OnMouseMove", &TControl::OnMouseMove)
+        .Event("OnDragOver", &TControl::OnDragOver)
+        .Event("OnDragDrop", &TControl::OnDragDrop)
+        .Event("OnStartDrag", &TControl::OnStartDrag)
+        .Event("OnEndDrag", &TControl::OnEndDrag)
         .Build();
     return Class;
 }
@@ -119,6 +131,7 @@ TControl::~TControl()
 {
     if (HoverControl == this)
         HoverControl = nullptr;
+    detail::TDragOperation::Forget(*this);
     SetParent(nullptr);
 }
 
@@ -281,6 +294,8 @@ void TControl::HandleMouse(TMessage& Message)
     const int32_t X = MouseX(Message.LParam);
     const int32_t Y = MouseY(Message.LParam);
     TShiftState Shift = KeysToShiftState(Message.WParam);
+    if (HandleDragMouse(Message))
+        return;
     switch (Message.Msg) {
     case WM_MOUSEMOVE:
         detail::SetMouseControl(this);
@@ -299,13 +314,65 @@ void TControl::HandleMouse(TMessage& Message)
         const bool WasClicked = clicked_;
         clicked_ = false;
         MouseUp(mbLeft, Shift, X, Y);
-        if (WasClicked && Inside(ClientRect(), X, Y))
+        if (WasClicked && ClickEvents() && Inside(ClientRect(), X, Y))
             Click();
         break;
     }
     case WM_RBUTTONUP: MouseUp(mbRight, Shift, X, Y); break;
     case WM_MBUTTONUP: MouseUp(mbMiddle, Shift, X, Y); break;
     }
+}
+
+bool TControl::HandleDragMouse(const TMessage& Message)
+{
+    const bool Press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+    if (Press && dragMode_ == dmAutomatic && !detail::TDragOperation::Active()) {
+        BeginDrag(false);
+        return true;
+    }
+    if (!Dragging())
+        return false;
+    const POINT Screen = ClientToScreen(MousePoint(Message.LParam));
+    if (Message.Msg == WM_MOUSEMOVE)
+        return detail::TDragOperation::MouseMoved(Screen);
+    if (Message.Msg == WM_LBUTTONUP) {
+        clicked_ = false;
+        return detail::TDragOperation::ButtonReleased(Screen);
+    }
+    return false;
+}
+
+void TControl::BeginDrag(bool Immediate, int32_t Threshold) { detail::TDragOperation::Begin(*this, Immediate, Threshold); }
+
+void TControl::EndDrag(bool Drop)
+{
+    if (Dragging())
+        detail::TDragOperation::End(Drop);
+}
+
+void TControl::DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept)
+{
+    Accept = bool(OnDragOver);
+    if (OnDragOver)
+        OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int32_t X, int32_t Y)
+{
+    if (OnDragDrop)
+        OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag(TDragObject*& DragObject)
+{
+    if (OnStartDrag)
+        OnStartDrag(this, DragObject);
+}
+
+void TControl::DoEndDrag(TObject* Target, int32_t X, int32_t Y)
+{
+    if (OnEndDrag)
+        OnEndDrag(this, Target, X, Y);
 }
 
 void TControl::DefaultHandler(TMessage&) {}

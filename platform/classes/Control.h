@@ -8,6 +8,7 @@
 #include "platform/classes/AlignLayout.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/ControlMessages.h"
+#include "platform/classes/DragDrop.h"
 #include "platform/classes/Font.h"
 #include "platform/rtl/Object.h"
 
@@ -45,7 +46,14 @@ bool IdentToCursor(const std::string& Ident, TCursor& Cursor);
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
+
 const TEnumType& AlignType();
+const TEnumType& DragModeType();
 
 class TControl : public TComponent {
 public:
@@ -127,6 +135,22 @@ public:
     // Marks the control's area as waiting to be painted.
     virtual void Invalidate();
 
+    // Dragging (DragDrop.h): dmAutomatic begins a drag on every left button
+    // press; BeginDrag(false) waits for the mouse to move Threshold pixels
+    // (-1: DragThreshold).
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
+    void BeginDrag(bool Immediate, int32_t Threshold = -1);
+    void EndDrag(bool Drop);
+    bool Dragging() const { return detail::TDragOperation::Source() == this; }
+    // The drag's calls on its source and targets.
+    virtual void DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int32_t X, int32_t Y);
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int32_t X, int32_t Y);
+
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* Value) override;
@@ -136,6 +160,10 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
 protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
@@ -147,6 +175,9 @@ protected:
     virtual void EnabledChanged() {}
     // The text changed: a window takes its new title.
     virtual void TextChanged() {}
+    // Whether a left button press and release on the control is a Click
+    // (list and combo boxes click when their selection changes instead).
+    virtual bool ClickEvents() const { return true; }
     // Asks the parent to lay its aligned controls out again.
     void RequestAlign();
     // Sets the fields only (the window already is there).
@@ -155,6 +186,8 @@ protected:
 private:
     friend class TWinControl;  // sets parent_ when listing and unlisting
     void HandleMouse(TMessage& Message);
+    // Mouse messages that begin, move or end a drag; true when used.
+    bool HandleDragMouse(const TMessage& Message);
     void FontChanged();
     bool IsFontStored() const { return !parentFont_; }
 
@@ -176,6 +209,8 @@ private:
     std::string hint_;
     TColor color_ = clWindow;
     TCursor cursor_ = crDefault;
+    TCursor dragCursor_ = crDrag;
+    TDragMode dragMode_ = dmManual;
     int32_t helpContext_ = 0;
 };
 

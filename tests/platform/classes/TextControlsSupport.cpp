@@ -36,6 +36,17 @@ void TextControlsTest::Mouse(TControl& Control, UINT Message, int32_t X, int32_t
     Pump();
 }
 
+void TextControlsTest::ClickAt(TControl& Control, int32_t X, int32_t Y, std::initializer_list<WORD> Held)
+{
+    for (WORD H : Held)
+        InjectKey(H, true);
+    Mouse(Control, WM_LBUTTONDOWN, X, Y);
+    Mouse(Control, WM_LBUTTONUP, X, Y);
+    for (WORD H : Held)
+        InjectKey(H, false);
+    Pump();
+}
+
 void TextControlsTest::Drag(TControl& Control, POINT From, POINT To)
 {
     Mouse(Control, WM_LBUTTONDOWN, From.x, From.y);

@@ -30,6 +30,8 @@ public:
     // A mouse message at a client point of the control (through the input
     // layer, so capture and hit testing apply).
     void Mouse(TControl& Control, UINT Message, int32_t X, int32_t Y);
+    // A left click at a client point with Held keys down.
+    void ClickAt(TControl& Control, int32_t X, int32_t Y, std::initializer_list<WORD> Held = {});
     // Left button down at one point, moved to the other, up there.
     void Drag(TControl& Control, POINT From, POINT To);
 
