@@ -1,3 +1,4 @@
+#include "tests/platform/classes/PixelRows.h"
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/Clipboard.h"
@@ -167,10 +168,10 @@ TEST_F(EditTest, SelectionShowsInHighlightColoursWhileFocused)
     Pump();
     detail::TSurface Capture = detail::CaptureWindow(Edit->Handle());
     // The sunken edge: shadow over black on the top rows, then white.
-    EXPECT_EQ(PixelLetters(Capture, 0, 0, 4), "SSSS");
-    EXPECT_EQ(PixelLetters(Capture, 1, 1, 4), "KKK");
-    const std::string Middle = PixelLetters(Capture, 10, 0, 60);
-    const size_t First = Middle.find('H');
+    EXPECT_EQ(PixelRow(Capture, 0, 0, 4), "SSSS");
+    EXPECT_EQ(PixelRow(Capture, 1, 1, 4), "KKK");
+    const std::string Middle = PixelRow(Capture, 10, 0, 60);
+    const size_t First = Middle.find('N');
     ASSERT_NE(First, std::string::npos) << Middle;
     EXPECT_GT(First, 4u) << Middle;       // the first M is not selected
     EXPECT_EQ(Middle.substr(0, 2), "SK");  // left edge
@@ -178,7 +179,7 @@ TEST_F(EditTest, SelectionShowsInHighlightColoursWhileFocused)
     Add<TEdit>(20, 60, 200, 24)->SetFocus();
     Pump();
     detail::TSurface Unfocused = detail::CaptureWindow(Edit->Handle());
-    EXPECT_EQ(PixelLetters(Unfocused, 10, 0, 60).find('H'), std::string::npos);
+    EXPECT_EQ(PixelRow(Unfocused, 10, 0, 60).find('N'), std::string::npos);
 }
 
 TEST_F(EditTest, CaretBlinksOnTheClock)
@@ -187,7 +188,7 @@ TEST_F(EditTest, CaretBlinksOnTheClock)
     Pump();
     auto CaretColumn = [&] {
         detail::TSurface Capture = detail::CaptureWindow(Edit->Handle());
-        return PixelLetters(Capture, 10, 4, 5);
+        return PixelRow(Capture, 10, 4, 5);
     };
     EXPECT_EQ(CaretColumn(), "K");
     clock.Advance(530);

@@ -1,3 +1,4 @@
+#include "tests/platform/classes/PixelRows.h"
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/ListBox.h"
@@ -138,9 +139,9 @@ TEST_F(ListBoxTest, OwnerDrawGetsTheHighlightColoursAndAFocusFrame)
     EXPECT_EQ(Drawn[2], "2");
     // Row 0: the window colour inside the sunken edge; row 1: highlight
     // framed by the focus dots (every other pixel inverted).
-    EXPECT_EQ(PixelLetters(Capture, 2 + 8, 0, 8), "SKWWWWWW");
-    EXPECT_EQ(PixelLetters(Capture, 2 + 16 + 8, 0, 8), "SK?HHHHH");
-    EXPECT_EQ(PixelLetters(Capture, 2 + 16, 2, 10), "?H?H?H?H");
+    EXPECT_EQ(PixelRow(Capture, 2 + 8, 0, 8), "SKWWWWWW");
+    EXPECT_EQ(PixelRow(Capture, 2 + 16 + 8, 0, 8), "SK?NNNNN");
+    EXPECT_EQ(PixelRow(Capture, 2 + 16, 2, 10), "?N?N?N?N");
 }
 
 TEST_F(ListBoxTest, VariableHeightsComeFromOnMeasureItem)

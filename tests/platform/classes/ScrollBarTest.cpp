@@ -1,3 +1,4 @@
+#include "tests/platform/classes/PixelRows.h"
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/ScrollBar.h"
@@ -121,6 +122,6 @@ TEST_F(ScrollBarTest, LooksLikeTheWindows95Bar)
     Pump();
     detail::TSurface Capture = detail::CaptureWindow(Bar->Handle());
     // Left arrow button, thumb (a raised button), then the checkered track.
-    EXPECT_EQ(PixelLetters(Capture, 0, 0, 34), "LLLLLLLLLLLLLLLKLLLLLLLLLLLLLLLKFW");
-    EXPECT_EQ(PixelLetters(Capture, 1, 32, 36), "WFWF");
+    EXPECT_EQ(PixelRow(Capture, 0, 0, 34), "LLLLLLLLLLLLLLLKLLLLLLLLLLLLLLLKFW");
+    EXPECT_EQ(PixelRow(Capture, 1, 32, 36), "WFWF");
 }

@@ -1,12 +1,10 @@
 // A fixture for the text and list controls: a shown form to place them on,
-// keys with Shift or Ctrl held, mouse input at a control's client point, and
-// pixels of a capture compared with system colours.
+// keys with Shift or Ctrl held, and mouse input at a control's client point.
 #pragma once
 
 #include "tests/platform/classes/FormTestSupport.h"
 
 #include "platform/classes/Form.h"
-#include "platform/win/Surface.h"
 
 #include <initializer_list>
 #include <string>
@@ -37,7 +35,3 @@ public:
 
     TForm Form{nullptr};
 };
-
-// Letters for a row of pixels: W window white, F face grey, S shadow grey,
-// K black, L the light edge, H highlight (selection), ? anything else.
-std::string PixelLetters(detail::TSurface& Capture, int32_t Y, int32_t From, int32_t To);
