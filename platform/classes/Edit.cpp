@@ -163,6 +163,50 @@ int32_t TEditText::WordRight(int32_t Position) const
     return Position;
 }
 
+int32_t LineMoveTarget(const TEditText& Edit, WORD Key, bool Ctrl)
+{
+    const int32_t Caret = Edit.Caret();
+    switch (Key) {
+    case VK_LEFT:
+    case VK_UP: return Ctrl ? Edit.WordLeft(Caret) : Edit.Previous(Caret);
+    case VK_RIGHT:
+    case VK_DOWN: return Ctrl ? Edit.WordRight(Caret) : Edit.Next(Caret);
+    case VK_HOME: return 0;
+    case VK_END: return int32_t(Edit.Text().size());
+    default: return -1;
+    }
+}
+
+void TypeChar(TEditText& Edit, char Key, int32_t MaxLength)
+{
+    if (Key == '\b') {
+        if (Edit.SelLength() == 0)
+            Edit.MoveTo(Edit.Previous(Edit.Caret()), true);
+        Edit.Replace("", 0);
+    } else if (uint8_t(Key) >= 32) {
+        Edit.Replace(std::string(1, Key), MaxLength);
+    }
+}
+
+void DeleteForward(TEditText& Edit)
+{
+    if (Edit.SelLength() == 0)
+        Edit.MoveTo(Edit.Next(Edit.Caret()), true);
+    Edit.Replace("", 0);
+}
+
+int32_t CharAtX(const TMeasureDC& Measure, const std::string& Line, int32_t X)
+{
+    int32_t Previous = 0;
+    for (int32_t I = 1; I <= int32_t(Line.size()); ++I) {
+        const int32_t Width = Measure.TextWidth(Line.c_str(), I);
+        if (X < (Previous + Width + 1) / 2)
+            return I - 1;
+        Previous = Width;
+    }
+    return int32_t(Line.size());
+}
+
 void DrawEditLine(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Line, int32_t SelFrom, int32_t SelTo)
 {
     const HDC DC = Canvas.Handle();
@@ -428,16 +472,9 @@ int32_t TCustomEdit::PositionAt(int32_t X, int32_t Y) const
     const int32_t Row = Y < Area.top ? -1 : (Y - Area.top) / std::max(1, LineHeight());
     const int32_t Index = std::clamp(topLine_ + Row, 0, int32_t(lines_.size()) - 1);
     const TVisualLine& Line = lines_[size_t(Index)];
-    const std::string Chars = Shown(Line.Start, Line.Length);
-    const detail::TMeasureDC Measure(Font()->Handle());
-    const int32_t Target = X - Area.left + scrollX_;
-    int32_t Previous = 0;
-    for (int32_t I = 1; I <= Line.Length; ++I) {
-        const int32_t Width = Measure.TextWidth(Chars.c_str(), I);
-        if (Target < (Previous + Width + 1) / 2)
-            return Line.Start + I - 1;
-        Previous = Width;
-    }
+    const int32_t Offset = detail::CharAtX(detail::TMeasureDC(Font()->Handle()), Shown(Line.Start, Line.Length), X - Area.left + scrollX_);
+    if (Offset < Line.Length)
+        return Line.Start + Offset;
     // Past the end: the line's end, before the blanks a wrapped line ends in.
     int32_t End = Line.Start + Line.Length;
     if (Index + 1 < int32_t(lines_.size()) && lines_[size_t(Index) + 1].Start == End)
@@ -533,18 +570,22 @@ bool TCustomEdit::MoveKey(WORD Key, TShiftState Shift)
         const RECT Area = TextArea();
         return PositionAt(XOf(Caret), Area.top + (Target - topLine_) * LineHeight());
     };
-    int32_t Target;
-    switch (Key) {
-    case VK_LEFT: Target = Ctrl ? edit_.WordLeft(Caret) : edit_.Previous(Caret); break;
-    case VK_RIGHT: Target = Ctrl ? edit_.WordRight(Caret) : edit_.Next(Caret); break;
-    case VK_UP: Target = multiLine_ ? LineStep(-1) : edit_.Previous(Caret); break;
-    case VK_DOWN: Target = multiLine_ ? LineStep(1) : edit_.Next(Caret); break;
-    case VK_PRIOR: Target = multiLine_ ? LineStep(-VisibleLines()) : Caret; break;
-    case VK_NEXT: Target = multiLine_ ? LineStep(VisibleLines()) : Caret; break;
-    case VK_HOME: Target = Ctrl || !multiLine_ ? 0 : Current.Start; break;
-    case VK_END: Target = Ctrl || !multiLine_ ? int32_t(Text().size()) : PositionAt(INT16_MAX, TextArea().top + (Line - topLine_) * LineHeight()); break;
-    default: return false;
+    int32_t Target = detail::LineMoveTarget(edit_, Key, Ctrl);
+    if (multiLine_) {
+        switch (Key) {
+        case VK_UP: Target = LineStep(-1); break;
+        case VK_DOWN: Target = LineStep(1); break;
+        case VK_PRIOR: Target = LineStep(-VisibleLines()); break;
+        case VK_NEXT: Target = LineStep(VisibleLines()); break;
+        case VK_HOME: Target = Ctrl ? 0 : Current.Start; break;
+        case VK_END:
+            if (!Ctrl)
+                Target = PositionAt(INT16_MAX, TextArea().top + (Line - topLine_) * LineHeight());
+            break;
+        }
     }
+    if (Target < 0)
+        return false;
     MoveCaret(Target, Shift.Contains(ssShift));
     return true;
 }
@@ -558,11 +599,7 @@ bool TCustomEdit::ClipboardKey(WORD Key, TShiftState Shift)
     else if (Key == VK_DELETE && Shift.Contains(ssShift))
         CutToClipboard();
     else if (Key == VK_DELETE)
-        UserEdit([](detail::TEditText& E) {
-            if (E.SelLength() == 0)
-                E.MoveTo(E.Next(E.Caret()), true);
-            E.Replace("", 0);
-        });
+        UserEdit([](detail::TEditText& E) { detail::DeleteForward(E); });
     else
         return false;
     return true;
@@ -583,13 +620,6 @@ void TCustomEdit::KeyPress(char& Key)
     case CtrlC: CopyToClipboard(); return;
     case CtrlX: CutToClipboard(); return;
     case CtrlV: PasteFromClipboard(); return;
-    case '\b':
-        UserEdit([](detail::TEditText& E) {
-            if (E.SelLength() == 0)
-                E.MoveTo(E.Previous(E.Caret()), true);
-            E.Replace("", 0);
-        });
-        return;
     case '\r':
         if (multiLine_ && wantReturns_)
             UserEdit([this](detail::TEditText& E) { E.Replace("\r\n", maxLength_); });
@@ -598,9 +628,7 @@ void TCustomEdit::KeyPress(char& Key)
         if (multiLine_ && wantTabs_)
             UserEdit([this](detail::TEditText& E) { E.Replace("\t", maxLength_); });
         return;
-    default:
-        if (uint8_t(Key) >= 32)
-            UserEdit([this, Key](detail::TEditText& E) { E.Replace(std::string(1, Key), maxLength_); });
+    default: UserEdit([this, Key](detail::TEditText& E) { detail::TypeChar(E, Key, maxLength_); });
     }
 }
 

@@ -8,6 +8,7 @@
 // OnChange.
 #pragma once
 
+#include "platform/classes/ControlPaint.h"
 #include "platform/classes/CustomControl.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/ScrollBar.h"
@@ -55,6 +56,17 @@ private:
     int32_t anchor_ = 0;
     int32_t caret_ = 0;
 };
+
+// Where a key moves the caret of a one-line field (Left/Right, Up/Down as
+// they, Home/End, Ctrl for words); -1 for other keys.
+int32_t LineMoveTarget(const TEditText& Edit, WORD Key, bool Ctrl);
+// Typing into a field: Backspace removes the selection or the character
+// before the caret, a printable character replaces the selection.
+void TypeChar(TEditText& Edit, char Key, int32_t MaxLength);
+// Delete: the selection, or the character after the caret.
+void DeleteForward(TEditText& Edit);
+// The offset in Line nearest to X pixels from its start.
+int32_t CharAtX(const TMeasureDC& Measure, const std::string& Line, int32_t X);
 
 // Draws one line of an edit field at (X, Y): the part Selected (offsets
 // within Line) in the highlight colours, the rest in the font's colour on

@@ -63,6 +63,15 @@ private:
     TCustomListBox& box_;
 };
 
+void PrepareItemColours(TCanvas& Canvas, const TControl& Control, TOwnerDrawState State)
+{
+    const bool Selected = State.Contains(odSelected);
+    Canvas.Brush()->SetColor(Selected ? clHighlight : Control.Color());
+    Canvas.Font()->SetColor(Selected                            ? clHighlightText
+                            : State.Contains(odDisabled) ? clGrayText
+                                                         : Control.Font()->Color());
+}
+
 }  // namespace detail
 
 namespace {
@@ -514,11 +523,9 @@ void TCustomListBox::PaintItem(int32_t Index, const TRect& Rect)
     if (Focused() && Index == caret_)
         State.Include(odFocused);
     TCanvas& C = *Canvas();
-    const TColor FontColor = C.Font()->Color();
-    C.Brush()->SetColor(Selected ? clHighlight : Color());
-    C.Font()->SetColor(Selected ? clHighlightText : Enabled() ? FontColor : clGrayText);
+    detail::PrepareItemColours(C, *this, State);
     DrawItem(Index, Rect, State);
-    C.Font()->SetColor(FontColor);
+    C.Font()->SetColor(Font()->Color());
     C.Brush()->SetColor(Color());
     if (State.Contains(odFocused))
         C.DrawFocusRect(Rect);

@@ -33,8 +33,13 @@ private:
     uint8_t bits_ = 0;
 };
 
+class TCanvas;
+
 namespace detail {
 class TListBoxStrings;
+// Sets the canvas for drawing an item: the highlight colours for a selected
+// one, else the control's colour and font (grey when disabled).
+void PrepareItemColours(TCanvas& Canvas, const TControl& Control, TOwnerDrawState State);
 }
 
 using TDrawItemEvent = std::function<void(TWinControl* Control, int32_t Index, TRect Rect, TOwnerDrawState State)>;
@@ -101,6 +106,8 @@ protected:
     virtual void SelectionChanged() { Click(); }
     // Selects as a click or a key does, from the anchor with Shift.
     void SelectByUser(int32_t Index, TShiftState Shift, bool Toggle);
+    // The next item (after the focus item, round) that starts with Letter.
+    int32_t FindByLetter(char Letter) const;
 
 private:
     friend class detail::TListBoxStrings;
@@ -125,7 +132,6 @@ private:
     void Changed();
     bool SelectOnly(int32_t Index);
     bool SelectRange(int32_t From, int32_t To);
-    int32_t FindByLetter(char Letter) const;
     int32_t KeyTarget(WORD Key) const;
     void PaintItem(int32_t Index, const TRect& Rect);
 
