@@ -21,7 +21,16 @@
 
 namespace {
 
-const bool Registered = (RegisterClasses({&TButton::StaticClass(), &TLabel::StaticClass()}), true);
+bool ArrowKeyDown()
+{
+    for (UINT Key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
+        if (GetKeyState(int(Key)) < 0)
+            return true;
+    return false;
+}
+
+const bool Registered = (RegisterClasses({&TButton::StaticClass(), &TLabel::StaticClass(), &TCheckBox::StaticClass(),
+                                                  &TRadioButton::StaticClass()}), true);
 
 }  // namespace
 
@@ -43,46 +52,18 @@ bool IsAccel(WORD Key, const std::string& Caption)
     return false;
 }
 
-const TMetaClass& TButton::StaticClass()
+const TMetaClass& TButtonControl::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TButton>("TButton", &TCustomControl::StaticClass())
-        .String("Caption", &TButton::Caption, &TButton::SetCaption)
-        .Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone)
-        .Boolean("Default", &TButton::Default, &TButton::SetDefault).Default(false)
-        .Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false)
-        .Boolean("TabStop", &TButton::TabStop, &TButton::SetTabStop).Default(true)
+    static const TMetaClass Class = TClassBuilder<TButtonControl>("TButtonControl", &TCustomControl::StaticClass())
+        .String("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption)
+        .Boolean("TabStop", &TButtonControl::TabStop, &TButtonControl::SetTabStop).Default(true)
         .Build();
     return Class;
 }
 
-TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner)
-{
-    SetTabStop(true);
-    SetColor(clBtnFace);
-    StoreBounds(0, 0, 75, 25);
-}
+TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
 
-void TButton::SetDefault(bool Value)
-{
-    default_ = Value;
-    Invalidate();
-}
-
-void TButton::Click()
-{
-    TCustomControl::Click();
-    if (TCustomForm* Form = GetParentForm(this); Form && modalResult_ != mrNone)
-        Form->SetModalResult(modalResult_);
-}
-
-bool TButton::IsActiveDefault() const
-{
-    if (Focused())
-        return true;
-    return default_ && !dynamic_cast<TButton*>(Screen ? Screen->ActiveControl() : nullptr);
-}
-
-void TButton::SetPressed(bool Value)
+void TButtonControl::SetPressed(bool Value)
 {
     if (Value == pressed_)
         return;
@@ -90,14 +71,10 @@ void TButton::SetPressed(bool Value)
     Invalidate();
 }
 
-bool TButton::HandleKey(const TMessage& Message)
+bool TButtonControl::HandleKey(const TMessage& Message)
 {
-    if (Message.Msg == CM_DIALOGKEY && Enabled() &&
-        ((Message.WParam == VK_RETURN && IsActiveDefault()) || (Message.WParam == VK_ESCAPE && cancel_))) {
-        Click();
-        return true;
-    }
     if (Message.Msg == CM_DIALOGCHAR && Enabled() && IsAccel(WORD(Message.WParam), Caption()) && CanFocus()) {
+        SetFocus();
         Click();
         return true;
     }
@@ -117,39 +94,34 @@ bool TButton::HandleKey(const TMessage& Message)
     return false;
 }
 
-void TButton::WndProc(TMessage& Message)
+void TButtonControl::WndProc(TMessage& Message)
 {
     if (HandleKey(Message)) {
-        Message.Result = Message.Msg == CM_DIALOGKEY || Message.Msg == CM_DIALOGCHAR;
+        Message.Result = Message.Msg == CM_DIALOGCHAR;
         return;
     }
     TCustomControl::WndProc(Message);
-    switch (Message.Msg) {
-    case WM_KILLFOCUS:
+    if (Message.Msg == WM_KILLFOCUS) {
         spaceHeld_ = false;
         SetPressed(false);
-        [[fallthrough]];
-    case WM_SETFOCUS:
-        // The default frame moves between buttons with the focus.
-        if (TCustomForm* Form = GetParentForm(this))
-            Form->Invalidate();
-        break;
     }
+    if (Message.Msg == WM_KILLFOCUS || Message.Msg == WM_SETFOCUS)
+        Invalidate();
 }
 
-void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft)
         return;
+    mouseHeld_ = true;
     if (CanFocus() && !Focused())
         SetFocus();
-    mouseHeld_ = true;
     SetCapture(Handle());
     SetPressed(true);
 }
 
-void TButton::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
+void TButtonControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 {
     TCustomControl::MouseMove(Shift, X, Y);
     if (!mouseHeld_)
@@ -158,7 +130,7 @@ void TButton::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
     SetPressed(PtInRect(&Client, POINT{X, Y}));
 }
 
-void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
     if (Button == mbLeft && mouseHeld_) {
         mouseHeld_ = false;
@@ -166,6 +138,82 @@ void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t
         SetPressed(false);
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButtonControl::DrawCaption(RECT R, UINT Format) { detail::DrawControlText(*Canvas(), R, Caption(), Format, Enabled()); }
+
+void TButtonControl::PaintMarked(UINT State, TAlignment Alignment)
+{
+    constexpr int32_t MarkSize = 13;
+    constexpr int32_t Gap = 4;
+    const RECT Client = ClientRect();
+    const int32_t Top = (Client.bottom - MarkSize) / 2;
+    const bool MarkLeft = Alignment != taLeftJustify;
+    RECT Mark{MarkLeft ? 0 : Client.right - MarkSize, Top, 0, Top + MarkSize};
+    Mark.right = Mark.left + MarkSize;
+    DrawFrameControl(Canvas()->Handle(), &Mark, DFC_BUTTON, State | (Enabled() ? 0 : DFCS_INACTIVE));
+    RECT Text = MarkLeft ? RECT{MarkSize + Gap, 0, Client.right, Client.bottom}
+                         : RECT{0, 0, Client.right - MarkSize - Gap, Client.bottom};
+    DrawCaption(Text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (!Focused())
+        return;
+    RECT Extent = Text;
+    DrawTextA(Canvas()->Handle(), Caption().c_str(), -1, &Extent, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    const int32_t TextTop = (Client.bottom - (Extent.bottom - Extent.top)) / 2;
+    RECT Focus{Extent.left - 1, TextTop - 1, Extent.right + 1, TextTop + Extent.bottom - Extent.top + 1};
+    DrawFocusRect(Canvas()->Handle(), &Focus);
+}
+
+const TMetaClass& TButton::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TButton>("TButton", &TButtonControl::StaticClass())
+        .Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone)
+        .Boolean("Default", &TButton::Default, &TButton::SetDefault).Default(false)
+        .Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false)
+        .Build();
+    return Class;
+}
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetColor(clBtnFace);
+    StoreBounds(0, 0, 75, 25);
+}
+
+void TButton::SetDefault(bool Value)
+{
+    default_ = Value;
+    Invalidate();
+}
+
+void TButton::Click()
+{
+    TButtonControl::Click();
+    if (TCustomForm* Form = GetParentForm(this); Form && modalResult_ != mrNone)
+        Form->SetModalResult(modalResult_);
+}
+
+bool TButton::IsActiveDefault() const
+{
+    if (Focused())
+        return true;
+    return default_ && !dynamic_cast<TButton*>(Screen ? Screen->ActiveControl() : nullptr);
+}
+
+void TButton::WndProc(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGKEY && Enabled() &&
+        ((Message.WParam == VK_RETURN && IsActiveDefault()) || (Message.WParam == VK_ESCAPE && cancel_))) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::WndProc(Message);
+    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
+        // The default frame moves between buttons with the focus.
+        if (TCustomForm* Form = GetParentForm(this))
+            Form->Invalidate();
+    }
 }
 
 void TButton::Paint()
@@ -178,18 +226,130 @@ void TButton::Paint()
         InflateRect(&R, -1, -1);
     }
     UINT State = DFCS_BUTTONPUSH;
-    if (pressed_)
+    if (Pressed())
         State |= DFCS_PUSHED | (Framed ? DFCS_FLAT : 0);
     DrawFrameControl(DC, &R, DFC_BUTTON, State);
-    RECT Text = R;
-    if (pressed_)
-        OffsetRect(&Text, 1, 1);
-    detail::DrawControlText(*Canvas(), Text, Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE, Enabled());
+    if (Pressed())
+        OffsetRect(&R, 1, 1);
+    DrawCaption(R, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (Focused()) {
         RECT Focus = ClientRect();
         InflateRect(&Focus, -4, -4);
         DrawFocusRect(DC, &Focus);
     }
+}
+
+const TEnumType& CheckBoxStateType()
+{
+    static const TEnumType Type("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
+    return Type;
+}
+
+const TMetaClass& TCheckBox::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TCheckBox>("TCheckBox", &TButtonControl::StaticClass())
+        .Enum("Alignment", AlignmentType(), &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify)
+        .Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false)
+        .Enum("State", CheckBoxStateType(), &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked)
+        .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Stored(false)
+        .Build();
+    return Class;
+}
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetParentColor(true);
+    StoreBounds(0, 0, 97, 17);
+}
+
+void TCheckBox::SetState(TCheckBoxState Value)
+{
+    if (Value == state_)
+        return;
+    state_ = Value;
+    Invalidate();
+    if (!ComponentState().Contains(csLoading))
+        TButtonControl::Click();  // OnClick
+}
+
+void TCheckBox::SetAlignment(TAlignment Value)
+{
+    alignment_ = Value;
+    Invalidate();
+}
+
+void TCheckBox::Click()
+{
+    static constexpr TCheckBoxState Next[] = {cbChecked, cbUnchecked, cbUnchecked};
+    SetState(state_ == cbChecked && allowGrayed_ ? cbGrayed : Next[state_]);
+}
+
+void TCheckBox::Paint()
+{
+    UINT State = DFCS_BUTTONCHECK;
+    if (state_ != cbUnchecked)
+        State |= DFCS_CHECKED;
+    if (state_ == cbGrayed || Pressed())
+        State |= state_ == cbGrayed ? DFCS_INACTIVE : DFCS_PUSHED;
+    PaintMarked(State, alignment_);
+}
+
+const TMetaClass& TRadioButton::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TRadioButton>("TRadioButton", &TButtonControl::StaticClass())
+        .Enum("Alignment", AlignmentType(), &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify)
+        .Boolean("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false)
+        .Boolean("TabStop", &TRadioButton::TabStop, &TRadioButton::SetTabStop).Default(false)
+        .Build();
+    return Class;
+}
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetTabStop(false);  // only the checked one of a group is
+    SetParentColor(true);
+    StoreBounds(0, 0, 113, 17);
+}
+
+void TRadioButton::SetChecked(bool Value)
+{
+    if (Value == checked_)
+        return;
+    checked_ = Value;
+    SetTabStop(Value);
+    Invalidate();
+    if (!Value)
+        return;
+    UncheckSiblings();
+    if (!ComponentState().Contains(csLoading))
+        TButtonControl::Click();  // OnClick
+}
+
+void TRadioButton::WndProc(TMessage& Message)
+{
+    TButtonControl::WndProc(Message);
+    if (Message.Msg == WM_SETFOCUS && ArrowKeyDown())
+        SetChecked(true);
+}
+
+void TRadioButton::UncheckSiblings()
+{
+    if (!Parent())
+        return;
+    for (int32_t I = 0; I < Parent()->ControlCount(); ++I)
+        if (auto* Sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(I)); Sibling && Sibling != this)
+            Sibling->SetChecked(false);
+}
+
+void TRadioButton::SetAlignment(TAlignment Value)
+{
+    alignment_ = Value;
+    Invalidate();
+}
+
+void TRadioButton::Paint()
+{
+    PaintMarked(DFCS_BUTTONRADIO | (checked_ ? DFCS_CHECKED : 0) | (Pressed() ? DFCS_PUSHED : 0), alignment_);
 }
 
 const TMetaClass& TLabel::StaticClass()

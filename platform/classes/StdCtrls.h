@@ -12,11 +12,47 @@ const TEnumType& AlignmentType();
 // Whether Key (a character) is the accelerator that an "&" marks in Caption.
 bool IsAccel(WORD Key, const std::string& Caption);
 
+// A control pushed like a button: the mouse pushes it while held over it,
+// Space while held down, and letting go over it (or of Space) clicks it; so
+// does Alt with its accelerator. Click is what a push does.
+class TButtonControl : public TCustomControl {
+public:
+    explicit TButtonControl(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    // Shown pushed in: the mouse or Space holds it down.
+    bool Pressed() const { return pressed_; }
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    // The left mouse button went down on the control and is still held.
+    bool MouseHeld() const { return mouseHeld_; }
+    // Draws the caption in R, embossed when disabled.
+    void DrawCaption(RECT R, UINT Format);
+    // Draws a check box or radio mark (DrawFrameControl's State) on the side
+    // Alignment leaves free, the caption beside it, and the focus around the
+    // caption.
+    void PaintMarked(UINT State, TAlignment Alignment);
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+private:
+    void SetPressed(bool Value);
+    bool HandleKey(const TMessage& Message);
+
+    bool pressed_ = false;
+    bool mouseHeld_ = false;
+    bool spaceHeld_ = false;
+};
+
 // A push button. A click ends its form's modal loop with the button's
-// ModalResult; Space clicks the focused button (on its release, after it
-// looked pushed), Enter the focused button or else the default one, Escape
-// the cancel one.
-class TButton : public TCustomControl {
+// ModalResult; Enter clicks the focused button or else the default one,
+// Escape the cancel one.
+class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* AOwner);
 
@@ -29,31 +65,84 @@ public:
     void SetDefault(bool Value);
     bool Cancel() const { return cancel_; }
     void SetCancel(bool Value) { cancel_ = Value; }
-    // Shown pushed in: the mouse or Space holds it down.
-    bool Pressed() const { return pressed_; }
 
     void Click() override;
     void WndProc(TMessage& Message) override;
 
 protected:
     void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
-    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
 private:
     // Enter goes to this button, and it wears the black default frame: it has
     // the focus, or it is the default and no other button has.
     bool IsActiveDefault() const;
-    void SetPressed(bool Value);
-    bool HandleKey(const TMessage& Message);
 
     TModalResult modalResult_ = mrNone;
     bool default_ = false;
     bool cancel_ = false;
-    bool pressed_ = false;
-    bool mouseHeld_ = false;
-    bool spaceHeld_ = false;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+const TEnumType& CheckBoxStateType();
+
+// A box with a check mark and its caption: beside the box on the right
+// (Alignment taRightJustify) or on its left (taLeftJustify). A push moves
+// the state on (grayed between checked and unchecked with AllowGrayed); any
+// change of State, by the user or by code, runs OnClick.
+class TCheckBox : public TButtonControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TCheckBoxState State() const { return state_; }
+    void SetState(TCheckBoxState Value);
+    bool Checked() const { return state_ == cbChecked; }
+    void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    // Moves the state on.
+    void Click() override;
+
+protected:
+    void Paint() override;
+
+private:
+    TCheckBoxState state_ = cbUnchecked;
+    bool allowGrayed_ = false;
+    TAlignment alignment_ = taRightJustify;
+};
+
+// A round button with its caption; checking one unchecks the other radio
+// buttons of its parent. A push checks it; checking it, by the user or by
+// code, runs OnClick.
+class TRadioButton : public TButtonControl {
+public:
+    explicit TRadioButton(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    bool Checked() const { return checked_; }
+    void SetChecked(bool Value);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    // Checks the button.
+    void Click() override { SetChecked(true); }
+    // An arrow key that brings the focus checks the button.
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+
+private:
+    void UncheckSiblings();
+
+    bool checked_ = false;
+    TAlignment alignment_ = taRightJustify;
 };
 
 // A text drawn in its parent's window. AutoSize fits the bounds to the text

@@ -305,7 +305,9 @@ void TWinControl::Realign()
     if (Items.empty())
         return;
     ++aligning_;
-    ArrangeAligned(Items, ClientRect());
+    RECT Client = ClientRect();
+    AdjustClientRect(Client);
+    ArrangeAligned(Items, Client);
     for (std::size_t I = 0; I < Aligned.size(); ++I)
         Aligned[I]->SetBoundsRect(Items[I].Bounds);
     --aligning_;

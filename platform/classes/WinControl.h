@@ -62,8 +62,11 @@ public:
     POINT ClientToScreen(POINT P) override;
     bool Showing() const override;
     void Invalidate() override;
-    // Lays out the aligned children again.
+    // Lays out the aligned children again, within AdjustClientRect.
     void Realign();
+    // The part of the client area the aligned children share (a panel keeps
+    // its bevels and border out of it).
+    virtual void AdjustClientRect(RECT&) const {}
 
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool Value) { tabStop_ = Value; }

@@ -22,7 +22,6 @@ int32_t ColourOfLetter(char letter, int32_t ink)
     case 'D': return COLOR_3DDKSHADOW;
     case 'L': return COLOR_3DLIGHT;
     case 'H': return COLOR_3DHILIGHT;
-    case 'W': return COLOR_WINDOW;
     default: return ink;
     }
 }
@@ -109,25 +108,31 @@ RECT Square(const RECT& r)
     return RECT{r.left, top, r.left + side, top + side};
 }
 
+// Pushed or disabled, the inside of a check box or radio button shows the
+// face colour.
+int32_t InsideColour(UINT state)
+{
+    return (state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_3DFACE : COLOR_WINDOW;
+}
+
 void DrawCheckBox(HDC dc, const RECT& r, UINT state)
 {
     static const TArt check = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
     RECT box = Square(r);
     DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? BF_FLAT : 0));
-    const bool greyed = state & (DFCS_PUSHED | DFCS_INACTIVE);
-    FillRect(dc, &box, GetSysColorBrush(greyed ? COLOR_3DFACE : COLOR_WINDOW));
+    FillRect(dc, &box, GetSysColorBrush(InsideColour(state)));
     if (state & DFCS_CHECKED)
         PaintCentred(dc, check, box, 0, false, (state & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT);
 }
 
 void DrawRadio(HDC dc, const RECT& r, UINT state)
 {
-    static const TArt ring = {"....SSSS....", "..SSDDDDSS..", ".SDDWWWWWLH.", ".SDWWWWWWLH.",
-                              "SDWWWWWWWWLH", "SDWWWWWWWWLH", "SDWWWWWWWWLH", "SDWWWWWWWWLH",
-                              ".SDWWWWWWLH.", ".SLLWWWWLLH.", "..HHLLLLHH..", "....HHHH...."};
+    static const TArt ring = {"....SSSS....", "..SSDDDDSS..", ".SDD#####LH.", ".SD######LH.",
+                              "SD########LH", "SD########LH", "SD########LH", "SD########LH",
+                              ".SD######LH.", ".SLL####LLH.", "..HHLLLLHH..", "....HHHH...."};
     static const TArt dot = {".##.", "####", "####", ".##."};
     const RECT box = Square(r);
-    PaintCentred(dc, ring, box, 0, false, COLOR_WINDOW);
+    PaintCentred(dc, ring, box, 0, false, InsideColour(state));
     if (state & DFCS_CHECKED)
         PaintCentred(dc, dot, box, 0, false, (state & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT);
 }

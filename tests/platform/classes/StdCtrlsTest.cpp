@@ -293,3 +293,173 @@ TEST_F(StdCtrlsTest, LabelBackgroundUnlessTransparent)
     detail::TSurface Clear = detail::CaptureWindow(Form.Handle());
     EXPECT_EQ(PixelRow(Clear, Y, X, X + 2), "FF");
 }
+
+TEST_F(StdCtrlsTest, CheckBoxAndRadioButtonLooks)
+{
+    struct Case {
+        const char* State;
+        std::function<TButtonControl*(TControlsForm&)> Make;
+        // Rows across the mark: its top edge and its middle.
+        const char* Edge;
+        const char* Middle;
+    };
+    auto Check = [](TCheckBoxState State, bool Enabled) {
+        return [=](TControlsForm& F) {
+            auto* Box = F.Add<TCheckBox>(100, 10, "Check");
+            Box->SetAllowGrayed(true);
+            Box->SetState(State);
+            Box->SetEnabled(Enabled);
+            return Box;
+        };
+    };
+    auto Radio = [](bool Checked, bool Enabled) {
+        return [=](TControlsForm& F) {
+            auto* Button = F.Add<TRadioButton>(100, 10, "Radio");
+            Button->SetChecked(Checked);
+            Button->SetEnabled(Enabled);
+            return Button;
+        };
+    };
+    auto Pushed = [](std::function<TButtonControl*(TControlsForm&)> Make) {
+        return [=](TControlsForm& F) {
+            TButtonControl* Control = Make(F);
+            Control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            return Control;
+        };
+    };
+    const Case Cases[] = {
+        {"unchecked", Check(cbUnchecked, true), "SSSSSSSSSSSSW", "SKWWWWWWWWWLW"},
+        {"checked", Check(cbChecked, true), "SSSSSSSSSSSSW", "SKWKKWKKKWWLW"},
+        {"unchecked, pushed", Pushed(Check(cbUnchecked, true)), "SSSSSSSSSSSSW", "SKFFFFFFFFFLW"},
+        {"grayed", Check(cbGrayed, true), "SSSSSSSSSSSSW", "SKFSSFSSSFFLW"},
+        {"checked, disabled", Check(cbChecked, false), "SSSSSSSSSSSSW", "SKFSSFSSSFFLW"},
+        {"radio", Radio(false, true), "FFFFSSSSFFFFF", "SKWWWWWWWWLWF"},
+        {"radio, pushed", Pushed(Radio(false, true)), "FFFFSSSSFFFFF", "SKFFFFFFFFLWF"},
+        {"radio checked", Radio(true, true), "FFFFSSSSFFFFF", "SKWWKKKKWWLWF"},
+        {"radio checked, disabled", Radio(true, false), "FFFFSSSSFFFFF", "SKFFSSSSFFLWF"},
+    };
+    for (const Case& C : Cases) {
+        TButtonControl* Control = C.Make(Form);
+        Pump();
+        detail::TSurface Capture = detail::CaptureWindow(Control->Handle());
+        EXPECT_EQ(PixelRow(Capture, 2, 0, 13), C.Edge) << C.State;
+        EXPECT_EQ(PixelRow(Capture, 8, 0, 13), C.Middle) << C.State;
+        ReleaseCapture();
+        delete Control;
+    }
+}
+
+TEST_F(StdCtrlsTest, CheckBoxClicksOnEveryChangeOfState)
+{
+    auto* Box = Form.Add<TCheckBox>(100, 10, "&Check");
+    std::vector<TCheckBoxState> Clicks;
+    Box->OnClick = [&](TObject*) { Clicks.push_back(Box->State()); };
+    Box->SetChecked(true);
+    Box->SetChecked(true);
+    Box->SetState(cbGrayed);
+    Box->SetChecked(false);
+    EXPECT_EQ(Clicks, (std::vector<TCheckBoxState>{cbChecked, cbGrayed, cbUnchecked}));
+
+    struct Case {
+        bool AllowGrayed;
+        std::vector<TCheckBoxState> Pushes;
+    };
+    const Case Cases[] = {
+        {false, {cbChecked, cbUnchecked, cbChecked}},
+        {true, {cbChecked, cbGrayed, cbUnchecked}},
+    };
+    Box->SetFocus();
+    for (const Case& C : Cases) {
+        Box->SetAllowGrayed(C.AllowGrayed);
+        Box->SetChecked(false);
+        Clicks.clear();
+        Tap(VK_SPACE);
+        Box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        Box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        PostMessageA(GetFocus(), WM_SYSCHAR, 'c', 1);
+        Pump();
+        EXPECT_EQ(Clicks, C.Pushes) << "AllowGrayed " << C.AllowGrayed;
+    }
+}
+
+TEST_F(StdCtrlsTest, CheckingARadioButtonUnchecksItsSiblingsOnly)
+{
+    auto* Group = Form.Add<TTestContainer>(10, 50);
+    Group->SetBounds(10, 50, 150, 100);
+    auto* Elsewhere = Form.Add<TRadioButton>(10, 10, "Elsewhere");
+    auto* First = new TRadioButton(&Form);
+    auto* Second = new TRadioButton(&Form);
+    First->SetParent(Group);
+    Second->SetParent(Group);
+    Second->SetTop(20);
+    std::vector<std::string> Clicks;
+    for (TRadioButton* Button : {Elsewhere, First, Second})
+        Button->OnClick = [&Clicks](TObject* Sender) { Clicks.push_back(static_cast<TControl*>(Sender)->Name()); };
+    Elsewhere->SetName("Elsewhere");
+    First->SetName("First");
+    Second->SetName("Second");
+
+    Elsewhere->SetChecked(true);
+    First->SetChecked(true);
+    Second->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Second->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Second->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Second->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(Clicks, (std::vector<std::string>{"Elsewhere", "First", "Second"})) << "a checked one clicks no more";
+    EXPECT_TRUE(Elsewhere->Checked());
+    EXPECT_FALSE(First->Checked());
+    EXPECT_TRUE(Second->Checked());
+    EXPECT_FALSE(First->TabStop()) << "only the checked one of a group is a tab stop";
+}
+
+TEST_F(StdCtrlsTest, CheckedStatesComeFromFormFiles)
+{
+    TForm Root(nullptr);
+    ReadFormText(&Root,
+                 "object Root: TForm\n"
+                 "  object Box: TCheckBox\n"
+                 "    State = cbGrayed\n"
+                 "    AllowGrayed = True\n"
+                 "  end\n"
+                 "  object Radio: TRadioButton\n"
+                 "    Checked = True\n"
+                 "  end\n"
+                 "end\n");
+    auto* Box = dynamic_cast<TCheckBox*>(Root.FindComponent("Box"));
+    auto* Radio = dynamic_cast<TRadioButton*>(Root.FindComponent("Radio"));
+    ASSERT_TRUE(Box && Radio);
+    EXPECT_EQ(Box->State(), cbGrayed);
+    EXPECT_TRUE(Radio->Checked());
+}
+
+TEST_F(StdCtrlsTest, ArrowKeysMoveTheCheckAmongRadioButtonsAndTabFindsTheCheckedOne)
+{
+    auto* Group = Form.Add<TTestContainer>(10, 50);
+    Group->SetBounds(10, 50, 150, 100);
+    std::vector<TRadioButton*> Buttons;
+    for (int32_t I = 0; I < 3; ++I) {
+        auto* Button = new TRadioButton(&Form);
+        Button->SetTop(20 * I);
+        Button->SetParent(Group);
+        Buttons.push_back(Button);
+    }
+    auto* After = Form.Add<TCheckBox>(10, 160, "After");
+    Buttons[1]->SetChecked(true);
+
+    Tap(VK_TAB);
+    EXPECT_TRUE(Buttons[1]->Focused()) << "the unchecked buttons are no tab stops";
+    Tap(VK_DOWN);
+    EXPECT_TRUE(Buttons[2]->Focused());
+    EXPECT_TRUE(Buttons[2]->Checked());
+    EXPECT_FALSE(Buttons[1]->Checked());
+    Tap(VK_DOWN);
+    EXPECT_TRUE(Buttons[0]->Focused()) << "the arrows wrap around";
+    EXPECT_TRUE(Buttons[0]->Checked());
+    Tap(VK_UP);
+    EXPECT_TRUE(Buttons[2]->Checked());
+    Tap(VK_TAB);
+    EXPECT_TRUE(After->Focused());
+    Tap(VK_SPACE);
+    EXPECT_TRUE(After->Checked());
+    EXPECT_TRUE(Buttons[2]->Checked()) << "focus leaving the group changes no check";
+}
