@@ -90,8 +90,7 @@ void TWinControl::InsertControl(TControl* AControl)
     }
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
-    if (AControl->Align() != alNone)
-        Realign();
+    Realign();
     AControl->Invalidate();
 }
 
@@ -106,8 +105,7 @@ void TWinControl::RemoveControl(TControl* AControl)
     }
     std::erase(controls_, AControl);
     AControl->parent_ = nullptr;
-    if (AControl->Align() != alNone)
-        Realign();
+    Realign();
 }
 
 TControl* TWinControl::ControlAtPos(POINT P) const

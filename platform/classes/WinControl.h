@@ -62,8 +62,10 @@ public:
     POINT ClientToScreen(POINT P) override;
     bool Showing() const override;
     void Invalidate() override;
-    // Lays out the aligned children again, within AdjustClientRect.
-    void Realign();
+    // Lays out the aligned children again, within AdjustClientRect; also
+    // after any child is added, removed, moved or resized, so containers that
+    // scroll can measure.
+    virtual void Realign();
     // The part of the client area the aligned children share (a panel keeps
     // its bevels and border out of it).
     virtual void AdjustClientRect(RECT&) const {}
