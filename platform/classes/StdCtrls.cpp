@@ -21,6 +21,37 @@
 
 namespace {
 
+// The DrawTextA format of a label's or static text's caption.
+UINT LabelFormat(TAlignment Alignment, bool WordWrap, bool ShowAccelChar)
+{
+    static constexpr UINT Alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    return DT_EXPANDTABS | Alignments[Alignment] | (WordWrap ? DT_WORDBREAK : 0) | (ShowAccelChar ? 0 : DT_NOPREFIX);
+}
+
+// The size DrawTextA gives Text in Font, broken within Width with
+// DT_WORDBREAK. An empty caption still measures one line.
+SIZE MeasureCaption(TFont* Font, const std::string& Text, UINT Format, int32_t Width)
+{
+    const bool Blank = Text.empty() || (!(Format & DT_NOPREFIX) && Text == "&");
+    const std::string Measured = Blank ? Text + " " : Text;
+    const HDC DC = CreateCompatibleDC(0);
+    const HGDIOBJ Old = SelectObject(DC, Font->Handle());
+    RECT R{0, 0, Width, 0};
+    DrawTextA(DC, Measured.c_str(), -1, &R, Format | DT_CALCRECT);
+    SelectObject(DC, Old);
+    DeleteDC(DC);
+    return SIZE{R.right, R.bottom};
+}
+
+// Alt and the accelerator of an enabled caption focus its control.
+bool FocusOnAccel(TWinControl* Target, const TControl& Label, bool ShowAccelChar, WORD Key)
+{
+    if (!Target || !Label.Enabled() || !ShowAccelChar || !IsAccel(Key, Label.Caption()) || !Target->CanFocus())
+        return false;
+    Target->SetFocus();
+    return true;
+}
+
 bool ArrowKeyDown()
 {
     for (UINT Key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
@@ -30,7 +61,9 @@ bool ArrowKeyDown()
 }
 
 const bool Registered = (RegisterClasses({&TButton::StaticClass(), &TLabel::StaticClass(), &TCheckBox::StaticClass(),
-                                                  &TRadioButton::StaticClass()}), true);
+                                          &TRadioButton::StaticClass(), &TStaticText::StaticClass(),
+                                          &TGroupBox::StaticClass()}),
+                         true);
 
 }  // namespace
 
@@ -229,15 +262,19 @@ void TButton::Paint()
     if (Pressed())
         State |= DFCS_PUSHED | (Framed ? DFCS_FLAT : 0);
     DrawFrameControl(DC, &R, DFC_BUTTON, State);
+    // The face inside the edges, shifted when pushed.
+    InflateRect(&R, -2, -2);
     if (Pressed())
         OffsetRect(&R, 1, 1);
-    DrawCaption(R, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    PaintFace(R);
     if (Focused()) {
         RECT Focus = ClientRect();
         InflateRect(&Focus, -4, -4);
         DrawFocusRect(DC, &Focus);
     }
 }
+
+void TButton::PaintFace(RECT Face) { DrawCaption(Face, DT_CENTER | DT_VCENTER | DT_SINGLELINE); }
 
 const TEnumType& CheckBoxStateType()
 {
@@ -428,40 +465,21 @@ void TLabel::Loaded()
     AdjustBounds();
 }
 
-UINT TLabel::TextFormat() const
-{
-    static constexpr UINT Alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    return DT_EXPANDTABS | Alignments[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0) | (showAccelChar_ ? 0 : DT_NOPREFIX);
-}
+UINT TLabel::TextFormat() const { return LabelFormat(alignment_, wordWrap_, showAccelChar_); }
 
 void TLabel::AdjustBounds()
 {
     if (!autoSize_ || ComponentState().Contains(csLoading))
         return;
-    // An empty caption still measures one line.
-    const std::string Text = Caption().empty() || (showAccelChar_ && Caption() == "&") ? Caption() + " " : Caption();
-    const HDC DC = CreateCompatibleDC(0);
-    const HGDIOBJ Old = SelectObject(DC, Font()->Handle());
-    RECT R{0, 0, wordWrap_ ? Width() : 0, 0};
-    DrawTextA(DC, Text.c_str(), -1, &R, TextFormat() | DT_CALCRECT);
-    SelectObject(DC, Old);
-    DeleteDC(DC);
-    const int32_t X = alignment_ == taRightJustify ? Left() + Width() - R.right : Left();
-    SetBounds(X, Top(), R.right, R.bottom);
-}
-
-bool TLabel::FocusOnAccel(WORD Key)
-{
-    if (!focusControl_ || !Enabled() || !showAccelChar_ || !IsAccel(Key, Caption()) || !focusControl_->CanFocus())
-        return false;
-    focusControl_->SetFocus();
-    return true;
+    const SIZE Size = MeasureCaption(Font(), Caption(), TextFormat(), wordWrap_ ? Width() : 0);
+    const int32_t X = alignment_ == taRightJustify ? Left() + Width() - Size.cx : Left();
+    SetBounds(X, Top(), Size.cx, Size.cy);
 }
 
 void TLabel::WndProc(TMessage& Message)
 {
     if (Message.Msg == CM_DIALOGCHAR) {
-        Message.Result = FocusOnAccel(WORD(Message.WParam));
+        Message.Result = FocusOnAccel(focusControl_, *this, showAccelChar_, WORD(Message.WParam));
         return;
     }
     TGraphicControl::WndProc(Message);
@@ -475,4 +493,155 @@ void TLabel::Paint()
     if (!transparent_)
         Canvas()->FillRect(R);
     detail::DrawControlText(*Canvas(), R, Caption(), TextFormat(), Enabled());
+}
+
+const TEnumType& StaticBorderStyleType()
+{
+    static const TEnumType Type("TStaticBorderStyle", {"sbsNone", "sbsSingle", "sbsSunken"});
+    return Type;
+}
+
+const TMetaClass& TStaticText::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TStaticText>("TStaticText", &TCustomControl::StaticClass())
+        .String("Caption", &TStaticText::Caption, &TStaticText::SetCaption)
+        .Enum("Alignment", AlignmentType(), &TStaticText::Alignment, &TStaticText::SetAlignment).Default(taLeftJustify)
+        .Boolean("AutoSize", &TStaticText::AutoSize, &TStaticText::SetAutoSize).Default(true)
+        .Enum("BorderStyle", StaticBorderStyleType(), &TStaticText::BorderStyle, &TStaticText::SetBorderStyle)
+        .Default(sbsNone)
+        .Boolean("ShowAccelChar", &TStaticText::ShowAccelChar, &TStaticText::SetShowAccelChar).Default(true)
+        .Component("FocusControl", &TStaticText::FocusControl, &TStaticText::SetFocusControl)
+        .Build();
+    return Class;
+}
+
+TStaticText::TStaticText(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetParentColor(true);
+    StoreBounds(0, 0, 65, 17);
+}
+
+void TStaticText::SetAlignment(TAlignment Value)
+{
+    alignment_ = Value;
+    Invalidate();
+}
+
+void TStaticText::SetAutoSize(bool Value)
+{
+    autoSize_ = Value;
+    AdjustBounds();
+}
+
+void TStaticText::SetBorderStyle(TStaticBorderStyle Value)
+{
+    if (Value == borderStyle_)
+        return;
+    borderStyle_ = Value;
+    RecreateWnd();
+    AdjustBounds();
+}
+
+void TStaticText::SetShowAccelChar(bool Value)
+{
+    showAccelChar_ = Value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TStaticText::SetFocusControl(TWinControl* Value)
+{
+    focusControl_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TStaticText::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == focusControl_)
+        focusControl_ = nullptr;
+}
+
+void TStaticText::CreateParams(TCreateParams& Params)
+{
+    TCustomControl::CreateParams(Params);
+    if (borderStyle_ == sbsSingle)
+        Params.Style |= WS_BORDER;
+    if (borderStyle_ == sbsSunken)
+        Params.ExStyle |= WS_EX_STATICEDGE;
+}
+
+void TStaticText::Loaded()
+{
+    TCustomControl::Loaded();
+    AdjustBounds();
+}
+
+UINT TStaticText::TextFormat() const { return LabelFormat(alignment_, false, showAccelChar_); }
+
+void TStaticText::AdjustBounds()
+{
+    if (!autoSize_ || ComponentState().Contains(csLoading))
+        return;
+    const SIZE Size = MeasureCaption(Font(), Caption(), TextFormat(), 0);
+    const int32_t Border = borderStyle_ == sbsNone ? 0 : 2;
+    SetBounds(Left(), Top(), Size.cx + Border, Size.cy + Border);
+}
+
+void TStaticText::WndProc(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGCHAR) {
+        Message.Result = FocusOnAccel(focusControl_, *this, showAccelChar_, WORD(Message.WParam));
+        return;
+    }
+    TCustomControl::WndProc(Message);
+    if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED)
+        AdjustBounds();
+}
+
+void TStaticText::Paint() { detail::DrawControlText(*Canvas(), ClientRect(), Caption(), TextFormat(), Enabled()); }
+
+const TMetaClass& TCustomGroupBox::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TCustomGroupBox>("TCustomGroupBox", &TCustomControl::StaticClass())
+        .String("Caption", &TCustomGroupBox::Caption, &TCustomGroupBox::SetCaption)
+        .Build();
+    return Class;
+}
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetParentColor(true);
+    StoreBounds(0, 0, 185, 105);
+}
+
+int32_t TCustomGroupBox::CaptionHeight() const { return detail::MeasureText(Font(), "0").cy; }
+
+void TCustomGroupBox::AdjustClientRect(RECT& Rect) const
+{
+    Rect.top += CaptionHeight();
+    InflateRect(&Rect, -1, -1);
+}
+
+void TCustomGroupBox::Paint()
+{
+    const HDC DC = Canvas()->Handle();
+    const int32_t LineHeight = CaptionHeight();
+    RECT Frame = ClientRect();
+    Frame.top = LineHeight / 2 - 1;
+    DrawEdge(DC, &Frame, EDGE_ETCHED, BF_RECT);
+    if (Caption().empty())
+        return;
+    // The caption sits on the top line, on the box's own colour.
+    const SIZE Size = detail::MeasureText(Font(), Caption());
+    const RECT Text{8, 0, 8 + Size.cx, LineHeight};
+    Canvas()->FillRect(Text);
+    detail::DrawControlText(*Canvas(), Text, Caption(), DT_LEFT | DT_SINGLELINE, Enabled());
+}
+
+const TMetaClass& TGroupBox::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TGroupBox>("TGroupBox", &TCustomGroupBox::StaticClass()).Build();
+    return Class;
 }

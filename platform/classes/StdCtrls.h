@@ -1,5 +1,5 @@
-// The standard controls in the Windows 95 look: push buttons, labels, check
-// boxes, radio buttons and group boxes.
+// The standard controls in the Windows 95 look: push buttons, labels, static
+// texts, check boxes, radio buttons and group boxes.
 #pragma once
 
 #include "platform/classes/CustomControl.h"
@@ -71,6 +71,8 @@ public:
 
 protected:
     void Paint() override;
+    // Draws what the button shows inside its edges (the caption, centred).
+    virtual void PaintFace(RECT Face);
 
 private:
     // Enter goes to this button, and it wears the black default frame: it has
@@ -181,7 +183,6 @@ private:
     // Fits the bounds to the text when AutoSize is on.
     void AdjustBounds();
     void Changed();
-    bool FocusOnAccel(WORD Key);
 
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
@@ -189,4 +190,72 @@ private:
     bool transparent_ = false;
     bool showAccelChar_ = true;
     TWinControl* focusControl_ = nullptr;
+};
+
+enum TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
+const TEnumType& StaticBorderStyleType();
+
+// A text in a window of its own, with a black (sbsSingle) or sunken
+// (sbsSunken) border. AutoSize fits the window to the text; the character
+// after an "&" is the accelerator that, with Alt, focuses FocusControl.
+class TStaticText : public TCustomControl {
+public:
+    explicit TStaticText(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    TStaticBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TStaticBorderStyle Value);
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool Value);
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* Value);
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    UINT TextFormat() const;
+    void AdjustBounds();
+
+    TAlignment alignment_ = taLeftJustify;
+    bool autoSize_ = true;
+    TStaticBorderStyle borderStyle_ = sbsNone;
+    bool showAccelChar_ = true;
+    TWinControl* focusControl_ = nullptr;
+};
+
+// A frame with a caption around a group of controls: an etched line with the
+// caption over it at the top left. Aligned controls keep inside the frame.
+class TCustomGroupBox : public TCustomControl {
+public:
+    explicit TCustomGroupBox(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    void AdjustClientRect(RECT& Rect) const override;
+
+protected:
+    void Paint() override;
+    // The height of a line of the caption's font.
+    int32_t CaptionHeight() const;
+};
+
+class TGroupBox : public TCustomGroupBox {
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
 };

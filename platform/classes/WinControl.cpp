@@ -182,6 +182,14 @@ void TWinControl::DestroyHandle()
         DestroyWindow(handle_);
 }
 
+void TWinControl::RecreateWnd()
+{
+    if (!handle_ || ComponentState().Contains(csLoading))
+        return;
+    DestroyHandle();
+    HandleNeeded();
+}
+
 void TWinControl::AttachHandle(HWND Window)
 {
     handle_ = Window;

@@ -102,6 +102,8 @@ protected:
     virtual void CreateWnd();
     // Destroys the window (and so its children's); the control stays.
     void DestroyHandle();
+    // Makes the window again when there is one (its styles changed).
+    void RecreateWnd();
     void VisibleChanged() override;
     void EnabledChanged() override;
     void TextChanged() override;

@@ -1,70 +1,12 @@
-#include "tests/platform/classes/FormTestSupport.h"
-#include "tests/platform/classes/PixelRows.h"
+#include "tests/platform/classes/ControlTestSupport.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/SysColors.h"
 #include "platform/win/FontFaces.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPaint.h"
 #include "platform/win/WindowPlacement.h"
 
-
-namespace {
-
-// A form with a focusable box and, beside it, the controls under test.
-class TControlsForm : public TForm {
-public:
-    explicit TControlsForm(TComponent* AOwner) : TForm(AOwner)
-    {
-        SetCaption("Controls");
-        SetBounds(0, 0, 300, 200);
-        Box = new TTestBox(this);
-        Box->SetParent(this);
-    }
-    template <typename T>
-    T* Add(int32_t Left, int32_t Top, const std::string& Caption = "")
-    {
-        auto* Control = new T(this);
-        Control->SetLeft(Left);
-        Control->SetTop(Top);
-        Control->SetCaption(Caption);
-        Control->SetParent(this);
-        return Control;
-    }
-    TTestBox* Box;
-};
-
-void PostKey(HWND Window, WORD Key, bool Down)
-{
-    PostMessageA(Window, Down ? WM_KEYDOWN : WM_KEYUP, Key, Down ? 1 : LPARAM(0xC0000001u));
-}
-
-}  // namespace
-
-class StdCtrlsTest : public FormTest {
-protected:
-    StdCtrlsTest()
-    {
-        Form.Show();
-        Form.Box->SetFocus();
-        Pump();
-    }
-    void Key(WORD Key, bool Down)
-    {
-        PostKey(GetFocus(), Key, Down);
-        Pump();
-    }
-    void Tap(WORD Code)
-    {
-        Key(Code, true);
-        Key(Code, false);
-    }
-    TControlsForm Form{nullptr};
-};
+class StdCtrlsTest : public ControlsTest {};
 
 TEST_F(StdCtrlsTest, ButtonLooksInEachState)
 {
@@ -462,4 +404,69 @@ TEST_F(StdCtrlsTest, ArrowKeysMoveTheCheckAmongRadioButtonsAndTabFindsTheChecked
     Tap(VK_SPACE);
     EXPECT_TRUE(After->Checked());
     EXPECT_TRUE(Buttons[2]->Checked()) << "focus leaving the group changes no check";
+}
+
+TEST_F(StdCtrlsTest, GroupBoxFrameAndCaption)
+{
+    auto* Group = Form.Add<TGroupBox>(100, 10, "Ab");
+    Group->SetBounds(100, 10, 60, 50);
+    Group->Font()->SetName(detail::TestFontName);
+    Group->Font()->SetHeight(-16);
+    Group->SetColor(clBtnFace);
+    auto* Inside = Form.Add<TTestBox>(0, 0, "", Group);
+    Inside->SetAlign(alClient);
+    EXPECT_EQ(Inside->BoundsRect(), (RECT{1, 17, 59, 49})) << "below the caption's line, inside the frame";
+
+    detail::TSurface Capture = detail::CaptureWindow(Group->Handle());
+    // The etched line runs through the middle of the caption's 16-pixel line,
+    // broken by the caption at x 8.
+    EXPECT_EQ(PixelRow(Capture, 7, 0, 10), "SSSSSSSSKK");
+    EXPECT_EQ(PixelRow(Capture, 8, 0, 10), "SWWWWWWWKK");
+    EXPECT_EQ(PixelColumn(Capture, 0, 6, 10), "FSSS");
+    EXPECT_EQ(PixelRow(Capture, 49, 0, 3), "WWW");
+}
+
+TEST_F(StdCtrlsTest, StaticTextSizesToItsTextAndBorder)
+{
+    struct Case {
+        TStaticBorderStyle Border;
+        int32_t Width;
+        int32_t Height;
+        const char* Top;  // the first row, 4 pixels
+    };
+    const Case Cases[] = {
+        {sbsNone, 16, 16, "FFFF"},
+        {sbsSingle, 18, 18, "KKKK"},
+        {sbsSunken, 18, 18, "SSSS"},
+    };
+    for (const Case& C : Cases) {
+        auto* Text = Form.Add<TStaticText>(100, 10, "");
+        Text->SetColor(clBtnFace);
+        Text->Font()->SetName(detail::TestFontName);
+        Text->Font()->SetHeight(-16);
+        Text->SetBorderStyle(C.Border);
+        Text->SetCaption("&Ab");
+        EXPECT_EQ(Text->Width(), C.Width) << StaticBorderStyleType().Identifier(C.Border);
+        EXPECT_EQ(Text->Height(), C.Height) << StaticBorderStyleType().Identifier(C.Border);
+        detail::TSurface Capture = detail::CaptureWindow(Text->Handle());
+        EXPECT_EQ(PixelRow(Capture, 0, 0, 4), C.Top) << StaticBorderStyleType().Identifier(C.Border);
+        delete Text;
+    }
+}
+
+TEST_F(StdCtrlsTest, StaticTextAcceleratorFocusesItsControl)
+{
+    auto* Target = Form.Add<TTestBox>(100, 100);
+    auto* Text = Form.Add<TStaticText>(10, 100, "&Name");
+    Text->SetFocusControl(Target);
+    int Clicks = 0;
+    Text->OnClick = [&](TObject*) { ++Clicks; };
+    PostMessageA(GetFocus(), WM_SYSCHAR, 'n', 1);
+    Pump();
+    EXPECT_TRUE(Target->Focused());
+    ClickAt(*Text, 2, 2);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_TRUE(Target->Focused()) << "a static text takes no focus";
+    delete Target;
+    EXPECT_EQ(Text->FocusControl(), nullptr);
 }
