@@ -467,11 +467,16 @@ void TLabel::Loaded()
 
 UINT TLabel::TextFormat() const { return LabelFormat(alignment_, wordWrap_, showAccelChar_); }
 
+SIZE TLabel::TextSize(int32_t WrapWidth) const
+{
+    return MeasureCaption(Font(), Caption(), TextFormat(), wordWrap_ ? WrapWidth : 0);
+}
+
 void TLabel::AdjustBounds()
 {
     if (!autoSize_ || ComponentState().Contains(csLoading))
         return;
-    const SIZE Size = MeasureCaption(Font(), Caption(), TextFormat(), wordWrap_ ? Width() : 0);
+    const SIZE Size = TextSize(Width());
     const int32_t X = alignment_ == taRightJustify ? Left() + Width() - Size.cx : Left();
     SetBounds(X, Top(), Size.cx, Size.cy);
 }

@@ -177,11 +177,15 @@ protected:
     void Paint() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Fits the bounds to the text when AutoSize is on (labels with a margin
+    // around their text add it).
+    virtual void AdjustBounds();
+    // The size of the caption's text, broken into lines within WrapWidth
+    // with WordWrap.
+    SIZE TextSize(int32_t WrapWidth) const;
 
 private:
     UINT TextFormat() const;
-    // Fits the bounds to the text when AutoSize is on.
-    void AdjustBounds();
     void Changed();
 
     TAlignment alignment_ = taLeftJustify;

@@ -1,0 +1,13 @@
+// Types the program's own controls share.
+#pragma once
+
+#include "platform/classes/PropertyTable.h"
+#include "platform/classes/StdCtrls.h"
+
+// Where a label puts its text between its top and bottom edges; vaNone lets
+// the text run from the top, broken into lines.
+enum TVertAlignment { vaNone, vaTop, vaBottom, vaCenter };
+const TEnumType& VertAlignmentType();
+
+// The DrawTextA flag of a horizontal alignment.
+UINT AlignmentFlag(TAlignment Alignment);
