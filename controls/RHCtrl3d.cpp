@@ -45,8 +45,10 @@ const TMetaClass& TrhLabel3D::StaticClass()
         .Float("About", &TrhLabel3D::About, &TrhLabel3D::SetAbout).Stored(false)
         .Enum("Style3D", Style3DType(), &TrhLabel3D::Style3D, &TrhLabel3D::SetStyle3D).Default(tsRaised)
         .Integer("ShadowOffset", &TrhLabel3D::ShadowOffset, &TrhLabel3D::SetShadowOffset).Default(1)
-        .Integer("Color3DShadow", &TrhLabel3D::Color3DShadow, &TrhLabel3D::SetColor3DShadow).Default(clBtnShadow)
-        .Integer("Color3DHilight", &TrhLabel3D::Color3DHilight, &TrhLabel3D::SetColor3DHilight).Default(clBtnHighlight)
+        .Integer("Color3DShadow", &TrhLabel3D::Color3DShadow, &TrhLabel3D::SetColor3DShadow)
+            .Idents(ColorToIdent, IdentToColor).Default(clBtnShadow)
+        .Integer("Color3DHilight", &TrhLabel3D::Color3DHilight, &TrhLabel3D::SetColor3DHilight)
+            .Idents(ColorToIdent, IdentToColor).Default(clBtnHighlight)
         .Build();
     return Class;
 }

@@ -31,7 +31,8 @@ const TMetaClass& TrhFramedLabel::StaticClass()
         .Float("About", &TrhFramedLabel::About, &TrhFramedLabel::SetAbout).Stored(false)
         .Enum("AlignmentVertical", VertAlignmentType(), &TrhFramedLabel::AlignmentVertical,
               &TrhFramedLabel::SetAlignmentVertical).Default(vaNone)
-        .Integer("FrameColor", &TrhFramedLabel::FrameColor, &TrhFramedLabel::SetFrameColor).Default(clBlack)
+        .Integer("FrameColor", &TrhFramedLabel::FrameColor, &TrhFramedLabel::SetFrameColor)
+            .Idents(ColorToIdent, IdentToColor).Default(clBlack)
         .Boolean("ShowFrame", &TrhFramedLabel::ShowFrame, &TrhFramedLabel::SetShowFrame).Default(true)
         .Integer("TextOffset", &TrhFramedLabel::TextOffset, &TrhFramedLabel::SetTextOffset).Default(1)
         .Build();

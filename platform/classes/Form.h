@@ -34,6 +34,17 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class EResNotFound : public Exception { public: using Exception::Exception; };
 
+// The component of class T that a form's stored form made under Name;
+// EResNotFound when the stored form has none.
+template <class T>
+T* StoredComponent(const TComponent& Form, const std::string& Name)
+{
+    T* Component = dynamic_cast<T*>(Form.FindComponent(Name));
+    if (!Component)
+        throw EResNotFound("The stored form of " + Form.ClassName() + " has no " + Name);
+    return Component;
+}
+
 class TCustomForm : public TWinControl {
 public:
     // A form without a stored form (a form class calls InitForm).

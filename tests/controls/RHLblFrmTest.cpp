@@ -98,7 +98,7 @@ TEST_F(LabelTest, LabelsComeFromFormFiles)
                  "    Font.Height = -16\n"
                  "    Caption = 'ABCDE'\n"
                  "    AlignmentVertical = vaCenter\n"
-                 "    FrameColor = 255\n"
+                 "    FrameColor = clRed\n"
                  "  end\n"
                  "  object Raised: TrhLabel3D\n"
                  "    Style3D = tsShadowed\n"

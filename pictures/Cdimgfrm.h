@@ -1,0 +1,18 @@
+// The window that shows the picture attached to the current disc. Placing,
+// saving its geometry and its popup menu come with the disc pictures.
+#pragma once
+
+#include "pictures/Imager.h"
+#include "platform/classes/Form.h"
+
+class TCDImageFrm : public TForm {
+public:
+    explicit TCDImageFrm(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TSmartImage* CDImage = nullptr;
+};
+
+extern TCDImageFrm* CDImageFrm;

@@ -1,0 +1,71 @@
+// TSmartImage: the picture control of both programs. It shows its picture at
+// the top left, centred, stretched to the control or fitted with its aspect
+// kept, optionally with the colour of its top-left pixel left out, and can
+// size itself to the picture.
+#pragma once
+
+#include "platform/classes/GraphicControl.h"
+#include "platform/classes/Picture.h"
+
+#include <memory>
+
+class TSmartImage : public TGraphicControl {
+public:
+    explicit TSmartImage(TComponent* AOwner);
+    ~TSmartImage() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TPicture* Picture() const { return picture_.get(); }
+    // Copies Value into the control's own picture.
+    void SetPicture(TPicture* Value) { picture_->Assign(Value); }
+    // The control takes the picture's size whenever the picture changes.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    bool Center() const { return center_; }
+    void SetCenter(bool Value);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool Value);
+    // With Stretch: the largest rectangle of the picture's proportions.
+    bool MaintainAspect() const { return maintainAspect_; }
+    void SetMaintainAspect(bool Value);
+    // Leaves out the colour of the picture's top-left pixel. An icon is
+    // always drawn transparently: writes are ignored while it is shown.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool Value);
+
+    // Writes the picture in its own format. JPEG files (".jpg") are written
+    // by the image library, which this build does not carry:
+    // EInvalidGraphic for them, and no file is written.
+    void SaveToFile(const std::string& FileName);
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+
+private:
+    void PictureChanged(TObject* Sender);
+    // The copy that is drawn instead of the picture: the bitmap while
+    // Transparent is on, an icon on the control's colour, else empty.
+    void RebuildDrawingCopy();
+    bool ShowsIcon() const;
+    TGraphic* DrawnGraphic() const;
+    TRect TargetRect(int32_t PictureWidth, int32_t PictureHeight) const;
+    void DrawTransparent(TGraphic* Graphic, const TRect& Target);
+    void SetLook(bool& Field, bool Value);
+
+    std::unique_ptr<TPicture> picture_;
+    std::unique_ptr<TBitmap> drawingCopy_;
+    bool autoSize_ = false;
+    bool center_ = false;
+    bool stretch_ = false;
+    bool maintainAspect_ = true;
+    bool transparent_ = false;
+};
+
+// The largest rectangle of Picture's proportions inside Client, from Client's
+// top left or, with Centered, in the middle of the spare room; Client itself
+// when either has no area.
+TRect AspectFit(const TRect& Picture, const TRect& Client, bool Centered);

@@ -1,0 +1,20 @@
+// The "Copyrighted Works" notice that the "Recording Options" dialog shows
+// before a recording: "I understand" ends it with OK, "I do not agree" (or
+// Escape) with Cancel.
+#pragma once
+
+#include "platform/classes/StdCtrls.h"
+
+class TAgreementDlg : public TForm {
+public:
+    explicit TAgreementDlg(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TButton* OKBtn = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* HelpBtn = nullptr;
+};
+
+extern TAgreementDlg* AgreementDlg;

@@ -1,0 +1,19 @@
+object CDImageFrm: TCDImageFrm
+  Left = 200
+  Top = 104
+  Width = 435
+  Height = 300
+  Caption = 'CDImageFrm'
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  object CDImage: TSmartImage
+    Left = 0
+    Top = 0
+    Width = 427
+    Height = 273
+    Align = alClient
+    AutoSize = True
+    Center = True
+    Stretch = True
+  end
+end

@@ -1,0 +1,71 @@
+object PictureEditorDlg2: TPictureEditorDlg2
+  Left = 160
+  Top = 120
+  BorderStyle = bsDialog
+  Caption = 'Picture Browser'
+  ClientHeight = 304
+  ClientWidth = 690
+  Font.Height = -14
+  Font.Name = 'Arial'
+  Font.Style = [fsBold]
+  HelpContext = 235
+  Position = poScreenCenter
+  object Label1: TLabel
+    Left = 8
+    Top = 8
+    Width = 73
+    Height = 16
+    Caption = 'File &Name:'
+  end
+  object Label2: TLabel
+    Left = 232
+    Top = 8
+    Width = 82
+    Height = 16
+    Caption = '&Directories:'
+  end
+  object Label3: TLabel
+    Left = 8
+    Top = 232
+    Width = 121
+    Height = 16
+    Caption = 'List Files of &Type:'
+  end
+  object Label4: TLabel
+    Left = 232
+    Top = 232
+    Width = 46
+    Height = 16
+    Caption = 'Dri&ves:'
+  end
+  object OK: TButton
+    Left = 464
+    Top = 264
+    Width = 49
+    Height = 28
+    Caption = 'OK'
+    Default = True
+  end
+  object Cancel: TButton
+    Left = 520
+    Top = 264
+    Width = 57
+    Height = 28
+    Caption = 'Cancel'
+  end
+  object HelpBtn: TButton
+    Left = 584
+    Top = 264
+    Width = 41
+    Height = 28
+    Caption = '&Help'
+    HelpContext = 235
+  end
+  object ClearBtn: TButton
+    Left = 632
+    Top = 264
+    Width = 49
+    Height = 28
+    Caption = 'C&lear'
+  end
+end
