@@ -5,6 +5,7 @@
 #include "platform/classes/ControlPaint.h"
 #include "platform/win/DrawText.h"
 #include "platform/win/Rects.h"
+#include "platform/win/Shapes.h"
 
 #include <algorithm>
 
@@ -281,6 +282,8 @@ void TShape::Paint()
     }
     if (shape_ == stEllipse || shape_ == stCircle)
         Canvas()->Ellipse(X, Y, X + W, Y + H);
+    else if (shape_ == stRoundRect || shape_ == stRoundSquare)
+        RoundRect(Canvas()->Handle(), X, Y, X + W, Y + H, std::min(W, H) / 4, std::min(W, H) / 4);
     else
         Canvas()->Rectangle(X, Y, X + W, Y + H);
 }

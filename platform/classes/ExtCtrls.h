@@ -103,8 +103,9 @@ private:
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 const TEnumType& ShapeTypeType();
 
-// A rectangle, square, ellipse or circle (rounded ones with corners a quarter
-// of the side) drawn with Pen and filled with Brush.
+// A rectangle, square, ellipse or circle (rounded rectangles and squares with
+// corners a quarter of the shorter side) drawn with Pen and filled with Brush;
+// squares and circles centred on the shorter side.
 class TShape : public TGraphicControl {
 public:
     explicit TShape(TComponent* AOwner);

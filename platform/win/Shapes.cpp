@@ -5,8 +5,10 @@
 #include "platform/win/Raster.h"
 #include "platform/win/Rects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -144,6 +146,50 @@ TEllipseRows EllipseRows(RECT box)
     return rows;
 }
 
+// A rectangle whose corners are the quarters of a cornerWidth x cornerHeight
+// ellipse (at most the box's size).
+TEllipseRows RoundedRows(RECT box, int32_t cornerWidth, int32_t cornerHeight)
+{
+    const int32_t width = std::clamp(cornerWidth, 0, box.right - box.left);
+    const int32_t height = std::clamp(cornerHeight, 0, box.bottom - box.top);
+    const TEllipseRows corner = EllipseRows(RECT{0, 0, width, height});
+    TEllipseRows rows;
+    rows.top = box.top;
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        const int32_t fromTop = y - box.top, fromBottom = box.bottom - 1 - y;
+        const int32_t row = fromTop < height / 2 ? fromTop : fromBottom < height / 2 ? height - 1 - fromBottom : -1;
+        const int32_t inset = row < 0 ? 0 : corner.spans[size_t(row)].first;
+        rows.spans.emplace_back(box.left + inset, box.right - 1 - inset);
+    }
+    return rows;
+}
+
+// Fills the rows inside the brush and draws their edge with the pen.
+BOOL PaintRows(HDC dc, RECT box, const std::function<TEllipseRows(RECT)>& rowsOf)
+{
+    TDeviceContext* context = FindDC(dc);
+    if (!context)
+        return FALSE;
+    box = Normalized(box);
+    if (Empty(box))
+        return TRUE;
+    const TEllipseRows rows = rowsOf(box);
+    TPenPainter pen(*context);
+    const TPattern brush = BrushPattern(*context, context->state.brush);
+    for (int32_t y = box.top; y < box.bottom; ++y)
+        for (int32_t x = box.left; x < box.right; ++x) {
+            if (!rows.Inside(x, y))
+                continue;
+            const bool edge = !rows.Inside(x - 1, y) || !rows.Inside(x + 1, y) || !rows.Inside(x, y - 1) ||
+                              !rows.Inside(x, y + 1);
+            if (edge && pen.Visible())
+                pen.Point(x, y);
+            else if (!brush.None())
+                FillArea(*context->surface, DeviceRect(*context, RECT{x, y, x + 1, y + 1}), brush, PATCOPY);
+        }
+    return TRUE;
+}
+
 } // namespace
 
 int32_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) { return FillWith(dc, rect, brush, PATCOPY); }
@@ -193,27 +239,13 @@ BOOL Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 BOOL Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    TDeviceContext* context = FindDC(dc);
-    if (!context)
-        return FALSE;
-    const RECT box = Normalized(RECT{left, top, right, bottom});
-    if (Empty(box))
-        return TRUE;
-    const TEllipseRows rows = EllipseRows(box);
-    TPenPainter pen(*context);
-    const TPattern brush = BrushPattern(*context, context->state.brush);
-    for (int32_t y = box.top; y < box.bottom; ++y)
-        for (int32_t x = box.left; x < box.right; ++x) {
-            if (!rows.Inside(x, y))
-                continue;
-            const bool edge = !rows.Inside(x - 1, y) || !rows.Inside(x + 1, y) || !rows.Inside(x, y - 1) ||
-                              !rows.Inside(x, y + 1);
-            if (edge && pen.Visible())
-                pen.Point(x, y);
-            else if (!brush.None())
-                FillArea(*context->surface, DeviceRect(*context, RECT{x, y, x + 1, y + 1}), brush, PATCOPY);
-        }
-    return TRUE;
+    return PaintRows(dc, RECT{left, top, right, bottom}, EllipseRows);
+}
+
+BOOL RoundRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height)
+{
+    return PaintRows(dc, RECT{left, top, right, bottom},
+                     [width, height](RECT box) { return RoundedRows(box, width, height); });
 }
 
 BOOL MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous)

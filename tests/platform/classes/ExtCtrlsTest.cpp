@@ -134,6 +134,13 @@ TEST_F(ExtCtrlsTest, ShapesWithTheirPenAndBrush)
     EXPECT_EQ(PixelColumn(Circle, 15, 0, 2), "KK") << "the pen's outer edge touches the bounds";
     EXPECT_EQ(PixelColumn(Circle, 15, 3, 4), "R");
     EXPECT_EQ(PixelColumn(Circle, 15, 16, 20), "RKKK");
+
+    Shape->SetShape(stRoundRect);
+    Shape->Pen()->SetWidth(1);
+    detail::TSurface Rounded = detail::CaptureWindow(Place->Handle());
+    EXPECT_EQ(PixelRow(Rounded, 0, 0, 6), "FKKKKK") << "corners of a quarter of the shorter side: 5 x 5";
+    EXPECT_EQ(PixelRow(Rounded, 1, 0, 3), "KRR");
+    EXPECT_EQ(PixelRow(Rounded, 10, 0, 3), "KRR");
 }
 
 TEST_F(ExtCtrlsTest, ImagePlacesItsPicture)

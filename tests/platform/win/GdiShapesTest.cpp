@@ -115,6 +115,29 @@ TEST(GdiShapes, EllipseIsSymmetricAndInsideItsBox)
     EXPECT_EQ(canvas.Rows(), expected);
 }
 
+TEST(GdiShapes, RoundRectCornersAreEllipseQuarters)
+{
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"corners 4 x 4", 4, 4, {".######.", "########", "########", "########", "########", ".######."}},
+        {"no corners", 0, 0, {"########", "########", "########", "########", "########", "########"}},
+        {"corners as big as the box", 8, 6, {"..####..", ".######.", "########", "########", ".######.", "..####.."}},
+        {"corners past the box are the box", 50, 50, {"..####..", ".######.", "########", "########", ".######.", "..####.."}},
+    };
+    for (const Case& c : cases) {
+        TGdiCanvas canvas(8, 6);
+        SelectObject(canvas.Dc(), GetStockObject(BLACK_BRUSH));
+        SelectObject(canvas.Dc(), GetStockObject(NULL_PEN));
+        RoundRect(canvas.Dc(), 0, 0, 8, 6, c.width, c.height);
+        EXPECT_EQ(canvas.Rows(), c.expected) << c.name;
+    }
+}
+
 TEST(GdiShapes, EllipseOutlineWithPen)
 {
     TGdiCanvas canvas(7, 7);
