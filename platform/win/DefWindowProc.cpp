@@ -135,6 +135,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return detail::HitTest(hwnd, POINT{int16_t(LOWORD(DWORD(lParam))), int16_t(HIWORD(DWORD(lParam)))});
     case WM_SETCURSOR: return ChooseCursor(*window, wParam, lParam);
+    case WM_MOUSEWHEEL: return window->parent ? SendMessageA(window->parent, message, wParam, lParam) : 0;
     default: return 0;
     }
 }

@@ -235,7 +235,14 @@ void InjectMouseButton(UINT message, POINT screen)
     PostMouse(target, isDouble ? message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : message, screen, hit);
 }
 
-void InjectKey(UINT virtualKey, bool down)
+void InjectMouseWheel(int16_t delta, POINT screen)
+{
+    State().position = screen;
+    if (HWND target = GetFocus() ? GetFocus() : GetActiveWindow())
+        PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(KeyFlags()), WORD(delta)), PointParam(screen));
+}
+
+void InjectKey(UINT virtualKey, bool down, UINT scanCode)
 {
     InputState& state = State();
     UINT key = virtualKey & 0xFF;
@@ -247,6 +254,6 @@ void InjectKey(UINT virtualKey, bool down)
     bool alt = state.keysDown[VK_MENU] || key == VK_MENU;
     bool system = (alt || key == VK_F10) && !state.keysDown[VK_CONTROL];
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    DWORD flags = 1 | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
+    DWORD flags = 1 | (scanCode & 0xFF) << 16 | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
     PostMessageA(target, message, key, LPARAM(flags));
 }

@@ -20,6 +20,10 @@ constexpr LRESULT MA_ACTIVATEANDEAT = 2;
 constexpr LRESULT MA_NOACTIVATE = 3;
 constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// One notch of the wheel.
+constexpr int16_t WHEEL_DELTA = 120;
+
 constexpr DWORD TME_HOVER = 0x00000001;
 constexpr DWORD TME_LEAVE = 0x00000002;
 constexpr DWORD TME_CANCEL = 0x80000000;
@@ -45,4 +49,10 @@ UINT GetDoubleClickTime();
 void InjectMouseMove(POINT screen);
 // WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP or WM_MBUTTONDOWN/UP at a screen point.
 void InjectMouseButton(UINT message, POINT screen);
-void InjectKey(UINT virtualKey, bool down);
+// WM_MOUSEWHEEL to the focus (else the active window): the key flags and the
+// distance (WHEEL_DELTA a notch, positive away from the user), the point on
+// the screen. The default window procedure passes it to the parent.
+void InjectMouseWheel(int16_t delta, POINT screen);
+// A nonzero scan code goes into the key message (bits 16-23 of lParam), where
+// the keyboard layout finds it (Keyboard.h).
+void InjectKey(UINT virtualKey, bool down, UINT scanCode = 0);

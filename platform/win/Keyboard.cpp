@@ -15,6 +15,12 @@ KeyState& Keys()
     return keys;
 }
 
+detail::TKeyboardLayout& InstalledLayout()
+{
+    static detail::TKeyboardLayout layout;
+    return layout;
+}
+
 bool IsDown(UINT key)
 {
     return Keys().down[key & 0xFF];
@@ -99,6 +105,19 @@ std::optional<char> CharacterOfKey(UINT key)
     if (std::optional<char> numpad = NumpadCharacter(key))
         return numpad;
     return Punctuation(key, shift);
+}
+
+std::optional<char> CharacterOfKeyMessage(const MSG& msg)
+{
+    UINT scanCode = (DWORD(msg.lParam) >> 16) & 0xFF;
+    if (scanCode && InstalledLayout())
+        return InstalledLayout()(msg.wParam, scanCode);
+    return CharacterOfKey(msg.wParam);
+}
+
+void InstallKeyboardLayout(TKeyboardLayout layout)
+{
+    InstalledLayout() = std::move(layout);
 }
 
 } // namespace detail

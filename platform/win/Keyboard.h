@@ -4,6 +4,7 @@
 
 #include "platform/win/Messages.h"
 
+#include <functional>
 #include <optional>
 
 constexpr UINT VK_LBUTTON = 0x01;
@@ -60,6 +61,8 @@ constexpr UINT VK_OEM_4 = 0xDB;      // [{
 constexpr UINT VK_OEM_5 = 0xDC;      // \|
 constexpr UINT VK_OEM_6 = 0xDD;      // ]}
 constexpr UINT VK_OEM_7 = 0xDE;      // '"
+constexpr UINT VK_OEM_8 = 0xDF;
+constexpr UINT VK_OEM_102 = 0xE2;    // <> of 102-key keyboards
 
 // Bit 15 set while the key is down; bit 0 toggles with each press (Caps Lock).
 int16_t GetKeyState(int32_t virtualKey);
@@ -71,5 +74,17 @@ void NoteKeyMessage(const MSG& msg);
 // The character a key types with the current Shift and Caps Lock state;
 // nothing for keys that type none (or while Ctrl is down with a non-letter).
 std::optional<char> CharacterOfKey(UINT virtualKey);
+
+// The character a key message types (TranslateMessage): the installed
+// keyboard layout's when the message carries a scan code (bits 16-23 of
+// lParam), else the US layout's.
+std::optional<char> CharacterOfKeyMessage(const MSG& msg);
+
+// A keyboard layout: the Windows-1252 character a key types, from its virtual
+// key and scan code and the key state (GetKeyState). A display that reads a
+// real keyboard installs the user's layout; an empty one restores the US
+// layout.
+using TKeyboardLayout = std::function<std::optional<char>(UINT virtualKey, UINT scanCode)>;
+void InstallKeyboardLayout(TKeyboardLayout layout);
 
 } // namespace detail

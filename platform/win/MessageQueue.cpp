@@ -195,7 +195,7 @@ BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
-    std::optional<char> typed = detail::CharacterOfKey(msg->wParam);
+    std::optional<char> typed = detail::CharacterOfKeyMessage(*msg);
     if (!typed)
         return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;

@@ -191,3 +191,50 @@ TEST_F(InputTestWithWindow, TheClassCursorShowsOverTheClientAreaAndSizingCursors
 }
 
 } // namespace
+
+namespace {
+
+// A key that carries a scan code types what the installed layout says; one
+// without, or with no layout installed, types the US character.
+TEST_F(InputTestWithWindow, AnInstalledLayoutTypesKeysThatCarryAScanCode)
+{
+    constexpr UINT scanOfE = 26;
+    detail::InstallKeyboardLayout([](UINT virtualKey, UINT scanCode) -> std::optional<char> {
+        if (scanCode == scanOfE)
+            return GetKeyState(VK_SHIFT) < 0 ? '\xC9' : '\xE9';
+        return virtualKey == 'Q' ? std::optional<char>('a') : std::nullopt;
+    });
+    SetFocus(child);
+    TakeLog();
+    InjectKey(VK_OEM_8, true, scanOfE);
+    InjectKey(VK_SHIFT, true, 50);
+    InjectKey(VK_OEM_8, true, scanOfE);
+    InjectKey(VK_SHIFT, false, 50);
+    InjectKey('Q', true, 24);
+    InjectKey('Q', true);
+    std::vector<WPARAM> typed;
+    for (const LoggedMessage& entry : Delivered(WM_CHAR, WM_CHAR))
+        typed.push_back(entry.wParam);
+    detail::InstallKeyboardLayout({});
+    InjectKey('Q', true, 24);
+    for (const LoggedMessage& entry : Delivered(WM_CHAR, WM_CHAR))
+        typed.push_back(entry.wParam);
+    EXPECT_EQ(typed, (std::vector<WPARAM>{0xE9, 0xC9, 'a', 'q', 'q'}));
+}
+
+TEST_F(InputTestWithWindow, TheWheelGoesToTheFocusAndUpToItsParent)
+{
+    SetFocus(child);
+    TakeLog();
+    InjectKey(VK_CONTROL, true);
+    InjectMouseWheel(-WHEEL_DELTA, POINT{500, 500});
+    std::vector<LoggedMessage> got = Delivered(WM_MOUSEWHEEL, WM_MOUSEWHEEL);
+    ASSERT_EQ(got.size(), 2u) << "the child's default handling passes it on";
+    EXPECT_EQ(got[0].hwnd, child);
+    EXPECT_EQ(got[1].hwnd, top);
+    EXPECT_EQ(int16_t(HIWORD(got[0].wParam)), -WHEEL_DELTA);
+    EXPECT_EQ(LOWORD(got[0].wParam), MK_CONTROL);
+    EXPECT_EQ(got[0].lParam, MAKELPARAM(500, 500));
+}
+
+} // namespace

@@ -1,0 +1,385 @@
+#include "platform/display/X11Display.h"
+
+#include "platform/display/CaptionTracker.h"
+#include "platform/display/X11Keys.h"
+#include "platform/win/Cursors.h"
+#include "platform/win/FdWatch.h"
+#include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowFocus.h"
+#include "platform/win/WindowPlacement.h"
+#include "platform/win/WindowTable.h"
+
+#include <map>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/display/X11Window.h"
+
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+namespace {
+
+POINT RootPoint(int x, int y)
+{
+    return POINT{x, y};
+}
+
+// The X pointer shapes standing in for the standard cursors.
+unsigned int FontCursorOf(WORD standard)
+{
+    switch (standard) {
+    case IDC_IBEAM: return XC_xterm;
+    case IDC_WAIT:
+    case IDC_APPSTARTING: return XC_watch;
+    case IDC_CROSS: return XC_crosshair;
+    case IDC_UPARROW: return XC_sb_up_arrow;
+    case IDC_SIZE:
+    case IDC_SIZEALL: return XC_fleur;
+    case IDC_ICON: return XC_icon;
+    case IDC_SIZENWSE: return XC_bottom_right_corner;
+    case IDC_SIZENESW: return XC_bottom_left_corner;
+    case IDC_SIZEWE: return XC_sb_h_double_arrow;
+    case IDC_SIZENS: return XC_sb_v_double_arrow;
+    case IDC_NO: return XC_circle;
+    case IDC_HELP: return XC_question_arrow;
+    default: return XC_left_ptr;
+    }
+}
+
+UINT ButtonMessage(unsigned int button, bool down)
+{
+    switch (button) {
+    case Button1: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Button2: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case Button3: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return 0;
+    }
+}
+
+constexpr unsigned int WheelAway = Button4;
+constexpr unsigned int WheelToward = Button5;
+
+} // namespace
+
+class TX11Display::TImpl {
+public:
+    explicit TImpl(const std::string& name);
+    ~TImpl();
+
+    void WindowChanged(HWND hwnd);
+    void WindowDestroyed(HWND hwnd);
+    void WindowPainted(HWND hwnd, const RECT& part);
+    void CursorChanged(HCURSOR cursor);
+
+private:
+    void HandlePendingEvents();
+    // Xlib reads events while it waits for replies; those sit in its queue
+    // where polling the connection can't see them, so the loop is woken.
+    void WakeForQueuedEvents();
+    void Handle(XEvent& event, HWND hwnd, TX11Window& window);
+    void HandleMapped(HWND hwnd, TX11Window& window, bool mapped);
+    void HandleButton(const XButtonEvent& event);
+    void HandleMotion(XEvent& event);
+    void HandleKey(XKeyEvent& event);
+    std::optional<char> TypedCharacter(UINT virtualKey, UINT scanCode) const;
+    Cursor CursorOf(HCURSOR cursor);
+    // Brings the X windows' stacking and input focus in line with the
+    // layer's z-order and active window.
+    void FollowLayer();
+
+    TX11Connection connection_;
+    std::map<HWND, std::unique_ptr<TX11Window>> windows_;
+    std::map<Window, HWND> byId_;
+    FdWatchId watch_ = 0;
+    int queuedSignal_ = -1; // an eventfd: Xlib holds events already read
+    FdWatchId queuedWatch_ = 0;
+    TCaptionTracker caption_;
+    std::map<unsigned int, Cursor> fontCursors_;
+    Cursor blankCursor_ = 0;
+    Cursor cursor_ = 0;
+    std::vector<Window> stacking_;
+    HWND focused_ = 0;
+};
+
+TX11Display::TImpl::TImpl(const std::string& name) : connection_(name)
+{
+    Display* display = connection_.Handle();
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
+    watch_ = WatchFd(ConnectionNumber(display), POLLIN, [this](short) { HandlePendingEvents(); });
+    queuedSignal_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    queuedWatch_ = WatchFd(queuedSignal_, POLLIN, [this](short) {
+        uint64_t count = 0;
+        if (read(queuedSignal_, &count, sizeof count) >= 0)
+            HandlePendingEvents();
+    });
+    detail::InstallKeyboardLayout(
+        [this](UINT virtualKey, UINT scanCode) { return TypedCharacter(virtualKey, scanCode); });
+    cursor_ = CursorOf(GetCursor());
+}
+
+TX11Display::TImpl::~TImpl()
+{
+    detail::InstallKeyboardLayout({});
+    UnwatchFd(watch_);
+    UnwatchFd(queuedWatch_);
+    close(queuedSignal_);
+    windows_.clear();
+    Display* display = connection_.Handle();
+    for (const auto& [shape, cursor] : fontCursors_)
+        XFreeCursor(display, cursor);
+    if (blankCursor_)
+        XFreeCursor(display, blankCursor_);
+}
+
+void TX11Display::TImpl::WindowChanged(HWND hwnd)
+{
+    std::unique_ptr<TX11Window>& window = windows_[hwnd];
+    if (!window) {
+        window = std::make_unique<TX11Window>(connection_, hwnd);
+        window->SetCursor(cursor_);
+        byId_[window->Id()] = hwnd;
+    }
+    window->Follow();
+    FollowLayer();
+    WakeForQueuedEvents();
+}
+
+void TX11Display::TImpl::WindowDestroyed(HWND hwnd)
+{
+    if (auto found = windows_.find(hwnd); found != windows_.end()) {
+        byId_.erase(found->second->Id());
+        windows_.erase(found);
+    }
+}
+
+void TX11Display::TImpl::WindowPainted(HWND hwnd, const RECT& part)
+{
+    if (auto found = windows_.find(hwnd); found != windows_.end())
+        found->second->Show(part);
+    WakeForQueuedEvents();
+}
+
+void TX11Display::TImpl::CursorChanged(HCURSOR cursor)
+{
+    cursor_ = CursorOf(cursor);
+    for (const auto& [hwnd, window] : windows_)
+        window->SetCursor(cursor_);
+    XFlush(connection_.Handle());
+    WakeForQueuedEvents();
+}
+
+void TX11Display::TImpl::WakeForQueuedEvents()
+{
+    const uint64_t one = 1;
+    if (XEventsQueued(connection_.Handle(), QueuedAlready) && write(queuedSignal_, &one, sizeof one) < 0)
+        return; // the counter is full: a wake-up is waiting anyway
+}
+
+Cursor TX11Display::TImpl::CursorOf(HCURSOR cursor)
+{
+    Display* display = connection_.Handle();
+    if (!cursor) {
+        if (!blankCursor_) {
+            char nothing = 0;
+            Pixmap blank = XCreateBitmapFromData(display, connection_.Root(), &nothing, 1, 1);
+            XColor black{};
+            blankCursor_ = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+            XFreePixmap(display, blank);
+        }
+        return blankCursor_;
+    }
+    std::optional<TCursorImage> image = detail::CursorImage(cursor);
+    unsigned int shape = FontCursorOf(image ? image->standard : 0);
+    Cursor& made = fontCursors_[shape];
+    if (!made)
+        made = XCreateFontCursor(display, shape);
+    return made;
+}
+
+void TX11Display::TImpl::HandlePendingEvents()
+{
+    Display* display = connection_.Handle();
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            continue;
+        }
+        auto found = byId_.find(event.xany.window);
+        if (found == byId_.end())
+            continue;
+        Handle(event, found->second, *windows_.at(found->second));
+    }
+    FollowLayer();
+    WakeForQueuedEvents();
+}
+
+void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
+{
+    switch (event.type) {
+    case Expose: {
+        const XExposeEvent& expose = event.xexpose;
+        window.Show(RECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
+        break;
+    }
+    case MapNotify: HandleMapped(hwnd, window, true); break;
+    case UnmapNotify: HandleMapped(hwnd, window, false); break;
+    case ButtonPress:
+    case ButtonRelease: HandleButton(event.xbutton); break;
+    case MotionNotify: HandleMotion(event); break;
+    case LeaveNotify:
+        if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior)
+            InjectMouseMove(RootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
+        break;
+    case KeyPress:
+    case KeyRelease: HandleKey(event.xkey); break;
+    case FocusIn:
+        if (event.xfocus.mode == NotifyNormal && GetActiveWindow() != hwnd && IsWindowEnabled(hwnd))
+            SetActiveWindow(hwnd);
+        break;
+    case ClientMessage:
+        if (Atom(event.xclient.data.l[0]) == connection_.deleteWindow)
+            PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    default: break;
+    }
+}
+
+// The window manager may iconify a window or map it again from its icon.
+void TX11Display::TImpl::HandleMapped(HWND hwnd, TX11Window& window, bool mapped)
+{
+    window.NoteMapped(mapped);
+    if (mapped && IsIconic(hwnd))
+        ShowWindow(hwnd, SW_RESTORE);
+    else if (!mapped && window.Shown() && IsWindowVisible(hwnd))
+        ShowWindow(hwnd, SW_MINIMIZE);
+    if (mapped)
+        focused_ = 0; // focus can go to it now
+}
+
+void TX11Display::TImpl::HandleButton(const XButtonEvent& event)
+{
+    const POINT at = RootPoint(event.x_root, event.y_root);
+    const bool down = event.type == ButtonPress;
+    if (event.button == WheelAway || event.button == WheelToward) {
+        if (down)
+            InjectMouseWheel(event.button == WheelAway ? WHEEL_DELTA : -WHEEL_DELTA, at);
+        return;
+    }
+    UINT message = ButtonMessage(event.button, down);
+    if (!message)
+        return;
+    InjectMouseButton(message, at);
+    if (event.button == Button1 && down)
+        caption_.Press(at);
+    else if (event.button == Button1)
+        caption_.Release(at);
+}
+
+// Only the last of the moves waiting counts.
+void TX11Display::TImpl::HandleMotion(XEvent& event)
+{
+    Display* display = connection_.Handle();
+    while (XEventsQueued(display, QueuedAlready)) {
+        XEvent next;
+        XPeekEvent(display, &next);
+        if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window)
+            break;
+        XNextEvent(display, &event);
+    }
+    const POINT at = RootPoint(event.xmotion.x_root, event.xmotion.y_root);
+    if (!caption_.Move(at))
+        InjectMouseMove(at);
+}
+
+// The key's virtual key comes from its unshifted symbol (the keypad's from
+// the symbol Num Lock gives it); AltGr is Ctrl+Alt, as on Windows. The key
+// code rides along as the scan code, for the layout to type with.
+void TX11Display::TImpl::HandleKey(XKeyEvent& event)
+{
+    Display* display = connection_.Handle();
+    const bool down = event.type == KeyPress;
+    const UINT code = event.keycode;
+    KeySym symbol = XkbKeycodeToKeysym(display, KeyCode(code), 0, 0);
+    if (symbol == XK_ISO_Level3_Shift) {
+        InjectKey(VK_CONTROL, down, code);
+        InjectKey(VK_MENU, down, code);
+        return;
+    }
+    if (IsKeypadKeysym(symbol)) {
+        unsigned int consumed = 0;
+        XkbLookupKeySym(display, KeyCode(code), event.state, &consumed, &symbol);
+    }
+    if (UINT virtualKey = VirtualKeyOfKeysym(symbol))
+        InjectKey(virtualKey, down, code);
+}
+
+// The character the key types with the key state of the message being
+// translated: Ctrl with a letter is a control character and the keypad types
+// as on Windows; otherwise the X keyboard layout decides, AltGr (Ctrl+Alt)
+// choosing its third level.
+std::optional<char> TX11Display::TImpl::TypedCharacter(UINT virtualKey, UINT scanCode) const
+{
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if ((control && !alt) || (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_DIVIDE))
+        return detail::CharacterOfKey(virtualKey);
+    unsigned int modifiers = (GetKeyState(VK_SHIFT) < 0 ? ShiftMask : 0) | (GetKeyState(VK_CAPITAL) & 1 ? LockMask : 0)
+                           | (control && alt ? Mod5Mask : 0);
+    KeySym symbol = NoSymbol;
+    unsigned int consumed = 0;
+    if (!XkbLookupKeySym(connection_.Handle(), KeyCode(scanCode), modifiers, &consumed, &symbol))
+        return std::nullopt;
+    return Win1252OfKeysym(symbol);
+}
+
+void TX11Display::TImpl::FollowLayer()
+{
+    Display* display = connection_.Handle();
+    std::vector<Window> stacking;
+    for (HWND hwnd : detail::ZOrder(0))
+        if (auto found = windows_.find(hwnd); found != windows_.end() && found->second->Mapped())
+            stacking.push_back(found->second->Id());
+    if (stacking != stacking_ && !stacking.empty())
+        XRestackWindows(display, stacking.data(), int(stacking.size()));
+    stacking_ = std::move(stacking);
+    HWND active = GetActiveWindow();
+    if (active != focused_)
+        if (auto found = windows_.find(active); found != windows_.end() && found->second->Mapped()) {
+            XSetInputFocus(display, found->second->Id(), RevertToParent, CurrentTime);
+            focused_ = active;
+        }
+    XFlush(display);
+}
+
+TX11Display::TX11Display(const std::string& name) : impl_(std::make_unique<TImpl>(name)) {}
+
+TX11Display::~TX11Display() = default;
+
+void TX11Display::WindowChanged(HWND topLevel)
+{
+    impl_->WindowChanged(topLevel);
+}
+
+void TX11Display::WindowDestroyed(HWND topLevel)
+{
+    impl_->WindowDestroyed(topLevel);
+}
+
+void TX11Display::WindowPainted(HWND topLevel, const RECT& part)
+{
+    impl_->WindowPainted(topLevel, part);
+}
+
+void TX11Display::CursorChanged(HCURSOR cursor)
+{
+    impl_->CursorChanged(cursor);
+}

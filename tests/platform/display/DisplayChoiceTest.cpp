@@ -1,0 +1,81 @@
+#include "platform/display/DisplayChoice.h"
+
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/X11Display.h"
+#include "platform/win/TemporaryMachine.h"
+
+#include "XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets $DISPLAY (unsets it for nothing) and puts it back afterwards.
+class ScopedDisplayVariable {
+public:
+    explicit ScopedDisplayVariable(const std::optional<std::string>& value)
+    {
+        if (const char* old = std::getenv("DISPLAY"))
+            old_ = old;
+        Set(value);
+    }
+    ~ScopedDisplayVariable() { Set(old_); }
+
+private:
+    static void Set(const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv("DISPLAY", value->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+    std::optional<std::string> old_;
+};
+
+TEST(DisplayChoiceTest, WithoutAUsableDisplayTheHeadlessOneServesAndABrokenOneIsReported)
+{
+    struct ChoiceCase {
+        std::optional<std::string> variable;
+        bool reported;
+    };
+    const ChoiceCase cases[] = {
+        {std::nullopt, false},
+        {"", false},
+        {":not a display", true},
+        {"unix:987654", true},
+    };
+    TTemporaryMachine machine;
+    for (const ChoiceCase& test : cases) {
+        ScopedDisplayVariable variable(test.variable);
+        testing::internal::CaptureStderr();
+        std::unique_ptr<TDisplay> display = OpenDisplay();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(dynamic_cast<THeadlessDisplay*>(display.get()), nullptr) << test.variable.value_or("unset");
+        if (test.reported)
+            EXPECT_NE(said.find("the X display \"" + *test.variable + "\" can't be opened"), std::string::npos)
+                << said;
+        else
+            EXPECT_EQ(said, "");
+    }
+}
+
+TEST(DisplayChoiceTest, AReachableDisplayServesAndIsInstalledWhileTheScopeLives)
+{
+    if (!TXvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    TXvfbServer server(640, 480);
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    TTemporaryMachine machine;
+    ScopedDisplayVariable variable(server.Name());
+    {
+        TDisplayScope scope;
+        EXPECT_NE(dynamic_cast<TX11Display*>(CurrentDisplay()), nullptr);
+    }
+    EXPECT_EQ(CurrentDisplay(), nullptr);
+}
+
+} // namespace

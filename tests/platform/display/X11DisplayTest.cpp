@@ -1,0 +1,207 @@
+// The X11 display under a virtual X server: a form of the standard controls
+// shows as it paints headless, and X input (made with XTest, as a user's)
+// clicks its button, types into it and drags and closes it by its caption.
+#include "platform/display/X11Display.h"
+
+#include "platform/classes/Application.h"
+#include "platform/classes/StdCtrls.h"
+#include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
+#include "platform/win/TemporaryMachine.h"
+#include "platform/win/WindowPaint.h"
+#include "platform/win/WindowPlacement.h"
+
+#include "XUser.h"
+#include "XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <X11/keysym.h>
+
+namespace {
+
+class TShownForm : public TForm {
+public:
+    explicit TShownForm(TComponent* AOwner) : TForm(AOwner)
+    {
+        SetCaption("Shown on X");
+        SetBounds(120, 90, 320, 200);
+        SetKeyPreview(true);
+        OnKeyPress = [this](TObject*, char& Key) { Typed += Key; };
+        Label = Add<TLabel>(16, 20, "&Name:");
+        Button = Add<TButton>(16, 60, "Press me");
+        Button->SetWidth(120);
+        Button->OnClick = [this](TObject*) { ++Clicks; };
+        Add<TButton>(150, 60, "Other")->SetDefault(true);
+    }
+    template <typename T>
+    T* Add(int32_t Left, int32_t Top, const std::string& Caption)
+    {
+        auto* Control = new T(this);
+        Control->SetLeft(Left);
+        Control->SetTop(Top);
+        Control->SetCaption(Caption);
+        Control->SetParent(this);
+        return Control;
+    }
+
+    TLabel* Label;
+    TButton* Button;
+    int Clicks = 0;
+    std::string Typed;
+};
+
+class X11DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TXvfbServer::Installed())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+        server = std::make_unique<TXvfbServer>(800, 600);
+        ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
+        user = std::make_unique<TXUser>(server->Name());
+        ASSERT_TRUE(user->Connected());
+        display = std::make_unique<TX11Display>(server->Name());
+        InstallDisplay(display.get());
+        form = new TShownForm(Application);
+        form->Show();
+        ASSERT_TRUE(ShowsAsCaptured()) << "the screen never showed the form as it paints: " << DifferingPixels();
+        // The layer remembers the last press for double clicks, and each
+        // test's windows get the same handles: a press away from the button
+        // keeps the previous test's last click from pairing with this one's.
+        user->Click(POINT{FormRect().left + 250, FormRect().bottom - 20});
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (form && !form->ComponentState().Contains(csDestroying))
+            delete form;
+        InstallDisplay(nullptr);
+        display.reset();
+    }
+
+    // Runs the message loop until `done`, for at most ten seconds.
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    RECT FormRect()
+    {
+        RECT rect;
+        GetWindowRect(form->Handle(), &rect);
+        return rect;
+    }
+
+    // Pixels of the screen that differ from the form's headless capture.
+    int DifferingPixels()
+    {
+        const detail::TSurface captured = detail::CaptureWindow(form->Handle());
+        const std::vector<uint32_t> shot = user->Screenshot(FormRect());
+        if (shot.size() != size_t(captured.Width()) * size_t(captured.Height()))
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < captured.Height(); ++y)
+            for (int x = 0; x < captured.Width(); ++x)
+                differing += shot[size_t(y) * captured.Width() + x] != (captured.Value(x, y) & 0xFFFFFF);
+        return differing;
+    }
+    // The layer resolves the mouse's target (the capture) as input comes in,
+    // before the messages queued earlier ran; a person clicks slower than
+    // the loop runs, XTest does not. A click away from the button is left to
+    // finish before the next input.
+    void Settle()
+    {
+        user->Sync();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    }
+    bool ShowsAsCaptured()
+    {
+        return PumpUntil([this] { return DifferingPixels() == 0; });
+    }
+
+    POINT OnButton() const
+    {
+        POINT at{10, 10};
+        ClientToScreen(form->Button->Handle(), &at);
+        return at;
+    }
+
+    TTemporaryMachine machine;
+    TApplicationScope application;
+    std::unique_ptr<TXvfbServer> server;
+    std::unique_ptr<TXUser> user;
+    std::unique_ptr<TX11Display> display;
+    TShownForm* form = nullptr;
+};
+
+TEST_F(X11DisplayTest, AClickPressesTheButtonAndTheScreenFollowsItsLooks)
+{
+    user->MoveTo(OnButton());
+    user->Button(1, true);
+    ASSERT_TRUE(PumpUntil([this] { return form->Button->Pressed(); }));
+    EXPECT_TRUE(ShowsAsCaptured()) << "the pushed-in look reaches the screen";
+    user->Button(1, false);
+    ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
+    EXPECT_TRUE(ShowsAsCaptured()) << "the focused look reaches the screen";
+    user->Click(POINT{OnButton().x + 200, OnButton().y + 80}); // beside the button: nothing
+    Settle();
+    user->Click(OnButton());
+    ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 2; }));
+}
+
+TEST_F(X11DisplayTest, KeysTypeWindows1252CharactersOfTheUsersLayout)
+{
+    user->Click(OnButton());
+    ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
+    // A spare key of the server's keyboard types e acute, with Shift E acute.
+    const unsigned int spare = user->MapSpareKey({XK_eacute, XK_Eacute});
+
+    user->Key(XK_Shift_L, true);
+    user->Type(XK_a);
+    user->Key(XK_Shift_L, false);
+    user->Type(XK_b);
+    user->Type(XK_1);
+    user->Type(XK_space);
+    user->KeyCode(spare, true);
+    user->KeyCode(spare, false);
+    user->Key(XK_Shift_L, true);
+    user->KeyCode(spare, true);
+    user->KeyCode(spare, false);
+    user->Key(XK_Shift_L, false);
+    user->Type(XK_KP_Add);
+    EXPECT_TRUE(PumpUntil([this] { return form->Typed.size() >= 7; }));
+    EXPECT_EQ(form->Typed, "Ab1 \xE9\xC9+");
+}
+
+TEST_F(X11DisplayTest, TheCaptionDragsTheWindowAndItsCloseButtonClosesIt)
+{
+    const RECT before = FormRect();
+    user->MoveTo(POINT{before.left + 60, before.top + 12});
+    user->Button(1, true);
+    user->MoveTo(POINT{before.left + 90, before.top + 40});
+    user->MoveTo(POINT{before.left + 160, before.top + 112});
+    user->Button(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return FormRect().left == before.left + 100; }));
+    EXPECT_EQ(FormRect().top, before.top + 100);
+    EXPECT_TRUE(ShowsAsCaptured()) << "the X window moved with it";
+
+    const RECT moved = FormRect();
+    user->Click(POINT{moved.right - 12, moved.top + 12});
+    EXPECT_TRUE(PumpUntil([this] { return !IsWindowVisible(form->Handle()); }));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "platform/display/X11Keys.h"
+
+#include "platform/win/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace {
+
+struct KeyCase {
+    unsigned long keysym;
+    UINT virtualKey;
+    std::optional<char> typed;
+};
+
+TEST(X11KeysTest, KeysymsBecomeVirtualKeysAndWindows1252Characters)
+{
+    const KeyCase cases[] = {
+        {XK_a, 'A', 'a'},
+        {XK_Z, 'Z', 'Z'},
+        {XK_7, '7', '7'},
+        {XK_space, VK_SPACE, ' '},
+        {XK_Return, VK_RETURN, '\r'},
+        {XK_KP_Enter, VK_RETURN, '\r'},
+        {XK_BackSpace, VK_BACK, '\b'},
+        {XK_ISO_Left_Tab, VK_TAB, '\t'},
+        {XK_Escape, VK_ESCAPE, '\x1B'},
+        {XK_F1, VK_F1, std::nullopt},
+        {XK_F12, VK_F12, std::nullopt},
+        {XK_Left, VK_LEFT, std::nullopt},
+        {XK_Delete, VK_DELETE, std::nullopt},
+        {XK_Alt_R, VK_MENU, std::nullopt},
+        {XK_Control_L, VK_CONTROL, std::nullopt},
+        {XK_KP_5, VK_NUMPAD0 + 5, '5'},
+        {XK_KP_Home, VK_HOME, std::nullopt},
+        {XK_KP_Decimal, VK_DECIMAL, '.'},
+        {XK_KP_Divide, VK_DIVIDE, '/'},
+        {XK_semicolon, VK_OEM_1, ';'},
+        {XK_apostrophe, VK_OEM_7, '\''},
+        {XK_less, VK_OEM_102, '<'},
+        // Beyond the US keys: Latin-1, the euro sign and Unicode keysyms of
+        // characters Windows-1252 has in its 0x80 row; none for the others.
+        {XK_eacute, VK_OEM_8, '\xE9'},
+        {XK_ssharp, VK_OEM_8, '\xDF'},
+        {XK_EuroSign, VK_OEM_8, '\x80'},
+        {0x1000152 /* U+0152 OE */, VK_OEM_8, '\x8C'},
+        {0x1002030 /* U+2030 per mille */, VK_OEM_8, '\x89'},
+        {XK_Cyrillic_a, 0, std::nullopt},
+        {0x1004E00 /* U+4E00 */, 0, std::nullopt},
+        {XK_dead_acute, 0, std::nullopt},
+        {XK_question, VK_OEM_8, '?'},
+    };
+    for (const KeyCase& test : cases) {
+        EXPECT_EQ(VirtualKeyOfKeysym(test.keysym), test.virtualKey) << std::hex << test.keysym;
+        EXPECT_EQ(Win1252OfKeysym(test.keysym), test.typed) << std::hex << test.keysym;
+    }
+}
+
+} // namespace

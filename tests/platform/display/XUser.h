@@ -1,0 +1,38 @@
+// A user at a test's X server, on a connection of its own: pointer and keys
+// made with XTest, the keyboard's mapping changed, the screen read back.
+// Xlib stays inside (its Screen would meet the class library's).
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+class TXUser {
+public:
+    explicit TXUser(const std::string& displayName);
+    ~TXUser();
+    TXUser(const TXUser&) = delete;
+    TXUser& operator=(const TXUser&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+    void MoveTo(POINT screen);
+    void Button(unsigned int button, bool down);
+    void Click(POINT screen);
+    // Returns when the server has made everything sent so far.
+    void Sync();
+    void Key(unsigned long keysym, bool down);
+    void Type(unsigned long keysym);
+    void KeyCode(unsigned int code, bool down);
+    // The last key code of the keyboard, given these keysyms (plain,
+    // shifted, ...); returns its code.
+    unsigned int MapSpareKey(std::vector<unsigned long> keysyms);
+    // The screen's pixels in `area`, 0x00RRGGBB row by row.
+    std::vector<uint32_t> Screenshot(const RECT& area);
+
+private:
+    _XDisplay* display_;
+};
