@@ -2,6 +2,7 @@
 // included, as the message loop does after the whole form was invalidated
 // (target: under 2 ms).
 #include "platform/classes/Application.h"
+#include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/TemporaryMachine.h"
 #include "platform/win/UpdateRegion.h"
@@ -10,36 +11,28 @@
 
 namespace {
 
-// Five rows of three labels and three buttons.
-class TRepaintForm : public TForm {
-public:
-    explicit TRepaintForm(TComponent* AOwner) : TForm(AOwner)
-    {
-        SetCaption("Thirty controls");
-        SetBounds(0, 0, 640, 300);
-        for (int Row = 0; Row < 5; ++Row)
-            for (int Column = 0; Column < 3; ++Column) {
-                const std::string Number = std::to_string(Row * 3 + Column);
-                Place(new TLabel(this), Column * 210 + 8, Row * 50 + 14, "Label " + Number);
-                Place(new TButton(this), Column * 210 + 90, Row * 50 + 8, "Button " + Number);
-            }
+// Five rows of three labels, each with a button beside it.
+std::string ThirtyControls()
+{
+    std::string Text = "object Main: TForm\n  Width = 640\n  Height = 300\n  Caption = 'Thirty controls'\n";
+    auto Control = [&Text](const std::string& Kind, int Number, int Left, int Top) {
+        const std::string N = std::to_string(Number);
+        Text += "  object " + Kind + N + ": T" + Kind + "\n    Left = " + std::to_string(Left) + "\n    Top = "
+              + std::to_string(Top) + "\n    Caption = '" + Kind + " " + N + "'\n  end\n";
+    };
+    for (int Number = 0; Number < 15; ++Number) {
+        Control("Label", Number, Number % 3 * 210 + 8, Number / 3 * 50 + 14);
+        Control("Button", Number, Number % 3 * 210 + 90, Number / 3 * 50 + 8);
     }
-
-private:
-    void Place(TControl* Control, int32_t Left, int32_t Top, const std::string& Caption)
-    {
-        Control->SetLeft(Left);
-        Control->SetTop(Top);
-        Control->SetCaption(Caption);
-        Control->SetParent(this);
-    }
-};
+    return Text + "end\n";
+}
 
 void RepaintFormOf30Controls(benchmark::State& State)
 {
     TTemporaryMachine Machine;
     TApplicationScope Scope;
-    TRepaintForm Form(nullptr);
+    TForm Form(nullptr);
+    ReadFormText(&Form, ThirtyControls());
     Form.Show();
     Application->ProcessMessages();
     for (auto _ : State) {

@@ -4,6 +4,7 @@
 #include "platform/display/X11Display.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keyboard.h"
@@ -25,32 +26,43 @@
 
 namespace {
 
+constexpr const char* ShownFormText = R"(object ShownForm: TForm
+  Left = 120
+  Top = 90
+  Width = 320
+  Height = 200
+  Caption = 'Shown on X'
+  KeyPreview = True
+  object NameLabel: TLabel
+    Left = 16
+    Top = 20
+    Caption = '&Name:'
+  end
+  object PressButton: TButton
+    Left = 16
+    Top = 60
+    Width = 120
+    Caption = 'Press me'
+  end
+  object OtherButton: TButton
+    Left = 150
+    Top = 60
+    Caption = 'Other'
+    Default = True
+  end
+end
+)";
+
 class TShownForm : public TForm {
 public:
     explicit TShownForm(TComponent* AOwner) : TForm(AOwner)
     {
-        SetCaption("Shown on X");
-        SetBounds(120, 90, 320, 200);
-        SetKeyPreview(true);
+        ReadFormText(this, ShownFormText);
         OnKeyPress = [this](TObject*, char& Key) { Typed += Key; };
-        Label = Add<TLabel>(16, 20, "&Name:");
-        Button = Add<TButton>(16, 60, "Press me");
-        Button->SetWidth(120);
+        Button = static_cast<TButton*>(FindComponent("PressButton"));
         Button->OnClick = [this](TObject*) { ++Clicks; };
-        Add<TButton>(150, 60, "Other")->SetDefault(true);
-    }
-    template <typename T>
-    T* Add(int32_t Left, int32_t Top, const std::string& Caption)
-    {
-        auto* Control = new T(this);
-        Control->SetLeft(Left);
-        Control->SetTop(Top);
-        Control->SetCaption(Caption);
-        Control->SetParent(this);
-        return Control;
     }
 
-    TLabel* Label;
     TButton* Button;
     int Clicks = 0;
     std::string Typed;
@@ -202,6 +214,27 @@ TEST_F(X11DisplayTest, TheCaptionDragsTheWindowAndItsCloseButtonClosesIt)
     const RECT moved = FormRect();
     user->Click(POINT{moved.right - 12, moved.top + 12});
     EXPECT_TRUE(PumpUntil([this] { return !IsWindowVisible(form->Handle()); }));
+}
+
+TEST_F(X11DisplayTest, TwoQuickClicksMakeADoubleClickAndTheWheelScrollsTheFocus)
+{
+    std::vector<std::pair<UINT, WPARAM>> got;
+    Application->OnMessage = [&got](MSG& Msg, bool&) {
+        if (Msg.message == WM_LBUTTONDBLCLK || Msg.message == WM_MOUSEWHEEL)
+            got.emplace_back(Msg.message, Msg.wParam);
+    };
+    const POINT onForm{FormRect().left + 200, FormRect().top + 150};
+    user->Click(onForm);
+    user->Click(onForm);
+    user->Button(4, true);
+    user->Button(4, false);
+    user->Button(5, true);
+    user->Button(5, false);
+    EXPECT_TRUE(PumpUntil([&] { return got.size() >= 3; }));
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_LBUTTONDBLCLK, MK_LBUTTON},
+                                                         {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)},
+                                                         {WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA))}}));
+    Application->OnMessage = nullptr;
 }
 
 } // namespace
