@@ -4,6 +4,7 @@
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/NumberText.h"
 #include "player/Misc.h"
+#include "player/Mplayer_TQ_Win32.h"
 
 namespace {
 
@@ -48,6 +49,17 @@ int32_t DiscKeyOfLengths(const std::vector<uint32_t>& TrackLengths)
     for (const uint32_t length : TrackLengths)
         sum += length;
     return static_cast<int32_t>(sum);
+}
+
+int32_t ComputeDiscKey(TQuenmarkMediaPlayer& Player)
+{
+    if (Player.Mode() == mpNotReady)
+        return 0;
+    const TTimeFormatScope Milliseconds(Player, tfMilliseconds);
+    std::vector<uint32_t> Lengths;
+    for (uint32_t Track = 1, Tracks = Player.Tracks(); Track <= Tracks; ++Track)
+        Lengths.push_back(Player.TrackLength(Track));
+    return DiscKeyOfLengths(Lengths);
 }
 
 std::string DiscSectionName(int32_t DiscKey)

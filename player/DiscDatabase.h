@@ -7,10 +7,14 @@
 #include <vector>
 
 class TCustomIniFile;
+class TQuenmarkMediaPlayer;
 
 // The disc key: the sum of the track lengths in milliseconds (32 bits).
 // 0 means no usable disc, whose section "CD0" is never read or written.
 int32_t DiscKeyOfLengths(const std::vector<uint32_t>& TrackLengths);
+// The key of the disc in the player's device: its track lengths read in
+// milliseconds (the time format is put back); 0 while the device is not ready.
+int32_t ComputeDiscKey(TQuenmarkMediaPlayer& Player);
 // "CD" and the key in decimal.
 std::string DiscSectionName(int32_t DiscKey);
 

@@ -1,0 +1,920 @@
+#include "player/Cdmain.h"
+
+#include "platform/classes/Application.h"
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/MessageDialogs.h"
+#include "platform/classes/Screen.h"
+#include "platform/classes/StdCtrls.h"
+#include "platform/classes/Timer.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/Clock.h"
+#include "platform/win/CommandLine.h"
+#include "platform/win/MachineSettings.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/ProgramCommandLine.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/WindowFocus.h"
+#include "player/Globalv.h"
+#include "player/Misc.h"
+#include "player/Mplayer_TQ_Win32.h"
+#include "player/VelmorinSettings.h"
+#include "player/Win95.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+uint8_t RecordState = kRecordReload;
+TCDMainFrm* CDMainFrm = nullptr;
+
+namespace {
+
+constexpr char kNoDisc[] = " No Disc!";
+constexpr char kError[] = " Error!";
+constexpr char kEjectHint[] = "Eject";
+constexpr char kCloseDrawerHint[] = "Close Drawer";
+constexpr char kSideTwoPrompt[] = "Ready to record Side 2.\rPlease position the media for Side 2!";
+constexpr MCIERROR kDriverMissing = MCIERR_CANNOT_LOAD_DRIVER;
+constexpr MCIERROR kDeviceInUse = MCIERR_MUST_USE_SHAREABLE;
+constexpr uint32_t kNormalInterval = 1000;
+constexpr uint32_t kDubbingInterval = 250;
+constexpr uint32_t kBackgroundDubbingInterval = 750;
+constexpr uint32_t kSettleInterval = 900;
+constexpr uint32_t kRetryInterval = 2000;
+constexpr DWORD kWaitSleep = 250;
+constexpr DWORD kWaitSleepBeforeReady = 2000;
+constexpr int kFreshTickLimit = 10;
+
+// The stored form names the timer's class too.
+const bool Registered = (RegisterClasses({&TCDMainFrm::StaticClass(), &TTimer::StaticClass()}), true);
+
+void ShowMessage(const std::string& Text) { MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0); }
+
+// The program's arguments after its name.
+std::vector<std::string> ProgramArguments()
+{
+    std::vector<std::string> Arguments = SplitCommandLine(GetCommandLineA());
+    if (!Arguments.empty())
+        Arguments.erase(Arguments.begin());
+    return Arguments;
+}
+
+// The volume of the drive is an audio CD: its label reads "AUDIO CD".
+bool IsAudioCDVolume(const std::string& Drive)
+{
+    char Label[64] = {};
+    const std::string Root = Drive.substr(0, 2) + "\\";
+    if (!GetVolumeInformationA(Root.c_str(), Label, sizeof Label, nullptr, nullptr, nullptr, nullptr, 0))
+        return false;
+    return UpperCase(Label) == "AUDIO CD";
+}
+
+// The track number of a tape plan item: the text before its TAB.
+uint32_t TrackNumberOfItem(const std::string& Item)
+{
+    return uint32_t(std::max(0, StrToIntLenient(Item.substr(0, Item.find('\t')))));
+}
+
+// A flag given a value for a scope and the other one when the scope ends.
+class TFlagScope {
+public:
+    TFlagScope(bool& Flag, bool Value) : flag_(Flag), value_(Value) { Flag = Value; }
+    ~TFlagScope() { flag_ = !value_; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool value_;
+};
+
+}  // namespace
+
+const TMetaClass& TCDMainFrm::StaticClass()
+{
+    using F = TCDMainFrm;
+    static const TMetaClass Class = TClassBuilder<F>("TCDMainFrm", &TForm::StaticClass())
+        .Handler("FormCreate", &F::FormCreate)
+        .Handler("FormActivate", &F::FormActivate)
+        .Handler("FormDeactivate", &F::FormDeactivate)
+        .Handler("FormHide", &F::FormHide)
+        .Handler("FormClose", &F::FormClose)
+        .Handler("UpDateTmrTimer", &F::UpDateTmrTimer)
+        .Handler("MediaPlayer1Notify", &F::MediaPlayer1Notify)
+        .Handler("PlayClick", &F::PlayClick)
+        .Handler("PauseClick", &F::PauseClick)
+        .Build();
+    return Class;
+}
+
+TCDMainFrm::TCDMainFrm(TComponent* AOwner)
+    : TForm(AOwner), CommandLine(ProgramArguments()), EndProcess([](uint32_t Code) { std::exit(int(Code)); })
+{
+    InitForm();
+}
+
+TCDMainFrm::~TCDMainFrm()
+{
+    // The window's activation ends while it goes: nothing of the loop follows.
+    OnActivate = nullptr;
+    OnDeactivate = nullptr;
+    OnHide = nullptr;
+    if (Application) {
+        Application->OnIdle = nullptr;
+        Application->OnActivate = nullptr;
+        Application->OnDeactivate = nullptr;
+        Application->OnRestore = nullptr;
+    }
+    BeforeDestruction();
+    if (CDMainFrm == this)
+        CDMainFrm = nullptr;
+}
+
+void TCDMainFrm::FormCreate(TObject*)
+{
+    TrkInfo = StoredComponent<TLabel>(*this, "TrkInfo");
+    CurTrkT = StoredComponent<TLabel>(*this, "CurTrkT");
+    TotalT = StoredComponent<TLabel>(*this, "TotalT");
+    StatusLbl = StoredComponent<TLabel>(*this, "StatusLbl");
+    Play = StoredComponent<TButton>(*this, "Play");
+    Pause = StoredComponent<TButton>(*this, "Pause");
+    Stop = StoredComponent<TButton>(*this, "Stop");
+    Back = StoredComponent<TButton>(*this, "Back");
+    nextBtn = StoredComponent<TButton>(*this, "nextBtn");
+    Eject = StoredComponent<TButton>(*this, "Eject");
+    RecordBtn = StoredComponent<TButton>(*this, "RecordBtn");
+    EditTrk = StoredComponent<TButton>(*this, "EditTrk");
+    SaveIni = StoredComponent<TButton>(*this, "SaveIni");
+    AttachPic = StoredComponent<TButton>(*this, "AttachPic");
+    MediaPlayer1 = StoredComponent<TQuenmarkMediaPlayer>(*this, "MediaPlayer1");
+    UpDateTmr = StoredComponent<TTimer>(*this, "UpDateTmr");
+
+    Application->OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
+    Application->OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
+    Application->OnDeactivate = [this](TObject* Sender) { FormDeactivate(Sender); };
+    Application->OnRestore = [this](TObject* Sender) { FormDeactivate(Sender); };
+    RecordState = kRecordReload;
+    formReady_ = false;
+    freshTicks_ = 0;
+    lastPosition_ = 0;
+    tickBusy_ = false;
+    MediaPlayer1->SetTag(kDeviceFirstTick);
+}
+
+bool TCDMainFrm::Minimized() const { return WindowState() == wsMinimized; }
+
+bool TCDMainFrm::Dubbing() const { return RecordState == kRecordDubbing; }
+
+// ---------------------------------------------------------------- the tick
+
+void TCDMainFrm::UpDateTmrTimer(TObject*)
+{
+    if (Application->Terminated())
+        return;
+    if (formReady_ && !DiscPresent())
+        WaitForDisc();
+    if (discDataFresh_ && ++freshTicks_ > kFreshTickLimit) {
+        discDataFresh_ = false;
+        freshTicks_ = 0;
+    }
+    // A tick re-entered through message pumping does nothing; this holds from
+    // the very first tick on, whose message boxes pump messages too.
+    if (tickBusy_)
+        return;
+    const TFlagScope Busy(tickBusy_, true);
+    bool FirstTickDone = false;
+    switch (MediaPlayer1->Tag()) {
+    case kDeviceRetry:
+        MediaPlayer1->SetTag(kDeviceReady);
+        return;
+    case kDeviceClosed:
+        UpDateTmr->SetEnabled(false);
+        return;
+    case kDeviceFirstTick:
+        if (FirstTick() == TFirstTick::EndTick)
+            return;
+        FirstTickDone = true;
+        break;
+    }
+
+    bool Refresh = Dubbing();
+    if (!Refresh) {
+        const uint32_t Position = MediaPlayer1->DeviceID() ? MediaPlayer1->Position() : 0;
+        const TMPModes Mode = MediaPlayer1->Mode();
+        Refresh = Position != lastPosition_ && Mode != mpNotReady && Mode != mpOpen && DiscPresent();
+        if (!Refresh && Mode == mpOpen && TrkInfo->Caption() != kNoDisc) {
+            ClearDisplay();
+            TrkInfo->SetCaption(kNoDisc);
+            Eject->SetHint(kCloseDrawerHint);
+            AttachPic->SetEnabled(DiscPresent());
+        } else if (!Refresh && Mode == mpNotReady && TrkInfo->Caption() != kError) {
+            ClearDisplay();
+            TrkInfo->SetCaption(kError);
+        }
+    }
+    if (Refresh) {
+        UpdateTimeDisplay();
+        lastPosition_ = MediaPlayer1->Position();
+        PumpMessages();
+        if (MediaPlayer1->Mode() == mpStopped && Dubbing() && !RunTapeSequencer())
+            return;
+    }
+    if (!DiscPresent())
+        WaitForDisc();
+    AdjustInterval(DiscPresent());
+    PumpMessages();
+    UpdateButtons();
+    if (!DiscPresent())
+        WaitForDisc();
+    PumpMessages();
+    CurTrkT->SetEnabled(!CurTrkT->Caption().empty());
+    TotalT->SetEnabled(!TotalT->Caption().empty());
+    if (Minimized() && !Dubbing())
+        UpDateTmr->SetEnabled(false);
+    if (FirstTickDone)
+        formReady_ = true;
+}
+
+void TCDMainFrm::SetReadoutColours(TColor Back, TColor Fore)
+{
+    for (TLabel* Label : {TrkInfo, CurTrkT, TotalT, StatusLbl}) {
+        Label->SetColor(Back);
+        Label->Font()->SetColor(Fore);
+    }
+}
+
+void TCDMainFrm::AdjustInterval(bool Present)
+{
+    const TMPModes Mode = MediaPlayer1->Mode();
+    if (Dubbing() && Mode == mpPlaying && Present) {
+        if (UpDateTmr->Interval() > kDubbingInterval && !Minimized())
+            UpDateTmr->SetInterval(kDubbingInterval);
+        SetReadoutColours(clRed, clLime);
+    } else if (Mode != TMPModes(RecordState) && Present) {
+        if (UpDateTmr->Interval() < kSettleInterval)
+            UpDateTmr->SetInterval(kSettleInterval);
+        SetReadoutColours(clBlack, clOlive);
+    }
+}
+
+void TCDMainFrm::MediaPlayer1Notify(TObject*)
+{
+    if (!UpDateTmr->Enabled())
+        UpDateTmr->SetEnabled(true);
+    UpDateTmrTimer(nullptr);
+}
+
+// ---------------------------------------------------------- the first tick
+
+TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
+{
+    ClearDisplay();
+    lastTrack_ = 0;
+    UpDateTmr->SetEnabled(false);
+    FillDriveItems();
+    PumpMessages();
+    bool Opened = PlayFromCommandLine();
+    if (!Opened && !DriveChoiceEnabled) {
+        if (OpenSingleDevice() == TFirstTick::EndTick)
+            return TFirstTick::EndTick;
+        Opened = MediaPlayer1->DeviceID() != 0;
+    } else if (!Opened && OpenDriveByChoice(Opened) == TFirstTick::EndTick) {
+        return TFirstTick::EndTick;
+    }
+    FinishOpening(Opened);
+    return TFirstTick::Opened;
+}
+
+void TCDMainFrm::FillDriveItems()
+{
+    DriveItems.clear();
+    for (char Letter = 'A'; Letter <= 'Z'; ++Letter) {
+        if (DriveTypeOf(Letter) == DRIVE_CDROM)
+            DriveItems.push_back(std::string(1, Letter) + ":");
+    }
+    DriveIndex = DriveItems.empty() ? -1 : 0;
+    DriveChoiceEnabled = IsWin95() && DriveItems.size() > 1;
+}
+
+bool TCDMainFrm::PlayFromCommandLine()
+{
+    for (size_t I = 0; I + 1 < CommandLine.size(); ++I) {
+        if (UpperCase(CommandLine[I].substr(std::min<size_t>(1, CommandLine[I].size()))) != "PLAY")
+            continue;
+        const std::string Path = UpperCase(CommandLine[I + 1]);
+        const std::string Folder = ExtractFilePath(Path);
+        const std::string Drive = Folder.substr(0, Folder.empty() ? 0 : Folder.size() - 1);
+        const auto Item = std::find(DriveItems.begin(), DriveItems.end(), Drive);
+        // A track file on no listed drive: start as without a command line.
+        if (Item == DriveItems.end())
+            return false;
+        DriveIndex = int32_t(Item - DriveItems.begin());
+        const size_t TrackAt = Path.find("TRACK");
+        const size_t ExtensionAt = Path.find(".CDA");
+        const std::string TrackText = TrackAt != std::string::npos && ExtensionAt != std::string::npos
+                                          ? Path.substr(TrackAt + 5, ExtensionAt - std::min(ExtensionAt, TrackAt + 5))
+                                          : Path;
+        if (MediaPlayer1->DeviceID())
+            MediaPlayer1->Close();
+        MediaPlayer1->SetFileName(Drive);
+        MediaPlayer1->SetDeviceType(dtCDAudio);
+        MediaPlayer1->SetCDbyDrive(true);
+        MediaPlayer1->Open();
+        UpdateButtons();
+        if (const int32_t Track = StrToIntLenient(TrackText); Track > 0)
+            PlayTrack(uint32_t(Track));
+        if (DiscPresent())
+            SyncDiscData(false);
+        PumpMessages();
+        if (MediaPlayer1->Mode() != mpPlaying)
+            PlayClick(nullptr);
+        return true;
+    }
+    return false;
+}
+
+void TCDMainFrm::PlayTrack(uint32_t Track)
+{
+    const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
+    const uint32_t From = MediaPlayer1->TrackPosition(Track);
+    MediaPlayer1->SetFrom(From);
+    MediaPlayer1->SetTo(From + MediaPlayer1->TrackLength(Track));
+    PlayClick(nullptr);
+}
+
+TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
+{
+    MediaPlayer1->SetDeviceType(dtCDAudio);
+    try {
+        MediaPlayer1->Open();
+        return TFirstTick::Opened;
+    } catch (const EMCIDeviceError&) {
+        MediaPlayer1->SetTag(kDeviceClosed);
+    }
+    const MCIERROR Error = MediaPlayer1->Error();
+    const std::string Text = MediaPlayer1->ErrorMessage();
+    const std::string Number = IntToStr(Error);
+    if (Error == kDeviceInUse) {
+        ShowMessage("Your CDROM device is already in use. Velmorin be terminated. \nExact Message: \n" + Text);
+        EndProcess(0);
+        return TFirstTick::EndTick;
+    }
+    if (Error != kDriverMissing) {
+        ShowMessage("MMSystem error #" + Number + " " + Text);
+        return TFirstTick::Opened;
+    }
+    if (IsWin95()) {
+        ShowMessage("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
+                    "\n\nExact Message: \n" + Text);
+        EndProcess(kDriverMissing);
+        return TFirstTick::EndTick;
+    }
+    if (Text.find("undetectable") == std::string::npos) {
+        const std::string Drive = DriveIndex >= 0 ? DriveItems[size_t(DriveIndex)] : std::string();
+        if (MessageDlg("Drive " + Drive + " - MMSystem error #" + Number + " " + Text + "\r\rIt may be possible to continue " +
+                           "using this program. Do you wish to " + "terminate this application now?",
+                       mtWarning, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes) {
+            EndProcess(Error);
+            return TFirstTick::EndTick;
+        }
+    } else {
+        ClearDisplay();
+        TrkInfo->SetCaption(kNoDisc);
+    }
+    MediaPlayer1->SetTag(kDeviceRetry);
+    UpDateTmr->SetInterval(kRetryInterval);
+    UpDateTmr->SetEnabled(true);
+    return TFirstTick::EndTick;
+}
+
+bool TCDMainFrm::OpenChosenDrive()
+{
+    MediaPlayer1->SetFileName(DriveItems[size_t(DriveIndex)]);
+    MediaPlayer1->SetDeviceType(dtCDAudio);
+    MediaPlayer1->SetCDbyDrive(true);
+    if (MediaPlayer1->DeviceID())
+        MediaPlayer1->Close();
+    try {
+        MediaPlayer1->Open();
+    } catch (const EMCIDeviceError&) {
+        MediaPlayer1->SetTag(kDeviceClosed);
+        return false;
+    }
+    UpdateButtons();
+    return true;
+}
+
+TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
+{
+    const auto Count = int32_t(DriveItems.size());
+    while (DriveIndex >= 0 && DriveIndex < Count && !Opened) {
+        Opened = OpenChosenDrive();
+        if (!Opened) {
+            const MCIERROR Error = MediaPlayer1->Error();
+            if (Error == kDriverMissing) {
+                ShowMessage("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
+                            "\n\nExact Message: \n" + MediaPlayer1->ErrorMessage());
+                EndProcess(kDriverMissing);
+                return TFirstTick::EndTick;
+            }
+            if (Error != kDeviceInUse)
+                ShowMessage("Drive " + DriveItems[size_t(DriveIndex)] + " - MMSystem error #" + IntToStr(Error) + " " +
+                            MediaPlayer1->ErrorMessage());
+            // A drive that fails goes for the next one, whatever the failure.
+            if (++DriveIndex < Count)
+                continue;
+            if (Error != kDeviceInUse)
+                return TFirstTick::Opened;
+            ShowMessage("Sorry, all your CDROM devices are currently busy. Please free one of those devices before "
+                        "continuing to use this program!");
+            UpDateTmr->SetEnabled(false);
+            DriveIndex = -1;
+            MediaPlayer1->SetTag(kDeviceReady);
+            formReady_ = true;
+            return TFirstTick::EndTick;
+        }
+        if (IsAudioCDVolume(DriveItems[size_t(DriveIndex)]))
+            break;
+        // No audio CD here: prefer a later free drive that holds one.
+        for (int32_t I = DriveIndex + 1; I < Count; ++I) {
+            if (IsAudioCDVolume(DriveItems[size_t(I)]) && !DriveInUse(DriveItems[size_t(I)][0])) {
+                DriveIndex = I;
+                Opened = false;
+                break;
+            }
+        }
+    }
+    return TFirstTick::Opened;
+}
+
+void TCDMainFrm::FinishOpening(bool Opened)
+{
+    if (Opened) {
+        const TMPModes Mode = MediaPlayer1->Mode();
+        if (Mode == mpOpen && !DiscPresent()) {
+            Eject->SetHint(kCloseDrawerHint);
+            Eject->SetEnabled(true);
+        } else {
+            Eject->SetHint(kEjectHint);
+        }
+        Eject->SetShowHint(true);
+        if (RecordState == kRecordReload && Mode != mpOpen && Mode != mpNotReady && DiscPresent())
+            SyncDiscData(false);
+        OpenDriveIndex = DriveIndex;
+        RegisterInstance();
+    }
+    MediaPlayer1->SetTag(kDeviceReady);
+    UpDateTmr->SetEnabled(true);
+}
+
+void TCDMainFrm::RegisterInstance()
+{
+    if (DriveIndex < 0 || MediaPlayer1->DeviceID() == 0)
+        return;
+    const auto Own = int32_t(Handle());
+    TIniFile Ini(kVelmorinIni);
+    const std::string OwnKey = DriveItems[size_t(DriveIndex)].substr(0, 2);
+    for (const std::string& Item : DriveItems) {
+        const std::string Key = Item.substr(0, 2);
+        if (Key != OwnKey && Ini.ReadInteger(kInstanceSection, Key, 0) == Own)
+            Ini.WriteInteger(kInstanceSection, Key, 0);
+    }
+    Ini.WriteInteger(kInstanceSection, OwnKey, Own);
+}
+
+void TCDMainFrm::ClearInstance()
+{
+    if (!HandleAllocated())
+        return;
+    const auto Own = int32_t(Handle());
+    TIniFile Ini(kVelmorinIni);
+    for (const std::string& Item : DriveItems) {
+        const std::string Key = Item.substr(0, 2);
+        if (Ini.ReadInteger(kInstanceSection, Key, 0) == Own)
+            Ini.WriteInteger(kInstanceSection, Key, 0);
+    }
+}
+
+// ------------------------------------------------------------ the disc test
+
+bool TCDMainFrm::DiscPresent()
+{
+    bool Present = false;
+    if (IsWin95()) {
+        MCI_STATUS_PARMS Status;
+        Status.dwItem = MCI_STATUS_MEDIA_PRESENT;
+        Status.dwTrack = 1;
+        const MCIDEVICEID Device = MediaPlayer1->DeviceID();
+        Present = Device != 0 &&
+                  mciSendCommandA(Device, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM, DWORD_PTR(&Status)) == 0 &&
+                  Status.dwReturn != 0 && MediaPlayer1->Tracks() > 1;
+    } else {
+        try {
+            MediaPlayer1->Mode();
+            if (MediaPlayer1->DeviceID() == 0)
+                MediaPlayer1->Open();
+            Present = MediaPlayer1->Tracks() > 1;
+        } catch (const EMCIDeviceError&) {
+            Present = false;
+        }
+    }
+    if (Present)
+        Eject->SetEnabled(true);
+    else
+        ClearDisplay();
+    if (IsWin95()) {
+        Eject->SetEnabled(true);
+        Eject->SetShowHint(true);
+    }
+    return Present;
+}
+
+// ------------------------------------------------------ pumping and waiting
+
+void TCDMainFrm::PumpMessages()
+{
+    if (Application->Terminated())
+        return;
+    int Limit = formReady_ && !Dubbing() ? 5 : 1;
+    if (Limit > 1 && RecordState == 2)
+        Limit = 10;
+    MSG Msg;
+    if (!PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
+        Application->ProcessMessages();
+        return;
+    }
+    for (int Handled = 0; Handled < Limit && PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE); ++Handled)
+        Application->HandleMessage();
+}
+
+void TCDMainFrm::WaitForDisc()
+{
+    if (MediaPlayer1->Tag() == kDeviceClosed || Application->Terminated() || DiscPresent())
+        return;
+    const TMPModes RememberedMode = MediaPlayer1->Mode();
+    UpDateTmr->SetEnabled(false);
+    UpdateButtons();
+    Side1.Items.clear();
+    Side2.Items.clear();
+    ClearDisplay();
+    discDataFresh_ = false;
+    bool Present = false;
+    do {
+        PumpMessages();
+        MSG Msg;
+        Present = DiscPresent();
+        if (!Present && !PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
+            Sleep(formReady_ ? kWaitSleep : kWaitSleepBeforeReady);
+            Present = DiscPresent();
+        }
+    } while (!Application->Terminated() && !Present && Active());
+    if (TMPModes(RecordState) == RememberedMode)
+        RecordState = kRecordIdle;
+    if (Present) {
+        if (RememberedMode != mpNotReady) {
+            MediaPlayer1->SetPosition(MediaPlayer1->Start());
+            tickBusy_ = false;
+            UpDateTmr->SetEnabled(true);
+            UpdateButtons();
+            UpDateTmrTimer(nullptr);
+        }
+        {
+            const TFlagScope NotReady(formReady_, false);
+            if (!discDataFresh_)
+                SyncDiscData(false);
+        }
+        formReady_ = true;
+        UpdateTimeDisplay();
+    }
+    UpDateTmr->SetEnabled(true);
+}
+
+void TCDMainFrm::AppIdle(TObject*, bool& Done)
+{
+    if (Application->Terminated())
+        return;
+    // Before the first tick opened a drive there is nothing to do while idle
+    // (asking for more idle calls here would spin while the tick retries).
+    if (!formReady_)
+        return;
+    if (!DiscPresent())
+        WaitForDisc();
+    const bool Active = Application->Active();
+    if (!Active && !Dubbing())
+        UpDateTmr->SetEnabled(false);
+    if (Active && !UpDateTmr->Enabled() && MediaPlayer1->Mode() == mpPlaying)
+        UpDateTmr->SetEnabled(true);
+    if (!Dubbing() && UpDateTmr->Enabled() && MediaPlayer1->Mode() == mpStopped)
+        UpDateTmr->SetEnabled(false);
+    if (!Active)
+        Done = true;
+}
+
+// ------------------------------------------------------- the tape sequencer
+
+void TCDMainFrm::StartDubbing(bool SideTwoOnly)
+{
+    {
+        const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
+        if (Side1.Count() > 0) {
+            const uint32_t Track = TrackNumberOfItem(Side1.Items[0]);
+            const uint32_t From = MediaPlayer1->TrackPosition(Track);
+            MediaPlayer1->SetFrom(From);
+            MediaPlayer1->SetTo(From + MediaPlayer1->TrackLength(Track));
+        }
+        Side1.Tag = SideTwoOnly ? Side1.Count() : 0;
+        Side2.Tag = -1;
+        sideTwoPrompt_ = true;
+        const TCursor Saved = Screen->Cursor();
+        Screen->SetCursor(crHourGlass);
+        RecordState = kRecordDubbing;
+        if (SideTwoOnly)
+            MediaPlayer1->Stop();
+        else
+            MediaPlayer1->Play();
+        nextBtn->SetEnabled(true);
+        Back->SetEnabled(true);
+        Eject->SetEnabled(true);
+        RecordBtn->SetEnabled(false);
+        const TMPModes Mode = MediaPlayer1->Mode();
+        if (Mode == mpPlaying || Mode == mpSeeking) {
+            Pause->SetEnabled(true);
+            Stop->SetEnabled(true);
+            Play->SetEnabled(false);
+        }
+        Screen->SetCursor(Saved);
+    }
+    UpDateTmr->SetEnabled(true);
+    UpDateTmrTimer(nullptr);
+}
+
+TTapeSide* TCDMainFrm::CurrentSide(bool& Aborted)
+{
+    if (Side1.Tag < Side1.Count()) {
+        sideTwoPrompt_ = true;
+        return &Side1;
+    }
+    if (sideTwoPrompt_) {
+        const bool TimerWasOn = UpDateTmr->Enabled();
+        UpDateTmr->SetEnabled(false);
+        const TModalResult Answer =
+            MessageDlg(kSideTwoPrompt, mtConfirmation, MsgDlgButton(mbOK) | MsgDlgButton(mbAbort), 0);
+        if (Answer == mrAbort) {
+            PauseClick(nullptr);
+            UpDateTmr->SetEnabled(TimerWasOn);
+            Aborted = true;
+            return nullptr;
+        }
+        sideTwoPrompt_ = false;
+        UpDateTmr->SetEnabled(TimerWasOn);
+    }
+    return &Side2;
+}
+
+bool TCDMainFrm::RunTapeSequencer()
+{
+    std::optional<TTimeFormatScope> Milliseconds;
+    for (;;) {
+        bool Aborted = false;
+        TTapeSide* Side = CurrentSide(Aborted);
+        if (Aborted)
+            return false;
+        if (Side->Tag > Side->Count() - 1) {
+            RecordState = kRecordIdle;
+            MediaPlayer1->Stop();
+            return true;
+        }
+        if (!Milliseconds)
+            Milliseconds.emplace(*MediaPlayer1, tfMilliseconds);
+        RecordState = kRecordDubbing;
+        if (++Side->Tag >= Side->Count())
+            continue;
+        PlayTrack(TrackNumberOfItem(Side->Items[size_t(Side->Tag)]));
+        RecordState = kRecordDubbing;
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------- transport
+
+void TCDMainFrm::PlayClick(TObject*)
+{
+    const bool Ready = MediaPlayer1->Tag() == kDeviceReady;
+    if (!UpDateTmr->Enabled() && Ready)
+        UpDateTmr->SetEnabled(true);
+    MediaPlayer1->SetNotify(true);
+    MediaPlayer1->Play();
+    RecordState = kRecordIdle;
+    UpdateButtons();
+    if (Ready)
+        UpDateTmrTimer(nullptr);
+}
+
+void TCDMainFrm::PauseClick(TObject*)
+{
+    MediaPlayer1->SetNotify(true);
+    MediaPlayer1->Pause();
+    RecordState = kRecordIdle;
+    UpdateButtons();
+    if (MediaPlayer1->Tag() == kDeviceReady)
+        UpDateTmrTimer(nullptr);
+}
+
+// ------------------------------------------------------------------ display
+
+void TCDMainFrm::UpdateButtons()
+{
+    const TMPModes Mode = MediaPlayer1->Mode();
+    if (Mode == mpNotReady)
+        return;
+    const bool Present = DiscPresent();
+    const std::string LastTrackMark = Format(" [%.2d]", {int32_t(Present ? MediaPlayer1->Tracks() : 0)});
+    const bool AtFirst = TrkInfo->Caption() == " [01] 00:00 ";
+    const bool OnLastTrack = TrkInfo->Caption().find(LastTrackMark) != std::string::npos;
+    if (Mode != TMPModes(RecordState) && !Dubbing() && Present) {
+        nextBtn->SetEnabled(!OnLastTrack);
+        Back->SetEnabled(!AtFirst);
+        Eject->SetEnabled(true);
+        RecordBtn->SetEnabled(true);
+        if (Mode == mpStopped || Mode == mpPaused) {
+            Play->SetEnabled(true);
+            Stop->SetEnabled(false);
+            Pause->SetEnabled(false);
+        } else if (Mode == mpOpen) {
+            for (TButton* Button : {Play, Stop, Pause, nextBtn, Back, RecordBtn, AttachPic})
+                Button->SetEnabled(false);
+            Eject->SetEnabled(true);
+        } else if (Mode != mpRecording) {
+            Pause->SetEnabled(true);
+            Stop->SetEnabled(true);
+            Play->SetEnabled(false);
+        }
+    }
+    if (Present) {
+        nextBtn->SetEnabled(!OnLastTrack);
+        Back->SetEnabled(!AtFirst);
+        return;
+    }
+    for (TButton* Button : {Play, Stop, Pause, nextBtn, Back, RecordBtn})
+        Button->SetEnabled(false);
+    Eject->SetEnabled(true);
+}
+
+void TCDMainFrm::ClearDisplay()
+{
+    if (CurTrkT->Caption().empty())
+        return;
+    for (TLabel* Label : {TrkInfo, CurTrkT, TotalT})
+        Label->SetCaption("");
+    DiscTitles = {};
+    for (TButton* Button : {SaveIni, AttachPic, EditTrk})
+        Button->SetEnabled(false);
+    if (!DiscPresent())
+        TrkInfo->SetCaption(kNoDisc);
+    Invalidate();
+}
+
+void TCDMainFrm::UpdateTimeDisplay()
+{
+    if (!MediaPlayer1->DeviceID() || MediaPlayer1->Mode() == mpNotReady || !DiscPresent())
+        return;
+    const TTimeFormatScope Tmsf(*MediaPlayer1, tfTMSF);
+    const uint32_t Position = MediaPlayer1->Position();
+    const uint32_t Track = MCI_TMSF_TRACK(Position);
+    const uint32_t Tracks = MediaPlayer1->Tracks();
+    if (Track != lastTrack_) {
+        lastTrack_ = uint16_t(Track);
+        const uint32_t Length = MediaPlayer1->TrackLength(Track);
+        CurTrkT->SetCaption(Format("[%.2d] %.2d:%.2d ", {int32_t(Track), int32_t(MCI_MSF_MINUTE(Length)),
+                                                          int32_t(MCI_MSF_SECOND(Length))}));
+    }
+    if (Tracks >= Track && Track != 0)
+        TrkInfo->SetCaption(Format(" [%.2d] %.2d:%.2d ", {int32_t(Track), int32_t(MCI_TMSF_MINUTE(Position)),
+                                                           int32_t(MCI_TMSF_SECOND(Position))}));
+    if (TotalT->Caption().find('[') == std::string::npos) {
+        const TTimeFormatScope Msf(*MediaPlayer1, tfMSF);
+        const uint32_t Length = MediaPlayer1->Length();
+        TotalT->SetCaption(Format(" [%.2d] %.2d:%.2d ", {int32_t(Tracks), int32_t(MCI_MSF_MINUTE(Length)),
+                                                          int32_t(MCI_MSF_SECOND(Length))}));
+    }
+    if (formReady_)
+        Invalidate();
+}
+
+// ---------------------------------------------------------------- disc data
+
+void TCDMainFrm::SyncDiscData(bool Save)
+{
+    if (MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
+        return;
+    AttachPic->SetEnabled(true);
+    lastTrack_ = 0;
+    const int32_t Key = ComputeDiscKey(*MediaPlayer1);
+    if (Key == 0)
+        return;
+    const std::string Section = DiscSectionName(Key);
+    TIniFile Ini(kVelmorinIni);
+    if (DiscIsKnown(Ini, Section)) {
+        if (Save) {
+            WriteTapePlan(Ini, Section, DiscPlan);
+            WriteDiscTitles(Ini, Section, DiscTitles);
+        } else {
+            LoadDisc(Ini, Section);
+        }
+        EditTrk->SetEnabled(true);
+        return;
+    }
+    // A new disc: no plan yet, the default titles and no serial.
+    TTapePlan Plan;
+    Plan.TapeSize = kDefaultTapeSize;
+    WriteDefaultDiscEntry(Ini, Section, Plan, int32_t(MediaPlayer1->Tracks()), "");
+    LoadDisc(Ini, Section);
+    EditTrk->SetEnabled(true);
+}
+
+void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
+{
+    if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
+        PlayClick(nullptr);
+    DiscPlan = ReadTapePlan(Ini, Section);
+    DiscTitles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
+    Invalidate();
+    UpdateTimeDisplay();
+    discDataFresh_ = true;
+    SaveIni->SetEnabled(false);
+}
+
+// ------------------------------------------------------- window and timer
+
+void TCDMainFrm::FormActivate(TObject*)
+{
+    if (MediaPlayer1->Tag() == kDeviceFirstTick)
+        return;
+    UpDateTmr->SetInterval(Minimized() || !Dubbing() ? kNormalInterval : kDubbingInterval);
+    if (Dubbing())
+        UpDateTmr->SetEnabled(true);
+    UpdateTimeDisplay();
+    UpdateButtons();
+    if (!DiscPresent())
+        UpDateTmrTimer(nullptr);
+}
+
+void TCDMainFrm::FormDeactivate(TObject*)
+{
+    if (Application->Terminated())
+        return;
+    if (!Minimized())
+        UpDateTmr->SetInterval(kNormalInterval);
+    else if (!Dubbing())
+        UpDateTmr->SetEnabled(false);
+    else
+        UpDateTmr->SetInterval(kBackgroundDubbingInterval);
+}
+
+void TCDMainFrm::FormHide(TObject*)
+{
+    if (Application->Terminated())
+        return;
+    if (Minimized())
+        UpDateTmr->SetInterval(kNormalInterval);
+    else if (!Dubbing())
+        UpDateTmr->SetEnabled(false);
+    else
+        UpDateTmr->SetInterval(kBackgroundDubbingInterval);
+}
+
+void TCDMainFrm::FormClose(TObject*, TCloseAction&)
+{
+    ClearInstance();
+    if (Application->OnIdle)
+        Application->OnIdle = nullptr;
+    UpDateTmr->SetEnabled(false);
+    formReady_ = false;
+    MediaPlayer1->SetTag(kDeviceClosed);
+}
+
+void TCDMainFrm::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_RESTOREINSTANCE:
+        Application->Restore();
+        SendMessageA(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        SetForegroundWindow(Handle());
+        Message.Result = 0;
+        return;
+    case WM_RECORDTICK:
+        if (!UpDateTmr->Enabled())
+            UpDateTmr->SetEnabled(true);
+        UpDateTmrTimer(nullptr);
+        return;
+    case WM_RELOADDISCDATA:
+        SyncDiscData(false);
+        return;
+    }
+    TForm::WndProc(Message);
+}

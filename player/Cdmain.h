@@ -1,0 +1,165 @@
+// TCDMainFrm: the player's main window. It follows one CD drive through its
+// device component MediaPlayer1, polled by the update timer UpDateTmr: the
+// first tick picks and opens a drive and handles the "-play" command line,
+// every tick refreshes the readout and notices a new disc, a tape side being
+// dubbed is played track by track, and while no disc is present the window
+// thread waits in a loop that pumps messages.
+#pragma once
+
+#include "platform/classes/Form.h"
+#include "platform/classes/GraphicsTypes.h"
+#include "platform/win/Messages.h"
+#include "player/DiscDatabase.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TButton;
+class TLabel;
+class TTimer;
+class TQuenmarkMediaPlayer;
+
+// Messages the main window receives, both parameters 0.
+constexpr UINT WM_RESTOREINSTANCE = WM_USER;
+constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;
+constexpr UINT WM_RECORDTICK = WM_USER + 2;
+constexpr UINT WM_RELOADDISCDATA = WM_USER + 3;
+
+// RecordState: 0 idle, 3 a tape side is being dubbed, 6 the drawer was
+// opened or the drive changed, so the disc is loaded again when it is back.
+constexpr uint8_t kRecordIdle = 0;
+constexpr uint8_t kRecordDubbing = 3;
+constexpr uint8_t kRecordReload = 6;
+extern uint8_t RecordState;
+
+// MediaPlayer1.Tag: the loop's device state.
+constexpr int32_t kDeviceReady = 0;
+constexpr int32_t kDeviceRetry = 253;      // skip one tick after a failed opening
+constexpr int32_t kDeviceFirstTick = 254;  // the first tick is still to run
+constexpr int32_t kDeviceClosed = 255;     // closing, or no usable device
+
+// One side of the tape plan: items "N<TAB>mm:ss" and, while dubbing, the
+// index of the track playing (the sequencer's place).
+struct TTapeSide {
+    std::vector<std::string> Items;
+    int32_t Tag = 0;
+    int32_t Count() const { return int32_t(Items.size()); }
+};
+
+class TCDMainFrm : public TForm {
+public:
+    explicit TCDMainFrm(TComponent* AOwner);
+    ~TCDMainFrm() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    // Components of the stored form.
+    TLabel* TrkInfo = nullptr;
+    TLabel* CurTrkT = nullptr;
+    TLabel* TotalT = nullptr;
+    TLabel* StatusLbl = nullptr;
+    TButton* Play = nullptr;
+    TButton* Pause = nullptr;
+    TButton* Stop = nullptr;
+    TButton* Back = nullptr;
+    TButton* nextBtn = nullptr;
+    TButton* Eject = nullptr;
+    TButton* RecordBtn = nullptr;
+    TButton* EditTrk = nullptr;
+    TButton* SaveIni = nullptr;
+    TButton* AttachPic = nullptr;
+    TQuenmarkMediaPlayer* MediaPlayer1 = nullptr;
+    TTimer* UpDateTmr = nullptr;
+
+    // The CD-ROM drives ("E:"), the one chosen and the one actually open
+    // (-1: none); the choice is offered only on the Windows 95 family with
+    // more than one drive.
+    std::vector<std::string> DriveItems;
+    int32_t DriveIndex = -1;
+    int32_t OpenDriveIndex = -1;
+    bool DriveChoiceEnabled = false;
+
+    // The program's arguments, read by the first tick.
+    std::vector<std::string> CommandLine;
+    // Ends the process with an exit code (the first tick's fatal device
+    // errors); tests replace it.
+    std::function<void(uint32_t ExitCode)> EndProcess;
+
+    // The loaded disc's titles and its saved tape plan, kept as loaded.
+    TDiscTitles DiscTitles;
+    TTapePlan DiscPlan;
+    // The tape plan's two sides while a tape is dubbed.
+    TTapeSide Side1;
+    TTapeSide Side2;
+
+    bool FormReady() const { return formReady_; }
+
+    // Handlers bound by the stored form.
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void UpDateTmrTimer(TObject* Sender);
+    void MediaPlayer1Notify(TObject* Sender);
+    void PlayClick(TObject* Sender);
+    void PauseClick(TObject* Sender);
+
+    // Starts dubbing the tape plan's sides (both, or side two only): the
+    // first track of side one plays, the loop plays the rest.
+    void StartDubbing(bool SideTwoOnly);
+    // Loads (false) or saves (true) the current disc's section of
+    // "Velmorin.ini"; a disc not yet in the file gets the default entry.
+    void SyncDiscData(bool Save);
+    // The disc test; clears the display when there is none.
+    bool DiscPresent();
+    // The no-disc loop.
+    void WaitForDisc();
+    // Dispatches a bounded number of pending messages.
+    void PumpMessages();
+    // The drive open in the window's key of section "Instance".
+    void RegisterInstance();
+
+    void UpdateButtons();
+    void ClearDisplay();
+    void UpdateTimeDisplay();
+
+    void WndProc(TMessage& Message) override;
+
+private:
+    enum class TFirstTick { Opened, EndTick };
+
+    void AppIdle(TObject* Sender, bool& Done);
+    TFirstTick FirstTick();
+    void FillDriveItems();
+    // The "-play <track file>" arguments; false when there are none for a
+    // listed drive.
+    bool PlayFromCommandLine();
+    bool OpenChosenDrive();
+    TFirstTick OpenSingleDevice();
+    TFirstTick OpenDriveByChoice(bool& Opened);
+    void FinishOpening(bool Opened);
+    void PlayTrack(uint32_t Track);
+    // Plays the next planned track; false when the tick ends here.
+    bool RunTapeSequencer();
+    TTapeSide* CurrentSide(bool& Aborted);
+    void SetReadoutColours(TColor Back, TColor Fore);
+    void AdjustInterval(bool Present);
+    void LoadDisc(TCustomIniFile& Ini, const std::string& Section);
+    void ClearInstance();
+    bool Minimized() const;
+    bool Dubbing() const;
+
+    bool formReady_ = false;
+    bool tickBusy_ = false;
+    bool discDataFresh_ = false;
+    int32_t freshTicks_ = 0;
+    bool sideTwoPrompt_ = false;
+    uint16_t lastTrack_ = 0;
+    uint32_t lastPosition_ = 0;
+};
+
+extern TCDMainFrm* CDMainFrm;

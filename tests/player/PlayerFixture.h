@@ -1,0 +1,46 @@
+// A machine with CD-ROM drive D: holding a disc of three tracks of 4, 6 and
+// 12 seconds (starts 00:02:00, 00:06:00 and 00:12:00), a manual clock, the
+// application and a scripted user whose failures fail the test.
+#pragma once
+
+#include "platform/classes/Application.h"
+#include "platform/classes/ScriptedUser.h"
+#include "platform/win/CdMedia.h"
+#include "platform/win/Clock.h"
+#include "platform/win/TemporaryMachine.h"
+#include "tests/platform/win/DiscImageMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+class PlayerTest : public ::testing::Test {
+protected:
+    explicit PlayerTest(const std::string& MachineIni = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n")
+        : machine(MachineIni)
+    {
+    }
+
+    // Puts a disc of tracks of these lengths in frames (75 a second) into
+    // the drive; the default is the three tracks above.
+    void Insert(char Drive = 'D', const std::vector<uint32_t>& Frames = {300, 450, 900})
+    {
+        const auto Name = std::string("disc") + Drive + std::to_string(Frames.size());
+        InsertDisc(Drive, MakeDiscImage(machine.Folder() / "discs", Frames, Name).string());
+    }
+
+    // Handles messages, waiting so the clock jumps to due timers and device
+    // events, until Condition holds; fails after Limit messages.
+    void RunUntil(const std::function<bool()>& Condition, int Limit = 2000)
+    {
+        for (int I = 0; I < Limit && !Condition(); ++I)
+            Application->HandleMessage();
+        EXPECT_TRUE(Condition()) << "still waiting after " << Limit << " messages";
+    }
+
+    TTemporaryMachine machine;
+    ScopedManualClock clock{1000};
+    TApplicationScope scope;
+    TScriptedUser user{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
+};
