@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Identifiers.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/WinControl.h"
 #include "platform/win/UpdateRegion.h"
 #include "platform/win/WindowPlacement.h"
@@ -93,6 +94,7 @@ const TMetaClass& TControl::StaticClass()
         .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0)
         .Enum("DragMode", DragModeType(), &TControl::DragMode, &TControl::SetDragMode).Default(dmManual)
         .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag)
+        .Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
         .Event("OnClick", &TControl::OnClick)
         .Event("OnDblClick", &TControl::OnDblClick)
         .Event("OnMouseDown", &TControl::OnMouseDown)
@@ -318,7 +320,10 @@ void TControl::HandleMouse(TMessage& Message)
             Click();
         break;
     }
-    case WM_RBUTTONUP: MouseUp(mbRight, Shift, X, Y); break;
+    case WM_RBUTTONUP:
+        MouseUp(mbRight, Shift, X, Y);
+        ShowPopupMenu(X, Y);
+        break;
     case WM_MBUTTONUP: MouseUp(mbMiddle, Shift, X, Y); break;
     }
 }
@@ -373,6 +378,35 @@ void TControl::DoEndDrag(TObject* Target, int32_t X, int32_t Y)
 {
     if (OnEndDrag)
         OnEndDrag(this, Target, X, Y);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+    popupMenu_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == popupMenu_)
+        popupMenu_ = nullptr;
+}
+
+void TControl::ShowPopupMenu(int32_t X, int32_t Y)
+{
+    for (TControl* Control = this; Control; Control = Control->parent_) {
+        TPopupMenu* Menu = Control->popupMenu_;
+        if (!Menu)
+            continue;
+        if (Menu->AutoPopup()) {
+            const POINT Screen = ClientToScreen(POINT{X, Y});
+            Menu->SetPopupComponent(this);
+            Menu->Popup(Screen.x, Screen.y);
+        }
+        return;
+    }
 }
 
 void TControl::DefaultHandler(TMessage&) {}

@@ -18,6 +18,7 @@
 #include <string>
 
 class TWinControl;
+class TPopupMenu;
 
 // Screen cursors of the component library (TScreen::Cursors).
 using TCursor = int16_t;
@@ -123,6 +124,10 @@ public:
     void SetShowHint(bool Value) { showHint_ = Value; }
     int32_t HelpContext() const { return helpContext_; }
     void SetHelpContext(int32_t Value) { helpContext_ = Value; }
+    // Shown on a right click (its AutoPopup on), also over child controls
+    // that have none.
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* Value);
 
     // Hands the message to WndProc and returns its result.
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -166,6 +171,7 @@ public:
     TEndDragEvent OnEndDrag;
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
@@ -188,6 +194,8 @@ private:
     void HandleMouse(TMessage& Message);
     // Mouse messages that begin, move or end a drag; true when used.
     bool HandleDragMouse(const TMessage& Message);
+    // A right click's menu: this control's or the nearest parent's.
+    void ShowPopupMenu(int32_t X, int32_t Y);
     void FontChanged();
     bool IsFontStored() const { return !parentFont_; }
 
@@ -212,6 +220,7 @@ private:
     TCursor dragCursor_ = crDrag;
     TDragMode dragMode_ = dmManual;
     int32_t helpContext_ = 0;
+    TPopupMenu* popupMenu_ = nullptr;
 };
 
 namespace detail {

@@ -3,10 +3,12 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/FormResources.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
 #include "platform/win/Icons.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/MenuBar.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientArea.h"
 #include "platform/win/WindowFocus.h"
@@ -129,6 +131,7 @@ const TMetaClass& TCustomForm::StaticClass()
         .Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
         .Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
         .Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+        .Component("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
         .Set("BorderIcons", BorderIconType(), &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
         .Default(BorderIconBit(biSystemMenu) | BorderIconBit(biMinimize) | BorderIconBit(biMaximize))
         .Enum("BorderStyle", FormBorderStyleType(), &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable)
@@ -224,7 +227,28 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == activeControl_)
         activeControl_ = nullptr;
+    if (Operation == opRemove && AComponent == menu_)
+        SetMenu(nullptr);
 }
+
+void TCustomForm::SetMenu(TMainMenu* Value)
+{
+    if (Value == menu_)
+        return;
+    const int32_t StoredClientHeight = ClientHeight();
+    menu_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+    if (HandleAllocated() && !Parent()) {
+        if (Value)
+            Value->SetWindowHandle(Handle());
+        ::SetMenu(Handle(), Value ? Value->Handle() : 0);
+    }
+    if (ComponentState().Contains(csLoading))
+        SetClientHeight(StoredClientHeight);
+}
+
+bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) { return menu_ && menu_->IsShortCut(Key, Shift); }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
 {
@@ -286,6 +310,7 @@ void TCustomForm::CreateParams(TCreateParams& Params)
         return;
     }
     Params.Caption = Caption();
+    Params.Menu = menu_ ? menu_->Handle() : 0;
     Params.Style = WS_CLIPCHILDREN;
     BorderStyles(borderStyle_, borderIcons_, Params.Style, Params.ExStyle);
     if (formStyle_ == fsStayOnTop)
@@ -310,7 +335,7 @@ RECT TCustomForm::ClientRect() const
     TCreateParams Params;
     const_cast<TCustomForm*>(this)->CreateParams(Params);
     RECT Frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&Frame, Params.Style, FALSE, Params.ExStyle);
+    AdjustWindowRectEx(&Frame, Params.Style, Params.Menu != 0, Params.ExStyle);
     return {0, 0, Width() - (Frame.right - Frame.left), Height() - (Frame.bottom - Frame.top)};
 }
 
@@ -520,6 +545,11 @@ void TCustomForm::HandleSysCommand(TMessage& Message)
 
 void TCustomForm::WndProc(TMessage& Message)
 {
+    if (menu_ && !Parent() && HandleAllocated()) {
+        menu_->SetWindowHandle(Handle());
+        if (menu_->WindowMessage(Message))
+            return;
+    }
     switch (Message.Msg) {
     case WM_ACTIVATE:
         DefaultHandler(Message);

@@ -7,6 +7,8 @@
 
 #include "platform/classes/WinControl.h"
 
+class TMainMenu;
+
 #include <vector>
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -72,6 +74,12 @@ public:
     void SetKeyPreview(bool Value) { keyPreview_ = Value; }
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+    // The menu whose bar the form shows; a form file's client size is kept
+    // when it comes.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* Value);
+    // Clicks the item of Menu with this shortcut; true when there was one.
+    bool IsShortCut(WORD Key, TShiftState Shift);
     TWinControl* ActiveControl() const { return activeControl_; }
     // A control of this form that is visible and enabled; it gets the focus
     // at once when the form is active.
@@ -152,6 +160,7 @@ private:
     bool keyPreview_ = false;
     TModalResult modalResult_ = mrNone;
     TWinControl* activeControl_ = nullptr;
+    TMainMenu* menu_ = nullptr;
     bool active_ = false;
     bool modal_ = false;
     bool destroyed_ = false;

@@ -3,6 +3,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Form.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/GraphicControl.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/Screen.h"
@@ -167,7 +168,7 @@ void TWinControl::CreateWnd()
     Creating = this;
     const HWND Window = CreateWindowExA(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
                                        Params.Style, Params.X, Params.Y, Params.Width, Params.Height,
-                                       Params.WndParent, 0, 0, nullptr);
+                                       Params.WndParent, Params.Menu, 0, nullptr);
     Creating = nullptr;
     if (!Window)
         throw EInvalidOperation("Error creating window of " + ClassName());
@@ -431,7 +432,7 @@ void TWinControl::WndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case CN_KEYDOWN: Message.Result = DialogKey(WORD(Message.WParam)) ? 1 : 0; return;
+    case CN_KEYDOWN: Message.Result = IsMenuKey(WORD(Message.WParam)) || DialogKey(WORD(Message.WParam)) ? 1 : 0; return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
@@ -554,6 +555,18 @@ void TWinControl::RouteMouse(TMessage& Message)
     TMessage Forwarded{Message.Msg, Message.WParam, MakePoint(P.x - Target->Left(), P.y - Target->Top()), 0};
     Target->WndProc(Forwarded);
     Message.Result = Forwarded.Result;
+}
+
+bool TWinControl::IsMenuKey(WORD Key)
+{
+    if (detail::MenuKeyDown(Key))
+        return true;
+    const TShiftState Shift = KeyboardShiftState();
+    for (TControl* Control = this; Control; Control = Control->Parent())
+        if (Control->PopupMenu() && Control->PopupMenu()->IsShortCut(Key, Shift))
+            return true;
+    TCustomForm* Form = GetParentForm(this);
+    return Form && Form->IsShortCut(Key, Shift);
 }
 
 bool TWinControl::DialogKey(WORD Key)

@@ -20,6 +20,7 @@ struct TCreateParams {
     int32_t Width = 0;
     int32_t Height = 0;
     HWND WndParent = 0;
+    HMENU Menu = 0;  // a top-level window's menu bar
     std::string WinClassName;
     HICON WindowClassIcon = 0;
 };
@@ -136,6 +137,9 @@ private:
     void PaintControls(HDC DC, const RECT& Area);
     // WM_ERASEBKGND: the client area in the control's colour.
     void EraseBackground(HDC DC);
+    // An open menu takes every key; else a shortcut of the control's (or a
+    // parent's) popup menu or of its form's menu clicks that item.
+    bool IsMenuKey(WORD Key);
     // A tab, arrow, enter or escape the control does not want goes to its
     // form as CM_DIALOGKEY; true when the form used it.
     bool DialogKey(WORD Key);

@@ -6,6 +6,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/HitTest.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/NonClientPaint.h"
 #include "platform/win/PointerParams.h"
@@ -96,6 +97,31 @@ LRESULT SetIcon(HWND hwnd, detail::WindowRecord& window, WPARAM size, LPARAM ico
     return previous;
 }
 
+// Alt pressed and let go with no other key between, or F10 pressed and let
+// go, asks the top-level window for its menu (SC_KEYMENU); the key that may
+// do so, 0 when none.
+UINT& PendingMenuKey()
+{
+    static UINT key = 0;
+    return key;
+}
+
+LRESULT MenuKey(HWND hwnd, UINT message, WPARAM key, LPARAM lParam)
+{
+    UINT& pending = PendingMenuKey();
+    const bool repeat = lParam & (1 << 30);
+    if (message == WM_SYSKEYDOWN || message == WM_KEYDOWN) {
+        if (!repeat)
+            pending = (key == VK_MENU || key == VK_F10) && message == WM_SYSKEYDOWN ? UINT(key) : 0;
+        return 0;
+    }
+    if (key == pending) {
+        pending = 0;
+        SendMessageA(detail::TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+    return 0;
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -109,6 +135,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             window->text = create->lpszName;
         return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return MenuKey(hwnd, message, wParam, lParam);
+    case WM_SYSCHAR:
+        // Alt and a character: the menu's hot key (Alt+Tab, Alt+Esc ... are not).
+        if (uint8_t(wParam) >= ' ')
+            SendMessageA(detail::TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(uint8_t(wParam)));
+        return 0;
     case WM_SETTEXT: {
         const char* text = PointerFromParam<const char>(lParam);
         window->text = text ? text : "";

@@ -1,5 +1,6 @@
 #include "platform/win/HitTest.h"
 
+#include "platform/win/MenuBar.h"
 #include "platform/win/NonClientArea.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowPlacement.h"
@@ -65,7 +66,7 @@ LONG HitTest(HWND hwnd, POINT screen)
         return HTNOWHERE;
     POINT at{screen.x - rect.left, screen.y - rect.top};
     SIZE size{rect.right - rect.left, rect.bottom - rect.top};
-    RECT insets = NonClientInsets(window->style, window->exStyle, false);
+    RECT insets = WindowInsets(*window, false);
     RECT client;
     GetClientRect(hwnd, &client);
     client.left += insets.left;
@@ -78,6 +79,8 @@ LONG HitTest(HWND hwnd, POINT screen)
     if (window->style & WS_THICKFRAME)
         if (LONG edge = SizingEdge(at, size, frame); edge != HTNOWHERE)
             return edge;
+    if (Inside(MenuBarRect(hwnd), at))
+        return HTMENU;
     if (at.x < insets.left || at.x >= size.cx - insets.right || at.y >= size.cy - insets.bottom)
         return HTBORDER;
     if (at.y < insets.top)

@@ -2,6 +2,7 @@
 
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/WindowTable.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool withScrollBars)
         insets.right += GetSystemMetrics(SM_CXVSCROLL);
     if (withScrollBars && (style & WS_HSCROLL))
         insets.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return insets;
+}
+
+RECT WindowInsets(const WindowRecord& window, bool withScrollBars)
+{
+    RECT insets = NonClientInsets(window.style, window.exStyle, withScrollBars);
+    if (window.menu)
+        insets.top += GetSystemMetrics(SM_CYMENU);
     return insets;
 }
 

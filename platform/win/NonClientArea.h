@@ -12,6 +12,10 @@ namespace detail {
 // Thickness of the non-client area on each side; scroll bars count when asked
 // (the client area loses them, AdjustWindowRectEx does not add them).
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool withScrollBars);
+struct WindowRecord;
+// The non-client insets of a window as it is: its styles and its menu bar.
+RECT WindowInsets(const WindowRecord& window, bool withScrollBars);
+
 // The frame's thickness alone (what a maximized window pushes off screen).
 int32_t FrameThickness(DWORD style, DWORD exStyle);
 

@@ -161,6 +161,11 @@ void PaintNonClient(HWND hwnd)
     DrawFrame(dc, r, frame);
     if ((frame.style & WS_CAPTION) == WS_CAPTION)
         DrawCaption(dc, hwnd, *window, r, frame);
+    if (window->menu) {
+        const RECT bar{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYMENU)};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
+        r.top = bar.bottom;
+    }
     DrawClientEdges(dc, r, frame);
     ReleaseDC(hwnd, dc);
 }

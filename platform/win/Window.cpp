@@ -175,6 +175,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     record->style = EffectiveStyle(style);
     record->exStyle = exStyle;
     record->id = LONG(menu);
+    record->menu = child ? 0 : menu;
     record->instance = instance;
     record->parent = child ? parent : 0;
     record->owner = child || parent == 0 ? 0 : detail::TopLevelOf(parent);

@@ -40,7 +40,7 @@ BOOL BadWindow()
 
 RECT ClientRectOf(const WindowRecord& window)
 {
-    RECT insets = detail::NonClientInsets(window.style, window.exStyle, true);
+    RECT insets = detail::WindowInsets(window, true);
     return MakeRect(0, 0, Width(window.rect) - insets.left - insets.right,
                     Height(window.rect) - insets.top - insets.bottom);
 }
@@ -404,7 +404,7 @@ void SendMove(HWND hwnd)
     const WindowRecord* window = FindWindowRecord(hwnd);
     if (!window)
         return;
-    RECT insets = NonClientInsets(window->style, window->exStyle, false);
+    RECT insets = WindowInsets(*window, false);
     SendMessageA(hwnd, WM_MOVE, 0,
                  MAKELPARAM(WORD(window->rect.left + insets.left), WORD(window->rect.top + insets.top)));
 }
@@ -425,7 +425,7 @@ POINT ClientOrigin(HWND hwnd)
 {
     POINT origin{};
     for (const WindowRecord* window = FindWindowRecord(hwnd); window; window = FindWindowRecord(window->parent)) {
-        RECT insets = NonClientInsets(window->style, window->exStyle, false);
+        RECT insets = WindowInsets(*window, false);
         origin.x += window->rect.left + insets.left;
         origin.y += window->rect.top + insets.top;
     }
