@@ -1,5 +1,6 @@
 #include "platform/classes/Graphic.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Streams.h"
 
 void TGraphic::SetTransparent(bool Value)
@@ -42,4 +43,11 @@ void TGraphic::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDo
 {
     if (OnProgress)
         OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer)
+{
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* Stream) { LoadFromStream(Stream); }, [this](TStream* Stream) { SaveToStream(Stream); },
+        !Empty());
 }

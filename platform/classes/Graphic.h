@@ -19,6 +19,9 @@ using TProgressEvent = std::function<void(TObject* Sender, TProgressStage Stage,
 class TGraphic : public TPersistent {
 public:
     std::string ClassName() const override { return "TGraphic"; }
+    // Form files keep a graphic that is a property of its own (a button's
+    // Glyph) as the binary property Data: the graphic's stream.
+    void DefineProperties(TFiler* Filer) override;
 
     virtual bool Empty() const = 0;
     virtual int32_t Width() const = 0;

@@ -629,6 +629,16 @@ void TCustomGroupBox::AdjustClientRect(RECT& Rect) const
     InflateRect(&Rect, -1, -1);
 }
 
+void TCustomGroupBox::WndProc(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGCHAR && Enabled() && IsAccel(WORD(Message.WParam), Caption()) && CanFocus()) {
+        SelectNext(nullptr, true, true);
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
 void TCustomGroupBox::Paint()
 {
     const HDC DC = Canvas()->Handle();

@@ -249,6 +249,8 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     void AdjustClientRect(RECT& Rect) const override;
+    // Alt with the caption's accelerator focuses the first tab stop inside.
+    void WndProc(TMessage& Message) override;
 
 protected:
     void Paint() override;

@@ -4,6 +4,9 @@
 #include "platform/classes/Buttons.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/PropertyAccess.h"
+#include "platform/rtl/Streams.h"
+
+#include <cstdio>
 
 #include <vector>
 
@@ -287,4 +290,64 @@ TEST_F(ButtonsTest, SpeedButtonsComeFromFormFiles)
     EXPECT_EQ(Details->GroupIndex(), 1);
     Details->SetDown(false);
     EXPECT_FALSE(Details->Down());
+}
+
+TEST_F(ButtonsTest, KindButtonsEndAModalFormByClickOrKey)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TScriptedUser&)> Act;
+        TModalResult Result;
+    };
+    const Case Cases[] = {
+        {"click on Cancel", [](TScriptedUser& U) { U.Click("Choose", "", "Cancel"); }, mrCancel},
+        {"Enter: the default OK", [](TScriptedUser& U) { U.Press("Choose", "", {VK_RETURN}); }, mrOk},
+        {"Escape: the cancel button", [](TScriptedUser& U) { U.Press("Choose", "", {VK_ESCAPE}); }, mrCancel},
+        {"Alt+R: retry",
+         [](TScriptedUser& U) {
+             U.Work("Choose", "", [](TCustomForm&) { PostMessageA(GetFocus(), WM_SYSCHAR, 'r', 1); });
+         },
+         mrRetry},
+    };
+    for (const Case& C : Cases) {
+        TForm Dialog(nullptr);
+        Dialog.SetCaption("Choose");
+        Dialog.SetBounds(0, 0, 300, 100);
+        for (TBitBtnKind Kind : {bkOK, bkCancel, bkRetry}) {
+            auto* Button = new TBitBtn(&Dialog);
+            Button->SetParent(&Dialog);
+            Button->SetKind(Kind);
+            Button->SetLeft(80 * Kind);
+        }
+        C.Act(user);
+        EXPECT_EQ(Dialog.ShowModal(), C.Result) << C.Name;
+    }
+}
+
+TEST_F(ButtonsTest, GlyphsComeFromFormFilesAsData)
+{
+    TBitmap Glyph;
+    MakeGlyph(Glyph);
+    TMemoryStream Stream;
+    Glyph.SaveToStream(&Stream);
+    std::string Hex;
+    for (int32_t I = 0; I < Stream.Size(); ++I) {
+        char Byte[3];
+        std::snprintf(Byte, sizeof Byte, "%02X", static_cast<const uint8_t*>(Stream.Memory())[I]);
+        Hex += Byte;
+    }
+    TForm Root(nullptr);
+    ReadFormText(&Root, "object Root: TForm\n"
+                        "  object AddTrack: TSpeedButton\n"
+                        "    Glyph.Data = {" + Hex + "}\n"
+                        "    NumGlyphs = 2\n"
+                        "  end\n"
+                        "end\n");
+    auto* Add = dynamic_cast<TSpeedButton*>(Root.FindComponent("AddTrack"));
+    ASSERT_NE(Add, nullptr);
+    EXPECT_EQ(Add->Glyph()->Width(), 12);
+    EXPECT_EQ(Add->Glyph()->Height(), 4);
+    EXPECT_EQ(Add->Glyph()->Surface().ColorOf(Add->Glyph()->Surface().Value(6, 0)), RGB(0, 255, 0));
+    EXPECT_EQ(Add->NumGlyphs(), 2);
+    EXPECT_TRUE(GetPropInfo(*Add, "Glyph")->Stored(*Add));
 }

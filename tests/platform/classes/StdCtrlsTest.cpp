@@ -426,6 +426,22 @@ TEST_F(StdCtrlsTest, GroupBoxFrameAndCaption)
     EXPECT_EQ(PixelRow(Capture, 49, 0, 3), "WWW");
 }
 
+TEST_F(StdCtrlsTest, GroupBoxAcceleratorFocusesItsFirstTabStop)
+{
+    auto* Group = Form.Add<TGroupBox>(100, 10, "&Options");
+    Form.Add<TTestContainer>(5, 20, "", Group);  // no tab stop
+    auto* First = Form.Add<TTestBox>(5, 40, "", Group);
+    Form.Add<TTestBox>(5, 60, "", Group);
+    PostMessageA(GetFocus(), WM_SYSCHAR, 'o', 1);
+    Pump();
+    EXPECT_TRUE(First->Focused()) << "the first that is a tab stop";
+    Form.Box->SetFocus();
+    Group->SetEnabled(false);
+    PostMessageA(GetFocus(), WM_SYSCHAR, 'o', 1);
+    Pump();
+    EXPECT_TRUE(Form.Box->Focused());
+}
+
 TEST_F(StdCtrlsTest, StaticTextSizesToItsTextAndBorder)
 {
     struct Case {
