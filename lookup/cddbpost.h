@@ -3,6 +3,9 @@
 // with the disc lookup.
 #pragma once
 
+#include "platform/classes/Buttons.h"
+#include "platform/classes/Edit.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 
 class TQuenmarkMediaPlayer;
@@ -14,8 +17,20 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    TPanel* Panel1 = nullptr;
     TLabel* Label2 = nullptr;
     TLabel* Label4 = nullptr;
+    TPanel* SitePanel = nullptr;
+    TBitBtn* RefreshSitesBtn = nullptr;
+    TCheckBox* Unofficial = nullptr;
+    TEdit* EMailEdit = nullptr;
+    TCheckBox* AddEmailChBox = nullptr;
+    TEdit* ProxyEdit = nullptr;
+    TPanel* AVIArea = nullptr;
+    TBitBtn* AbortButton = nullptr;
+    TBitBtn* SendButton = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    TMemo* DisplayMemo = nullptr;
 
     // The main window's CD device control, lent; never freed here.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;

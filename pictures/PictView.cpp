@@ -14,6 +14,8 @@ const TMetaClass& TPictureEditorDlg2::StaticClass()
 TPictureEditorDlg2::TPictureEditorDlg2(TComponent* AOwner) : TForm(AOwner)
 {
     InitForm();
+    EditFileName = StoredComponent<TEdit>(*this, "EditFileName");
+    Shape1 = StoredComponent<TShape>(*this, "Shape1");
     OK = StoredComponent<TButton>(*this, "OK");
     Cancel = StoredComponent<TButton>(*this, "Cancel");
     HelpBtn = StoredComponent<TButton>(*this, "HelpBtn");

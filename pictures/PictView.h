@@ -3,6 +3,8 @@
 // disc pictures.
 #pragma once
 
+#include "platform/classes/Edit.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 
 class TPictureEditorDlg2 : public TForm {
@@ -12,6 +14,8 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    TEdit* EditFileName = nullptr;
+    TShape* Shape1 = nullptr;
     TButton* OK = nullptr;
     TButton* Cancel = nullptr;
     TButton* HelpBtn = nullptr;

@@ -14,6 +14,7 @@ TCorInfoDlg::TCorInfoDlg(TComponent* AOwner) : TForm(AOwner)
 {
     InitForm();
     OldLbl = StoredComponent<TLabel>(*this, "OldLbl");
+    NewValueEB = StoredComponent<TEdit>(*this, "NewValueEB");
     OKBtn = StoredComponent<TButton>(*this, "OKBtn");
     CancelBtn = StoredComponent<TButton>(*this, "CancelBtn");
     PrevTrkBtn = StoredComponent<TButton>(*this, "PrevTrkBtn");

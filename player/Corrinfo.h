@@ -3,6 +3,7 @@
 // track. Its handlers come with the main window's commands.
 #pragma once
 
+#include "platform/classes/Edit.h"
 #include "platform/classes/StdCtrls.h"
 
 class TCorInfoDlg : public TForm {
@@ -13,6 +14,7 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     TLabel* OldLbl = nullptr;
+    TEdit* NewValueEB = nullptr;
     TButton* OKBtn = nullptr;
     TButton* CancelBtn = nullptr;
     TButton* PrevTrkBtn = nullptr;

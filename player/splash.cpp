@@ -4,13 +4,6 @@
 #include "player/Globalv.h"
 
 
-namespace {
-
-// The progress bar's height until the bar control takes its place.
-constexpr int32_t ProgressHeight = 16;
-
-}  // namespace
-
 const TMetaClass& TSplashFrm::StaticClass()
 {
     using F = TSplashFrm;
@@ -23,7 +16,9 @@ const TMetaClass& TSplashFrm::StaticClass()
 TSplashFrm::TSplashFrm(TComponent* AOwner) : TForm(AOwner)
 {
     InitForm();
+    Border = StoredComponent<TPanel>(*this, "Border");
     AppImage = StoredComponent<TSmartImage>(*this, "AppImage");
+    ProgressBar1 = StoredComponent<TProgressBar>(*this, "ProgressBar1");
     AppNameLbl = StoredComponent<TrhLabel3D>(*this, "AppNameLbl");
     VerLbl = StoredComponent<TrhLabel3D>(*this, "VerLbl");
     Comments = StoredComponent<TrhLabel3D>(*this, "Comments");
@@ -41,12 +36,13 @@ void TSplashFrm::FormShow(TObject*)
         SetClientHeight(Picture.bottom + 10);
 
     const int32_t BarLeft = Picture.right + 5;
-    progressRect_ = Rect(BarLeft, Picture.bottom - ProgressHeight, ClientWidth() - 10, Picture.bottom);
+    const int32_t BarHeight = ProgressBar1->Height();
+    ProgressBar1->SetBounds(BarLeft, Picture.bottom - BarHeight, Border->ClientWidth() - 10 - BarLeft, BarHeight);
 
     PlaceLabel(AppNameLbl, Picture.top);
     PlaceLabel(VerLbl, AppNameLbl->Top() + AppNameLbl->Height() + 5);
     PlaceLabel(LoadingLbl, 0);
-    LoadingLbl->SetTop(progressRect_.top - 2 - LoadingLbl->Height());
+    LoadingLbl->SetTop(ProgressBar1->Top() - 2 - LoadingLbl->Height());
     PlaceLabel(Comments, 0);
     Comments->SetTop(LoadingLbl->Top() - 5 - Comments->Height());
     PlaceLabel(Copyright, 0);
@@ -58,5 +54,5 @@ void TSplashFrm::PlaceLabel(TrhLabel3D* Label, int32_t Top)
     Label->SetAutoSize(true);
     const int32_t Height = Label->Height();
     Label->SetAutoSize(false);
-    Label->SetBounds(progressRect_.left, Top, progressRect_.right - progressRect_.left, Height);
+    Label->SetBounds(ProgressBar1->Left(), Top, ProgressBar1->Width(), Height);
 }

@@ -13,6 +13,7 @@ const TMetaClass& TAgreementDlg::StaticClass()
 TAgreementDlg::TAgreementDlg(TComponent* AOwner) : TForm(AOwner)
 {
     InitForm();
+    Copyright = StoredComponent<TMemo>(*this, "Copyright");
     OKBtn = StoredComponent<TButton>(*this, "OKBtn");
     Button1 = StoredComponent<TButton>(*this, "Button1");
     HelpBtn = StoredComponent<TButton>(*this, "HelpBtn");

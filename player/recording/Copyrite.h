@@ -3,6 +3,7 @@
 // Escape) with Cancel.
 #pragma once
 
+#include "platform/classes/Edit.h"
 #include "platform/classes/StdCtrls.h"
 
 class TAgreementDlg : public TForm {
@@ -12,6 +13,7 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    TMemo* Copyright = nullptr;
     TButton* OKBtn = nullptr;
     TButton* Button1 = nullptr;
     TButton* HelpBtn = nullptr;

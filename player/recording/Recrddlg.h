@@ -4,6 +4,9 @@
 // device control.
 #pragma once
 
+#include "platform/classes/Buttons.h"
+#include "platform/classes/Edit.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 
 class TQuenmarkMediaPlayer;
@@ -18,9 +21,31 @@ public:
     TButton* OKBtn = nullptr;
     TButton* CancelBtn = nullptr;
     TButton* HelpBtn = nullptr;
+    TGroupBox* Side1GB = nullptr;
+    TGroupBox* Side2GB = nullptr;
+    TGroupBox* LftOvrGB = nullptr;
     TLabel* Side1Time = nullptr;
     TLabel* Side2Time = nullptr;
     TLabel* MissedTotal = nullptr;
+    TRadioGroup* TapeSizeRBG = nullptr;
+    TRadioGroup* WhichSideRBG = nullptr;
+    TCheckBox* ShowRecInstCB = nullptr;
+    TCheckBox* DelWavChkBox = nullptr;
+    // The conversion view and its parts.
+    TPanel* DigPanel = nullptr;
+    TGroupBox* nmConvertGB = nullptr;
+    TGroupBox* nmNoConvertGB = nullptr;
+    TSpeedButton* nmAddTrk = nullptr;
+    TSpeedButton* nmAddAllTrks = nullptr;
+    TSpeedButton* nmDelTrk = nullptr;
+    TSpeedButton* nmDelAllTrks = nullptr;
+    TEdit* DDirectoryEB = nullptr;
+    TButton* DDirectoryBtn = nullptr;
+    TCheckBox* TempDirCB = nullptr;
+    TGroupBox* MP3DirGB = nullptr;
+    TEdit* mp3ddirEB = nullptr;
+    TButton* mp3ddirbrwsbtn = nullptr;
+    TCheckBox* mp3TempdirChkBox = nullptr;
 
     // The main window's CD device control, lent; never freed here.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;

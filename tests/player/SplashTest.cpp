@@ -40,10 +40,10 @@ TEST_F(SplashTest, LaysItselfOutAroundThePicture)
     EXPECT_EQ(Picture.right - Picture.left, Splash.AppImage->Picture()->Width()) << "sized to the picture";
     EXPECT_EQ(Splash.ClientHeight(), Picture.bottom + 10) << "grown to fit the picture";
 
-    const RECT Bar = Splash.ProgressRect();
+    const RECT Bar = Splash.ProgressBar1->BoundsRect();
     EXPECT_EQ(Bar.left, Picture.right + 5);
     EXPECT_EQ(Bar.bottom, Picture.bottom);
-    EXPECT_EQ(Bar.right, Splash.ClientWidth() - 10);
+    EXPECT_EQ(Bar.right, Splash.Border->ClientWidth() - 10);
 
     struct Expected {
         const char* Name;

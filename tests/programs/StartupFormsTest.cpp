@@ -62,7 +62,7 @@ TEST_F(StartupFormsTest, NoticeEndsWithCancelUnlessUnderstood)
     const Case Cases[] = {
         {"Escape", {VK_ESCAPE}, mrCancel},
         {"Enter on the default button", {VK_RETURN}, mrCancel},
-        {"Tab round to I understand, Space", {VK_TAB, VK_TAB, VK_SPACE}, mrOk},
+        {"Tab round past Help and the notice to I understand, Space", {VK_TAB, VK_TAB, VK_TAB, VK_SPACE}, mrOk},
     };
     for (const Case& C : Cases) {
         user.Press("Copyrighted Works", "", C.Keys);

@@ -10,6 +10,30 @@ object AgreementDlg: TAgreementDlg
   Font.Name = 'MS Sans Serif'
   HelpContext = 550
   Position = poScreenCenter
+  object Copyright: TMemo
+    Left = 8
+    Top = 8
+    Width = 404
+    Height = 220
+    Lines.Strings = (
+        'Duplicating copyrighted works, such as the music on an audio CD, without'
+        'the consent of the copyright holder is in most cases illegal.'
+        ''
+        'You use this program at your own risk and you alone are responsible for'
+        'what you record, convert or copy with it.'
+        ''
+        'This program is provided as is, without warranty of any kind, expressed'
+        'or implied, including the implied warranties of merchantability and'
+        'fitness for a particular purpose. In no event shall its maker be liable'
+        'for any damages arising out of its use.'
+        ''
+        'The copyright law of your country tells what you may copy for your own'
+        'use; your public library or the copyright office of your country can'
+        'tell you where to read it.')
+    ReadOnly = True
+    ScrollBars = ssVertical
+    TabOrder = 3
+  end
   object OKBtn: TButton
     Left = 40
     Top = 240
@@ -17,6 +41,7 @@ object AgreementDlg: TAgreementDlg
     Height = 25
     Caption = 'I &understand'
     ModalResult = 1
+    TabOrder = 0
   end
   object Button1: TButton
     Left = 160
@@ -27,6 +52,7 @@ object AgreementDlg: TAgreementDlg
     Caption = 'I do not &agree'
     Default = True
     ModalResult = 2
+    TabOrder = 1
   end
   object HelpBtn: TButton
     Left = 280
@@ -35,5 +61,6 @@ object AgreementDlg: TAgreementDlg
     Height = 25
     Caption = '&Help'
     HelpContext = 550
+    TabOrder = 2
   end
 end

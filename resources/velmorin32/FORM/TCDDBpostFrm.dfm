@@ -8,22 +8,133 @@ object CDDBpostFrm: TCDDBpostFrm
   Font.Name = 'Arial'
   PixelsPerInch = 120
   Position = poScreenCenter
-  object Label2: TLabel
-    Left = 8
-    Top = 76
-    Width = 64
-    Height = 16
-    Alignment = taRightJustify
-    AutoSize = False
-    Caption = 'EMail'
+  object Panel1: TPanel
+    Left = 0
+    Top = 0
+    Width = 622
+    Height = 201
+    Align = alTop
+    TabOrder = 0
+    object Label2: TLabel
+      Left = 8
+      Top = 68
+      Width = 64
+      Height = 16
+      Alignment = taRightJustify
+      AutoSize = False
+      Caption = 'EMail'
+    end
+    object Label4: TLabel
+      Left = 8
+      Top = 124
+      Width = 64
+      Height = 16
+      Alignment = taRightJustify
+      AutoSize = False
+      Caption = 'Proxy'
+    end
+    object SitePanel: TPanel
+      Left = 8
+      Top = 8
+      Width = 522
+      Height = 49
+      BevelOuter = bvLowered
+      TabOrder = 0
+      object RefreshSitesBtn: TBitBtn
+        Left = 8
+        Top = 12
+        Width = 97
+        Height = 27
+        Caption = 'CDDB Site'
+        TabOrder = 0
+      end
+      object Unofficial: TCheckBox
+        Left = 400
+        Top = 8
+        Width = 113
+        Height = 33
+        Caption = 'Include Unofficial WWW sites'
+        TabOrder = 1
+      end
+    end
+    object EMailEdit: TEdit
+      Left = 80
+      Top = 64
+      Width = 329
+      Height = 24
+      Hint = 'Enter your own EMail address, will be used to send confirmation.'
+      ShowHint = True
+      TabOrder = 1
+      Text = 'your.name@quenmark.com'
+    end
+    object AddEmailChBox: TCheckBox
+      Left = 80
+      Top = 94
+      Width = 441
+      Height = 20
+      Caption = 'Keep me notified of future versions of this program.'
+      TabOrder = 2
+    end
+    object ProxyEdit: TEdit
+      Left = 80
+      Top = 120
+      Width = 329
+      Height = 24
+      Hint = 'Enter the proxy or leave blank if none.'
+      ShowHint = True
+      TabOrder = 3
+    end
+    object AVIArea: TPanel
+      Left = 544
+      Top = 8
+      Width = 57
+      Height = 57
+      BevelInner = bvRaised
+      BevelOuter = bvLowered
+      BorderWidth = 2
+      TabOrder = 4
+    end
+    object AbortButton: TBitBtn
+      Left = 432
+      Top = 120
+      Width = 81
+      Height = 27
+      Caption = '&Abort'
+      Kind = bkAbort
+      TabOrder = 5
+    end
+    object SendButton: TBitBtn
+      Left = 520
+      Top = 120
+      Width = 89
+      Height = 27
+      Caption = '&Search'
+      Default = True
+      TabOrder = 6
+    end
+    object StaticText1: TStaticText
+      Left = 1
+      Top = 176
+      Width = 620
+      Height = 24
+      Align = alBottom
+      Alignment = taCenter
+      AutoSize = False
+      BorderStyle = sbsSingle
+      Caption = 'Disc information comes from the Internet CD Database (CDDB); click here to visit its web site.'
+      TabOrder = 7
+    end
   end
-  object Label4: TLabel
-    Left = 8
-    Top = 132
-    Width = 64
-    Height = 16
-    Alignment = taRightJustify
-    AutoSize = False
-    Caption = 'Proxy'
+  object DisplayMemo: TMemo
+    Left = 0
+    Top = 201
+    Width = 622
+    Height = 219
+    Align = alClient
+    Hint = 'This will display the CDDB''s response(s).'
+    ReadOnly = True
+    ScrollBars = ssVertical
+    ShowHint = True
+    TabOrder = 1
   end
 end

@@ -8,14 +8,39 @@ object CorInfoDlg: TCorInfoDlg
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   HelpContext = 200
+  ActiveControl = NewValueEB
   Position = poScreenCenter
-  object OldLbl: TLabel
-    Left = 16
-    Top = 24
-    Width = 280
-    Height = 13
-    AutoSize = False
-    HelpContext = 200
+  object GroupBox1: TGroupBox
+    Left = 8
+    Top = 8
+    Width = 288
+    Height = 65
+    Caption = 'Old Value'
+    TabOrder = 5
+    object OldLbl: TLabel
+      Left = 8
+      Top = 28
+      Width = 272
+      Height = 13
+      AutoSize = False
+      HelpContext = 200
+    end
+  end
+  object GroupBox2: TGroupBox
+    Left = 8
+    Top = 88
+    Width = 288
+    Height = 65
+    Caption = 'New Value'
+    TabOrder = 0
+    object NewValueEB: TEdit
+      Left = 8
+      Top = 24
+      Width = 272
+      Height = 21
+      HelpContext = 200
+      TabOrder = 0
+    end
   end
   object OKBtn: TButton
     Left = 304

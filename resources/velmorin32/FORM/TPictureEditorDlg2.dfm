@@ -38,6 +38,21 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 16
     Caption = 'Dri&ves:'
   end
+  object Shape1: TShape
+    Left = 464
+    Top = 15
+    Width = 209
+    Height = 230
+    Brush.Style = bsClear
+  end
+  object EditFileName: TEdit
+    Left = 8
+    Top = 28
+    Width = 209
+    Height = 24
+    TabOrder = 0
+    Text = '*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX'
+  end
   object OK: TButton
     Left = 464
     Top = 264

@@ -17,6 +17,7 @@ object RecordDlg: TRecordDlg
     Caption = 'OK'
     Default = True
     ModalResult = 1
+    TabOrder = 0
   end
   object CancelBtn: TButton
     Left = 472
@@ -26,6 +27,7 @@ object RecordDlg: TRecordDlg
     Cancel = True
     Caption = 'Cancel'
     ModalResult = 2
+    TabOrder = 1
   end
   object HelpBtn: TButton
     Left = 472
@@ -34,26 +36,248 @@ object RecordDlg: TRecordDlg
     Height = 25
     Caption = '&Help'
     HelpContext = 190
+    TabOrder = 2
   end
-  object Side1Time: TLabel
-    Left = 16
-    Top = 232
-    Width = 120
-    Height = 13
-    AutoSize = False
+  object Bevel1: TBevel
+    Left = 8
+    Top = 248
+    Width = 544
+    Height = 2
+    Shape = bsTopLine
   end
-  object Side2Time: TLabel
-    Left = 168
-    Top = 232
-    Width = 120
-    Height = 13
-    AutoSize = False
+  object Side1GB: TGroupBox
+    Left = 8
+    Top = 8
+    Width = 148
+    Height = 232
+    Caption = 'Side One'
+    TabOrder = 3
+    object Side1Time: TLabel
+      Left = 8
+      Top = 210
+      Width = 132
+      Height = 13
+      AutoSize = False
+    end
   end
-  object MissedTotal: TLabel
-    Left = 320
-    Top = 232
-    Width = 120
-    Height = 13
-    AutoSize = False
+  object Side2GB: TGroupBox
+    Left = 160
+    Top = 8
+    Width = 148
+    Height = 232
+    Caption = 'Side Two'
+    TabOrder = 4
+    object Side2Time: TLabel
+      Left = 8
+      Top = 210
+      Width = 132
+      Height = 13
+      AutoSize = False
+    end
+  end
+  object LftOvrGB: TGroupBox
+    Left = 312
+    Top = 8
+    Width = 148
+    Height = 232
+    Caption = 'Missed Tracks'
+    TabOrder = 5
+    object MissedTotal: TLabel
+      Left = 8
+      Top = 210
+      Width = 132
+      Height = 13
+      AutoSize = False
+    end
+  end
+  object Bevel2: TBevel
+    Left = 464
+    Top = 104
+    Width = 2
+    Height = 136
+    Shape = bsLeftLine
+  end
+  object TapeSizeRBG: TRadioGroup
+    Left = 8
+    Top = 256
+    Width = 432
+    Height = 105
+    Caption = 'Tape Size'
+    Columns = 3
+    ItemIndex = 2
+    Items.Strings = (
+      '30 minutes'
+      '45 minutes'
+      '60 minutes'
+      '74 minutes'
+      '90 minutes'
+      '94 minutes'
+      '100 minutes'
+      '110 minutes'
+      '120 minutes'
+      'Custom...'
+      'CD -> .WAV'
+      'CD -> .MP3')
+    TabOrder = 6
+  end
+  object WhichSideRBG: TRadioGroup
+    Left = 448
+    Top = 256
+    Width = 104
+    Height = 105
+    Caption = 'Which side?'
+    ItemIndex = 2
+    Items.Strings = (
+      'Side One'
+      'Side Two'
+      'Both Sides')
+    TabOrder = 7
+  end
+  object ShowRecInstCB: TCheckBox
+    Left = 8
+    Top = 370
+    Width = 249
+    Height = 17
+    Caption = 'Show Recording Instructions'
+    State = cbChecked
+    TabOrder = 8
+  end
+  object DelWavChkBox: TCheckBox
+    Left = 264
+    Top = 370
+    Width = 288
+    Height = 17
+    Caption = 'Delete temp. WAV files after MP3 Encode'
+    State = cbChecked
+    TabOrder = 9
+    Visible = False
+  end
+  object DigPanel: TPanel
+    Left = 8
+    Top = 8
+    Width = 452
+    Height = 232
+    BevelOuter = bvNone
+    TabOrder = 10
+    Visible = False
+    object nmNoConvertGB: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 144
+      Height = 112
+      Caption = 'Available Tracks'
+      TabOrder = 0
+    end
+    object nmPanel: TPanel
+      Left = 148
+      Top = 8
+      Width = 32
+      Height = 104
+      BevelOuter = bvNone
+      TabOrder = 1
+      object nmAddTrk: TSpeedButton
+        Left = 4
+        Top = 4
+        Width = 24
+        Height = 22
+        Caption = '>'
+        Enabled = False
+      end
+      object nmAddAllTrks: TSpeedButton
+        Left = 4
+        Top = 28
+        Width = 24
+        Height = 22
+        Caption = '>>'
+        Enabled = False
+      end
+      object nmDelTrk: TSpeedButton
+        Left = 4
+        Top = 52
+        Width = 24
+        Height = 22
+        Caption = '<'
+        Enabled = False
+      end
+      object nmDelAllTrks: TSpeedButton
+        Left = 4
+        Top = 76
+        Width = 24
+        Height = 22
+        Caption = '<<'
+        Enabled = False
+      end
+    end
+    object nmConvertGB: TGroupBox
+      Left = 184
+      Top = 0
+      Width = 144
+      Height = 112
+      Caption = 'Tracks to Process'
+      TabOrder = 2
+    end
+    object GroupBox6: TGroupBox
+      Left = 0
+      Top = 116
+      Width = 452
+      Height = 56
+      Caption = 'Destination Directory for *.WAV files'
+      TabOrder = 3
+      object DDirectoryEB: TEdit
+        Left = 8
+        Top = 16
+        Width = 280
+        Height = 21
+        TabOrder = 0
+      end
+      object DDirectoryBtn: TButton
+        Left = 292
+        Top = 14
+        Width = 60
+        Height = 25
+        Caption = 'Browse'
+        TabOrder = 1
+      end
+      object TempDirCB: TCheckBox
+        Left = 8
+        Top = 38
+        Width = 436
+        Height = 16
+        Caption = 'Use Temporary directory for files.'
+        TabOrder = 2
+      end
+    end
+    object MP3DirGB: TGroupBox
+      Left = 0
+      Top = 176
+      Width = 452
+      Height = 56
+      Caption = 'Destination Directory for *.MP3 files'
+      TabOrder = 4
+      Visible = False
+      object mp3ddirEB: TEdit
+        Left = 8
+        Top = 16
+        Width = 280
+        Height = 21
+        TabOrder = 0
+      end
+      object mp3ddirbrwsbtn: TButton
+        Left = 292
+        Top = 14
+        Width = 60
+        Height = 25
+        Caption = 'Browse'
+        TabOrder = 1
+      end
+      object mp3TempdirChkBox: TCheckBox
+        Left = 8
+        Top = 38
+        Width = 436
+        Height = 16
+        Caption = 'Use Temporary directory for files.'
+        TabOrder = 2
+      end
+    end
   end
 end
