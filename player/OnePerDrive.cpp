@@ -7,6 +7,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/MachineSettings.h"
 #include "platform/win/ShowCommands.h"
+#include "player/Cdmain.h"
 #include "player/Globalv.h"
 #include "player/Win95.h"
 
@@ -23,12 +24,12 @@ bool MayStartInstance()
     return false;
 }
 
-bool RestoreRunningInstance(UINT RestoreMessage)
+bool RestoreRunningInstance()
 {
     const HWND Running = FindWindowA(MainWindowClassName, nullptr);
     if (!Running)
         return false;
     ShowWindow(Running, SW_SHOWNORMAL);
-    PostMessageA(Running, RestoreMessage, 0, 0);
+    PostMessageA(Running, WM_RESTOREINSTANCE, 0, 0);
     return true;
 }

@@ -5,8 +5,6 @@
 // keeps). Otherwise it brings the running main window to the front.
 #pragma once
 
-#include "platform/win/WinTypes.h"
-
 // The mutex every instance creates, without owning it, and keeps until it
 // ends.
 constexpr const char* InstanceMutexName = "Velmorin32_1perDrive";
@@ -20,4 +18,4 @@ bool MayStartInstance();
 
 // Shows the running main window (found by its class) normally and posts it
 // WM_RESTOREINSTANCE with both parameters 0. False when there is none.
-bool RestoreRunningInstance(UINT RestoreMessage);
+bool RestoreRunningInstance();

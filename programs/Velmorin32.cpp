@@ -1,19 +1,98 @@
-// Velmorin32: the CD workstation. It starts the machine it runs on; the
-// player is not built yet, so the program then says so and fails rather than
-// pretend to run.
+// Velmorin32: the CD workstation. It starts its machine, lets one instance
+// run per CD-ROM drive (a later one brings the running window to the front
+// and ends), shows the splash window while it creates its long-lived
+// windows, and runs the main window's message loop.
+#include "lookup/cddbpost.h"
+#include "pictures/Cdimgfrm.h"
+#include "pictures/PictView.h"
+#include "platform/classes/Application.h"
+#include "platform/classes/Timer.h"
+#include "platform/display/DisplayChoice.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Machine.h"
+#include "platform/win/UpdateRegion.h"
+#include "player/Cdmain.h"
+#include "player/Corrinfo.h"
+#include "player/Globalv.h"
+#include "player/OnePerDrive.h"
+#include "player/recording/Copyrite.h"
+#include "player/recording/Recrddlg.h"
+#include "player/splash.h"
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int32_t StepPerWindow = 16;
+
+// Creates the window through the application unless it exists already.
+template <class F>
+void CreateOnce(F*& Form, TSplashFrm& Splash)
+{
+    if (!Form)
+        Application->CreateForm(Form);
+    Splash.ProgressBar1->StepBy(StepPerWindow);
+}
+
+void CreateWindows(TSplashFrm& Splash)
+{
+    Application->CreateForm(CDMainFrm);
+    Splash.ProgressBar1->StepBy(StepPerWindow);
+    CreateOnce(CDImageFrm, Splash);
+    CreateOnce(RecordDlg, Splash);
+    CreateOnce(CorInfoDlg, Splash);
+    CreateOnce(PictureEditorDlg2, Splash);
+    CreateOnce(AgreementDlg, Splash);
+}
+
+// Shows the main window with its update timer running and lets the splash
+// window go, whether or not every window could be created.
+void FinishStart(std::unique_ptr<TSplashFrm> Splash)
+{
+    Splash.reset();
+    if (!CDMainFrm)
+        return;
+    CDMainFrm->Show();
+    CDMainFrm->UpDateTmr->SetEnabled(true);
+}
+
+void RunPlayer()
+{
+    auto Splash = std::make_unique<TSplashFrm>(nullptr);
+    Splash->ProgressBar1->SetMax(100);
+    Splash->ProgressBar1->SetPosition(0);
+    Splash->Show();
+    UpdateWindow(Splash->Handle());
+    try {
+        CreateWindows(*Splash);
+    } catch (...) {
+        FinishStart(std::move(Splash));
+        throw;
+    }
+    FinishStart(std::move(Splash));
+    Application->Run();
+}
+
+}  // namespace
 
 int main()
 {
     try {
         StartMachine();
+        TDisplayScope Display;
+        TApplicationScope Scope;
+        InitializeGlobalv();
+        Application->SetTitle("Velmorin");
+        Application->SetHelpFile("VELMORIN.HLP");
+        if (MayStartInstance())
+            RunPlayer();
+        else
+            RestoreRunningInstance();
+        FinalizeGlobalv();
     } catch (const Exception& E) {
         std::fprintf(stderr, "Velmorin32: %s\n", E.Message().c_str());
         return 1;
     }
-    std::fputs("Velmorin32: the player is not built yet.\n", stderr);
-    return 1;
+    return 0;
 }

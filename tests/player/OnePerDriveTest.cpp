@@ -11,6 +11,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowPlacement.h"
+#include "player/Cdmain.h"
 #include "player/VelmorinSettings.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,11 @@
 
 namespace {
 
-constexpr UINT RestoreMessage = WM_USER;
-
 std::vector<UINT> Received;
 
 LRESULT RecordingProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    if (Msg == RestoreMessage && WParam == 0 && LParam == 0)
+    if (Msg == WM_RESTOREINSTANCE && WParam == 0 && LParam == 0)
         Received.push_back(Msg);
     return DefWindowProcA(Window, Msg, WParam, LParam);
 }
@@ -110,10 +109,10 @@ TEST_F(OnePerDriveTest, LaterInstanceStartsWhileADriveIsFree)
 TEST_F(OnePerDriveTest, RunningWindowIsShownAndAskedToRestore)
 {
     ASSERT_FALSE(IsWindowVisible(running.Handle));
-    EXPECT_TRUE(RestoreRunningInstance(RestoreMessage));
+    EXPECT_TRUE(RestoreRunningInstance());
     EXPECT_TRUE(IsWindowVisible(running.Handle));
     Application->ProcessMessages();
-    EXPECT_EQ(Received, std::vector<UINT>{RestoreMessage});
+    EXPECT_EQ(Received, std::vector<UINT>{WM_RESTOREINSTANCE});
 }
 
 }  // namespace

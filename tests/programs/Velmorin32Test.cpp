@@ -1,0 +1,125 @@
+// Velmorin32 started as real processes on a temporary machine: one instance
+// per CD-ROM drive.
+#include "platform/classes/IniFiles.h"
+#include "platform/win/DiscImageWriter.h"
+#include "platform/win/HandleTable.h"
+#include "platform/win/Process.h"
+#include "platform/win/TemporaryMachine.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowPlacement.h"
+#include "player/OnePerDrive.h"
+#include "player/VelmorinSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A program started on the machine, ended when the test is done with it.
+class TStarted {
+public:
+    TStarted()
+    {
+        std::string CommandLine = "\"" VELMORIN_BINARY_DIR "/programs/Velmorin32\"";
+        STARTUPINFOA Startup;
+        started_ = CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Startup,
+                                  &info_);
+    }
+    ~TStarted()
+    {
+        if (!started_)
+            return;
+        if (Running())
+            TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, INFINITE);
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+    bool Started() const { return started_; }
+    bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code once the program has ended within a minute; STILL_ACTIVE
+    // otherwise.
+    DWORD ExitCode() const
+    {
+        WaitForSingleObject(info_.hProcess, 60000);
+        DWORD Code = STILL_ACTIVE;
+        GetExitCodeProcess(info_.hProcess, &Code);
+        return Code;
+    }
+
+private:
+    PROCESS_INFORMATION info_;
+    bool started_ = false;
+};
+
+// Waits (on the real clock: the programs run on their own) until Condition
+// holds, for at most a minute.
+bool Eventually(const std::function<bool()>& Condition)
+{
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+HWND InstanceOf(char Drive)
+{
+    TIniFile Ini(kVelmorinIni);
+    return HWND(Ini.ReadInteger("Instance", std::string(1, Drive) + ":", 0));
+}
+
+// A machine whose CD-ROM drives (D, then E when asked) hold a short disc.
+class Velmorin32Test : public ::testing::Test {
+protected:
+    explicit Velmorin32Test(const char* Drives = "D=cdrom,discs/test.cue\r\n")
+        : machine("[Drives]\r\nC=fixed,drives/c\r\n" + std::string(Drives) + "Z=fixed,/\r\n")
+    {
+        std::filesystem::create_directories(machine.Folder() / "discs");
+        WriteDiscImage(machine.Folder() / "discs" / "test.cue", {75 * 20, 75 * 30},
+                       [](int, uint32_t) { return TStereoSample{}; });
+    }
+
+    TTemporaryMachine machine;
+};
+
+class TwoDrivesTest : public Velmorin32Test {
+protected:
+    TwoDrivesTest() : Velmorin32Test("D=cdrom,discs/test.cue\r\nE=cdrom,discs/test.cue\r\n") {}
+};
+
+TEST_F(Velmorin32Test, SecondStartOnTheOnlyDriveRestoresTheFirstAndEnds)
+{
+    TStarted First;
+    ASSERT_TRUE(First.Started());
+    ASSERT_TRUE(Eventually([] { return InstanceOf('D') != 0; })) << "the first instance holds D:";
+    const HWND Running = FindWindowA(MainWindowClassName, nullptr);
+    ASSERT_EQ(Running, InstanceOf('D'));
+    ShowWindow(Running, SW_MINIMIZE);
+
+    TStarted Second;
+    ASSERT_TRUE(Second.Started());
+    EXPECT_EQ(Second.ExitCode(), 0u);
+    EXPECT_TRUE(First.Running());
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(Running) && !IsIconic(Running); }))
+        << "the running window is shown normally";
+}
+
+TEST_F(TwoDrivesTest, SecondStartTakesTheFreeDrive)
+{
+    TStarted First;
+    ASSERT_TRUE(Eventually([] { return InstanceOf('D') != 0; }));
+    TStarted Second;
+    EXPECT_TRUE(Eventually([] { return InstanceOf('E') != 0; })) << "the second instance holds E:";
+    EXPECT_TRUE(Second.Running());
+    EXPECT_NE(InstanceOf('D'), InstanceOf('E'));
+}
+
+}  // namespace
