@@ -1,5 +1,6 @@
 #include "tests/platform/classes/ControlTestSupport.h"
 
+#include "platform/classes/Buttons.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/FormReader.h"
 
@@ -343,4 +344,31 @@ TEST_F(ExtCtrlsTest, Frame3DOwnsCornersWithTheBottomColour)
     EXPECT_EQ(PixelRow(Capture, 2, 0, 6), "RGGGGG");
     EXPECT_EQ(PixelRow(Capture, 3, 0, 6), "GGGGGG");
     EXPECT_EQ(Left, (RECT{2, 2, 4, 2})) << "the rectangle shrinks by the frames";
+}
+
+TEST_F(ExtCtrlsTest, TabVisitsTheControlsThatTakeTheFocusInOrder)
+{
+    auto* Panel = Form.Add<TPanel>(10, 30, "Panel");
+    auto* Check = Form.Add<TCheckBox>(5, 5, "Check", Panel);
+    Form.Add<TStaticText>(5, 25, "Static", Panel);
+    Form.Add<TSpeedButton>(100, 5, "S", Panel);
+    auto* Group = Form.Add<TRadioGroup>(10, 80, "Group");
+    Group->Items()->Add("One");
+    Group->Items()->Add("Two");
+    Group->SetItemIndex(1);
+    auto* Bit = Form.Add<TBitBtn>(200, 10);
+    Bit->SetKind(bkOK);
+    auto* Hidden = Form.Add<TCheckBox>(200, 40, "Hidden");
+    Hidden->Hide();
+
+    std::vector<TWinControl*> Visited;
+    for (int I = 0; I < 4; ++I) {
+        Tap(VK_TAB);
+        Visited.push_back(FindControl(GetFocus()));
+    }
+    EXPECT_EQ(Visited, (std::vector<TWinControl*>{Check, Group->Buttons(1), Bit, Form.Box}));
+    Key(VK_SHIFT, true);
+    Tap(VK_TAB);
+    Key(VK_SHIFT, false);
+    EXPECT_EQ(FindControl(GetFocus()), Bit) << "Shift+Tab goes back";
 }
