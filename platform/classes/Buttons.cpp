@@ -187,44 +187,45 @@ void TButtonGlyph::SetSpacing(int32_t Value)
     Changed();
 }
 
+std::pair<POINT, POINT> TButtonGlyph::Place(const RECT& Client, SIZE Glyph, SIZE Text) const
+{
+    const int32_t Width = Client.right - Client.left;
+    const int32_t Height = Client.bottom - Client.top;
+    POINT GlyphAt{};
+    POINT TextAt{};
+    if (layout_ == blGlyphLeft || layout_ == blGlyphRight) {
+        std::tie(GlyphAt.x, TextAt.x) = PlaceAlong(Width, Glyph.cx, Text.cx, margin_, spacing_, layout_ == blGlyphRight);
+        GlyphAt.y = (Height - Glyph.cy) / 2;
+        TextAt.y = (Height - Text.cy) / 2;
+    } else {
+        std::tie(GlyphAt.y, TextAt.y) = PlaceAlong(Height, Glyph.cy, Text.cy, margin_, spacing_, layout_ == blGlyphBottom);
+        GlyphAt.x = (Width - Glyph.cx) / 2;
+        TextAt.x = (Width - Text.cx) / 2;
+    }
+    return {POINT{Client.left + GlyphAt.x, Client.top + GlyphAt.y}, POINT{Client.left + TextAt.x, Client.top + TextAt.y}};
+}
+
 void TButtonGlyph::Draw(TCanvas* Canvas, RECT Client, const std::string& Caption, TButtonState State,
                         TBitmap* Picture) const
 {
     const bool Own = !glyph_->Empty();
     const TBitmap* Strip = Own ? glyph_.get() : Picture;
     const int32_t Pictures = Own ? numGlyphs_ : 1;
-    const bool HasGlyph = Strip && !Strip->Empty();
-    const SIZE GlyphSize{HasGlyph ? Strip->Width() / Pictures : 0, HasGlyph ? Strip->Height() : 0};
+    // A strip narrower than its pictures shows none.
+    const SIZE GlyphSize = Strip && Strip->Width() >= Pictures ? SIZE{Strip->Width() / Pictures, Strip->Height()}
+                                                               : SIZE{0, 0};
     RECT TextRect{0, 0, 0, 0};
-    const HDC DC = Canvas->Handle();
     if (!Caption.empty())
-        DrawTextA(DC, Caption.c_str(), -1, &TextRect, DT_SINGLELINE | DT_CALCRECT);
+        DrawTextA(Canvas->Handle(), Caption.c_str(), -1, &TextRect, DT_SINGLELINE | DT_CALCRECT);
     const SIZE TextSize{TextRect.right, TextRect.bottom};
-    const int32_t Width = Client.right - Client.left;
-    const int32_t Height = Client.bottom - Client.top;
-    POINT GlyphAt{};
-    POINT TextAt{};
-    if (layout_ == blGlyphLeft || layout_ == blGlyphRight) {
-        std::tie(GlyphAt.x, TextAt.x) =
-            PlaceAlong(Width, GlyphSize.cx, TextSize.cx, margin_, spacing_, layout_ == blGlyphRight);
-        GlyphAt.y = (Height - GlyphSize.cy) / 2;
-        TextAt.y = (Height - TextSize.cy) / 2;
-    } else {
-        std::tie(GlyphAt.y, TextAt.y) =
-            PlaceAlong(Height, GlyphSize.cy, TextSize.cy, margin_, spacing_, layout_ == blGlyphBottom);
-        GlyphAt.x = (Width - GlyphSize.cx) / 2;
-        TextAt.x = (Width - TextSize.cx) / 2;
-    }
-    if (HasGlyph) {
+    const auto [GlyphAt, TextAt] = Place(Client, GlyphSize, TextSize);
+    if (GlyphSize.cx > 0) {
         // A state without its own picture shows the down one or the up one.
-        int32_t Index = State < Pictures ? State : (State == bsExclusive && Pictures > bsDown ? bsDown : bsUp);
-        const TSurface Piece = PieceOf(Strip->Surface(), Index, GlyphSize.cx);
-        DrawGlyphPiece(Canvas, Piece, POINT{Client.left + GlyphAt.x, Client.top + GlyphAt.y},
+        const int32_t Index = State < Pictures ? State : (State == bsExclusive && Pictures > bsDown ? bsDown : bsUp);
+        DrawGlyphPiece(Canvas, PieceOf(Strip->Surface(), Index, GlyphSize.cx), GlyphAt,
                        State == bsDisabled && Index != bsDisabled);
     }
-    RECT Text{Client.left + TextAt.x, Client.top + TextAt.y, 0, 0};
-    Text.right = Text.left + TextSize.cx;
-    Text.bottom = Text.top + TextSize.cy;
+    const RECT Text{TextAt.x, TextAt.y, TextAt.x + TextSize.cx, TextAt.y + TextSize.cy};
     detail::DrawControlText(*Canvas, Text, Caption, DT_SINGLELINE, State != bsDisabled);
 }
 

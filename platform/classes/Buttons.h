@@ -7,6 +7,7 @@
 #include "platform/classes/StdCtrls.h"
 
 #include <memory>
+#include <utility>
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 const TEnumType& ButtonLayoutType();
@@ -48,6 +49,8 @@ public:
 
 private:
     void Changed();
+    // Where the glyph and the caption start.
+    std::pair<POINT, POINT> Place(const RECT& Client, SIZE Glyph, SIZE Text) const;
 
     std::unique_ptr<TBitmap> glyph_;
     TNumGlyphs numGlyphs_ = 1;

@@ -177,6 +177,34 @@ TEST_F(ButtonsTest, GlyphLayoutMarginAndSpacing)
     }
 }
 
+TEST_F(ButtonsTest, GlyphStripsOfOddSizes)
+{
+    struct Case {
+        const char* Name;
+        int32_t Width;
+        TNumGlyphs NumGlyphs;
+        TNumGlyphs Kept;
+        bool Shown;
+    };
+    const Case Cases[] = {
+        {"narrower than its pictures", 3, 4, 4, false},
+        {"one picture of one pixel", 1, 1, 1, true},
+        {"too many pictures asked", 12, 9, 4, true},
+        {"none asked", 12, 0, 1, true},
+    };
+    for (const Case& C : Cases) {
+        auto* Button = Form.Add<TSpeedButton>(10, 10, "X");
+        Button->Glyph()->SetSize(C.Width, 3);
+        Button->Glyph()->Canvas()->Brush()->SetColor(clRed);
+        Button->Glyph()->Canvas()->FillRect(TRect(0, 0, C.Width, 2));
+        Button->SetNumGlyphs(C.NumGlyphs);
+        EXPECT_EQ(Button->NumGlyphs(), C.Kept) << C.Name;
+        detail::TSurface Capture = detail::CaptureWindow(Form.Handle());
+        EXPECT_EQ(FindLetter(Capture, 'R') != RECT{}, C.Shown) << C.Name;
+        delete Button;
+    }
+}
+
 TEST_F(ButtonsTest, SpeedButtonGroups)
 {
     auto* Bar = Form.Add<TTestContainer>(10, 10);
