@@ -456,7 +456,8 @@ void TPageControl::ChangeActivePage(TTabSheet* Page)
     if (Page == activePage_)
         return;
     TCustomForm* Form = GetParentForm(this);
-    const bool FocusWasOnPage = activePage_ && activePage_->HandleAllocated() && Form &&
+    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && activePage_ &&
+                                activePage_->HandleAllocated() && Form &&
                                 Form->ActiveControl() && IsChild(activePage_->Handle(), Form->ActiveControl()->Handle());
     if (Page) {
         Page->SetBoundsRect(DisplayRect());

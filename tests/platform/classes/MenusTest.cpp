@@ -2,6 +2,7 @@
 #include "tests/platform/classes/PixelRows.h"
 
 #include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/classes/Menus.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keyboard.h"
@@ -25,6 +26,7 @@ public:
         Box = new TTestBox(this);
         Box->SetParent(this);
         MainMenu = new TMainMenu(this);
+        MainMenu->SetName("MainMenu1");
         TMenuItem* File = Add(MainMenu->Items(), "&File");
         Add(File, "&Open")->SetShortCut(TextToShortCut("Ctrl+O"));
         Add(File, "-");
@@ -42,6 +44,7 @@ public:
     TMenuItem* Add(TMenuItem* Parent, const std::string& Caption)
     {
         auto* Item = new TMenuItem(this);
+        Item->SetName("Item" + std::to_string(ComponentCount()));
         Item->SetCaption(Caption);
         Item->OnClick = [this](TObject* Sender) {
             Clicked.push_back(static_cast<TMenuItem*>(Sender)->Caption());
@@ -272,6 +275,11 @@ TEST_F(MenusTest, TheMouseOpensAndChoosesFromTheBar)
     Mouse(WM_LBUTTONDOWN, POINT{Window.right - 20, Window.bottom - 20});
     EXPECT_FALSE(detail::MenuTracking()) << "a press elsewhere closes the menu";
     EXPECT_TRUE(Form.Clicked.size() == 1u);
+
+    Mouse(WM_LBUTTONDOWN, BarItem(3));
+    Mouse(WM_LBUTTONUP, BarItem(3));
+    EXPECT_EQ(Form.Clicked.back(), "&About") << "a bar item without a drop-down is chosen on release";
+    EXPECT_FALSE(detail::MenuTracking());
 }
 
 TEST_F(MenusTest, PopupMenusAnswerKeysAndOpenOnARightClick)
@@ -391,4 +399,21 @@ TEST_F(MenusTest, TheBarAndAnOpenDropDownLookAsInWindows95)
     EXPECT_EQ(PixelRow(Menu, 21 + 4, 4, 8), "WWWW");
     // Recent's arrow at the right, 4 wide and 7 high.
     EXPECT_EQ(PixelColumn(Menu, Right - 3 - 8 - 2, 29 + 5, 29 + 14), "FKKKKKKKF");
+}
+
+TEST_F(MenusTest, MenusGoBackIntoFormFilesAsTheyCame)
+{
+    const std::string Text = WriteFormText(&Form);
+    TForm Copy(nullptr);
+    ReadFormText(&Copy, Text);
+    auto* Menu = dynamic_cast<TMainMenu*>(Copy.FindComponent(Form.MainMenu->Name()));
+    ASSERT_NE(Menu, nullptr) << Text;
+    ASSERT_EQ(Menu->Items()->Count(), 4);
+    TMenuItem* File = Menu->Items()->Items(0);
+    ASSERT_EQ(File->Count(), 4);
+    EXPECT_EQ(File->Items(0)->ShortCut(), TextToShortCut("Ctrl+O"));
+    EXPECT_TRUE(File->Items(1)->IsLine());
+    EXPECT_EQ(File->Items(2)->Items(1)->Caption(), "&Two");
+    EXPECT_FALSE(Menu->Items()->Items(2)->Enabled());
+    EXPECT_EQ(Copy.Menu(), Menu);
 }
