@@ -177,8 +177,9 @@ TEST_F(MenusTest, ItemsKeepTheirTreeAndRadioGroups)
     EXPECT_EQ(Small->GetParentMenu(), Form.MainMenu);
     delete Large;
     EXPECT_EQ(View->Count(), 1) << "a freed item leaves its parent";
+    const std::string SmallName = Small->Name();
     delete View;
-    EXPECT_EQ(Form.FindComponent(Small->Name()), nullptr);
+    EXPECT_EQ(Form.FindComponent(SmallName), nullptr) << "sub-items go with their item";
     EXPECT_EQ(Form.MainMenu->Items()->Count(), 3);
 }
 

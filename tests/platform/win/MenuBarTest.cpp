@@ -75,6 +75,10 @@ TEST_F(MenuBarTest, AltAloneF10AndAltWithACharacterAskForTheMenu)
     const HWND Window = CreateTopLevel();
     ShowWindow(Window, SW_SHOW);
     SetFocus(Window);
+    // No modifier left down by earlier tests of the process.
+    for (UINT Modifier : {VK_CONTROL, VK_SHIFT, VK_MENU})
+        InjectKey(Modifier, false);
+    PumpQueued();
     for (const Case& C : Cases) {
         std::vector<LPARAM> Asked;
         react = [&](HWND, UINT Message, WPARAM WParam, LPARAM LParam) -> std::optional<LRESULT> {
