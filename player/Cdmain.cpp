@@ -1,6 +1,10 @@
 #include "player/Cdmain.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/Buttons.h"
+#include "platform/classes/ComboBox.h"
+#include "platform/classes/Edit.h"
+#include "platform/classes/Gauges.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/IniFiles.h"
@@ -26,6 +30,7 @@
 #include "player/Win95.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -141,18 +146,23 @@ void TCDMainFrm::FormCreate(TObject*)
     CurTrkT = StoredComponent<TLabel>(*this, "CurTrkT");
     TotalT = StoredComponent<TLabel>(*this, "TotalT");
     StatusLbl = StoredComponent<TLabel>(*this, "StatusLbl");
-    Play = StoredComponent<TButton>(*this, "Play");
-    Pause = StoredComponent<TButton>(*this, "Pause");
-    Stop = StoredComponent<TButton>(*this, "Stop");
-    Back = StoredComponent<TButton>(*this, "Back");
-    nextBtn = StoredComponent<TButton>(*this, "nextBtn");
-    Eject = StoredComponent<TButton>(*this, "Eject");
-    RecordBtn = StoredComponent<TButton>(*this, "RecordBtn");
-    EditTrk = StoredComponent<TButton>(*this, "EditTrk");
-    SaveIni = StoredComponent<TButton>(*this, "SaveIni");
-    AttachPic = StoredComponent<TButton>(*this, "AttachPic");
+    TimeGauge = StoredComponent<TGauge>(*this, "TimeGauge");
+    Play = StoredComponent<TBitBtn>(*this, "Play");
+    Pause = StoredComponent<TBitBtn>(*this, "Pause");
+    Stop = StoredComponent<TBitBtn>(*this, "Stop");
+    Back = StoredComponent<TBitBtn>(*this, "Back");
+    nextBtn = StoredComponent<TBitBtn>(*this, "nextBtn");
+    Eject = StoredComponent<TBitBtn>(*this, "Eject");
+    RecordBtn = StoredComponent<TBitBtn>(*this, "RecordBtn");
+    EditTrk = StoredComponent<TBitBtn>(*this, "EditTrk");
+    SaveIni = StoredComponent<TBitBtn>(*this, "SaveIni");
+    AttachPic = StoredComponent<TBitBtn>(*this, "AttachPic");
+    ArtistNameEB = StoredComponent<TEdit>(*this, "ArtistNameEB");
+    TitleNameEB = StoredComponent<TEdit>(*this, "TitleNameEB");
+    DriveCB = StoredComponent<TComboBox>(*this, "DriveCB");
     MediaPlayer1 = StoredComponent<TQuenmarkMediaPlayer>(*this, "MediaPlayer1");
     UpDateTmr = StoredComponent<TTimer>(*this, "UpDateTmr");
+    DriveCB->Items()->Clear();
 
     Application->OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
     Application->OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
@@ -246,6 +256,8 @@ void TCDMainFrm::SetReadoutColours(TColor Back, TColor Fore)
         Label->SetColor(Back);
         Label->Font()->SetColor(Fore);
     }
+    TimeGauge->SetBackColor(Back);
+    TimeGauge->SetForeColor(Fore);
 }
 
 void TCDMainFrm::AdjustInterval(bool Present)
@@ -279,7 +291,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
     FillDriveItems();
     PumpMessages();
     bool Opened = PlayFromCommandLine();
-    if (!Opened && !DriveChoiceEnabled) {
+    if (!Opened && !DriveCB->Enabled()) {
         if (OpenSingleDevice() == TFirstTick::EndTick)
             return TFirstTick::EndTick;
         Opened = MediaPlayer1->DeviceID() != 0;
@@ -292,14 +304,17 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
 
 void TCDMainFrm::FillDriveItems()
 {
-    DriveItems.clear();
+    TStrings& Items = *DriveCB->Items();
+    Items.Clear();
     for (char Letter = 'A'; Letter <= 'Z'; ++Letter) {
         if (DriveTypeOf(Letter) == DRIVE_CDROM)
-            DriveItems.push_back(std::string(1, Letter) + ":");
+            Items.Add(std::string(1, Letter) + ":");
     }
-    DriveIndex = DriveItems.empty() ? -1 : 0;
-    DriveChoiceEnabled = IsWin95() && DriveItems.size() > 1;
+    DriveCB->SetItemIndex(0);
+    DriveCB->SetEnabled(IsWin95() && Items.Count() > 1);
 }
+
+std::string TCDMainFrm::DriveItem(int32_t Index) const { return DriveCB->Items()->Strings(Index); }
 
 bool TCDMainFrm::PlayFromCommandLine()
 {
@@ -309,11 +324,11 @@ bool TCDMainFrm::PlayFromCommandLine()
         const std::string Path = UpperCase(CommandLine[I + 1]);
         const std::string Folder = ExtractFilePath(Path);
         const std::string Drive = Folder.substr(0, Folder.empty() ? 0 : Folder.size() - 1);
-        const auto Item = std::find(DriveItems.begin(), DriveItems.end(), Drive);
+        const int32_t Item = DriveCB->Items()->IndexOf(Drive);
         // A track file on no listed drive: start as without a command line.
-        if (Item == DriveItems.end())
+        if (Item < 0)
             return false;
-        DriveIndex = int32_t(Item - DriveItems.begin());
+        DriveCB->SetItemIndex(Item);
         const size_t TrackAt = Path.find("TRACK");
         const size_t ExtensionAt = Path.find(".CDA");
         const std::string TrackText = TrackAt != std::string::npos && ExtensionAt != std::string::npos
@@ -375,7 +390,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
         return TFirstTick::EndTick;
     }
     if (Text.find("undetectable") == std::string::npos) {
-        const std::string Drive = DriveIndex >= 0 ? DriveItems[size_t(DriveIndex)] : std::string();
+        const std::string Drive = DriveCB->ItemIndex() >= 0 ? DriveItem(DriveCB->ItemIndex()) : std::string();
         if (MessageDlg("Drive " + Drive + " - MMSystem error #" + Number + " " + Text + "\r\rIt may be possible to continue " +
                            "using this program. Do you wish to " + "terminate this application now?",
                        mtWarning, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes) {
@@ -394,7 +409,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
 
 bool TCDMainFrm::OpenChosenDrive()
 {
-    MediaPlayer1->SetFileName(DriveItems[size_t(DriveIndex)]);
+    MediaPlayer1->SetFileName(DriveItem(DriveCB->ItemIndex()));
     MediaPlayer1->SetDeviceType(dtCDAudio);
     MediaPlayer1->SetCDbyDrive(true);
     if (MediaPlayer1->DeviceID())
@@ -411,8 +426,9 @@ bool TCDMainFrm::OpenChosenDrive()
 
 TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
 {
-    const auto Count = int32_t(DriveItems.size());
-    while (DriveIndex >= 0 && DriveIndex < Count && !Opened) {
+    const int32_t Count = DriveCB->Items()->Count();
+    while (DriveCB->ItemIndex() >= 0 && DriveCB->ItemIndex() < Count && !Opened) {
+        const int32_t Index = DriveCB->ItemIndex();
         Opened = OpenChosenDrive();
         if (!Opened) {
             const MCIERROR Error = MediaPlayer1->Error();
@@ -423,27 +439,29 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
                 return TFirstTick::EndTick;
             }
             if (Error != kDeviceInUse)
-                ShowMessage("Drive " + DriveItems[size_t(DriveIndex)] + " - MMSystem error #" + IntToStr(Error) + " " +
+                ShowMessage("Drive " + DriveItem(Index) + " - MMSystem error #" + IntToStr(Error) + " " +
                             MediaPlayer1->ErrorMessage());
             // A drive that fails goes for the next one, whatever the failure.
-            if (++DriveIndex < Count)
+            if (Index + 1 < Count) {
+                DriveCB->SetItemIndex(Index + 1);
                 continue;
+            }
             if (Error != kDeviceInUse)
                 return TFirstTick::Opened;
             ShowMessage("Sorry, all your CDROM devices are currently busy. Please free one of those devices before "
                         "continuing to use this program!");
             UpDateTmr->SetEnabled(false);
-            DriveIndex = -1;
+            DriveCB->SetItemIndex(-1);
             MediaPlayer1->SetTag(kDeviceReady);
             formReady_ = true;
             return TFirstTick::EndTick;
         }
-        if (IsAudioCDVolume(DriveItems[size_t(DriveIndex)]))
+        if (IsAudioCDVolume(DriveItem(Index)))
             break;
         // No audio CD here: prefer a later free drive that holds one.
-        for (int32_t I = DriveIndex + 1; I < Count; ++I) {
-            if (IsAudioCDVolume(DriveItems[size_t(I)]) && !DriveInUse(DriveItems[size_t(I)][0])) {
-                DriveIndex = I;
+        for (int32_t I = Index + 1; I < Count; ++I) {
+            if (IsAudioCDVolume(DriveItem(I)) && !DriveInUse(DriveItem(I)[0])) {
+                DriveCB->SetItemIndex(I);
                 Opened = false;
                 break;
             }
@@ -465,7 +483,7 @@ void TCDMainFrm::FinishOpening(bool Opened)
         Eject->SetShowHint(true);
         if (RecordState == kRecordReload && Mode != mpOpen && Mode != mpNotReady && DiscPresent())
             SyncDiscData(false);
-        OpenDriveIndex = DriveIndex;
+        DriveCB->SetTag(DriveCB->ItemIndex());
         RegisterInstance();
     }
     MediaPlayer1->SetTag(kDeviceReady);
@@ -474,13 +492,13 @@ void TCDMainFrm::FinishOpening(bool Opened)
 
 void TCDMainFrm::RegisterInstance()
 {
-    if (DriveIndex < 0 || MediaPlayer1->DeviceID() == 0)
+    if (DriveCB->ItemIndex() < 0 || MediaPlayer1->DeviceID() == 0)
         return;
     const auto Own = int32_t(Handle());
     TIniFile Ini(kVelmorinIni);
-    const std::string OwnKey = DriveItems[size_t(DriveIndex)].substr(0, 2);
-    for (const std::string& Item : DriveItems) {
-        const std::string Key = Item.substr(0, 2);
+    const std::string OwnKey = DriveItem(DriveCB->ItemIndex()).substr(0, 2);
+    for (int32_t I = 0; I < DriveCB->Items()->Count(); ++I) {
+        const std::string Key = DriveItem(I).substr(0, 2);
         if (Key != OwnKey && Ini.ReadInteger(kInstanceSection, Key, 0) == Own)
             Ini.WriteInteger(kInstanceSection, Key, 0);
     }
@@ -493,8 +511,8 @@ void TCDMainFrm::ClearInstance()
         return;
     const auto Own = int32_t(Handle());
     TIniFile Ini(kVelmorinIni);
-    for (const std::string& Item : DriveItems) {
-        const std::string Key = Item.substr(0, 2);
+    for (int32_t I = 0; I < DriveCB->Items()->Count(); ++I) {
+        const std::string Key = DriveItem(I).substr(0, 2);
         if (Ini.ReadInteger(kInstanceSection, Key, 0) == Own)
             Ini.WriteInteger(kInstanceSection, Key, 0);
     }
@@ -746,7 +764,7 @@ void TCDMainFrm::UpdateButtons()
             Stop->SetEnabled(false);
             Pause->SetEnabled(false);
         } else if (Mode == mpOpen) {
-            for (TButton* Button : {Play, Stop, Pause, nextBtn, Back, RecordBtn, AttachPic})
+            for (TBitBtn* Button : {Play, Stop, Pause, nextBtn, Back, RecordBtn, AttachPic})
                 Button->SetEnabled(false);
             Eject->SetEnabled(true);
         } else if (Mode != mpRecording) {
@@ -760,7 +778,7 @@ void TCDMainFrm::UpdateButtons()
         Back->SetEnabled(!AtFirst);
         return;
     }
-    for (TButton* Button : {Play, Stop, Pause, nextBtn, Back, RecordBtn})
+    for (TBitBtn* Button : {Play, Stop, Pause, nextBtn, Back, RecordBtn})
         Button->SetEnabled(false);
     Eject->SetEnabled(true);
 }
@@ -771,8 +789,13 @@ void TCDMainFrm::ClearDisplay()
         return;
     for (TLabel* Label : {TrkInfo, CurTrkT, TotalT})
         Label->SetCaption("");
+    TimeGauge->SetProgress(0);
     DiscTitles = {};
-    for (TButton* Button : {SaveIni, AttachPic, EditTrk})
+    for (TEdit* Edit : {ArtistNameEB, TitleNameEB}) {
+        Edit->SetText("");
+        Edit->SetEnabled(false);
+    }
+    for (TBitBtn* Button : {SaveIni, AttachPic, EditTrk})
         Button->SetEnabled(false);
     if (!DiscPresent())
         TrkInfo->SetCaption(kNoDisc);
@@ -793,9 +816,11 @@ void TCDMainFrm::UpdateTimeDisplay()
         CurTrkT->SetCaption(Format("[%.2d] %.2d:%.2d ", {int32_t(Track), int32_t(MCI_MSF_MINUTE(Length)),
                                                           int32_t(MCI_MSF_SECOND(Length))}));
     }
-    if (Tracks >= Track && Track != 0)
+    if (Tracks >= Track && Track != 0) {
         TrkInfo->SetCaption(Format(" [%.2d] %.2d:%.2d ", {int32_t(Track), int32_t(MCI_TMSF_MINUTE(Position)),
                                                            int32_t(MCI_TMSF_SECOND(Position))}));
+        UpdateGauge(Track);
+    }
     if (TotalT->Caption().find('[') == std::string::npos) {
         const TTimeFormatScope Msf(*MediaPlayer1, tfMSF);
         const uint32_t Length = MediaPlayer1->Length();
@@ -804,6 +829,16 @@ void TCDMainFrm::UpdateTimeDisplay()
     }
     if (formReady_)
         Invalidate();
+}
+
+void TCDMainFrm::UpdateGauge(uint32_t Track)
+{
+    const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
+    const uint32_t Length = MediaPlayer1->TrackLength(Track);
+    if (Length == 0)
+        return;
+    const double Done = double(MediaPlayer1->Position()) - double(MediaPlayer1->TrackPosition(Track));
+    TimeGauge->SetProgress(int32_t(std::nearbyint(Done / Length * 100)));
 }
 
 // ---------------------------------------------------------------- disc data
@@ -822,6 +857,8 @@ void TCDMainFrm::SyncDiscData(bool Save)
     if (DiscIsKnown(Ini, Section)) {
         if (Save) {
             WriteTapePlan(Ini, Section, DiscPlan);
+            DiscTitles.Artist = ArtistNameEB->Text();
+            DiscTitles.Title = TitleNameEB->Text();
             WriteDiscTitles(Ini, Section, DiscTitles);
         } else {
             LoadDisc(Ini, Section);
@@ -843,6 +880,10 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
         PlayClick(nullptr);
     DiscPlan = ReadTapePlan(Ini, Section);
     DiscTitles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
+    for (TEdit* Edit : {ArtistNameEB, TitleNameEB})
+        Edit->SetEnabled(true);
+    ArtistNameEB->SetText(DiscTitles.Artist);
+    TitleNameEB->SetText(DiscTitles.Title);
     Invalidate();
     UpdateTimeDisplay();
     discDataFresh_ = true;

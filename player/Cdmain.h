@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
-class TButton;
+class TBitBtn;
+class TComboBox;
+class TEdit;
+class TGauge;
 class TLabel;
 class TTimer;
 class TQuenmarkMediaPlayer;
@@ -61,26 +64,24 @@ public:
     TLabel* CurTrkT = nullptr;
     TLabel* TotalT = nullptr;
     TLabel* StatusLbl = nullptr;
-    TButton* Play = nullptr;
-    TButton* Pause = nullptr;
-    TButton* Stop = nullptr;
-    TButton* Back = nullptr;
-    TButton* nextBtn = nullptr;
-    TButton* Eject = nullptr;
-    TButton* RecordBtn = nullptr;
-    TButton* EditTrk = nullptr;
-    TButton* SaveIni = nullptr;
-    TButton* AttachPic = nullptr;
+    TGauge* TimeGauge = nullptr;
+    TBitBtn* Play = nullptr;
+    TBitBtn* Pause = nullptr;
+    TBitBtn* Stop = nullptr;
+    TBitBtn* Back = nullptr;
+    TBitBtn* nextBtn = nullptr;
+    TBitBtn* Eject = nullptr;
+    TBitBtn* RecordBtn = nullptr;
+    TBitBtn* EditTrk = nullptr;
+    TBitBtn* SaveIni = nullptr;
+    TBitBtn* AttachPic = nullptr;
+    TEdit* ArtistNameEB = nullptr;
+    TEdit* TitleNameEB = nullptr;
+    // One item per CD-ROM drive ("E:"); its Tag is the index of the drive
+    // actually open.
+    TComboBox* DriveCB = nullptr;
     TQuenmarkMediaPlayer* MediaPlayer1 = nullptr;
     TTimer* UpDateTmr = nullptr;
-
-    // The CD-ROM drives ("E:"), the one chosen and the one actually open
-    // (-1: none); the choice is offered only on the Windows 95 family with
-    // more than one drive.
-    std::vector<std::string> DriveItems;
-    int32_t DriveIndex = -1;
-    int32_t OpenDriveIndex = -1;
-    bool DriveChoiceEnabled = false;
 
     // The program's arguments, read by the first tick.
     std::vector<std::string> CommandLine;
@@ -88,7 +89,8 @@ public:
     // errors); tests replace it.
     std::function<void(uint32_t ExitCode)> EndProcess;
 
-    // The loaded disc's titles and its saved tape plan, kept as loaded.
+    // The loaded disc's track names (the artist and title are the edits')
+    // and its saved tape plan, kept as loaded.
     TDiscTitles DiscTitles;
     TTapePlan DiscPlan;
     // The tape plan's two sides while a tape is dubbed.
@@ -135,6 +137,7 @@ private:
     void AppIdle(TObject* Sender, bool& Done);
     TFirstTick FirstTick();
     void FillDriveItems();
+    std::string DriveItem(int32_t Index) const;
     // The "-play <track file>" arguments; false when there are none for a
     // listed drive.
     bool PlayFromCommandLine();
@@ -147,6 +150,8 @@ private:
     bool RunTapeSequencer();
     TTapeSide* CurrentSide(bool& Aborted);
     void SetReadoutColours(TColor Back, TColor Fore);
+    // The gauge: the share of the track played, in percent.
+    void UpdateGauge(uint32_t Track);
     void AdjustInterval(bool Present);
     void LoadDisc(TCustomIniFile& Ini, const std::string& Section);
     void ClearInstance();

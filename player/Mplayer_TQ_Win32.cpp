@@ -4,15 +4,16 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Streams.h"
 #include "platform/win/BmpFile.h"
 #include "platform/win/FrameControls.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Rects.h"
 #include "platform/win/WindowFocus.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -49,12 +50,8 @@ std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& Name)
     if (!Resource)
         return Result;
     const auto* Bytes = static_cast<const uint8_t*>(LockResource(LoadResource(HInstance, Resource)));
-    const std::vector<uint8_t> File =
-        detail::WriteBmp(detail::ReadPackedDib({Bytes, SizeofResource(HInstance, Resource)}));
-    TMemoryStream Stream;
-    Stream.Write(File.data(), int32_t(File.size()));
-    Stream.Seek(0, soFromBeginning);
-    Result->LoadFromStream(&Stream);
+    const std::span<const uint8_t> Dib(Bytes, SizeofResource(HInstance, Resource));
+    Result->SetHandle(detail::AddBitmap(std::make_shared<detail::TSurface>(detail::ReadPackedDib(Dib))));
     return Result;
 }
 

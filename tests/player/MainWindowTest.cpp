@@ -6,6 +6,8 @@
 
 #include "tests/player/PlayerFixture.h"
 
+#include "platform/classes/ComboBox.h"
+#include "platform/classes/Edit.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
@@ -68,8 +70,9 @@ TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
     EXPECT_TRUE(W.UpDateTmr->Enabled());
     EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
     EXPECT_EQ(W.TotalT->Caption(), " [03] 00:21 ");
-    EXPECT_EQ(W.DriveItems, (std::vector<std::string>{"D:"}));
-    EXPECT_FALSE(W.DriveChoiceEnabled);
+    EXPECT_EQ(W.DriveCB->Items()->Count(), 1);
+    EXPECT_EQ(W.DriveCB->Items()->Strings(0), "D:");
+    EXPECT_FALSE(W.DriveCB->Enabled());
 
     const std::string Section = "CD" + std::to_string(kDiscKey);
     EXPECT_EQ(Read(Section, "Artist"), "unknown artist");
@@ -77,7 +80,8 @@ TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
     EXPECT_EQ(Read(Section, "Track3"), "Track 3");
     EXPECT_EQ(Read(Section, "TapeSize"), "60 minutes");
     EXPECT_EQ(Read(Section, "Side1Tracks"), "");
-    EXPECT_EQ(W.DiscTitles.Artist, "unknown artist");
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
+    EXPECT_EQ(W.TitleNameEB->Text(), "unknown");
     EXPECT_EQ(W.DiscTitles.TrackNames.size(), 3u);
     EXPECT_EQ(Instance("D:"), Handle());
     EXPECT_TRUE(ExitCodes.empty());
@@ -98,8 +102,8 @@ TEST_F(MainWindowTest, AKnownDiscIsLoadedAndPlayedWithAutoPlay)
     Tick();
     TCDMainFrm& W = Window();
     EXPECT_EQ(W.MediaPlayer1->Mode(), mpPlaying);
-    EXPECT_EQ(W.DiscTitles.Artist, "The Testers");
-    EXPECT_EQ(W.DiscTitles.Title, "Unknown Title");
+    EXPECT_EQ(W.ArtistNameEB->Text(), "The Testers");
+    EXPECT_EQ(W.TitleNameEB->Text(), "Unknown Title");
     EXPECT_EQ(W.DiscTitles.TrackNames, (std::vector<std::string>{"Track 1", "Second", "Track 3"}));
     EXPECT_EQ(W.DiscPlan.Side1Tracks, "1, 3");
     EXPECT_EQ(Read("CD" + std::to_string(kDiscKey), "Title"), "(none)");
@@ -153,6 +157,19 @@ TEST_F(MainWindowTest, WithoutADiscTheReadoutSaysSo)
     Tick();
     EXPECT_EQ(W.TrkInfo->Caption(), " No Disc!");
     EXPECT_EQ(W.MediaPlayer1->Mode(), mpOpen);
+    EXPECT_EQ(Instance("D:"), Handle());
+}
+
+TEST_F(MainWindowTest, ADiscOfOneTrackCountsAsNone)
+{
+    Insert('D', {750});
+    TCDMainFrm& W = Window();
+    W.Hide();
+    Tick();
+    EXPECT_FALSE(W.DiscPresent());
+    EXPECT_EQ(W.ArtistNameEB->Text(), "");
+    TIniFile Ini(kVelmorinIni);
+    EXPECT_FALSE(Ini.SectionExists("CD9986"));
     EXPECT_EQ(Instance("D:"), Handle());
 }
 
@@ -252,8 +269,8 @@ TEST_F(MainWindowTwoDrivesTest, InstanceKeysAreWrittenOnOpeningAndClearedOnExit)
         Ini.WriteString(kInstanceSection, "E:", Own);
     }
     Tick();
-    EXPECT_TRUE(Window().DriveChoiceEnabled);
-    EXPECT_EQ(Window().OpenDriveIndex, 0);
+    EXPECT_TRUE(Window().DriveCB->Enabled());
+    EXPECT_EQ(Window().DriveCB->Tag(), 0);
     EXPECT_EQ(Instance("D:"), Own);
     EXPECT_EQ(Instance("E:"), "0");
     Window().Close();
@@ -269,7 +286,7 @@ TEST_F(MainWindowTwoDrivesTest, AFailingDriveIsLeftForTheNextOne)
     Tick();
     ASSERT_EQ(user.Shown().size(), 1u);
     EXPECT_NE(user.Shown()[0].find("Drive D: - MMSystem error #275 "), std::string::npos) << user.Shown()[0];
-    EXPECT_EQ(Window().OpenDriveIndex, 1);
+    EXPECT_EQ(Window().DriveCB->Tag(), 1);
     EXPECT_EQ(Window().MediaPlayer1->FileName(), "E:");
     EXPECT_EQ(Instance("E:"), Handle());
     EXPECT_EQ(Instance("D:"), "(none)");
@@ -279,7 +296,7 @@ TEST_F(MainWindowTwoDrivesTest, AnEmptyDriveGivesWayToALaterOneWithAnAudioCD)
 {
     Insert('E');
     Tick();
-    EXPECT_EQ(Window().OpenDriveIndex, 1);
+    EXPECT_EQ(Window().DriveCB->Tag(), 1);
     EXPECT_EQ(Instance("E:"), Handle());
 }
 
@@ -295,7 +312,7 @@ TEST_F(MainWindowTwoDrivesTest, WhenEveryDriveIsBusyNothingIsOpenedOrRegistered)
                 mrOk);
     Tick();
     TCDMainFrm& W = Window();
-    EXPECT_EQ(W.DriveIndex, -1);
+    EXPECT_EQ(W.DriveCB->ItemIndex(), -1);
     EXPECT_EQ(W.MediaPlayer1->Tag(), kDeviceReady);
     EXPECT_FALSE(W.UpDateTmr->Enabled());
     EXPECT_TRUE(W.FormReady());
@@ -469,7 +486,7 @@ TEST_F(MainWindowTest, MessagesAskForATickOrAReload)
         Ini.WriteString("CD" + std::to_string(kDiscKey), "Artist", "Looked Up");
     }
     SendMessageA(W.Handle(), WM_RELOADDISCDATA, 0, 0);
-    EXPECT_EQ(W.DiscTitles.Artist, "Looked Up");
+    EXPECT_EQ(W.ArtistNameEB->Text(), "Looked Up");
 }
 
 }  // namespace

@@ -63,7 +63,16 @@ object CDMainFrm: TCDMainFrm
     ParentColor = False
     ParentFont = False
   end
-  object Back: TButton
+  object TimeGauge: TGauge
+    Left = 8
+    Top = 32
+    Width = 404
+    Height = 6
+    BackColor = 0
+    ForeColor = 32896
+    ShowText = False
+  end
+  object Back: TBitBtn
     Left = 8
     Top = 40
     Width = 52
@@ -75,7 +84,7 @@ object CDMainFrm: TCDMainFrm
     ShowHint = True
     TabOrder = 0
   end
-  object Play: TButton
+  object Play: TBitBtn
     Left = 66
     Top = 40
     Width = 52
@@ -88,7 +97,7 @@ object CDMainFrm: TCDMainFrm
     TabOrder = 1
     OnClick = PlayClick
   end
-  object Pause: TButton
+  object Pause: TBitBtn
     Left = 124
     Top = 40
     Width = 52
@@ -101,7 +110,7 @@ object CDMainFrm: TCDMainFrm
     TabOrder = 2
     OnClick = PauseClick
   end
-  object Stop: TButton
+  object Stop: TBitBtn
     Left = 182
     Top = 40
     Width = 52
@@ -113,7 +122,7 @@ object CDMainFrm: TCDMainFrm
     ShowHint = True
     TabOrder = 3
   end
-  object nextBtn: TButton
+  object nextBtn: TBitBtn
     Left = 240
     Top = 40
     Width = 52
@@ -125,7 +134,7 @@ object CDMainFrm: TCDMainFrm
     ShowHint = True
     TabOrder = 4
   end
-  object Eject: TButton
+  object Eject: TBitBtn
     Left = 298
     Top = 40
     Width = 52
@@ -137,7 +146,7 @@ object CDMainFrm: TCDMainFrm
     ShowHint = True
     TabOrder = 5
   end
-  object RecordBtn: TButton
+  object RecordBtn: TBitBtn
     Left = 356
     Top = 40
     Width = 52
@@ -149,7 +158,7 @@ object CDMainFrm: TCDMainFrm
     ShowHint = True
     TabOrder = 6
   end
-  object EditTrk: TButton
+  object EditTrk: TBitBtn
     Left = 8
     Top = 76
     Width = 64
@@ -159,7 +168,7 @@ object CDMainFrm: TCDMainFrm
     HelpContext = 270
     TabOrder = 7
   end
-  object SaveIni: TButton
+  object SaveIni: TBitBtn
     Left = 78
     Top = 76
     Width = 64
@@ -169,7 +178,7 @@ object CDMainFrm: TCDMainFrm
     HelpContext = 270
     TabOrder = 8
   end
-  object AttachPic: TButton
+  object AttachPic: TBitBtn
     Left = 148
     Top = 76
     Width = 64
@@ -178,6 +187,33 @@ object CDMainFrm: TCDMainFrm
     Enabled = False
     HelpContext = 270
     TabOrder = 9
+  end
+  object ArtistNameEB: TEdit
+    Left = 216
+    Top = 76
+    Width = 196
+    Height = 21
+    Enabled = False
+    HelpContext = 270
+    TabOrder = 10
+  end
+  object TitleNameEB: TEdit
+    Left = 216
+    Top = 100
+    Width = 196
+    Height = 21
+    Enabled = False
+    HelpContext = 270
+    TabOrder = 11
+  end
+  object DriveCB: TComboBox
+    Left = 352
+    Top = 124
+    Width = 60
+    Height = 21
+    Style = csDropDownList
+    Enabled = False
+    TabOrder = 12
   end
   object MediaPlayer1: TQuenmarkMediaPlayer
     Left = 8
