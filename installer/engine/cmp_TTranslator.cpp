@@ -1,7 +1,9 @@
 #include "installer/engine/cmp_TTranslator.h"
 
 #include "installer/engine/LanguageFonts.h"
+#include "installer/engine/cmp_TTranslateControls.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/WinControl.h"
 #include "platform/classes/PropertyAccess.h"
@@ -66,13 +68,19 @@ THrvcLanguage LanguageOfPrimary(int32_t Primary)
     }
 }
 
-// Hides a control (a form aside) while its texts change; shows it as it was
-// and realigns a windowed control afterwards, also when the translation raises.
+// Hides a control (a form or an image aside) and stops a label sizing itself
+// while its texts change; puts both back and realigns a windowed control
+// afterwards, also when the translation raises.
 class TTranslationScope {
 public:
-    explicit TTranslationScope(TComponent& Component) : control_(dynamic_cast<TControl*>(&Component))
+    explicit TTranslationScope(TComponent& Component)
+        : control_(dynamic_cast<TControl*>(&Component)), label_(dynamic_cast<TLabel*>(&Component))
     {
-        if (!control_ || dynamic_cast<TCustomForm*>(control_))
+        if (label_) {
+            labelAutoSize_ = label_->AutoSize();
+            label_->SetAutoSize(false);
+        }
+        if (!control_ || dynamic_cast<TCustomForm*>(control_) || dynamic_cast<TImage*>(control_))
             return;
         wasVisible_ = control_->Visible();
         hidden_ = true;
@@ -80,6 +88,8 @@ public:
     }
     ~TTranslationScope()
     {
+        if (label_)
+            label_->SetAutoSize(labelAutoSize_);
         if (hidden_)
             control_->SetVisible(wasVisible_);
         if (auto* windowed = dynamic_cast<TWinControl*>(control_))
@@ -90,6 +100,8 @@ public:
 
 private:
     TControl* control_;
+    TLabel* label_;
+    bool labelAutoSize_ = false;
     bool wasVisible_ = false;
     bool hidden_ = false;
 };
@@ -309,8 +321,16 @@ THrvcLanguage TTranslator::TranslateComponent(THrvcLanguage Source, TComponent* 
     if (!Component)
         return Source;
     const TTranslationScope scope(*Component);
-    TranslateTexts(Source, *Component);
-    TranslateStringLists(Source, *Component);
+    // A caption with a text number is done with its own texts; a negative
+    // number keeps the caption as it is.
+    if (const int32_t glid = GLIDOf(*Component); glid != 0) {
+        auto& control = static_cast<TControl&>(*Component);
+        if (glid > 0)
+            control.SetCaption(TranslateGLID(glid, control.Caption()));
+    } else {
+        TranslateTexts(Source, *Component);
+        TranslateStringLists(Source, *Component);
+    }
     for (int32_t i = 0; i < Component->ComponentCount(); ++i)
         if (!dynamic_cast<TCustomForm*>(Component->Components(i)))
             TranslateComponent(Source, Component->Components(i));

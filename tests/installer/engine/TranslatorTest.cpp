@@ -1,4 +1,5 @@
 #include "installer/engine/cmp_TTranslator.h"
+#include "installer/engine/cmp_TTranslateControls.h"
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -386,6 +387,52 @@ TEST_F(TranslatorTest, ControlsAreHiddenWhileTranslatedAndKeepTheirVisibility)
     shown->SetCaption("Cancel");
     EXPECT_THROW(translator_->TranslateComponent(hlEnglish, shown), Exception);
     EXPECT_TRUE(shown->Visible()) << "shown again when the translation raises";
+}
+
+TEST_F(TranslatorTest, NumberedCaptionsGoByTheirNumberAlone)
+{
+    TTestPage page(nullptr);
+    const auto Label = [&](int32_t GLID) {
+        auto* label = new TTranslateLabel(&page);
+        label->SetGLID(GLID);
+        return static_cast<TControl*>(label);
+    };
+    auto* button = new TTranslateBitBtn(&page);
+    button->SetGLID(6);
+    struct Case {
+        TControl* Control;
+        const char* Caption;
+        const char* Translated;
+        const char* HintAfter;  // of the hint "Cancel"
+    };
+    const Case Cases[] = {
+        {Label(10), "Not in the table", "Bienvenue", "Cancel"},  // by number; other texts left alone
+        {button, "Cancel", "Annuler", "Cancel"},
+        {Label(0), "Cancel", "Annuler", "Annuler"},  // translated like any label
+        {Label(-1), "Cancel", "Cancel", "Cancel"},   // keeps its texts
+    };
+    for (const Case& C : Cases) {
+        C.Control->SetCaption(C.Caption);
+        C.Control->SetHint("Cancel");
+    }
+    translator_->TranslateComponent(hlEnglish, &page);
+    for (const Case& C : Cases) {
+        EXPECT_EQ(C.Control->Caption(), C.Translated);
+        EXPECT_EQ(C.Control->Hint(), C.HintAfter) << C.Caption;
+    }
+}
+
+TEST_F(TranslatorTest, LabelsKeepTheirAutoSize)
+{
+    TTestPage page(nullptr);
+    auto* sized = new TLabel(&page);
+    auto* fixed = new TLabel(&page);
+    fixed->SetAutoSize(false);
+    sized->SetCaption("Cancel");
+    translator_->TranslateComponent(hlEnglish, &page);
+    EXPECT_EQ(sized->Caption(), "Annuler");
+    EXPECT_TRUE(sized->AutoSize());
+    EXPECT_FALSE(fixed->AutoSize());
 }
 
 TEST_F(TranslatorTest, IntoRestoresTheLanguageWhenTheWalkRaises)
