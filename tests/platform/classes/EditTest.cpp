@@ -27,7 +27,7 @@ TEST_F(EditTest, KeysMoveTheCaretAndShiftExtendsTheSelection)
 {
     struct Step {
         WORD Key;
-        std::initializer_list<WORD> Held;
+        std::vector<WORD> Held;  // an initializer_list member would dangle
         int32_t SelStart;
         int32_t SelLength;
     };

@@ -11,7 +11,7 @@ TextControlsTest::TextControlsTest()
     Pump();
 }
 
-void TextControlsTest::Press(WORD Key, std::initializer_list<WORD> Held)
+void TextControlsTest::Press(WORD Key, const std::vector<WORD>& Held)
 {
     for (WORD H : Held)
         InjectKey(H, true);

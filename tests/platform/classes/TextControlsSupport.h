@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class TextControlsTest : public FormTest {
 public:
@@ -23,7 +24,7 @@ public:
         return Control;
     }
     // Presses and releases Key on the focused window with Held keys down.
-    void Press(WORD Key, std::initializer_list<WORD> Held = {});
+    void Press(WORD Key, const std::vector<WORD>& Held = {});
     void Type(const std::string& Chars);
     // A mouse message at a client point of the control (through the input
     // layer, so capture and hit testing apply).
