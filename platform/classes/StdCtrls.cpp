@@ -289,6 +289,7 @@ const TMetaClass& TCheckBox::StaticClass()
         .Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false)
         .Enum("State", CheckBoxStateType(), &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked)
         .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Stored(false)
+        .Boolean("ParentColor", &TCheckBox::ParentColor, &TCheckBox::SetParentColor).Default(true)
         .Build();
     return Class;
 }
@@ -337,6 +338,7 @@ const TMetaClass& TRadioButton::StaticClass()
         .Enum("Alignment", AlignmentType(), &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify)
         .Boolean("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false)
         .Boolean("TabStop", &TRadioButton::TabStop, &TRadioButton::SetTabStop).Default(false)
+        .Boolean("ParentColor", &TRadioButton::ParentColor, &TRadioButton::SetParentColor).Default(true)
         .Build();
     return Class;
 }
@@ -516,6 +518,7 @@ const TMetaClass& TStaticText::StaticClass()
         .Default(sbsNone)
         .Boolean("ShowAccelChar", &TStaticText::ShowAccelChar, &TStaticText::SetShowAccelChar).Default(true)
         .Component("FocusControl", &TStaticText::FocusControl, &TStaticText::SetFocusControl)
+        .Boolean("ParentColor", &TStaticText::ParentColor, &TStaticText::SetParentColor).Default(true)
         .Build();
     return Class;
 }
@@ -611,6 +614,7 @@ const TMetaClass& TCustomGroupBox::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TCustomGroupBox>("TCustomGroupBox", &TCustomControl::StaticClass())
         .String("Caption", &TCustomGroupBox::Caption, &TCustomGroupBox::SetCaption)
+        .Boolean("ParentColor", &TCustomGroupBox::ParentColor, &TCustomGroupBox::SetParentColor).Default(true)
         .Build();
     return Class;
 }

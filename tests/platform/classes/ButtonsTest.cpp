@@ -379,3 +379,19 @@ TEST_F(ButtonsTest, GlyphsComeFromFormFilesAsData)
     EXPECT_EQ(Add->NumGlyphs(), 2);
     EXPECT_TRUE(GetPropInfo(*Add, "Glyph")->Stored(*Add));
 }
+
+TEST_F(ButtonsTest, ABadGlyphInAFormFileIsAReadError)
+{
+    TForm Root(nullptr);
+    try {
+        ReadFormText(&Root, "object Root: TForm\n"
+                            "  object AddTrack: TSpeedButton\n"
+                            "    Glyph.Data = {424D0000}\n"
+                            "  end\n"
+                            "end\n");
+        ADD_FAILURE() << "read";
+    } catch (const EReadError& E) {
+        EXPECT_NE(std::string(E.Message()).find("line 3"), std::string::npos) << E.Message();
+    }
+    EXPECT_EQ(Root.FindComponent("AddTrack"), nullptr) << "what the read made is gone";
+}
