@@ -486,3 +486,20 @@ TEST_F(StdCtrlsTest, StaticTextAcceleratorFocusesItsControl)
     delete Target;
     EXPECT_EQ(Text->FocusControl(), nullptr);
 }
+
+TEST_F(StdCtrlsTest, FocusRectangleGoesAroundTheCaption)
+{
+    for (TButtonControl* Control : std::initializer_list<TButtonControl*>{Form.Add<TCheckBox>(100, 10, "Check"),
+                                                                           Form.Add<TRadioButton>(100, 40, "Radio")}) {
+        detail::TSurface Plain = detail::CaptureWindow(Control->Handle());
+        EXPECT_EQ(PixelColumn(Plain, 16, 0, 17).find('I'), std::string::npos) << Control->ClassName();
+        Control->SetFocus();
+        Pump();
+        detail::TSurface Focused = detail::CaptureWindow(Control->Handle());
+        // The dotted line one pixel left of the caption, which starts 4 pixels
+        // right of the 13-pixel mark.
+        EXPECT_NE(PixelColumn(Focused, 16, 0, 17).find("IFIFI"), std::string::npos)
+            << Control->ClassName() << ": " << PixelColumn(Focused, 16, 0, 17);
+        EXPECT_EQ(PixelColumn(Focused, 15, 0, 17).find('I'), std::string::npos) << Control->ClassName();
+    }
+}
