@@ -487,6 +487,11 @@ TEST_F(MainWindowTest, MessagesAskForATickOrAReload)
     }
     SendMessageA(W.Handle(), WM_RELOADDISCDATA, 0, 0);
     EXPECT_EQ(W.ArtistNameEB->Text(), "Looked Up");
+
+    Application->Minimize();
+    EXPECT_EQ(SendMessageA(W.Handle(), WM_RESTOREINSTANCE, 0, 0), 0);
+    EXPECT_FALSE(Application->Minimized());
+    EXPECT_EQ(W.WindowState(), wsNormal);
 }
 
 }  // namespace
