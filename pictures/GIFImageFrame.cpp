@@ -6,6 +6,8 @@
 #include "platform/rtl/Streams.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr uint8_t ReservedBits = 0x18;
 constexpr uint8_t TrailerByte = ';';
 
 // The fewest bits that hold every pixel value.
-int32_t PixelBits(const std::vector<uint8_t>& Data)
+int32_t PixelBits(const TGIFPixels& Data)
 {
     const uint8_t highest = Data.empty() ? 0 : *std::max_element(Data.begin(), Data.end());
     int32_t bits = 0;
@@ -26,6 +28,29 @@ int32_t PixelBits(const std::vector<uint8_t>& Data)
 }
 
 } // namespace
+
+TGIFPixels::TGIFPixels(size_t Size) : FBytes(static_cast<uint8_t*>(std::calloc(Size, 1))), FSize(Size)
+{
+    if (!FBytes && Size > 0)
+        throw std::bad_alloc();
+}
+
+TGIFPixels::TGIFPixels(TGIFPixels&& Other) noexcept
+    : FBytes(std::move(Other.FBytes)), FSize(std::exchange(Other.FSize, 0))
+{
+}
+
+TGIFPixels& TGIFPixels::operator=(TGIFPixels&& Other) noexcept
+{
+    FBytes = std::move(Other.FBytes);
+    FSize = std::exchange(Other.FSize, 0);
+    return *this;
+}
+
+bool TGIFPixels::operator==(const TGIFPixels& Other) const
+{
+    return std::equal(begin(), end(), Other.begin(), Other.end());
+}
 
 TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage)
     : TGIFItem(GIFImage), FColorMap(this), FExtensions(this)
@@ -74,7 +99,7 @@ void TGIFSubImage::SetSize(uint16_t AWidth, uint16_t AHeight)
         throw GIFException("Image is too large");
     detail::GIFSetWord(&FDescriptor[5], AWidth);
     detail::GIFSetWord(&FDescriptor[7], AHeight);
-    FData.assign(static_cast<size_t>(AWidth) * AHeight, 0);
+    FData = TGIFPixels(static_cast<size_t>(AWidth) * AHeight);
 }
 
 void TGIFSubImage::SetInterlaced(bool Value)
@@ -107,8 +132,7 @@ void TGIFSubImage::Clear()
 {
     FExtensions.Clear();
     FColorMap.Clear();
-    FData.clear();
-    FData.shrink_to_fit();
+    FData = TGIFPixels();
     detail::GIFSetWord(&FDescriptor[5], 0);
     detail::GIFSetWord(&FDescriptor[7], 0);
     FTransparent = false;

@@ -8,9 +8,40 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 class TGIFGraphicControlExtension;
+
+// A frame's pixels in zeroed memory from calloc, so that a new buffer costs
+// only the pages that are written: a large frame whose data end early stays
+// cheap.
+class TGIFPixels {
+public:
+    TGIFPixels() = default;
+    // Size zero bytes.
+    explicit TGIFPixels(size_t Size);
+    TGIFPixels(TGIFPixels&& Other) noexcept;
+    TGIFPixels& operator=(TGIFPixels&& Other) noexcept;
+
+    uint8_t* data() { return FBytes.get(); }
+    const uint8_t* data() const { return FBytes.get(); }
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    uint8_t* begin() { return data(); }
+    uint8_t* end() { return data() + FSize; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + FSize; }
+    bool operator==(const TGIFPixels& Other) const;
+
+private:
+    struct TFree {
+        void operator()(uint8_t* Bytes) const { std::free(Bytes); }
+    };
+    std::unique_ptr<uint8_t[], TFree> FBytes;
+    size_t FSize = 0;
+};
 
 constexpr uint8_t bsImageSeparator = ',';
 
@@ -46,9 +77,9 @@ public:
     TGIFExtensionList& Extensions() { return FExtensions; }
     const TGIFExtensionList& Extensions() const { return FExtensions; }
     // One byte per pixel, row after row from the top.
-    std::vector<uint8_t>& Data() { return FData; }
-    const std::vector<uint8_t>& Data() const { return FData; }
-    uint8_t Pixels(int32_t X, int32_t Y) const { return FData[static_cast<size_t>(Y) * Width() + X]; }
+    TGIFPixels& Data() { return FData; }
+    const TGIFPixels& Data() const { return FData; }
+    uint8_t Pixels(int32_t X, int32_t Y) const { return FData.data()[static_cast<size_t>(Y) * Width() + X]; }
     // Replaces each pixel (and a transparent frame's transparent index) by
     // its entry in NewIndex.
     void RemapPixels(const std::array<uint8_t, 256>& NewIndex);
@@ -76,7 +107,7 @@ private:
     std::array<uint8_t, 10> FDescriptor{bsImageSeparator};
     TGIFLocalColorMap FColorMap;
     TGIFExtensionList FExtensions;
-    std::vector<uint8_t> FData;
+    TGIFPixels FData;
     TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
     bool FTransparent = false;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -34,213 +35,156 @@ std::vector<int32_t> RowOrder(int32_t Height, bool Interlaced)
     return rows;
 }
 
-// Codes from the data sub-blocks.
-class TCodeReader {
+// The data sub-blocks of one frame, gathered into one buffer, so that codes
+// are taken by bit position without looking for block ends.
+class TCodeData {
 public:
-    TCodeReader(TStream* Stream, TGIFSubImage& Frame) : FStream(Stream), FFrame(Frame) {}
-
-    // The next code of Width bits, or nothing when the data are used up.
-    std::optional<int32_t> Read(int32_t Width)
+    // Reads sub-blocks up to and including the 0 terminator, or to the end of
+    // the stream.
+    explicit TCodeData(TStream* Stream)
     {
-        while (FBits < Width) {
-            if (FPosition == FLength && !NextBlock())
-                return std::nullopt;
-            FBuffer |= static_cast<uint32_t>(FBlock[FPosition++]) << FBits;
-            FBits += 8;
+        std::array<uint8_t, 255> block{};
+        for (std::optional<uint8_t> size = detail::GIFReadByte(Stream); size && *size != 0;
+             size = detail::GIFReadByte(Stream)) {
+            const int32_t length = Stream->Read(block.data(), *size);
+            FBytes.insert(FBytes.end(), block.begin(), block.begin() + length);
+            if (length < *size) {
+                FCut = true;
+                break;
+            }
         }
-        const auto code = static_cast<int32_t>(FBuffer & ((1u << Width) - 1));
-        FBuffer >>= Width;
-        FBits -= Width;
+        FBitCount = FBytes.size() * 8;
+        // Room for reading 8 bytes at any position that holds bits.
+        FBytes.resize(FBytes.size() + sizeof(uint64_t), 0);
+    }
+
+    // True when a sub-block ended before its size said.
+    bool Cut() const { return FCut; }
+
+    // The next code of Width bits, or -1 when the data are used up.
+    int32_t Read(int32_t Width)
+    {
+        if (FBitPosition + static_cast<size_t>(Width) > FBitCount)
+            return -1;
+        uint64_t bits = 0;
+        std::memcpy(&bits, FBytes.data() + FBitPosition / 8, sizeof(bits));
+        const auto code = static_cast<int32_t>((bits >> (FBitPosition % 8)) & ((1u << Width) - 1));
+        FBitPosition += static_cast<size_t>(Width);
         return code;
     }
 
-    // Warns once that the pixels ran out before the frame was full.
-    void UnderRun()
-    {
-        if (!FWarned)
-            FFrame.Warning(1, "Decoder bit buffer under-run");
-        FWarned = true;
-    }
-
-    // Moves past the 0 terminator.
-    void SkipRest()
-    {
-        if (!FEnded)
-            detail::GIFSkipSubBlocks(FStream);
-        FEnded = true;
-    }
-
 private:
-    bool NextBlock()
-    {
-        while (!FEnded) {
-            const std::optional<uint8_t> size = detail::GIFReadByte(FStream);
-            if (!size || *size == 0) {
-                FEnded = true;
-                return false;
-            }
-            FLength = FStream->Read(FBlock.data(), *size);
-            FPosition = 0;
-            if (FLength < *size) {
-                FFrame.Warning(1, "Premature end of data");
-                FWarned = true;
-                FEnded = true;
-            }
-            if (FLength > 0)
-                return true;
-        }
-        return false;
-    }
-
-    TStream* FStream;
-    TGIFSubImage& FFrame;
-    std::array<uint8_t, 255> FBlock{};
-    int32_t FLength = 0;
-    int32_t FPosition = 0;
-    uint32_t FBuffer = 0;
-    int32_t FBits = 0;
-    bool FEnded = false;
-    bool FWarned = false;
+    std::vector<uint8_t> FBytes;
+    size_t FBitCount = 0;
+    size_t FBitPosition = 0;
+    bool FCut = false;
 };
 
-// Where decoded pixels go: the frame's rows in file order.
-class TPixelSink {
-public:
-    explicit TPixelSink(TGIFSubImage& Frame)
-        : FData(Frame.Data().data()), FWidth(Frame.Width()), FRows(RowOrder(Frame.Height(), Frame.Interlaced()))
-    {
-        if (!FRows.empty() && FWidth > 0)
-            StartRow();
-    }
+// How decoding ended.
+enum class TDecodeEnd { Full, EndCode, UnderRun, InvalidCode };
 
-    bool Full() const { return FRow >= FRows.size() || FWidth == 0; }
-
-    // Takes the values from End back to Begin until the frame is full.
-    void PutReversed(const uint16_t* Begin, const uint16_t* End)
-    {
-        while (End != Begin && !Full()) {
-            const std::ptrdiff_t count = std::min(End - Begin, FRowEnd - FOut);
-            for (std::ptrdiff_t i = 0; i < count; ++i)
-                *FOut++ = static_cast<uint8_t>(*--End);
-            if (FOut == FRowEnd) {
-                ++FRow;
-                if (!Full())
-                    StartRow();
-            }
-        }
-    }
-
-private:
-    void StartRow()
-    {
-        FOut = FData + static_cast<size_t>(FRows[FRow]) * static_cast<size_t>(FWidth);
-        FRowEnd = FOut + FWidth;
-    }
-
-    uint8_t* FData;
-    int32_t FWidth;
-    std::vector<int32_t> FRows;
-    size_t FRow = 0;
-    uint8_t* FOut = nullptr;
-    uint8_t* FRowEnd = nullptr;
-};
-
-// The decoder's string table and the expansion of one code.
+// The decoder's string table. Each entry knows its length, so a string is
+// written straight to its place in the output, last value first.
 class TLzwDecoder {
 public:
-    TLzwDecoder(int32_t MinimumCodeSize, TCodeReader& Reader, TPixelSink& Sink)
-        : FClearCode(1 << MinimumCodeSize), FEndCode(FClearCode + 1), FMinimumCodeSize(MinimumCodeSize),
-          FReader(Reader), FSink(Sink)
+    TLzwDecoder(int32_t MinimumCodeSize, TCodeData& Data)
+        : FClearCode(1 << MinimumCodeSize), FEndCode(FClearCode + 1), FMinimumCodeSize(MinimumCodeSize), FData(Data)
     {
+        for (int32_t i = 0; i < FClearCode; ++i) {
+            FSuffix[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+            FLength[static_cast<size_t>(i)] = 1;
+        }
     }
 
-    // True when a code named no entry of the table.
-    bool InvalidCode() const { return FInvalid; }
-
-    void Run()
+    // Fills the pixels from Out to End in file order; Out ends after the last
+    // one decoded.
+    TDecodeEnd Run(uint8_t*& Out, uint8_t* End)
     {
-        bool started = false;
-        while (!FSink.Full()) {
-            const std::optional<int32_t> code = started ? FReader.Read(FWidth) : FClearCode;
-            started = true;
-            if (!code) {
-                FReader.UnderRun();
-                return;
-            }
-            if (*code == FEndCode || !Decode(*code))
-                return;
+        if (Out == End)
+            return TDecodeEnd::Full;
+        TDecodeEnd ended = Restart(Out);
+        while (ended == TDecodeEnd::Full && Out < End) {
+            const int32_t code = FData.Read(FWidth);
+            if (code < 0)
+                return TDecodeEnd::UnderRun;
+            if (code == FClearCode)
+                ended = Restart(Out);
+            else if (code == FEndCode)
+                return TDecodeEnd::EndCode;
+            else if (code > FNextFree)
+                return TDecodeEnd::InvalidCode;
+            else
+                Out = Expand(code, Out, End);
         }
+        return ended;
     }
 
 private:
-    // False when decoding ends here.
-    bool Decode(int32_t Code)
-    {
-        if (Code == FClearCode)
-            return Restart();
-        if (Code > FNextFree) {
-            FInvalid = true;
-            return false;
-        }
-        const int32_t incoming = Code;
-        uint16_t* top = FStack.data();
-        if (Code == FNextFree) {
-            *top++ = static_cast<uint16_t>(FFirst);
-            Code = FOld;
-        }
-        // Entries only ever point at older ones, so a walk ends within the
-        // table; a longer one means the table is broken.
-        for (int32_t steps = 0; Code >= FClearCode; ++steps) {
-            if (steps >= MaxCodes)
-                throw GIFException("Circular decoder table entry");
-            *top++ = FSuffix[Code];
-            Code = FPrefix[Code];
-        }
-        FFirst = Code;
-        *top++ = static_cast<uint16_t>(FFirst);
-        AddEntry();
-        FOld = incoming;
-        FSink.PutReversed(FStack.data(), top);
-        return true;
-    }
-
     // The table is reset; the first code after it is a pixel, or the end.
-    bool Restart()
+    TDecodeEnd Restart(uint8_t*& Out)
     {
-        for (int32_t i = 0; i < MaxCodes; ++i) {
-            FPrefix[i] = 0;
-            FSuffix[i] = static_cast<uint16_t>(i < FClearCode ? i : 0);
-        }
         FWidth = FMinimumCodeSize + 1;
         FLimit = 2 * FClearCode;
         FNextFree = FClearCode + 2;
-        std::optional<int32_t> code;
-        do
-            code = FReader.Read(FWidth);
-        while (code && *code == FClearCode);
-        if (!code) {
-            FReader.UnderRun();
-            return false;
-        }
-        if (*code == FEndCode)
-            return false;
-        if (*code > FClearCode) {
-            FInvalid = true;
-            return false;
-        }
-        FFirst = FOld = *code;
-        const auto pixel = static_cast<uint16_t>(*code);
-        FSink.PutReversed(&pixel, &pixel + 1);
-        return true;
+        int32_t code = FData.Read(FWidth);
+        while (code == FClearCode)
+            code = FData.Read(FWidth);
+        if (code < 0)
+            return TDecodeEnd::UnderRun;
+        if (code == FEndCode)
+            return TDecodeEnd::EndCode;
+        if (code > FClearCode)
+            return TDecodeEnd::InvalidCode;
+        FOld = code;
+        *Out++ = static_cast<uint8_t>(code);
+        return TDecodeEnd::Full;
     }
 
-    void AddEntry()
+    // Writes the string of Code (the previous string and its first value when
+    // Code is the next free one), adds the table entry and returns the new end.
+    uint8_t* Expand(int32_t Code, uint8_t* Out, uint8_t* End)
+    {
+        const bool repeat = Code == FNextFree;
+        const int32_t known = repeat ? FOld : Code;
+        const size_t length = FLength[static_cast<size_t>(known)] + (repeat ? 1u : 0u);
+        if (length > static_cast<size_t>(End - Out)) {
+            // The frame ends inside this string: only its start is kept.
+            std::array<uint8_t, MaxCodes + 1> whole{};
+            WriteString(known, whole.data());
+            if (repeat)
+                whole[length - 1] = whole[0];
+            std::copy_n(whole.begin(), End - Out, Out);
+            return End;
+        }
+        WriteString(known, Out);
+        if (repeat)
+            Out[length - 1] = Out[0];
+        AddEntry(Out[0]);
+        FOld = Code;
+        return Out + length;
+    }
+
+    void WriteString(int32_t Code, uint8_t* Out) const
+    {
+        auto code = static_cast<size_t>(Code);
+        for (size_t i = FLength[code] - 1; i > 0; --i) {
+            Out[i] = FSuffix[code];
+            code = FPrefix[code];
+        }
+        Out[0] = FSuffix[code];
+    }
+
+    void AddEntry(uint8_t First)
     {
         if (FNextFree >= MaxCodes)
             return;
-        FPrefix[FNextFree] = static_cast<uint16_t>(FOld);
-        FSuffix[FNextFree] = static_cast<uint16_t>(FFirst);
+        const auto entry = static_cast<size_t>(FNextFree);
+        FPrefix[entry] = static_cast<uint16_t>(FOld);
+        FSuffix[entry] = First;
+        FLength[entry] = static_cast<uint16_t>(FLength[static_cast<size_t>(FOld)] + 1);
         ++FNextFree;
+        // A minimum code size of 0 starts with the next free code past the
+        // first limit.
         while (FNextFree >= FLimit && FLimit < MaxCodes) {
             FLimit *= 2;
             ++FWidth;
@@ -250,18 +194,16 @@ private:
     const int32_t FClearCode;
     const int32_t FEndCode;
     const int32_t FMinimumCodeSize;
-    TCodeReader& FReader;
-    TPixelSink& FSink;
+    TCodeData& FData;
     int32_t FWidth = 0;
     int32_t FLimit = 0;
     int32_t FNextFree = 0;
-    int32_t FFirst = 0;
     int32_t FOld = 0;
-    bool FInvalid = false;
+    // An entry's string is its prefix's string followed by its suffix; every
+    // prefix is an older entry, so lengths stay within the table's size.
     std::array<uint16_t, MaxCodes> FPrefix{};
-    std::array<uint16_t, MaxCodes> FSuffix{};
-    // One string of at most 4096 values, plus the repeated first value.
-    std::array<uint16_t, MaxCodes + 2> FStack{};
+    std::array<uint8_t, MaxCodes> FSuffix{};
+    std::array<uint16_t, MaxCodes> FLength{};
 };
 
 // Codes packed into sub-blocks of 254 bytes.
@@ -395,6 +337,27 @@ private:
     TCodeWriter& FWriter;
 };
 
+TDecodeEnd DecodeRows(TLzwDecoder& Decoder, TGIFSubImage& Frame)
+{
+    uint8_t* out = Frame.Data().data();
+    return Decoder.Run(out, out + Frame.Data().size());
+}
+
+// The rows are decoded in file order and then moved to their places.
+TDecodeEnd DecodeInterlaced(TLzwDecoder& Decoder, TGIFSubImage& Frame)
+{
+    TGIFPixels fileOrder(Frame.Data().size());
+    uint8_t* out = fileOrder.data();
+    const TDecodeEnd ended = Decoder.Run(out, out + fileOrder.size());
+    const auto decoded = static_cast<size_t>(out - fileOrder.data());
+    const size_t width = Frame.Width();
+    const std::vector<int32_t> rows = RowOrder(Frame.Height(), true);
+    for (size_t i = 0; i * width < decoded; ++i)
+        std::copy_n(fileOrder.data() + i * width, std::min(width, decoded - i * width),
+                    Frame.Data().data() + static_cast<size_t>(rows[i]) * width);
+    return ended;
+}
+
 } // namespace
 
 THashTable::THashTable() : FSlots(Size, EmptySlot)
@@ -446,20 +409,21 @@ namespace detail {
 
 void DecodeLzw(TGIFSubImage& Frame, TStream* Stream)
 {
-    std::fill(Frame.Data().begin(), Frame.Data().end(), 0);
     const std::optional<uint8_t> minimumCodeSize = GIFReadByte(Stream);
     if (!minimumCodeSize)
         return;
     // Wider codes would not fit the 4096-entry table.
     if (*minimumCodeSize > MaxMinimumCodeSize)
         throw GIFException("Invalid GIF data");
-    TCodeReader reader(Stream, Frame);
-    TPixelSink sink(Frame);
-    TLzwDecoder decoder(*minimumCodeSize, reader, sink);
-    decoder.Run();
-    if (decoder.InvalidCode())
+    TCodeData data(Stream);
+    TLzwDecoder decoder(*minimumCodeSize, data);
+    const TDecodeEnd ended = Frame.Interlaced() ? DecodeInterlaced(decoder, Frame) : DecodeRows(decoder, Frame);
+    if (data.Cut())
+        Frame.Warning(1, "Premature end of data");
+    else if (ended == TDecodeEnd::UnderRun)
+        Frame.Warning(1, "Decoder bit buffer under-run");
+    if (ended == TDecodeEnd::InvalidCode)
         Frame.Warning(1, "Invalid GIF data");
-    reader.SkipRest();
 }
 
 void EncodeLzw(const TGIFSubImage& Frame, int32_t ColorBits, TStream* Stream)

@@ -38,7 +38,7 @@ void FillImage(TGIFImage& Image, const std::vector<uint8_t>& Data)
         Image.Header().ColorMap().Add(static_cast<TColor>(i | (i << 8) | ((255 - i) << 16)));
     auto frame = std::make_unique<TGIFSubImage>(&Image);
     frame->SetSize(Width, Height);
-    frame->Data() = Data;
+    std::copy(Data.begin(), Data.end(), frame->Data().begin());
     Image.Images().Add(std::move(frame));
 }
 

@@ -1,5 +1,7 @@
 // Any bytes either load as a GIF image, which then saves and loads back to the
-// same frames, or fail with GIFException; never a crash.
+// same frames, or fail with GIFException; never a crash. Loading is cheap at
+// any frame size (pixel buffers cost only what the data fill); the round trip
+// writes every pixel, so it is made for images of up to a million pixels.
 #include "pictures/GIFImage.h"
 #include "platform/rtl/Streams.h"
 
@@ -8,6 +10,16 @@
 #include <string>
 
 namespace {
+
+constexpr int64_t RoundTripPixels = int64_t{1} << 20;
+
+int64_t PixelCount(const TGIFImage& Image)
+{
+    int64_t count = 0;
+    for (int32_t i = 0; i < Image.Images().Count(); ++i)
+        count += static_cast<int64_t>(Image.Images().SubImages(i)->Data().size());
+    return count;
+}
 
 bool SameFrames(const TGIFImage& a, const TGIFImage& b)
 {
@@ -36,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GIFException&) {
         return 0;
     }
-    if (image.Empty())
+    if (image.Empty() || PixelCount(image) > RoundTripPixels)
         return 0;
     TMemoryStream output;
     image.SaveToStream(&output);

@@ -107,7 +107,7 @@ TEST(GIFColorMap, OptimizeSortsByUseAndRenumbersThePixels)
 
     ASSERT_TRUE(frame->ColorMap().Optimize());
     EXPECT_TRUE(frame->ColorMap().Optimized());
-    EXPECT_EQ(frame->Data(), (std::vector<uint8_t>{0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(PixelsOf(frame), (std::vector<uint8_t>{0, 0, 0, 1, 0, 1}));
     EXPECT_EQ(frame->ColorMap().Count(), 2) << "unused entries go";
     EXPECT_EQ(frame->ColorMap().Entry(0).Green, two.Green);
     EXPECT_EQ(frame->ColorMap().Entry(1).Green, zero.Green);
@@ -126,7 +126,7 @@ TEST(GIFColorMap, GlobalOptimizeOnlyForOneFrame)
     EXPECT_FALSE(image.Header().ColorMap().Optimize()) << "no frames";
     AddFrame(image, 3, 1, {1, 1, 2});
     ASSERT_TRUE(image.Header().ColorMap().Optimize());
-    EXPECT_EQ(image.Images().SubImages(0)->Data(), (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_EQ(PixelsOf(image.Images().SubImages(0)), (std::vector<uint8_t>{0, 0, 1}));
     EXPECT_EQ(image.Header().ColorMap().Count(), 2);
     AddFrame(image, 1, 1, {0});
     EXPECT_FALSE(image.Header().ColorMap().Optimize());

@@ -42,7 +42,7 @@ TEST(GIFFile, HandMadeFrameLoads)
     TRecordingImage image;
     LoadFromString(image, FileWith(FrameBytes(2, 2, PixelData)));
     ASSERT_EQ(image.Images().Count(), 1);
-    EXPECT_EQ(image.Images().SubImages(0)->Data(), (std::vector<uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(PixelsOf(image.Images().SubImages(0)), (std::vector<uint8_t>{1, 0, 1, 0}));
     EXPECT_EQ(image.Header().ColorMap().Count(), 2);
     EXPECT_EQ(image.Header().BackgroundColor(), clBlack);
     EXPECT_TRUE(image.Warnings.empty());
@@ -255,7 +255,7 @@ TEST(GIFFile, InterlaceIsKeptOnlyWithoutALocalMap)
         TGIFImage again;
         LoadFromString(again, SaveToString(image));
         EXPECT_EQ(again.Images().SubImages(0)->Interlaced(), localColors == 0) << localColors;
-        EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+        EXPECT_EQ(PixelsOf(again.Images().SubImages(0)), pixels);
         EXPECT_EQ(MapBytes(again.Images().SubImages(0)->ColorMap()).size(), localColors * 3u);
     }
 }
@@ -364,5 +364,5 @@ TEST(GIFFile, SubImageLoadsFromAFile)
     image.Header().SetWidth(2);
     TGIFSubImage sub(&image);
     sub.LoadFromFile("Z:" + scratch.Path("frame.bin"));
-    EXPECT_EQ(sub.Data(), (std::vector<uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(PixelsOf(&sub), (std::vector<uint8_t>{1, 0, 1, 0}));
 }

@@ -84,7 +84,7 @@ TEST(GIFLzw, EncoderOutputDecodesToTheSamePixelsHereAndInGiflib)
         TRecordingImage again;
         LoadFromString(again, file);
         ASSERT_EQ(again.Images().Count(), 1);
-        EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+        EXPECT_EQ(PixelsOf(again.Images().SubImages(0)), pixels);
         EXPECT_EQ(again.Images().SubImages(0)->Interlaced(), c.Interlaced);
         EXPECT_TRUE(again.Warnings.empty());
 
@@ -135,7 +135,7 @@ TEST(GIFLzw, PixelsAboveTheColourTableWidenTheCodes)
     EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, pixels);
     TGIFImage again;
     LoadFromString(again, file);
-    EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+    EXPECT_EQ(PixelsOf(again.Images().SubImages(0)), pixels);
 }
 
 TEST(GIFLzw, InterlacedFramesOfEveryShortHeightKeepTheirRows)
@@ -152,7 +152,7 @@ TEST(GIFLzw, InterlacedFramesOfEveryShortHeightKeepTheirRows)
         EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, pixels);
         TGIFImage again;
         LoadFromString(again, file);
-        EXPECT_EQ(again.Images().SubImages(0)->Data(), pixels);
+        EXPECT_EQ(PixelsOf(again.Images().SubImages(0)), pixels);
     }
 }
 
@@ -170,6 +170,9 @@ TEST(GIFLzw, DecoderEdgeCases)
         // clear, 1, 6 before it exists ("1 1"), end.
         {"code equal to next free", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 0}, nullptr},
         {"first code after a clear is the end", PackCodes(2, {{4, 3}, {5, 3}, {1, 3}}), {0, 0, 0, 0}, nullptr},
+        // The last string runs past the frame: only its start is kept.
+        {"string past the frame's end", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 1},
+         nullptr},
         {"codes after the end are ignored", PackCodes(2, {{4, 3}, {1, 3}, {5, 3}, {1, 3}, {1, 3}}), {1, 0, 0, 0},
          nullptr},
         {"several clears", PackCodes(2, {{4, 3}, {4, 3}, {1, 3}, {4, 3}, {0, 3}, {1, 3}, {1, 3}, {5, 3}}),
@@ -190,12 +193,23 @@ TEST(GIFLzw, DecoderEdgeCases)
         TRecordingImage image;
         LoadFromString(image, FileWith(FrameBytes(2, 2, c.Data), !c.Data.empty() && c.Data.back() == '\0'));
         ASSERT_EQ(image.Images().Count(), 1);
-        EXPECT_EQ(image.Images().SubImages(0)->Data(), c.Pixels);
+        EXPECT_EQ(PixelsOf(image.Images().SubImages(0)), c.Pixels);
         if (c.Warning)
             EXPECT_TRUE(image.Warned(c.Warning));
         else
             EXPECT_TRUE(image.Warnings.empty()) << image.Warnings.front().Message;
     }
+}
+
+TEST(GIFLzw, InterlacedFrameCutShortKeepsItsRowsInPlace)
+{
+    // Rows of a 2 x 4 frame come as 0, 2, 1, 3; the data hold two of them.
+    TRecordingImage image;
+    LoadFromString(image, FileWith(FrameBytes(2, 4, PackCodes(2, {{4, 3}, {1, 3}, {0, 3}, {1, 3}, {0, 4}}), 0x40),
+                                   true, 2, 4));
+    ASSERT_EQ(image.Images().Count(), 1);
+    EXPECT_EQ(PixelsOf(image.Images().SubImages(0)), (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(image.Warned("Decoder bit buffer under-run"));
 }
 
 TEST(GIFLzw, DataAfterTheTerminatorIsTheNextBlock)

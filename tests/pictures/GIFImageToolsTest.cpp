@@ -16,7 +16,7 @@ TOracleImage Ours(TGIFImage& Image)
     for (int32_t i = 0; i < Image.Images().Count(); ++i) {
         TGIFSubImage* f = Image.Images().SubImages(i);
         if (!f->Empty())
-            result.Frames.push_back({f->Left(), f->Top(), f->Width(), f->Height(), MapBytes(f->ColorMap()), f->Data()});
+            result.Frames.push_back({f->Left(), f->Top(), f->Width(), f->Height(), MapBytes(f->ColorMap()), PixelsOf(f)});
     }
     return result;
 }

@@ -180,4 +180,9 @@ std::vector<uint8_t> MapBytes(const TGIFColorMap& Map)
     return bytes;
 }
 
+std::vector<uint8_t> PixelsOf(const TGIFSubImage* Frame)
+{
+    return std::vector<uint8_t>(Frame->Data().begin(), Frame->Data().end());
+}
+
 } // namespace giftest

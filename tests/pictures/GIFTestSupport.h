@@ -68,5 +68,6 @@ private:
 };
 
 std::vector<uint8_t> MapBytes(const TGIFColorMap& Map);
+std::vector<uint8_t> PixelsOf(const TGIFSubImage* Frame);
 
 } // namespace giftest
