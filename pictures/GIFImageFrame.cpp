@@ -1,9 +1,15 @@
 #include "pictures/GIFImageFrame.h"
 
 #include "pictures/GIFImage.h"
+#include "pictures/GIFImageConvert.h"
 #include "pictures/GIFImageLzw.h"
+#include "pictures/GIFImageRender.h"
 #include "pictures/GIFImageStream.h"
+#include "platform/classes/Bitmap.h"
+#include "platform/classes/MaskedDraw.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/GdiObjects.h"
 
 #include <algorithm>
 #include <new>
@@ -61,6 +67,9 @@ TGIFSubImage::~TGIFSubImage()
 {
     // Extensions tell the frame of their going.
     FExtensions.Clear();
+    FreeBitmap();
+    if (FPalette)
+        DeleteObject(FPalette);
 }
 
 uint16_t TGIFSubImage::Left() const
@@ -130,6 +139,7 @@ TGIFVersion TGIFSubImage::GetVersion() const
 
 void TGIFSubImage::Clear()
 {
+    FreeBitmap();
     FExtensions.Clear();
     FColorMap.Clear();
     FData = TGIFPixels();
@@ -137,6 +147,170 @@ void TGIFSubImage::Clear()
     detail::GIFSetWord(&FDescriptor[7], 0);
     FTransparent = false;
     FGraphicControlExtension = nullptr;
+}
+
+TBitmap* TGIFSubImage::Bitmap()
+{
+    if (!FBitmap && !Empty())
+        Render();
+    return FBitmap.get();
+}
+
+bool TGIFSubImage::HasMask()
+{
+    if (FNeedMask && FTransparent) {
+        FreeBitmap();
+        Render();
+    }
+    return FMask != 0;
+}
+
+void TGIFSubImage::Render()
+{
+    TGIFImage* image = Image();
+    const bool wantMask = FNeedMask && FTransparent && FGraphicControlExtension;
+    FNeedMask = false;
+    const int32_t maskIndex = wantMask ? FGraphicControlExtension->TransparentColorIndex() : -1;
+    const detail::TRenderProgress progress = [&](int32_t Row) {
+        image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false, "Rendering...");
+    };
+    image->WithProgress("Rendering...", image->PaletteModified(), [&] {
+        const HPALETTE palette = Palette();
+        detail::TGIFRendering rendering = image->Dithering()
+                                              ? detail::RenderDithered(*this, ActiveColorMap(), palette, maskIndex, progress)
+                                              : detail::RenderPlain(*this, palette, maskIndex, progress);
+        FBitmap = std::move(rendering.Bitmap);
+        FMask = rendering.Mask;
+    });
+}
+
+void TGIFSubImage::FreeBitmap()
+{
+    FBitmap.reset();
+    if (FMask)
+        DeleteObject(FMask);
+    FMask = 0;
+    FNeedMask = true;
+}
+
+HPALETTE TGIFSubImage::Palette()
+{
+    if (FBitmap && FBitmap->Palette())
+        return FBitmap->Palette();
+    if (FPalette)
+        return FPalette;
+    if (Image()->Dithering())
+        FPalette = detail::CreateCubePalette();
+    else if (FColorMap.Count() > 0)
+        FPalette = FColorMap.ExportPalette();
+    else if (Image()->Header().ColorMap().Count() == 0)
+        FPalette = DefaultPalette();
+    else
+        return Image()->Palette();
+    return FPalette;
+}
+
+// A frame of a file without colour maps shows its indices as greys.
+HPALETTE TGIFSubImage::DefaultPalette()
+{
+    Warning(1, "No global or local color table defined");
+    const int32_t count = 1 << std::max(PixelBits(FData), 1);
+    LOGPALETTE log;
+    log.palNumEntries = static_cast<WORD>(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto grey = static_cast<uint8_t>(i * 255 / (count - 1));
+        log.palPalEntry[i] = PALETTEENTRY{grey, grey, grey, 0};
+    }
+    return CreatePalette(&log);
+}
+
+void TGIFSubImage::SetPalette(HPALETTE Value)
+{
+    if (detail::TakePalette(FPalette, Value, FBitmap.get())) {
+        FreeBitmap();
+        Image()->SetPaletteModified(true);
+        Image()->Changed(Image());
+    }
+}
+
+TRect TGIFSubImage::ScaledRect(const TRect& Rect) const
+{
+    // A logical screen of 0 takes the frame's own extent.
+    const int32_t screenWidth = Image()->Width() > 0 ? Image()->Width() : Left() + Width();
+    const int32_t screenHeight = Image()->Height() > 0 ? Image()->Height() : Top() + Height();
+    const int32_t width = Rect.right - Rect.left;
+    const int32_t height = Rect.bottom - Rect.top;
+    return TRect{Rect.left + MulDiv(Left(), width, screenWidth), Rect.top + MulDiv(Top(), height, screenHeight),
+                 Rect.left + MulDiv(Left() + Width(), width, screenWidth),
+                 Rect.top + MulDiv(Top() + Height(), height, screenHeight)};
+}
+
+void TGIFSubImage::Draw(TCanvas* ACanvas, const TRect& Rect, bool DoTransparent)
+{
+    TBitmap* bitmap = Bitmap();
+    if (!bitmap)
+        return;
+    const TRect place = ScaledRect(Rect);
+    if (DoTransparent && FTransparent && HasMask()) {
+        DrawMasked(ACanvas, place, Bitmap()->Surface(), *detail::FindBitmap(FMask)->surface);
+    } else {
+        ACanvas->StretchDraw(place, bitmap);
+    }
+}
+
+void TGIFSubImage::Assign(TPersistent* Source)
+{
+    if (auto* frame = dynamic_cast<TGIFSubImage*>(Source)) {
+        if (frame != this)
+            AssignFrame(*frame);
+    } else if (auto* bitmap = dynamic_cast<TBitmap*>(Source)) {
+        AssignBitmap(*bitmap);
+    } else {
+        TGIFItem::Assign(Source);
+    }
+}
+
+void TGIFSubImage::AssignTo(TPersistent* Dest)
+{
+    Dest->Assign(Bitmap());
+}
+
+void TGIFSubImage::AssignFrame(TGIFSubImage& Source)
+{
+    Clear();
+    if (Source.Empty())
+        return;
+    TMemoryStream stream;
+    Source.SaveToStream(&stream);
+    stream.SetPosition(0);
+    LoadFromStream(&stream);
+    if (Source.FBitmap) {
+        FBitmap = std::make_unique<TBitmap>();
+        FBitmap->Assign(Source.FBitmap.get());
+    }
+}
+
+void TGIFSubImage::AssignBitmap(TBitmap& Source)
+{
+    Clear();
+    if (Source.Empty())
+        return;
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(&Source);
+    TGIFImage* image = Image();
+    try {
+        image->WithProgress("Converting...", image->PaletteModified(), [&] {
+            detail::ConvertBitmap(*this, *copy, [&](int32_t Row) {
+                image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false,
+                                "Converting...");
+            });
+        });
+    } catch (...) {
+        // Half a conversion is no frame.
+        Clear();
+        throw;
+    }
+    FBitmap = std::move(copy);
 }
 
 void TGIFSubImage::PrepareDescriptor()

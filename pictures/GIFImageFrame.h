@@ -5,6 +5,8 @@
 #include "pictures/GIFImageColorMap.h"
 #include "pictures/GIFImageExtensions.h"
 #include "pictures/GIFImageItems.h"
+#include "platform/classes/GraphicsTypes.h"
+#include "platform/win/GdiTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class TBitmap;
+class TCanvas;
 class TGIFGraphicControlExtension;
 
 // A frame's pixels in zeroed memory from calloc, so that a new buffer costs
@@ -90,6 +94,31 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value) { FTransparent = Value; }
 
+    // The pixels as an 8-bit bitmap of the frame's size under the frame
+    // palette, rendered on demand (none for a frame without pixels).
+    TBitmap* Bitmap();
+    // True when the frame has a mask of its transparent pixels, rendering
+    // again when one may be due.
+    bool HasMask();
+    // 1 bits at the transparent pixels; owned by the frame.
+    HBITMAP Mask() const { return FMask; }
+    // The bitmap's palette; else the kept one; else, made and kept, the
+    // colour cube when the image dithers, the local map's palette, or for a
+    // frame without any colour map a grey ramp (with a warning); else the
+    // image's palette, not kept.
+    HPALETTE Palette();
+    // Takes Value; a rendered bitmap under other colours goes.
+    void SetPalette(HPALETTE Value);
+    // Draws the frame at its place on the logical screen scaled to Rect,
+    // through its mask when DoTransparent.
+    void Draw(TCanvas* ACanvas, const TRect& Rect, bool DoTransparent);
+    // The frame's part of Rect when the logical screen fills Rect.
+    TRect ScaledRect(const TRect& Rect) const;
+
+    // From another frame (through the file format) or from a TBitmap (its
+    // colours become the local map: at most 256, "Color table overflow").
+    void Assign(TPersistent* Source) override;
+
     TGIFVersion GetVersion() const override;
     void Clear();
     // Extensions, then, when the frame has pixels, descriptor, local table
@@ -99,9 +128,18 @@ public:
     // A Windows file name, through the machine's drives.
     void LoadFromFile(const std::string& FileName);
 
+protected:
+    // The frame's bitmap goes to Dest.
+    void AssignTo(TPersistent* Dest) override;
+
 private:
     void PrepareDescriptor();
     void LoadImage(TStream* Stream);
+    void Render();
+    void FreeBitmap();
+    HPALETTE DefaultPalette();
+    void AssignFrame(TGIFSubImage& Source);
+    void AssignBitmap(TBitmap& Source);
 
     // Separator, left, top, width, height, packed flags, as in the file.
     std::array<uint8_t, 10> FDescriptor{bsImageSeparator};
@@ -110,6 +148,10 @@ private:
     TGIFPixels FData;
     TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
     bool FTransparent = false;
+    std::unique_ptr<TBitmap> FBitmap;
+    HBITMAP FMask = 0;
+    bool FNeedMask = true;
+    HPALETTE FPalette = 0;
 };
 
 class TGIFImageList : public TGIFList {

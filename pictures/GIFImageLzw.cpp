@@ -83,22 +83,34 @@ private:
 // How decoding ended.
 enum class TDecodeEnd { Full, EndCode, UnderRun, InvalidCode };
 
-// The decoder's string table. Each entry knows its length, so a string is
-// written straight to its place in the output, last value first.
+// The decoder's string table. An entry's string is its prefix's string and
+// one value more, so every string but a single value lies whole in the
+// output already: an entry keeps where and how long, and a code's string is
+// copied from there.
 class TLzwDecoder {
 public:
     TLzwDecoder(int32_t MinimumCodeSize, TCodeData& Data)
         : FClearCode(1 << MinimumCodeSize), FEndCode(FClearCode + 1), FMinimumCodeSize(MinimumCodeSize), FData(Data)
     {
-        for (int32_t i = 0; i < FClearCode; ++i) {
-            FSuffix[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-            FLength[static_cast<size_t>(i)] = 1;
-        }
+        std::fill_n(FLength.begin(), FClearCode, uint16_t{1});
     }
 
     // Fills the pixels from Out to End in file order; Out ends after the last
-    // one decoded.
+    // one decoded and the rest stays 0.
     TDecodeEnd Run(uint8_t*& Out, uint8_t* End)
+    {
+        FBegin = Out;
+        const TDecodeEnd ended = Decode(Out, End);
+        // Short strings are copied 16 bytes at a time; what went past the
+        // last one is cleared.
+        std::fill(Out, Out + std::min<std::ptrdiff_t>(CopyWidth, End - Out), 0);
+        return ended;
+    }
+
+private:
+    static constexpr std::ptrdiff_t CopyWidth = 16;
+
+    TDecodeEnd Decode(uint8_t*& Out, uint8_t* End)
     {
         if (Out == End)
             return TDecodeEnd::Full;
@@ -119,7 +131,6 @@ public:
         return ended;
     }
 
-private:
     // The table is reset; the first code after it is a pixel, or the end.
     TDecodeEnd Restart(uint8_t*& Out)
     {
@@ -136,6 +147,7 @@ private:
         if (code > FClearCode)
             return TDecodeEnd::InvalidCode;
         FOld = code;
+        FOldAt = static_cast<uint32_t>(Out - FBegin);
         *Out++ = static_cast<uint8_t>(code);
         return TDecodeEnd::Full;
     }
@@ -145,43 +157,51 @@ private:
     uint8_t* Expand(int32_t Code, uint8_t* Out, uint8_t* End)
     {
         const bool repeat = Code == FNextFree;
-        const int32_t known = repeat ? FOld : Code;
-        const size_t length = FLength[static_cast<size_t>(known)] + (repeat ? 1u : 0u);
-        if (length > static_cast<size_t>(End - Out)) {
-            // The frame ends inside this string: only its start is kept.
-            std::array<uint8_t, MaxCodes + 1> whole{};
-            WriteString(known, whole.data());
-            if (repeat)
-                whole[length - 1] = whole[0];
-            std::copy_n(whole.begin(), End - Out, Out);
-            return End;
+        const size_t oldLength = FLength[static_cast<size_t>(FOld)];
+        const size_t length = repeat ? oldLength + 1 : FLength[static_cast<size_t>(Code)];
+        const auto room = static_cast<size_t>(End - Out);
+        if (repeat) {
+            CopyString(Out, FBegin + FOldAt, std::min(oldLength, room), End);
+            if (length <= room)
+                Out[oldLength] = Out[0];
+        } else if (length == 1) {
+            *Out = static_cast<uint8_t>(Code);
+        } else {
+            CopyString(Out, FBegin + FOffset[static_cast<size_t>(Code)], std::min(length, room), End);
         }
-        WriteString(known, Out);
-        if (repeat)
-            Out[length - 1] = Out[0];
-        AddEntry(Out[0]);
+        // A string past the frame's end keeps only its start.
+        if (length > room)
+            return End;
+        AddEntry(oldLength + 1);
         FOld = Code;
+        FOldAt = static_cast<uint32_t>(Out - FBegin);
         return Out + length;
     }
 
-    void WriteString(int32_t Code, uint8_t* Out) const
+    // Copies Count values from earlier in the output; a short string as 16
+    // bytes at once when the output has room for them.
+    static void CopyString(uint8_t* Out, const uint8_t* From, size_t Count, const uint8_t* End)
     {
-        auto code = static_cast<size_t>(Code);
-        for (size_t i = FLength[code] - 1; i > 0; --i) {
-            Out[i] = FSuffix[code];
-            code = FPrefix[code];
+        if (Count <= CopyWidth && End - Out >= CopyWidth) {
+            uint64_t low = 0;
+            uint64_t high = 0;
+            std::memcpy(&low, From, sizeof(low));
+            std::memcpy(&high, From + sizeof(low), sizeof(high));
+            std::memcpy(Out, &low, sizeof(low));
+            std::memcpy(Out + sizeof(low), &high, sizeof(high));
+        } else {
+            std::memcpy(Out, From, Count);
         }
-        Out[0] = FSuffix[code];
     }
 
-    void AddEntry(uint8_t First)
+    // The new entry is the previous string and the first value after it.
+    void AddEntry(size_t Length)
     {
         if (FNextFree >= MaxCodes)
             return;
         const auto entry = static_cast<size_t>(FNextFree);
-        FPrefix[entry] = static_cast<uint16_t>(FOld);
-        FSuffix[entry] = First;
-        FLength[entry] = static_cast<uint16_t>(FLength[static_cast<size_t>(FOld)] + 1);
+        FOffset[entry] = FOldAt;
+        FLength[entry] = static_cast<uint16_t>(Length);
         ++FNextFree;
         // A minimum code size of 0 starts with the next free code past the
         // first limit.
@@ -195,14 +215,14 @@ private:
     const int32_t FEndCode;
     const int32_t FMinimumCodeSize;
     TCodeData& FData;
+    uint8_t* FBegin = nullptr;
     int32_t FWidth = 0;
     int32_t FLimit = 0;
     int32_t FNextFree = 0;
     int32_t FOld = 0;
-    // An entry's string is its prefix's string followed by its suffix; every
-    // prefix is an older entry, so lengths stay within the table's size.
-    std::array<uint16_t, MaxCodes> FPrefix{};
-    std::array<uint8_t, MaxCodes> FSuffix{};
+    // Where the previous code's string begins in the output.
+    uint32_t FOldAt = 0;
+    std::array<uint32_t, MaxCodes> FOffset{};
     std::array<uint16_t, MaxCodes> FLength{};
 };
 
@@ -294,14 +314,15 @@ private:
     int32_t Next(int32_t Prefix, uint8_t Pixel)
     {
         const uint32_t key = (static_cast<uint32_t>(Prefix) << 8) | Pixel;
-        const int32_t found = FTable.Lookup(key);
+        const int32_t slot = FTable.Probe(key);
+        const int32_t found = FTable.CodeAt(slot);
         if (found >= 0)
             return found;
         Emit(Prefix);
         if (FNextFree >= MaxCodes - 1)
             ClearTable();
         else
-            FTable.Insert(key, FNextFree++);
+            FTable.Store(slot, key, FNextFree++);
         return Pixel;
     }
 
@@ -378,31 +399,38 @@ int32_t FirstSlot(uint32_t Key, int32_t Size)
 
 } // namespace
 
-void THashTable::Insert(uint32_t Key, int32_t Code)
+int32_t THashTable::Probe(uint32_t Key) const
 {
     int32_t slot = FirstSlot(Key, Size);
     const int32_t step = slot == 0 ? 1 : Size - slot;
-    while (FSlots[static_cast<size_t>(slot)] != EmptySlot) {
+    for (uint32_t entry = FSlots[static_cast<size_t>(slot)]; entry != EmptySlot && (entry >> 12) != Key;
+         entry = FSlots[static_cast<size_t>(slot)]) {
         slot -= step;
         if (slot < 0)
             slot += Size;
     }
-    FSlots[static_cast<size_t>(slot)] = (Key << 12) | static_cast<uint32_t>(Code);
+    return slot;
+}
+
+int32_t THashTable::CodeAt(int32_t Slot) const
+{
+    const uint32_t entry = FSlots[static_cast<size_t>(Slot)];
+    return entry == EmptySlot ? -1 : static_cast<int32_t>(entry & 0xFFF);
+}
+
+void THashTable::Store(int32_t Slot, uint32_t Key, int32_t Code)
+{
+    FSlots[static_cast<size_t>(Slot)] = (Key << 12) | static_cast<uint32_t>(Code);
+}
+
+void THashTable::Insert(uint32_t Key, int32_t Code)
+{
+    Store(Probe(Key), Key, Code);
 }
 
 int32_t THashTable::Lookup(uint32_t Key) const
 {
-    int32_t slot = FirstSlot(Key, Size);
-    const int32_t step = slot == 0 ? 1 : Size - slot;
-    for (uint32_t entry = FSlots[static_cast<size_t>(slot)]; entry != EmptySlot;
-         entry = FSlots[static_cast<size_t>(slot)]) {
-        if ((entry >> 12) == Key)
-            return static_cast<int32_t>(entry & 0xFFF);
-        slot -= step;
-        if (slot < 0)
-            slot += Size;
-    }
-    return -1;
+    return CodeAt(Probe(Key));
 }
 
 namespace detail {

@@ -17,6 +17,12 @@ public:
     void Insert(uint32_t Key, int32_t Code);
     // The code stored for Key, or -1.
     int32_t Lookup(uint32_t Key) const;
+    // The slot that holds Key, or the free slot where it goes.
+    int32_t Probe(uint32_t Key) const;
+    // The code in a probed slot, or -1 when it is free.
+    int32_t CodeAt(int32_t Slot) const;
+    // Fills the free slot that Probe gave for Key.
+    void Store(int32_t Slot, uint32_t Key, int32_t Code);
 
 private:
     static constexpr int32_t Size = 8009;

@@ -1,7 +1,8 @@
-// Any bytes either load as a GIF image, which then saves and loads back to the
-// same frames, or fail with GIFException; never a crash. Loading is cheap at
-// any frame size (pixel buffers cost only what the data fill); the round trip
-// writes every pixel, so it is made for images of up to a million pixels.
+// Any bytes either load as a GIF image, which then renders, saves and loads
+// back to the same frames, or fail with GIFException; never a crash. Loading
+// is cheap at any frame size (pixel buffers cost only what the data fill);
+// rendering and the round trip touch every pixel, so they are made for images
+// of up to a million pixels.
 #include "pictures/GIFImage.h"
 #include "platform/rtl/Streams.h"
 
@@ -19,6 +20,17 @@ int64_t PixelCount(const TGIFImage& Image)
     for (int32_t i = 0; i < Image.Images().Count(); ++i)
         count += static_cast<int64_t>(Image.Images().SubImages(i)->Data().size());
     return count;
+}
+
+// Every frame as a bitmap with its mask, and the screen with the first one.
+void Render(TGIFImage& Image)
+{
+    for (int32_t i = 0; i < Image.Images().Count(); ++i) {
+        Image.Images().SubImages(i)->Bitmap();
+        Image.Images().SubImages(i)->HasMask();
+    }
+    if (int64_t{Image.Width()} * Image.Height() <= RoundTripPixels)
+        Image.Bitmap();
 }
 
 bool SameFrames(const TGIFImage& a, const TGIFImage& b)
@@ -50,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (image.Empty() || PixelCount(image) > RoundTripPixels)
         return 0;
+    Render(image);
     TMemoryStream output;
     image.SaveToStream(&output);
     output.SetPosition(0);
