@@ -207,6 +207,7 @@ TBitmap* TGIFImage::Bitmap()
 // their own keep their colours.
 TBitmap* TGIFImage::NewScreenBitmap()
 {
+    detail::CheckBitmapSize(Width(), Height());
     FBitmap = std::make_unique<TBitmap>();
     const HPALETTE palette = PaletteDevice() ? Palette() : 0;
     if (palette) {

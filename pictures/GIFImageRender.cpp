@@ -2,6 +2,7 @@
 
 #include "pictures/GIFImageColorMap.h"
 #include "pictures/GIFImageFrame.h"
+#include "pictures/GIFImageItems.h"
 #include "platform/win/GdiObjects.h"
 
 #include <array>
@@ -21,6 +22,7 @@ constexpr int32_t ErrorScale = 1024;
 // A bitmap of the frame's size, 8 bits per pixel, with a copy of Palette.
 std::unique_ptr<TBitmap> NewFrameBitmap(const TGIFSubImage& Frame, HPALETTE Palette)
 {
+    detail::CheckBitmapSize(Frame.Width(), Frame.Height());
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(pf8bit);
     if (Palette)
@@ -124,6 +126,12 @@ detail::TGIFRendering RenderRows(const TGIFSubImage& Frame, HPALETTE Palette, co
 } // namespace
 
 namespace detail {
+
+void CheckBitmapSize(int32_t Width, int32_t Height)
+{
+    if (!SurfaceSizeAllowed(Width, Height))
+        throw GIFException("Image is too large");
+}
 
 HPALETTE CreateCubePalette()
 {

@@ -14,6 +14,9 @@ class TGIFSubImage;
 
 namespace detail {
 
+// GIFException "Image is too large" when no bitmap can be that large.
+void CheckBitmapSize(int32_t Width, int32_t Height);
+
 // Entry 36r + 6g + b is (51r, 51g, 51b) for r, g, b from 0 to 5. The caller
 // owns the palette.
 HPALETTE CreateCubePalette();

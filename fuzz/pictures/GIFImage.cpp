@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TGIFImage image;
     try {
         image.LoadFromStream(&input);
+        if (image.Empty() || PixelCount(image) > RoundTripPixels)
+            return 0;
+        Render(image);
     } catch (const GIFException&) {
         return 0;
     }
-    if (image.Empty() || PixelCount(image) > RoundTripPixels)
-        return 0;
-    Render(image);
     TMemoryStream output;
     image.SaveToStream(&output);
     output.SetPosition(0);

@@ -278,6 +278,15 @@ TEST(GIFGraphic, ImageWithoutAnyColourTableRendersInGreys)
     EXPECT_NE(image.Palette(), 0u);
 }
 
+TEST(GIFGraphic, PicturesTooWideForABitmapRaiseGIFException)
+{
+    // A legal file whose screen (and frame) is wider than any bitmap.
+    TGIFImage image;
+    TGIFSubImage* frame = PlacedFrame(image, 40000, 1, 0, 0, 40000, 1);
+    EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), "Image is too large");
+    EXPECT_EQ(ErrorOf([&] { frame->Bitmap(); }), "Image is too large");
+}
+
 TEST(GIFGraphic, ScreenSizeRefusesToCutFrames)
 {
     TGIFImage image;
