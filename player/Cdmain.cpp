@@ -55,8 +55,7 @@ constexpr DWORD kWaitSleep = 250;
 constexpr DWORD kWaitSleepBeforeReady = 2000;
 constexpr int kFreshTickLimit = 10;
 
-// The stored form names the timer's class too.
-const bool Registered = (RegisterClasses({&TCDMainFrm::StaticClass(), &TTimer::StaticClass()}), true);
+const bool Registered = (RegisterClass(TCDMainFrm::StaticClass()), true);
 
 void ShowMessage(const std::string& Text) { MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/WindowClasses.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
@@ -29,6 +30,10 @@ const TMetaClass& TTimer::StaticClass()
         .Event("OnTimer", &TTimer::OnTimer)
         .Build();
     return Class;
+}
+
+namespace {
+const bool Registered = (RegisterClass(TTimer::StaticClass()), true);
 }
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
