@@ -14,4 +14,5 @@ TCDImageFrm::TCDImageFrm(TComponent* AOwner) : TForm(AOwner)
 {
     InitForm();
     CDImage = StoredComponent<TSmartImage>(*this, "CDImage");
+    ImageMenu = StoredComponent<TPopupMenu>(*this, "ImageMenu");
 }

@@ -1,9 +1,11 @@
 // The window that shows the picture attached to the current disc. Placing,
-// saving its geometry and its popup menu come with the disc pictures.
+// saving its geometry and its popup menu's commands come with the disc
+// pictures.
 #pragma once
 
 #include "pictures/Imager.h"
 #include "platform/classes/Form.h"
+#include "platform/classes/Menus.h"
 
 class TCDImageFrm : public TForm {
 public:
@@ -13,6 +15,7 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     TSmartImage* CDImage = nullptr;
+    TPopupMenu* ImageMenu = nullptr;
 };
 
 extern TCDImageFrm* CDImageFrm;

@@ -26,6 +26,7 @@ TRecordDlg::TRecordDlg(TComponent* AOwner) : TForm(AOwner)
     WhichSideRBG = StoredComponent<TRadioGroup>(*this, "WhichSideRBG");
     ShowRecInstCB = StoredComponent<TCheckBox>(*this, "ShowRecInstCB");
     DelWavChkBox = StoredComponent<TCheckBox>(*this, "DelWavChkBox");
+    LstBoxPopMenu = StoredComponent<TPopupMenu>(*this, "LstBoxPopMenu");
     DigPanel = StoredComponent<TPanel>(*this, "DigPanel");
     nmConvertGB = StoredComponent<TGroupBox>(*this, "nmConvertGB");
     nmNoConvertGB = StoredComponent<TGroupBox>(*this, "nmNoConvertGB");

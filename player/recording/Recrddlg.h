@@ -7,6 +7,7 @@
 #include "platform/classes/Buttons.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/StdCtrls.h"
 
 class TQuenmarkMediaPlayer;
@@ -31,6 +32,8 @@ public:
     TRadioGroup* WhichSideRBG = nullptr;
     TCheckBox* ShowRecInstCB = nullptr;
     TCheckBox* DelWavChkBox = nullptr;
+    // The track lists' popup menu.
+    TPopupMenu* LstBoxPopMenu = nullptr;
     // The conversion view and its parts.
     TPanel* DigPanel = nullptr;
     TGroupBox* nmConvertGB = nullptr;

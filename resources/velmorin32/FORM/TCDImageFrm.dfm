@@ -14,6 +14,15 @@ object CDImageFrm: TCDImageFrm
     Align = alClient
     AutoSize = True
     Center = True
+    PopupMenu = ImageMenu
     Stretch = True
+  end
+  object ImageMenu: TPopupMenu
+    object DetachGraphic: TMenuItem
+      Caption = 'Detach graphic from this CD'
+    end
+    object AttachNew: TMenuItem
+      Caption = 'Attach a new graphic to this CD'
+    end
   end
 end

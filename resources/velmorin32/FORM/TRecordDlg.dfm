@@ -280,4 +280,9 @@ object RecordDlg: TRecordDlg
       end
     end
   end
+  object LstBoxPopMenu: TPopupMenu
+    object LBSort: TMenuItem
+      Caption = 'Sort by Track in Accending Order'
+    end
+  end
 end
