@@ -8,7 +8,6 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Timer.h"
 #include "platform/display/DisplayChoice.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/win/Machine.h"
 #include "platform/win/UpdateRegion.h"
 #include "player/Cdmain.h"
@@ -20,6 +19,7 @@
 #include "player/splash.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -90,8 +90,8 @@ int main()
         else
             RestoreRunningInstance();
         FinalizeGlobalv();
-    } catch (const Exception& E) {
-        std::fprintf(stderr, "Velmorin32: %s\n", E.Message().c_str());
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "Velmorin32: %s\n", E.what());
         return 1;
     }
     return 0;
