@@ -19,7 +19,7 @@ namespace {
 
 constexpr TColor Backdrop = 0xFF0000;
 
-struct TFrameSpec {
+struct TFramePlan {
     uint16_t Left, Top, Width, Height;
     uint8_t Colour;     // index into the global map
     uint16_t Delay;     // hundredths; 0 for none
@@ -36,35 +36,35 @@ TGIFGraphicControlExtension* ControlOf(TGIFSubImage* Frame)
 
 // An animation on a 4 x 4 screen; each frame filled with its colour, its
 // first pixel 0 when it has a transparent index.
-void MakeAnimation(TGIFImage& Image, const std::vector<TFrameSpec>& Frames, int32_t Loops = -1)
+void MakeAnimation(TGIFImage& Image, const std::vector<TFramePlan>& Frames, int32_t Loops = -1)
 {
     Image.Header().SetWidth(4);
     Image.Header().SetHeight(4);
     for (TColor color : {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFFFFFF})
         Image.Header().ColorMap().Add(static_cast<TColor>(color));
-    for (const TFrameSpec& spec : Frames) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(spec.Width) * spec.Height, spec.Colour);
-        if (spec.Transparent >= 0)
-            pixels[0] = static_cast<uint8_t>(spec.Transparent);
-        TGIFSubImage* frame = AddFrame(Image, spec.Width, spec.Height, pixels);
-        frame->SetLeft(spec.Left);
-        frame->SetTop(spec.Top);
+    for (const TFramePlan& plan : Frames) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(plan.Width) * plan.Height, plan.Colour);
+        if (plan.Transparent >= 0)
+            pixels[0] = static_cast<uint8_t>(plan.Transparent);
+        TGIFSubImage* frame = AddFrame(Image, plan.Width, plan.Height, pixels);
+        frame->SetLeft(plan.Left);
+        frame->SetTop(plan.Top);
         if (Loops >= 0 && Image.Images().Count() == 1) {
             auto* loop = new TGIFAppExtNSLoop(frame);
             loop->SetLoops(static_cast<uint16_t>(Loops));
             frame->Extensions().Add(std::unique_ptr<TGIFItem>(loop));
         }
         TGIFGraphicControlExtension* control = ControlOf(frame);
-        control->SetDelay(spec.Delay);
-        control->SetDisposal(spec.Disposal);
-        if (spec.Transparent >= 0) {
-            control->SetTransparentColorIndex(static_cast<uint8_t>(spec.Transparent));
+        control->SetDelay(plan.Delay);
+        control->SetDisposal(plan.Disposal);
+        if (plan.Transparent >= 0) {
+            control->SetTransparentColorIndex(static_cast<uint8_t>(plan.Transparent));
             control->SetTransparent(true);
         }
     }
 }
 
-std::vector<TFrameSpec> ThreeFrames(uint16_t LastDelay = 0)
+std::vector<TFramePlan> ThreeFrames(uint16_t LastDelay = 0)
 {
     return {{0, 0, 4, 4, 1, 1, 1, -1}, {0, 0, 2, 2, 2, 0, 1, -1}, {2, 2, 2, 2, 3, LastDelay, 1, -1}};
 }
