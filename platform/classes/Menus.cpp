@@ -13,23 +13,19 @@
 #include "platform/win/Input.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MenuBar.h"
-#include "platform/win/MessageQueue.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Shapes.h"
 #include "platform/win/ShowCommands.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
-#include "platform/win/TextDraw.h"
 #include "platform/win/UpdateRegion.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowFocus.h"
 #include "platform/win/WindowPaint.h"
 #include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowProcedures.h"
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
-#include <memory>
 
 // ---- Shortcuts --------------------------------------------------------------
 
