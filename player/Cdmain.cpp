@@ -211,28 +211,8 @@ void TCDMainFrm::UpDateTmrTimer(TObject*)
         break;
     }
 
-    bool Refresh = Dubbing();
-    if (!Refresh) {
-        const uint32_t Position = MediaPlayer1->DeviceID() ? MediaPlayer1->Position() : 0;
-        const TMPModes Mode = MediaPlayer1->Mode();
-        Refresh = Position != lastPosition_ && Mode != mpNotReady && Mode != mpOpen && DiscPresent();
-        if (!Refresh && Mode == mpOpen && TrkInfo->Caption() != kNoDisc) {
-            ClearDisplay();
-            TrkInfo->SetCaption(kNoDisc);
-            Eject->SetHint(kCloseDrawerHint);
-            AttachPic->SetEnabled(DiscPresent());
-        } else if (!Refresh && Mode == mpNotReady && TrkInfo->Caption() != kError) {
-            ClearDisplay();
-            TrkInfo->SetCaption(kError);
-        }
-    }
-    if (Refresh) {
-        UpdateTimeDisplay();
-        lastPosition_ = MediaPlayer1->Position();
-        PumpMessages();
-        if (MediaPlayer1->Mode() == mpStopped && Dubbing() && !RunTapeSequencer())
-            return;
-    }
+    if (!FollowDevice())
+        return;
     if (!DiscPresent())
         WaitForDisc();
     AdjustInterval(DiscPresent());
@@ -247,6 +227,34 @@ void TCDMainFrm::UpDateTmrTimer(TObject*)
         UpDateTmr->SetEnabled(false);
     if (FirstTickDone)
         formReady_ = true;
+}
+
+bool TCDMainFrm::FollowDevice()
+{
+    if (!Dubbing() && !PositionMoved())
+        return true;
+    UpdateTimeDisplay();
+    lastPosition_ = MediaPlayer1->Position();
+    PumpMessages();
+    return MediaPlayer1->Mode() != mpStopped || !Dubbing() || RunTapeSequencer();
+}
+
+bool TCDMainFrm::PositionMoved()
+{
+    const uint32_t Position = MediaPlayer1->DeviceID() ? MediaPlayer1->Position() : 0;
+    const TMPModes Mode = MediaPlayer1->Mode();
+    if (Position != lastPosition_ && Mode != mpNotReady && Mode != mpOpen && DiscPresent())
+        return true;
+    if (Mode == mpOpen && TrkInfo->Caption() != kNoDisc) {
+        ClearDisplay();
+        TrkInfo->SetCaption(kNoDisc);
+        Eject->SetHint(kCloseDrawerHint);
+        AttachPic->SetEnabled(DiscPresent());
+    } else if (Mode == mpNotReady && TrkInfo->Caption() != kError) {
+        ClearDisplay();
+        TrkInfo->SetCaption(kError);
+    }
+    return false;
 }
 
 void TCDMainFrm::SetReadoutColours(TColor Back, TColor Fore)
@@ -383,9 +391,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
         return TFirstTick::Opened;
     }
     if (IsWin95()) {
-        ShowMessage("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
-                    "\n\nExact Message: \n" + Text);
-        EndProcess(kDriverMissing);
+        EndForMissingDriver();
         return TFirstTick::EndTick;
     }
     if (Text.find("undetectable") == std::string::npos) {
@@ -404,6 +410,13 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
     UpDateTmr->SetInterval(kRetryInterval);
     UpDateTmr->SetEnabled(true);
     return TFirstTick::EndTick;
+}
+
+void TCDMainFrm::EndForMissingDriver()
+{
+    ShowMessage("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
+                "\n\nExact Message: \n" + MediaPlayer1->ErrorMessage());
+    EndProcess(kDriverMissing);
 }
 
 bool TCDMainFrm::OpenChosenDrive()
@@ -432,9 +445,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
         if (!Opened) {
             const MCIERROR Error = MediaPlayer1->Error();
             if (Error == kDriverMissing) {
-                ShowMessage("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
-                            "\n\nExact Message: \n" + MediaPlayer1->ErrorMessage());
-                EndProcess(kDriverMissing);
+                EndForMissingDriver();
                 return TFirstTick::EndTick;
             }
             if (Error != kDeviceInUse)

@@ -142,10 +142,18 @@ private:
     // listed drive.
     bool PlayFromCommandLine();
     bool OpenChosenDrive();
+    // The Audio CD driver is missing: says so and ends with 266.
+    void EndForMissingDriver();
     TFirstTick OpenSingleDevice();
     TFirstTick OpenDriveByChoice(bool& Opened);
     void FinishOpening(bool Opened);
     void PlayTrack(uint32_t Track);
+    // Refreshes the readout when the device moved or a tape is dubbed and
+    // runs the sequencer when a dubbed track ended; false when the tick ends.
+    bool FollowDevice();
+    // The position moved on a disc that is there; else the readout shows
+    // an open drawer or a device that is not ready.
+    bool PositionMoved();
     // Plays the next planned track; false when the tick ends here.
     bool RunTapeSequencer();
     TTapeSide* CurrentSide(bool& Aborted);
