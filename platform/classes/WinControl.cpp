@@ -95,6 +95,14 @@ void TWinControl::InsertControl(TControl* AControl)
     AControl->Invalidate();
 }
 
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    for (TControl* Control : controls_)
+        if (Control->Owner() == Root)
+            Proc(Control);
+    TControl::GetChildren(Proc, Root);
+}
+
 void TWinControl::RemoveControl(TControl* AControl)
 {
     AControl->Invalidate();

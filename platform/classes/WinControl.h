@@ -46,6 +46,9 @@ public:
     TControl* Controls(int32_t Index) const { return controls_.at(static_cast<std::size_t>(Index)); }
     void InsertControl(TControl* AControl);
     void RemoveControl(TControl* AControl);
+    // Form files hold the controls inside this one that Root owns, in their
+    // order, and after them (for the root) its components without a parent.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     // The visible child control (without a window of its own) at a point of
     // the client area, else null.
     TControl* ControlAtPos(POINT P) const;

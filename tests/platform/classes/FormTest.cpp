@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/Keyboard.h"
@@ -113,6 +114,24 @@ TEST_F(StoredForm, ReadsNestedControlsReferencesAndHandlers)
     EXPECT_EQ(Client.bottom, 200);
     EXPECT_EQ(GetParent(Inner->Handle()), Header->Handle());
     EXPECT_EQ(FindControl(Inner->Handle()), Inner);
+}
+
+TEST_F(StoredForm, WritesControlsInsideTheirParentsAndTheOtherComponentsAfter)
+{
+    auto* Form = new TNestedForm(Application);
+    const std::string Text = WriteFormText(Form);
+    const auto At = [&](const char* Line) {
+        const size_t Found = Text.find(Line);
+        EXPECT_NE(Found, std::string::npos) << Line << " in\n" << Text;
+        return Found;
+    };
+    const size_t Header = At("\n  object Header: TTestContainer\n"), Inner = At("\n    object Inner: TTestBox\n"),
+                 Mark = At("\n    object Mark: TTestMark\n"), First = At("\n  object First: TTestBox\n"),
+                 Tick = At("\n  object Tick: TTimer\n");
+    EXPECT_LT(Header, Inner);
+    EXPECT_LT(Inner, Mark);
+    EXPECT_LT(Mark, First);
+    EXPECT_LT(First, Tick);
 }
 
 TEST_F(StoredForm, ClickOnAGraphicControlReachesItsHandlerThroughItsParentsWindow)
