@@ -6,6 +6,7 @@
 #include "platform/classes/Menus.h"
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Icons.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MenuBar.h"
@@ -409,6 +410,7 @@ TModalResult TCustomForm::ShowModal()
         TDisabledForms Disabled(this);
         modalResult_ = mrNone;
         Show();
+        const uint64_t ShownAt = CurrentClock().Now();
         if (TModalScript* Script = CurrentModalScript())
             Script->ModalShown(*this);
         for (;;) {
@@ -421,7 +423,8 @@ TModalResult TCustomForm::ShowModal()
                 if (modalResult_ != mrNone)
                     break;
             }
-            if (TModalScript* Script = CurrentModalScript(); Script && NothingQueuedOrDue()) {
+            if (TModalScript* Script = CurrentModalScript();
+                Script && (NothingQueuedOrDue() || CurrentClock().Now() - ShownAt > ScriptedModalWaitLimitMs)) {
                 Script->ModalStuck(*this);
                 modalResult_ = mrCancel;
                 break;

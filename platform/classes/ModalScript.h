@@ -3,6 +3,8 @@
 // and when its wait could never end because nothing is queued or due.
 #pragma once
 
+#include <cstdint>
+
 class TCustomForm;
 
 class TModalScript {
@@ -23,3 +25,8 @@ TModalScript* CurrentModalScript();
 // Nothing is queued and no timer or device event is due ever: a wait for a
 // message would block until something outside the program happens.
 bool NothingQueuedOrDue();
+
+// How long, on the clock, a scripted modal form may wait for its answer: a
+// repeating timer (a caret blinking) keeps events due for ever, so a script
+// that never answers is caught by time instead.
+constexpr uint64_t ScriptedModalWaitLimitMs = 10 * 60 * 1000;

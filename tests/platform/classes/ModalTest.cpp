@@ -123,6 +123,19 @@ TEST_F(FormTest, TheScriptedUserFailsUnexpectedWrongAndEndlessPromptsAtOnce)
     EXPECT_NE(Recording.Failures[2].find("wait forever"), std::string::npos);
 }
 
+TEST_F(FormTest, AScriptThatNeverAnswersAFormWithARepeatingTimerFailsInTime)
+{
+    RecordingUser Recording;
+    TAskForm Form(nullptr);
+    auto* Blink = new TTimer(&Form);  // due again and again, like a caret
+    Blink->SetInterval(500);
+    Blink->OnTimer = [](TObject*) {};
+    Recording.User.Work("Ask", "", [](TCustomForm&) {});
+    EXPECT_EQ(Form.ShowModal(), mrCancel);
+    ASSERT_EQ(Recording.Failures.size(), 1u);
+    EXPECT_NE(Recording.Failures[0].find("wait forever"), std::string::npos);
+}
+
 TEST_F(FormTest, MessageDialogKeysAndButtons)
 {
     struct Case {
