@@ -1,5 +1,6 @@
 #include "pictures/Imager.h"
 
+#include "pictures/GIFImage.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/MaskedDraw.h"
@@ -12,7 +13,9 @@
 
 namespace {
 
-const bool Registered = (RegisterClass(TSmartImage::StaticClass()), true);
+// Pictures reach the control through TPicture, GIF files among them: naming
+// the GIF format here links the GIF graphic class, which registers itself.
+const bool Registered = (RegisterClass(TSmartImage::StaticClass()), CF_GIF(), true);
 
 int32_t RoundHalfEven(double Value)
 {
