@@ -96,6 +96,13 @@ const TEnumType& BorderStyleType()
 
 namespace detail {
 
+DWORD BorderExStyle(TFormBorderStyle Style) { return Style == bsSingle ? WS_EX_CLIENTEDGE : 0; }
+
+void ApplyBorderStyle(TWinControl& Control, TFormBorderStyle Style)
+{
+    SetFrameStyle(Control, GWL_EXSTYLE, WS_EX_CLIENTEDGE, Style == bsSingle);
+}
+
 void TEditText::SetText(const std::string& Value)
 {
     text_ = Value;
@@ -253,8 +260,7 @@ TCustomEdit::~TCustomEdit() = default;
 void TCustomEdit::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle)
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    Params.ExStyle |= detail::BorderExStyle(borderStyle_);
     if (WantsScrollBar(true))
         Params.Style |= WS_VSCROLL;
     if (WantsScrollBar(false))
@@ -280,7 +286,7 @@ void TCustomEdit::SetBorderStyle(TFormBorderStyle Value)
     if (Value == borderStyle_)
         return;
     borderStyle_ = Value;
-    detail::SetFrameStyle(*this, GWL_EXSTYLE, WS_EX_CLIENTEDGE, Value == bsSingle);
+    detail::ApplyBorderStyle(*this, Value);
     Relayout();
 }
 
@@ -555,8 +561,10 @@ void TCustomEdit::SetCaretShown(bool Value)
 
 void TCustomEdit::StartBlinking()
 {
-    if (HandleAllocated())
-        SetTimer(Handle(), CaretTimerId, CaretBlinkTime, nullptr);
+    if (!HandleAllocated())
+        return;
+    SetTimer(Handle(), CaretTimerId, CaretBlinkTime, nullptr);
+    detail::MarkTimerCosmetic(Handle(), CaretTimerId);
 }
 
 bool TCustomEdit::MoveKey(WORD Key, TShiftState Shift)

@@ -24,6 +24,12 @@ const TEnumType& BorderStyleType();
 
 namespace detail {
 
+// The sunken edge (WS_EX_CLIENTEDGE) a control with BorderStyle bsSingle
+// wears: the extended style to create its window with, and the change of a
+// window already made.
+DWORD BorderExStyle(TFormBorderStyle Style);
+void ApplyBorderStyle(TWinControl& Control, TFormBorderStyle Style);
+
 // The text of an edit field with its selection, between the anchor (where
 // it began) and the caret; positions are byte offsets, a CR LF pair counts
 // as one step.

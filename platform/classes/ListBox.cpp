@@ -104,14 +104,13 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle)
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    Params.ExStyle |= detail::BorderExStyle(borderStyle_);
 }
 
 void TCustomListBox::SetBorderStyle(TFormBorderStyle Value)
 {
     borderStyle_ = Value;
-    detail::SetFrameStyle(*this, GWL_EXSTYLE, WS_EX_CLIENTEDGE, Value == bsSingle);
+    detail::ApplyBorderStyle(*this, Value);
 }
 
 int32_t TCustomListBox::AddPlace(const std::string& S) const

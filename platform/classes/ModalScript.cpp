@@ -20,5 +20,5 @@ bool NothingQueuedOrDue()
     MSG Msg;
     if (PeekMessageA(&Msg, 0, 0, 0, PM_NOREMOVE))
         return false;
-    return !detail::NextTimerDue(CurrentClock().Now()) && !detail::NextClockEventDue();
+    return !detail::NextTimerDue(CurrentClock().Now(), false) && !detail::NextClockEventDue();
 }

@@ -22,8 +22,9 @@ public:
 void InstallModalScript(TModalScript* Script);
 TModalScript* CurrentModalScript();
 
-// Nothing is queued and no timer or device event is due ever: a wait for a
-// message would block until something outside the program happens.
+// Nothing is queued and no timer or device event is due ever (a caret's
+// blink aside): a wait for a message would block until something outside the
+// program happens.
 bool NothingQueuedOrDue();
 
 // How long, on the clock, a scripted modal form may wait for its answer: a

@@ -260,12 +260,11 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner)
 void TScrollBox::CreateParams(TCreateParams& Params)
 {
     TScrollingWinControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle)
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    Params.ExStyle |= detail::BorderExStyle(borderStyle_);
 }
 
 void TScrollBox::SetBorderStyle(TFormBorderStyle Value)
 {
     borderStyle_ = Value;
-    detail::SetFrameStyle(*this, GWL_EXSTYLE, WS_EX_CLIENTEDGE, Value == bsSingle);
+    detail::ApplyBorderStyle(*this, Value);
 }

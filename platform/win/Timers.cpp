@@ -15,6 +15,7 @@ struct Timer {
     uint64_t interval;
     uint64_t due;
     TIMERPROC function;
+    bool cosmetic = false;
 };
 
 struct TimerList {
@@ -81,13 +82,20 @@ BOOL KillTimer(HWND hwnd, UINT idEvent)
 
 namespace detail {
 
-std::optional<uint64_t> NextTimerDue(uint64_t now)
+std::optional<uint64_t> NextTimerDue(uint64_t now, bool cosmetic)
 {
     std::optional<uint64_t> next;
     for (const Timer& timer : List().timers)
-        if (timer.due > now && (!next || timer.due < *next))
+        if (timer.due > now && (cosmetic || !timer.cosmetic) && (!next || timer.due < *next))
             next = timer.due;
     return next;
+}
+
+void MarkTimerCosmetic(HWND hwnd, UINT idEvent)
+{
+    auto found = FindTimer(hwnd, idEvent);
+    if (found != List().timers.end())
+        found->cosmetic = true;
 }
 
 bool TakeTimerMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove, uint64_t now)

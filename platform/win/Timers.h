@@ -22,8 +22,12 @@ BOOL KillTimer(HWND hwnd, UINT idEvent);
 
 namespace detail {
 
-// The earliest moment after `now` at which a timer becomes due.
-std::optional<uint64_t> NextTimerDue(uint64_t now);
+// The earliest moment after `now` at which a timer becomes due; without
+// `cosmetic`, leaving out the timers that only refresh a look.
+std::optional<uint64_t> NextTimerDue(uint64_t now, bool cosmetic = true);
+// Marks a timer as one that only refreshes a look (a caret's blink): it runs
+// as any other, but a wait for work to do does not count it.
+void MarkTimerCosmetic(HWND hwnd, UINT idEvent);
 // The WM_TIMER of the timer due longest, within the filter; `remove` starts
 // its next period.
 bool TakeTimerMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove, uint64_t now);
