@@ -2,7 +2,6 @@
 
 #include "platform/display/CaptionTracker.h"
 #include "platform/display/X11Keys.h"
-#include "platform/win/Cursors.h"
 #include "platform/win/FdWatch.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keyboard.h"
@@ -18,10 +17,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/display/X11Cursors.h"
 #include "platform/display/X11Window.h"
 
 #include <X11/XKBlib.h>
-#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -29,28 +28,6 @@ namespace {
 POINT RootPoint(int x, int y)
 {
     return POINT{x, y};
-}
-
-// The X pointer shapes standing in for the standard cursors.
-unsigned int FontCursorOf(WORD standard)
-{
-    switch (standard) {
-    case IDC_IBEAM: return XC_xterm;
-    case IDC_WAIT:
-    case IDC_APPSTARTING: return XC_watch;
-    case IDC_CROSS: return XC_crosshair;
-    case IDC_UPARROW: return XC_sb_up_arrow;
-    case IDC_SIZE:
-    case IDC_SIZEALL: return XC_fleur;
-    case IDC_ICON: return XC_icon;
-    case IDC_SIZENWSE: return XC_bottom_right_corner;
-    case IDC_SIZENESW: return XC_bottom_left_corner;
-    case IDC_SIZEWE: return XC_sb_h_double_arrow;
-    case IDC_SIZENS: return XC_sb_v_double_arrow;
-    case IDC_NO: return XC_circle;
-    case IDC_HELP: return XC_question_arrow;
-    default: return XC_left_ptr;
-    }
 }
 
 UINT ButtonMessage(unsigned int button, bool down)
@@ -89,10 +66,13 @@ private:
     void HandleMotion(XEvent& event);
     void HandleKey(XKeyEvent& event);
     std::optional<char> TypedCharacter(UINT virtualKey, UINT scanCode) const;
-    Cursor CursorOf(HCURSOR cursor);
-    // Brings the X windows' stacking and input focus in line with the
-    // layer's z-order and active window.
+    // Brings the X windows' stacking, pointer grab and input focus in line
+    // with the layer's z-order, capture and active window.
     void FollowLayer();
+    // While a window has the capture, the pointer is grabbed for its X
+    // window, so that presses outside every window of the program reach it
+    // too (a drop-down list closing on a click elsewhere).
+    void FollowCapture();
 
     TX11Connection connection_;
     std::map<HWND, std::unique_ptr<TX11Window>> windows_;
@@ -101,14 +81,14 @@ private:
     int queuedSignal_ = -1; // an eventfd: Xlib holds events already read
     FdWatchId queuedWatch_ = 0;
     TCaptionTracker caption_;
-    std::map<unsigned int, Cursor> fontCursors_;
-    Cursor blankCursor_ = 0;
+    TX11Cursors cursors_;
     Cursor cursor_ = 0;
+    Window grabbed_ = 0; // the window holding the pointer for the capture
     std::vector<Window> stacking_;
     HWND focused_ = 0;
 };
 
-TX11Display::TImpl::TImpl(const std::string& name) : connection_(name)
+TX11Display::TImpl::TImpl(const std::string& name) : connection_(name), cursors_(connection_)
 {
     Display* display = connection_.Handle();
     XkbSetDetectableAutoRepeat(display, True, nullptr);
@@ -121,7 +101,7 @@ TX11Display::TImpl::TImpl(const std::string& name) : connection_(name)
     });
     detail::InstallKeyboardLayout(
         [this](UINT virtualKey, UINT scanCode) { return TypedCharacter(virtualKey, scanCode); });
-    cursor_ = CursorOf(GetCursor());
+    cursor_ = cursors_.Of(GetCursor());
 }
 
 TX11Display::TImpl::~TImpl()
@@ -131,11 +111,6 @@ TX11Display::TImpl::~TImpl()
     UnwatchFd(queuedWatch_);
     close(queuedSignal_);
     windows_.clear();
-    Display* display = connection_.Handle();
-    for (const auto& [shape, cursor] : fontCursors_)
-        XFreeCursor(display, cursor);
-    if (blankCursor_)
-        XFreeCursor(display, blankCursor_);
 }
 
 void TX11Display::TImpl::WindowChanged(HWND hwnd)
@@ -168,7 +143,7 @@ void TX11Display::TImpl::WindowPainted(HWND hwnd, const RECT& part)
 
 void TX11Display::TImpl::CursorChanged(HCURSOR cursor)
 {
-    cursor_ = CursorOf(cursor);
+    cursor_ = cursors_.Of(cursor);
     for (const auto& [hwnd, window] : windows_)
         window->SetCursor(cursor_);
     XFlush(connection_.Handle());
@@ -180,27 +155,6 @@ void TX11Display::TImpl::WakeForQueuedEvents()
     const uint64_t one = 1;
     if (XEventsQueued(connection_.Handle(), QueuedAlready) && write(queuedSignal_, &one, sizeof one) < 0)
         return; // the counter is full: a wake-up is waiting anyway
-}
-
-Cursor TX11Display::TImpl::CursorOf(HCURSOR cursor)
-{
-    Display* display = connection_.Handle();
-    if (!cursor) {
-        if (!blankCursor_) {
-            char nothing = 0;
-            Pixmap blank = XCreateBitmapFromData(display, connection_.Root(), &nothing, 1, 1);
-            XColor black{};
-            blankCursor_ = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
-            XFreePixmap(display, blank);
-        }
-        return blankCursor_;
-    }
-    std::optional<TCursorImage> image = detail::CursorImage(cursor);
-    unsigned int shape = FontCursorOf(image ? image->standard : 0);
-    Cursor& made = fontCursors_[shape];
-    if (!made)
-        made = XCreateFontCursor(display, shape);
-    return made;
 }
 
 void TX11Display::TImpl::HandlePendingEvents()
@@ -351,6 +305,7 @@ void TX11Display::TImpl::FollowLayer()
     if (stacking != stacking_ && !stacking.empty())
         XRestackWindows(display, stacking.data(), int(stacking.size()));
     stacking_ = std::move(stacking);
+    FollowCapture();
     HWND active = GetActiveWindow();
     if (active != focused_)
         if (auto found = windows_.find(active); found != windows_.end() && found->second->Mapped()) {
@@ -358,6 +313,24 @@ void TX11Display::TImpl::FollowLayer()
             focused_ = active;
         }
     XFlush(display);
+}
+
+void TX11Display::TImpl::FollowCapture()
+{
+    Window grab = 0;
+    if (HWND capture = GetCapture())
+        if (auto found = windows_.find(detail::TopLevelOf(capture)); found != windows_.end() && found->second->Mapped())
+            grab = found->second->Id();
+    if (grab == grabbed_)
+        return;
+    Display* display = connection_.Handle();
+    constexpr unsigned int PointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    if (!grab)
+        XUngrabPointer(display, CurrentTime);
+    else if (XGrabPointer(display, grab, False, PointerEvents, GrabModeAsync, GrabModeAsync, None, cursor_,
+                          CurrentTime) != GrabSuccess)
+        return; // another program holds it; try again later
+    grabbed_ = grab;
 }
 
 TX11Display::TX11Display(const std::string& name) : impl_(std::make_unique<TImpl>(name)) {}

@@ -26,9 +26,11 @@ T Need(std::optional<T> value)
     return *value;
 }
 
+} // namespace
+
 // The DIB's colour image (top half of its rows) and mask (the rows after the
 // colour bits, one bit each).
-TIconImage ReadImage(std::span<const uint8_t> dib)
+TIconImage ReadIconImage(std::span<const uint8_t> dib)
 {
     const TMemoryByteSource source(dib);
     const uint32_t headerSize = Need(source.U32(0));
@@ -60,8 +62,6 @@ TIconImage ReadImage(std::span<const uint8_t> dib)
     return TIconImage{std::move(colour), std::move(mask)};
 }
 
-} // namespace
-
 std::vector<TIconImage> ReadIconFile(std::span<const uint8_t> bytes)
 {
     const TMemoryByteSource source(bytes);
@@ -77,7 +77,7 @@ std::vector<TIconImage> ReadIconFile(std::span<const uint8_t> bytes)
         const uint32_t offset = Need(source.U32(entry + 12));
         if (offset > bytes.size() || size > bytes.size() - offset)
             Invalid();
-        images.push_back(ReadImage(bytes.subspan(offset, size)));
+        images.push_back(ReadIconImage(bytes.subspan(offset, size)));
     }
     return images;
 }

@@ -19,6 +19,8 @@ struct TIconImage {
 // for anything it can't read (sizes are checked before allocating).
 std::vector<TIconImage> ReadIconFile(std::span<const uint8_t> bytes);
 std::vector<uint8_t> WriteIconFile(const TIconImage& image);
+// One image: a packed DIB of twice its height, as in icon and cursor files.
+TIconImage ReadIconImage(std::span<const uint8_t> dib);
 // The image nearest 32 x 32, the deepest of equals.
 const TIconImage& PreferredIconImage(const std::vector<TIconImage>& images);
 

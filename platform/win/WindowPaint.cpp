@@ -57,6 +57,16 @@ RECT ClientBounds(HWND hwnd, HWND top)
     return ClientInBuffer(hwnd, top, client);
 }
 
+// A window's rectangle in its top-level window's buffer.
+RECT WindowInBuffer(HWND hwnd, HWND top)
+{
+    RECT area;
+    GetWindowRect(hwnd, &area);
+    const POINT origin = ScreenTopLeft(top);
+    OffsetRect(&area, -origin.x, -origin.y);
+    return area;
+}
+
 // Where a window's drawing may go: its area, within every ancestor's client area.
 RECT VisiblePart(HWND hwnd, HWND top, RECT area)
 {
@@ -211,10 +221,7 @@ HDC GetWindowDC(HWND hwnd)
     const std::shared_ptr<TSurface> buffer = WindowBuffer(top);
     if (!buffer)
         return 0;
-    RECT area;
-    GetWindowRect(hwnd, &area);
-    const POINT origin = ScreenTopLeft(top);
-    OffsetRect(&area, -origin.x, -origin.y);
+    const RECT area = WindowInBuffer(hwnd, top);
     return AddSurfaceDC(buffer, POINT{area.left, area.top}, VisiblePart(hwnd, top, area));
 }
 
@@ -225,4 +232,18 @@ HDC GetDCEx(HWND hwnd, HRGN, DWORD flags)
     return FindWindowRecord(hwnd) ? ClientDC(hwnd, nullptr, flags & DCX_PARENTCLIP) : 0;
 }
 
-int32_t ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+// What was drawn through a window's context reaches the display when the
+// context is released (the window's whole visible area is told).
+int32_t ReleaseDC(HWND hwnd, HDC dc)
+{
+    if (!DeleteDC(dc))
+        return 0;
+    TDisplay* display = CurrentDisplay();
+    if (display && hwnd && FindWindowRecord(hwnd)) {
+        const HWND top = TopLevelOf(hwnd);
+        const RECT visible = VisiblePart(hwnd, top, WindowInBuffer(hwnd, top));
+        if (!Empty(visible))
+            display->WindowPainted(top, visible);
+    }
+    return 1;
+}

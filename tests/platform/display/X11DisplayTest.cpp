@@ -4,6 +4,8 @@
 #include "platform/display/X11Display.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/ComboBox.h"
+#include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/Input.h"
@@ -29,14 +31,21 @@ namespace {
 constexpr const char* ShownFormText = R"(object ShownForm: TForm
   Left = 120
   Top = 90
-  Width = 320
-  Height = 200
+  Width = 360
+  Height = 240
   Caption = 'Shown on X'
   KeyPreview = True
   object NameLabel: TLabel
     Left = 16
     Top = 20
     Caption = '&Name:'
+    FocusControl = NameEdit
+  end
+  object NameEdit: TEdit
+    Left = 70
+    Top = 16
+    Width = 150
+    Height = 21
   end
   object PressButton: TButton
     Left = 16
@@ -50,6 +59,33 @@ constexpr const char* ShownFormText = R"(object ShownForm: TForm
     Caption = 'Other'
     Default = True
   end
+  object Tracks: TListBox
+    Left = 16
+    Top = 100
+    Width = 120
+    Height = 60
+    Items.Strings = (
+      'First track'
+      'Second track')
+  end
+  object Sites: TComboBox
+    Left = 150
+    Top = 100
+    Width = 140
+    Height = 21
+    Items.Strings = (
+      'North'
+      'South'
+      'East')
+    Style = csDropDownList
+  end
+  object Loop: TCheckBox
+    Left = 150
+    Top = 140
+    Width = 120
+    Caption = 'Loop'
+    Checked = True
+  end
 end
 )";
 
@@ -59,11 +95,15 @@ public:
     {
         ReadFormText(this, ShownFormText);
         OnKeyPress = [this](TObject*, char& Key) { Typed += Key; };
-        Button = static_cast<TButton*>(FindComponent("PressButton"));
+        Button = dynamic_cast<TButton*>(FindComponent("PressButton"));
         Button->OnClick = [this](TObject*) { ++Clicks; };
+        Edit = dynamic_cast<TEdit*>(FindComponent("NameEdit"));
+        Combo = dynamic_cast<TComboBox*>(FindComponent("Sites"));
     }
 
     TButton* Button;
+    TEdit* Edit;
+    TComboBox* Combo;
     int Clicks = 0;
     std::string Typed;
 };
@@ -117,11 +157,13 @@ protected:
         return rect;
     }
 
-    // Pixels of the screen that differ from the form's headless capture.
-    int DifferingPixels()
+    // Pixels of the screen that differ from a window's headless capture.
+    int Differing(HWND hwnd)
     {
-        const detail::TSurface captured = detail::CaptureWindow(form->Handle());
-        const std::vector<uint32_t> shot = user->Screenshot(FormRect());
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        const detail::TSurface captured = detail::CaptureWindow(hwnd);
+        const std::vector<uint32_t> shot = user->Screenshot(rect);
         if (shot.size() != size_t(captured.Width()) * size_t(captured.Height()))
             return -1;
         int differing = 0;
@@ -140,17 +182,18 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
         PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
     }
+    int DifferingPixels() { return Differing(form->Handle()); }
     bool ShowsAsCaptured()
     {
         return PumpUntil([this] { return DifferingPixels() == 0; });
     }
 
-    POINT OnButton() const
+    static POINT ScreenPoint(TWinControl* Control, POINT client)
     {
-        POINT at{10, 10};
-        ClientToScreen(form->Button->Handle(), &at);
-        return at;
+        ClientToScreen(Control->Handle(), &client);
+        return client;
     }
+    POINT OnButton() const { return ScreenPoint(form->Button, POINT{10, 10}); }
 
     TTemporaryMachine machine;
     TApplicationScope application;
@@ -175,10 +218,10 @@ TEST_F(X11DisplayTest, AClickPressesTheButtonAndTheScreenFollowsItsLooks)
     ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 2; }));
 }
 
-TEST_F(X11DisplayTest, KeysTypeWindows1252CharactersOfTheUsersLayout)
+TEST_F(X11DisplayTest, KeysTypeWindows1252CharactersOfTheUsersLayoutIntoAnEdit)
 {
-    user->Click(OnButton());
-    ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
+    user->Click(ScreenPoint(form->Edit, POINT{20, 8}));
+    ASSERT_TRUE(PumpUntil([this] { return form->Edit->Focused(); }));
     // A spare key of the server's keyboard types e acute, with Shift E acute.
     const unsigned int spare = user->MapSpareKey({XK_eacute, XK_Eacute});
 
@@ -197,6 +240,8 @@ TEST_F(X11DisplayTest, KeysTypeWindows1252CharactersOfTheUsersLayout)
     user->Type(XK_KP_Add);
     EXPECT_TRUE(PumpUntil([this] { return form->Typed.size() >= 7; }));
     EXPECT_EQ(form->Typed, "Ab1 \xE9\xC9+");
+    EXPECT_EQ(form->Edit->Text(), "Ab1 \xE9\xC9+");
+    EXPECT_TRUE(ShowsAsCaptured()) << "the typed text reaches the screen";
 }
 
 TEST_F(X11DisplayTest, TheCaptionDragsTheWindowAndItsCloseButtonClosesIt)
@@ -235,6 +280,30 @@ TEST_F(X11DisplayTest, TwoQuickClicksMakeADoubleClickAndTheWheelScrollsTheFocus)
                                                          {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)},
                                                          {WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA))}}));
     Application->OnMessage = nullptr;
+}
+
+// The drop-down list is a popup of its own: an X window beside the form's,
+// showing as it paints; while it is open a click anywhere reaches the
+// program, so a click outside every window closes it.
+TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesIt)
+{
+    detail::TComboList* list = form->Combo->ListControl();
+    const POINT arrow = ScreenPoint(form->Combo, POINT{form->Combo->ClientWidth() - 8, 8});
+    user->Click(arrow);
+    ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
+    EXPECT_TRUE(PumpUntil([&] { return Differing(list->Handle()) == 0; })) << Differing(list->Handle());
+
+    user->Click(ScreenPoint(list, POINT{10, list->ItemHeight() + 2}));
+    ASSERT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
+    EXPECT_EQ(form->Combo->ItemIndex(), 1);
+    EXPECT_TRUE(ShowsAsCaptured());
+
+    user->Click(arrow);
+    ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
+    Settle();
+    user->Click(POINT{700, 550});
+    EXPECT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
+    EXPECT_EQ(form->Combo->ItemIndex(), 1);
 }
 
 } // namespace

@@ -233,6 +233,20 @@ TEST_F(WindowPaintTest, EndPaintTellsTheDisplayWhatChanged)
     ASSERT_FALSE(display.painted.empty());
     EXPECT_EQ(display.painted.back().first, top);
     EXPECT_EQ(display.painted.back().second, (RECT{6, 7, 8, 9})) << "in window coordinates, past the border";
+
+    // Drawing outside a paint (a caret, a frame) shows when the context goes:
+    // the window's part of the buffer, within its parent's client area.
+    InstallDisplay(&display);
+    HWND child = CreateChild(top, {40, 2, 60, 12});
+    for (HDC (*get)(HWND) : {&GetDC, &GetWindowDC}) {
+        display.painted.clear();
+        HDC dc = get(child);
+        ReleaseDC(child, dc);
+        ASSERT_EQ(display.painted.size(), 1u);
+        EXPECT_EQ(display.painted[0].first, top);
+        EXPECT_EQ(display.painted[0].second, (RECT{41, 3, 49, 13}));
+    }
+    InstallDisplay(previous);
 }
 
 TEST_F(WindowPaintTest, CaptureSavesAPng)
