@@ -2,6 +2,8 @@
 
 #include "tests/player/PlayerFixture.h"
 
+#include "player/DiscDatabase.h"
+
 #include "platform/classes/Bitmap.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
@@ -219,6 +221,15 @@ TEST_F(MediaPlayerTest, AButtonRunsItsCommandBetweenTheTwoEvents)
     Log.clear();
     Click(Cell * 7 + Cell / 2);  // record
     EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(MediaPlayerTest, TheDiscKeyIsTheSumOfTheTrackLengthsInMilliseconds)
+{
+    EXPECT_EQ(ComputeDiscKey(*Player), 0);  // closed: not ready
+    Player->Open();
+    // 4 and 6 seconds, and 12 less the frame before the lead-out.
+    EXPECT_EQ(ComputeDiscKey(*Player), 4000 + 6000 + 11986);
+    EXPECT_EQ(Player->TimeFormat(), tfTMSF);
 }
 
 TEST_F(MediaPlayerTest, EveryButtonHasItsThreeBitmaps)
