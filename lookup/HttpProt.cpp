@@ -1,5 +1,6 @@
 #include "lookup/HttpProt.h"
 
+#include "lookup/MessagePump.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/MessageQueue.h"
@@ -169,18 +170,7 @@ void THttpCli::Head() { RunRequest(httpHEAD); }
 void THttpCli::RunRequest(THttpRequest Rq)
 {
     StartRequest(Rq);
-    std::optional<int32_t> quit;
-    MSG msg;
-    while (state_ != hsIdle) {
-        if (GetMessageA(&msg, 0, 0, 0) == 0) {
-            quit = int32_t(msg.wParam);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    if (quit)
-        PostQuitMessage(*quit);
+    PumpMessagesUntil([this] { return state_ == hsIdle; });
     if (statusCode_ >= 400)
         throw EHttpException(reasonPhrase_, uint16_t(statusCode_));
 }

@@ -1,6 +1,8 @@
 #include "lookup/WSocket.h"
 
+#include "lookup/MessagePump.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@ namespace {
 constexpr const char* kWindowClass = "XSocketWindowClass";
 constexpr int32_t kAllEvents = FD_READ | FD_WRITE | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 constexpr int32_t kSessionEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+constexpr UINT kWaitTimer = 1;
 
 int32_t liveSockets = 0;
 bool winsockStarted = false;
@@ -88,16 +91,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first);
 }
 
-// Leading blanks, then decimal digits up to the first other character.
-int32_t LeadingNumber(const std::string& text)
-{
-    size_t i = text.find_first_not_of(' ');
-    int64_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value <= 0x7FFFFFFF; ++i)
-        value = value * 10 + (text[i] - '0');
-    return int32_t(std::min<int64_t>(value, 0x7FFFFFFF));
-}
-
 bool IsDottedAddress(const std::string& text)
 {
     int dots = 0;
@@ -165,6 +158,8 @@ void TCustomWSocket::ResetDefaults()
     paused_ = false;
     readCount_ = 0;
     closeFired_ = false;
+    lineMode_ = false;
+    flushTimeout_ = 60;
 }
 
 LRESULT TCustomWSocket::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -173,7 +168,10 @@ LRESULT TCustomWSocket::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, 
         SocketEvent(wParam, WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
     else if (message == WM_ASYNCGETHOSTBYNAME)
         LookupDone(wParam, WSAGETASYNCERROR(lParam));
-    else
+    else if (message == WM_TIMER && wParam == kWaitTimer) {
+        KillTimer(hwnd, kWaitTimer);
+        waitTimedOut_ = true;
+    } else
         return DefWindowProcA(hwnd, message, wParam, lParam);
     return 0;
 }
@@ -199,6 +197,7 @@ void TCustomWSocket::SocketEvent(SOCKET socket, WORD events, WORD error)
         FireSessionAvailable(error);
     if ((events & FD_CLOSE) != 0 && state_ != wsConnecting) {
         DataLoop();
+        lineMode_ = false;
         if (OnSessionClosed && !closeFired_) {
             closeFired_ = true;
             FireSessionClosed(error);
@@ -206,16 +205,27 @@ void TCustomWSocket::SocketEvent(SOCKET socket, WORD events, WORD error)
         if (state_ != wsClosed)
             Close();
     }
+    CheckAwaited();
 }
 
-// Fires OnDataAvailable while its handler leaves data unread.
+// Reads the line being read, or fires OnDataAvailable while its handler
+// leaves data unread (while draining, data nobody reads is dropped).
 void TCustomWSocket::DataLoop()
 {
-    while (socket_ != INVALID_SOCKET && OnDataAvailable) {
+    while (socket_ != INVALID_SOCKET) {
         lastError_ = 0;
-        try {
-            FireDataAvailable(0);
-        } catch (...) {
+        if (lineMode_) {
+            ReadLineBytes();
+        } else if (OnDataAvailable) {
+            try {
+                FireDataAvailable(0);
+            } catch (...) {
+                return;
+            }
+        } else if (draining_) {
+            char scrap[4096];
+            Receive(scrap, sizeof scrap);
+        } else {
             return;
         }
         winsock::u_long pending = 0;
@@ -236,6 +246,7 @@ void TCustomWSocket::ChangeState(TSocketState NewState)
     state_ = NewState;
     if (old != NewState)
         FireChangeState(old, NewState);
+    CheckAwaited();
 }
 
 void TCustomWSocket::RaiseSocketError(const std::string& Msg)
@@ -298,7 +309,7 @@ void TCustomWSocket::SetPort(const std::string& Value)
         return;
     std::string port = Trimmed(Value);
     if (!port.empty() && std::isdigit(static_cast<unsigned char>(port[0]))) {
-        sin_.sin_port = htons(u_short(LeadingNumber(port)));
+        sin_.sin_port = htons(u_short(::detail::LeadingNumber(port)));
     } else {
         servent* service = getservbyname(port.c_str(), protoAssigned_ ? protoText_.c_str() : nullptr);
         if (service == nullptr) {
@@ -323,7 +334,7 @@ void TCustomWSocket::SetProto(const std::string& Value)
         return;
     protoAssigned_ = false;
     if (!protoText_.empty() && std::isdigit(static_cast<unsigned char>(protoText_[0]))) {
-        protocol_ = LeadingNumber(protoText_);
+        protocol_ = ::detail::LeadingNumber(protoText_);
     } else {
         protoent* entry = getprotobyname(protoText_.c_str());
         if (entry == nullptr) {
@@ -744,4 +755,134 @@ void TCustomWSocket::FireError()
 {
     if (OnError)
         OnError(this);
+}
+
+void TCustomWSocket::SetWaitCtrl(TWait* Value)
+{
+    waitCtrl_ = Value;
+    if (Value != nullptr)
+        Value->FreeNotification(this);
+}
+
+void TCustomWSocket::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == waitCtrl_)
+        waitCtrl_ = nullptr;
+}
+
+bool TCustomWSocket::CanWait(const std::function<void()>& Missing)
+{
+    if (multiThreaded_ || waitCtrl_ != nullptr)
+        return true;
+    Missing();
+    return false;
+}
+
+bool TCustomWSocket::WaitUntil(int32_t Timeout, const std::function<bool()>& Done)
+{
+    if (Done())
+        return true;
+    if (multiThreaded_) {
+        waitTimedOut_ = false;
+        SetTimer(window_.Handle(), kWaitTimer, UINT(std::max(Timeout, 0)) * 1000, nullptr);
+        PumpMessagesUntil([&] { return waitTimedOut_ || Done(); });
+        KillTimer(window_.Handle(), kWaitTimer);
+        return Done();
+    }
+    TWait* control = waitCtrl_;
+    awaited_ = Done;
+    control->SetCaption(std::to_string(Timeout));
+    control->Show();
+    try {
+        control->WaitForEnd();
+    } catch (...) {
+        awaited_ = nullptr;
+        throw;
+    }
+    awaited_ = nullptr;
+    if (waitCtrl_ == control)
+        control->Hide();
+    return Done();
+}
+
+void TCustomWSocket::CheckAwaited()
+{
+    if (awaited_ && waitCtrl_ != nullptr && waitCtrl_->Running() && awaited_())
+        waitCtrl_->Stop();
+}
+
+bool TCustomWSocket::Wait(int32_t Timeout, TSocketState State)
+{
+    if (!CanWait([this] { SocketError(WSANO_DATA, "TWSocket.Wait"); }))
+        return false;
+    WaitUntil(Timeout, [this, State] { return state_ == State || (State == wsConnected && state_ == wsClosed); });
+    return state_ == State;
+}
+
+void TCustomWSocket::ReadLine(int32_t Timeout, std::string& Buffer)
+{
+    if (!CanWait([this] { RaiseSocketError("No wait object assigned"); }))
+        return;
+    line_.Clear();
+    lineMode_ = true;
+    ReadLineBytes();
+    WaitUntil(Timeout, [this] { return !lineMode_; });
+    lineMode_ = false;
+    Buffer = line_.Text();
+}
+
+// Takes the pending bytes that belong to the line (looked at first, then
+// received), so whatever follows the line stays in the socket.
+void TCustomWSocket::ReadLineBytes()
+{
+    while (lineMode_ && socket_ != INVALID_SOCKET) {
+        char buffer[TSocketLine::kMaxLine + 2];
+        int32_t got = recv(socket_, buffer, sizeof buffer, MSG_PEEK);
+        int32_t error = got < 0 ? WSAGetLastError() : 0;
+        if (error == WSAEWOULDBLOCK)
+            return;
+        if (got == 0 || error == WSAECONNRESET) {
+            EndLine();
+            Close();
+            return;
+        }
+        if (got < 0) {
+            SocketError(error, "ReadLine");
+            return;
+        }
+        Receive(buffer, int32_t(line_.Take(std::string_view(buffer, size_t(got)))));
+        if (line_.Complete()) {
+            if (line_.TooLong() && OnLineTooLong)
+                OnLineTooLong(this);
+            EndLine();
+        }
+    }
+}
+
+void TCustomWSocket::EndLine()
+{
+    lineMode_ = false;
+    CheckAwaited();
+}
+
+void TCustomWSocket::FlushSendBuffer()
+{
+    if (!CanWait([this] { RaiseSocketError("No wait object assigned"); }))
+        return;
+    TryToSend();
+    WaitUntil(flushTimeout_, [this] { return allSent_ || socket_ == INVALID_SOCKET; });
+}
+
+void TCustomWSocket::DrainUntilClosed()
+{
+    draining_ = true;
+    try {
+        DataLoop();
+        PumpMessagesUntil([this] { return socket_ == INVALID_SOCKET; });
+    } catch (...) {
+        draining_ = false;
+        throw;
+    }
+    draining_ = false;
 }

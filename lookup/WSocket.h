@@ -1,10 +1,14 @@
 // An event-driven socket component: one Winsock socket whose events arrive as
 // messages to a hidden window of its own and fire as the component's events.
-// It connects (TCP or UDP), listens and accepts, looks names up, and buffers
-// what it sends in blocks until the network takes them. Window thread only.
+// It connects (TCP or UDP), listens and accepts, looks names up, buffers
+// what it sends in blocks until the network takes them, reads text line by
+// line, and can wait for a state, a line or its sending to end while the
+// window thread's messages keep being handled. Window thread only.
 #pragma once
 
 #include "lookup/HiddenWindow.h"
+#include "lookup/WSocketLine.h"
+#include "lookup/Wait.h"
 #include "lookup/WSockbuf.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
@@ -70,6 +74,14 @@ public:
     bool AllSent() const { return allSent_; }
     TSocketSendFlags SendFlags() const { return sendFlags_; }
     void SetSendFlags(TSocketSendFlags Value);
+    // Waits pump the thread's messages themselves instead of running WaitCtrl.
+    bool MultiThreaded() const { return multiThreaded_; }
+    void SetMultiThreaded(bool Value) { multiThreaded_ = Value; }
+    TWait* WaitCtrl() const { return waitCtrl_; }
+    void SetWaitCtrl(TWait* Value);
+    // Seconds FlushSendBuffer waits at most.
+    int32_t FlushTimeout() const { return flushTimeout_; }
+    void SetFlushTimeout(int32_t Value) { flushTimeout_ = Value; }
     TSocketLingerOnOff LingerOnOff() const { return lingerOnOff_; }
     void SetLingerOnOff(TSocketLingerOnOff Value) { lingerOnOff_ = Value; }
     int32_t LingerTimeout() const { return lingerTimeout_; }
@@ -87,6 +99,7 @@ public:
     TChangeState OnChangeState;
     TDnsLookupDone OnDnsLookupDone;
     TNotifyEvent OnError;
+    TNotifyEvent OnLineTooLong;
 
     virtual void ResetDefaults();
     virtual void RaiseSocketError(const std::string& Msg);
@@ -108,6 +121,19 @@ public:
     virtual void PauseEvents();
     virtual void ResumeEvents();
 
+    // Waits at most Timeout seconds for the state (wsConnected also ends at
+    // wsClosed); true when it was reached.
+    virtual bool Wait(int32_t Timeout, TSocketState State);
+    // Reads one line (without CR and LF; at most TSocketLine::kMaxLine
+    // characters), waiting at most Timeout seconds for its end; Buffer gets
+    // what was read.
+    virtual void ReadLine(int32_t Timeout, std::string& Buffer);
+    // Waits (at most FlushTimeout seconds) until everything is sent.
+    virtual void FlushSendBuffer();
+    // Handles messages until the connection is closed; data that arrives goes
+    // to the line being read or OnDataAvailable, else it is dropped.
+    virtual void DrainUntilClosed();
+
 protected:
     virtual void BindAnyPort();
     virtual void FireDataAvailable(uint16_t Error);
@@ -118,12 +144,21 @@ protected:
     virtual void FireChangeState(TSocketState OldState, TSocketState NewState);
     virtual void FireDnsLookupDone(uint16_t Error);
     virtual void FireError();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void SocketEvent(winsock::SOCKET socket, WORD events, WORD error);
     void LookupDone(HANDLE request, WORD error);
     void DataLoop();
+    void ReadLineBytes();
+    void EndLine();
+    // Without MultiThreaded a WaitCtrl is needed: reports Missing when not.
+    bool CanWait(const std::function<void()>& Missing);
+    // Waits until Done holds or Timeout seconds have passed; true when Done.
+    bool WaitUntil(int32_t Timeout, const std::function<bool()>& Done);
+    // Ends a running WaitCtrl wait once what it waits for happened.
+    void CheckAwaited();
     void ChangeState(TSocketState NewState);
     // Reports a failed call: "Error n in function name" and the description.
     void SocketError(const std::string& Operation);
@@ -154,6 +189,14 @@ private:
     bool allSent_ = true;
     bool paused_ = false;
     bool closeFired_ = false;
+    bool lineMode_ = false;
+    TSocketLine line_;
+    bool draining_ = false;
+    bool multiThreaded_ = false;
+    TWait* waitCtrl_ = nullptr;
+    int32_t flushTimeout_ = 60;
+    std::function<bool()> awaited_;
+    bool waitTimedOut_ = false;
     TSocketSendFlags sendFlags_ = wsSendNormal;
     TSocketLingerOnOff lingerOnOff_ = wsLingerOn;
     int32_t lingerTimeout_ = 0;

@@ -2,6 +2,7 @@
 // blocking peer made with the Winsock calls.
 #include "lookup/WSocket.h"
 
+#include "platform/classes/Application.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/TemporaryMachine.h"
@@ -10,15 +11,17 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using winsock::SOCKET;
 
 namespace {
 
-class WSocketTest : public ::testing::Test {
+// A listening socket on 127.0.0.1 and the calls to drive a client against it.
+class LoopbackTest : public ::testing::Test {
 protected:
-    WSocketTest()
+    LoopbackTest()
     {
         winsock::WSADATA data;
         winsock::WSAStartup(winsock::MAKEWORD(1, 1), &data);
@@ -32,7 +35,7 @@ protected:
         winsock::getsockname(listener, reinterpret_cast<winsock::sockaddr*>(&address), &length);
         port = std::to_string(winsock::ntohs(address.sin_port));
     }
-    ~WSocketTest() override
+    ~LoopbackTest() override
     {
         winsock::closesocket(listener);
         winsock::WSACleanup();
@@ -84,10 +87,22 @@ protected:
         return text;
     }
 
+    static void SendText(SOCKET s, const std::string& text) { winsock::send(s, text.data(), int32_t(text.size()), 0); }
+
+    // Dispatches messages until the client has `count` bytes waiting.
+    static void PumpUntilWaiting(TWSocket& client, int32_t count)
+    {
+        PumpUntil([&] { return client.RcvdCount() >= count; });
+    }
+
     TTemporaryMachine machine;
-    ScopedManualClock clock{1000};
     SOCKET listener = winsock::INVALID_SOCKET;
     std::string port;
+};
+
+class WSocketTest : public LoopbackTest {
+protected:
+    ScopedManualClock clock{1000};
 };
 
 TEST(SendBlockTest, WritePeekAndRemove)
@@ -281,3 +296,201 @@ TEST(SocketErrorTextTest, DescribesWinsockErrors)
 }
 
 } // namespace
+
+namespace {
+
+// The two ways a synchronous helper waits: pumping messages itself, or
+// through a wait control (which needs the application).
+enum class Waiter { Pumping, Control };
+
+void UseWaiter(TWSocket& socket, Waiter waiter, TWait* control)
+{
+    if (waiter == Waiter::Pumping)
+        socket.SetMultiThreaded(true);
+    else
+        socket.SetWaitCtrl(control);
+}
+
+const char* NameOf(Waiter waiter) { return waiter == Waiter::Pumping ? "pumping" : "wait control"; }
+
+// Line reading and the synchronous helpers, on the real clock (a wait on
+// the manual clock would jump to its time-out before the peer's next piece).
+class SyncHelpersTest : public LoopbackTest {
+protected:
+    SyncHelpersTest() { control->SetParent(&form); }
+
+    TApplicationScope application;
+    TForm form{nullptr};
+    TWait* control = new TWait(&form);
+};
+
+TEST_F(SyncHelpersTest, ReadsLinesSplitAcrossReads)
+{
+    for (Waiter waiter : {Waiter::Pumping, Waiter::Control}) {
+        TWSocket client(nullptr);
+        UseWaiter(client, waiter, control);
+        SOCKET server = ConnectClient(client);
+        SendText(server, "first li");
+        std::thread rest([server] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            SendText(server, "ne\r\nsecond\nafter");
+        });
+        std::string line;
+        client.ReadLine(30, line);
+        EXPECT_EQ(line, "first line") << NameOf(waiter);
+        client.ReadLine(30, line);
+        EXPECT_EQ(line, "second") << NameOf(waiter);
+        rest.join();
+        EXPECT_EQ(client.RcvdCount(), 5) << "what follows the line stays in the socket";
+        if (waiter == Waiter::Control) {
+            EXPECT_FALSE(control->Visible()) << "the control shows only while it waits";
+        }
+        winsock::closesocket(server);
+    }
+}
+
+TEST_F(SyncHelpersTest, FlushSendBufferWaitsUntilThePeerTookEverything)
+{
+    for (Waiter waiter : {Waiter::Pumping, Waiter::Control}) {
+        TWSocket client(nullptr);
+        UseWaiter(client, waiter, control);
+        SOCKET server = ConnectClient(client);
+        std::string big(4 << 20, 'z');
+        client.Send(big.data(), int32_t(big.size()));
+        EXPECT_FALSE(client.AllSent()) << "more than the network takes at once";
+        std::string received;
+        std::thread reader([&] { received = ReceiveAll(server, big.size()); });
+        client.FlushSendBuffer();
+        EXPECT_TRUE(client.AllSent()) << NameOf(waiter);
+        reader.join();
+        EXPECT_EQ(received.size(), big.size()) << NameOf(waiter);
+        winsock::closesocket(server);
+    }
+}
+
+TEST_F(WSocketTest, LineAtTheLimitEndsThereAndTheRestFollows)
+{
+    TWSocket client(nullptr);
+    client.SetMultiThreaded(true);
+    int tooLong = 0;
+    client.OnLineTooLong = [&](TObject*) { ++tooLong; };
+    SOCKET server = ConnectClient(client);
+    std::string text = std::string(300, 'x') + "\r\ntail\n";
+    SendText(server, text);
+    PumpUntilWaiting(client, int32_t(text.size()));
+    std::vector<std::string> lines(3);
+    for (std::string& line : lines)
+        client.ReadLine(5, line);
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(254, 'x'), std::string(46, 'x'), "tail"}));
+    EXPECT_EQ(tooLong, 1);
+    winsock::closesocket(server);
+}
+
+TEST_F(WSocketTest, ReadLineEndsAtThePeersCloseOrTheTimeOut)
+{
+    TWSocket client(nullptr);
+    client.SetMultiThreaded(true);
+    int closed = 0;
+    client.OnSessionClosed = [&](TObject*, uint16_t) { ++closed; };
+    SOCKET server = ConnectClient(client);
+    SendText(server, "no end yet");
+    PumpUntilWaiting(client, 10);
+    uint64_t start = CurrentClock().Now();
+    std::string line;
+    client.ReadLine(7, line);
+    EXPECT_EQ(line, "no end yet");
+    EXPECT_EQ(CurrentClock().Now() - start, 7000u);
+
+    std::string later;
+    client.OnDataAvailable = [&](TObject*, uint16_t) {
+        char buffer[16];
+        int32_t got = client.Receive(buffer, sizeof buffer);
+        later.append(buffer, size_t(std::max(got, 0)));
+    };
+    SendText(server, "x\n");
+    PumpUntil([&] { return later == "x\n"; });
+    EXPECT_EQ(later, "x\n") << "after the time-out, data goes to OnDataAvailable again";
+    client.OnDataAvailable = nullptr;
+
+    SendText(server, "partial");
+    winsock::closesocket(server);
+    client.ReadLine(7, line);
+    EXPECT_EQ(line, "partial");
+    EXPECT_EQ(client.State(), wsClosed);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(WSocketTest, WaitForAState)
+{
+    TWSocket client(nullptr);
+    client.SetMultiThreaded(true);
+    client.SetAddr("127.0.0.1");
+    client.SetPort(port);
+    client.Connect();
+    EXPECT_TRUE(client.Wait(5, wsConnected));
+    EXPECT_FALSE(client.Wait(3, wsClosed)) << "nothing closes it";
+    client.Close();
+
+    winsock::closesocket(listener);
+    listener = winsock::INVALID_SOCKET;
+    client.SetAddr("127.0.0.1");
+    client.SetPort(port);
+    client.Connect();
+    EXPECT_FALSE(client.Wait(5, wsConnected)) << "a refused connection ends the wait";
+    EXPECT_EQ(client.State(), wsClosed);
+}
+
+TEST_F(WSocketTest, HelpersNeedAWayToWait)
+{
+    TWSocket client(nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string message;
+    } cases[] = {
+        {"Wait", [&] { client.Wait(1, wsConnected); }, "Error 11004 in function TWSocket.Wait\r\nNo Data"},
+        {"ReadLine", [&] { std::string line; client.ReadLine(1, line); }, "No wait object assigned"},
+        {"FlushSendBuffer", [&] { client.FlushSendBuffer(); }, "No wait object assigned"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name << ": no exception";
+        } catch (const ESocketException& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.name;
+        }
+    }
+    {
+        TWait control(nullptr);
+        client.SetWaitCtrl(&control);
+    }
+    EXPECT_EQ(client.WaitCtrl(), nullptr) << "a freed wait control is let go";
+}
+
+TEST_F(WSocketTest, DrainUntilClosedDropsWhatNobodyReads)
+{
+    TWSocket client(nullptr);
+    SOCKET server = ConnectClient(client);
+    SendText(server, std::string(100000, 'd'));
+    winsock::closesocket(server);
+    client.DrainUntilClosed();
+    EXPECT_EQ(client.State(), wsClosed);
+}
+
+TEST_F(WSocketTest, ResetByThePeerClosesWithItsError)
+{
+    TWSocket client(nullptr);
+    std::vector<uint16_t> closes;
+    client.OnSessionClosed = [&](TObject*, uint16_t error) { closes.push_back(error); };
+    SOCKET server = ConnectClient(client);
+    winsock::linger abortive{1, 0};
+    winsock::setsockopt(server, winsock::SOL_SOCKET, winsock::SO_LINGER, reinterpret_cast<const char*>(&abortive),
+                        sizeof abortive);
+    winsock::closesocket(server);
+    PumpUntil([&] { return !closes.empty(); });
+    PumpQueued();
+    EXPECT_EQ(closes, std::vector<uint16_t>{winsock::WSAECONNRESET});
+    EXPECT_EQ(client.State(), wsClosed);
+}
+
+}  // namespace
