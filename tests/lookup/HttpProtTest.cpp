@@ -3,6 +3,7 @@
 #include "lookup/HttpProt.h"
 
 #include "ScriptedServer.h"
+#include "TinyProxy.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/TemporaryMachine.h"
@@ -290,3 +291,24 @@ TEST(ParseURLTest, Parts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HttpCliTest, RequestThroughTinyproxy)
+{
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nvia proxy"}});
+    TinyProxy proxy;
+    http.Proxy = "127.0.0.1";
+    http.ProxyPort = std::to_string(proxy.Port());
+    EXPECT_EQ(RunGet(Url(server, "/~cddb/cddb.cgi?cmd=motd")), "");
+    EXPECT_EQ(http.StatusCode(), 200);
+    EXPECT_EQ(document.DataString(), "via proxy");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const std::string request = server.Requests()[0];
+    EXPECT_EQ(request.substr(0, 36), "GET /~cddb/cddb.cgi?cmd=motd HTTP/1.") << request;
+    EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"), std::string::npos)
+        << request;
+    EXPECT_NE(request.find("\r\nUser-Agent: Test/1.0\r\n"), std::string::npos) << request;
+}
+
+}  // namespace
