@@ -4,6 +4,7 @@
 #include "platform/win/CueSheet.h"
 #include "platform/win/LastError.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -59,6 +60,29 @@ TDiscToc TocOf(const TCueSheet& sheet, uint32_t fileFrames, const fs::path& cueS
     return TDiscToc(std::move(starts), static_cast<uint32_t>(leadOut));
 }
 
+// A track's PREGAP silence comes before its INDEX 00 (or, without one, its
+// INDEX 01); the file's frames run on around the silences.
+std::vector<TAudioSpan> AudioOf(const TCueSheet& sheet, uint32_t fileFrames)
+{
+    std::vector<TAudioSpan> spans;
+    uint32_t gaps = 0;
+    uint32_t fileAt = 0;
+    const auto addFileFrames = [&](uint32_t upTo) {
+        if (upTo > fileAt)
+            spans.push_back({kLeadInFrames + gaps + fileAt, upTo - fileAt, fileAt});
+        fileAt = std::max(fileAt, upTo);
+    };
+    for (const TCueTrack& track : sheet.tracks) {
+        if (track.pregap == 0)
+            continue;
+        addFileFrames(track.index00.value_or(track.index01));
+        spans.push_back({kLeadInFrames + gaps + fileAt, track.pregap, std::nullopt});
+        gaps += track.pregap;
+    }
+    addFileFrames(fileFrames);
+    return spans;
+}
+
 // The BIN file lies beside the sheet: any folder the sheet names (with either
 // separator) is left out.
 fs::path BinFileOf(const fs::path& cueSheet, const std::string& name)
@@ -73,5 +97,6 @@ TDiscImage LoadDiscImage(const fs::path& cueSheet)
 {
     const TCueSheet sheet = ReadSheet(cueSheet);
     const fs::path binFile = BinFileOf(cueSheet, sheet.fileName);
-    return TDiscImage{cueSheet, binFile, TocOf(sheet, FramesOf(binFile), cueSheet)};
+    const uint32_t fileFrames = FramesOf(binFile);
+    return TDiscImage{cueSheet, binFile, TocOf(sheet, fileFrames, cueSheet), AudioOf(sheet, fileFrames)};
 }

@@ -8,6 +8,8 @@
 #include "platform/win/DiscToc.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <string>
 
 // Why an image can't be used: its files are missing, or they are no disc.
@@ -21,10 +23,19 @@ private:
     TKind kind_;
 };
 
+// Where the sound of a stretch of the disc comes from: frames of the BIN file,
+// or silence (a PREGAP, which the file does not hold).
+struct TAudioSpan {
+    uint32_t discStart = 0;              // its first disc frame
+    uint32_t frames = 0;
+    std::optional<uint32_t> fileStart;   // its first frame in the BIN file; nothing for silence
+};
+
 struct TDiscImage {
     std::filesystem::path cueSheet;
     std::filesystem::path binFile;
     TDiscToc toc;
+    std::vector<TAudioSpan> audio;  // from the lead-in's end to the lead-out, in order
 };
 
 // The longest disc an image may describe: 99:59:74.

@@ -57,6 +57,7 @@ void TVirtualCdDrive::Play(uint32_t from, uint32_t to)
     to_ = std::max(from, to);
     startedAt_ = CurrentClock().Now();
     motion_ = TMotion::Playing;
+    audio_.Start(from_, to_, startedAt_);
     endEvent_ = ScheduleClockEvent(startedAt_ + MillisecondsOf(to_ - from_),
                                    [weak = weak_from_this()] {
                                        if (const auto self = weak.lock()) {
@@ -116,10 +117,11 @@ void TVirtualCdDrive::Refresh()
         machine_ = machine;
         imageStamp_ = stamp;
         const std::optional<TDiscToc> before = toc_;
-        LoadMedium(medium);
+        std::optional<TDiscImage> image = LoadMedium(medium);
         if (medium != medium_ || toc_ != before) {
             const bool wasPlaying = motion_ == TMotion::Playing;
             Halt(TMotion::Stopped);
+            audio_.SetImage(std::move(image));
             medium_ = medium;
             position_ = toc_ ? toc_->TrackStart(1) : 0;
             if (wasPlaying && OnPlayEnded)
@@ -130,16 +132,19 @@ void TVirtualCdDrive::Refresh()
         Finish(true);
 }
 
-void TVirtualCdDrive::LoadMedium(const std::string& medium)
+std::optional<TDiscImage> TVirtualCdDrive::LoadMedium(const std::string& medium)
 {
     toc_.reset();
     discError_ = 0;
-    if (IsDiscImage(medium)) {
-        try {
-            toc_ = LoadDiscImage(medium).toc;
-        } catch (const EDiscImageError& error) {
-            discError_ = error.Kind() == EDiscImageError::TKind::Missing ? MCIERR_FILE_NOT_FOUND : MCIERR_INVALID_FILE;
-        }
+    if (!IsDiscImage(medium))
+        return std::nullopt;
+    try {
+        TDiscImage image = LoadDiscImage(medium);
+        toc_ = image.toc;
+        return image;
+    } catch (const EDiscImageError& error) {
+        discError_ = error.Kind() == EDiscImageError::TKind::Missing ? MCIERR_FILE_NOT_FOUND : MCIERR_INVALID_FILE;
+        return std::nullopt;
     }
 }
 
@@ -159,10 +164,13 @@ void TVirtualCdDrive::Halt(TMotion motion)
     if (endEvent_)
         CancelClockEvent(endEvent_);
     endEvent_ = 0;
+    audio_.Stop();
 }
 
 void TVirtualCdDrive::Finish(bool reachedEnd)
 {
+    if (reachedEnd)
+        audio_.Finish();
     Halt(TMotion::Stopped);
     if (OnPlayEnded)
         OnPlayEnded(reachedEnd);

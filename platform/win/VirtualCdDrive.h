@@ -1,10 +1,11 @@
 // A drive holding a disc image: the medium of its line in machine.ini. Its
 // position runs on the process's clock while it plays; the end of a play is a
-// device event on that clock. The audio is not sent anywhere: the drive plays
-// silently. A change of the medium by any program (insert, eject, the drawer)
+// device event on that clock. The image's audio goes to the sound device while
+// the drive plays (CdAudioOutput.h). A change of the medium by any program (insert, eject, the drawer)
 // is noticed at the next call and ends a running play.
 #pragma once
 
+#include "platform/win/CdAudioOutput.h"
 #include "platform/win/CdDrive.h"
 #include "platform/win/ClockEvents.h"
 
@@ -34,7 +35,8 @@ private:
 
     // Catches up with the machine's drive table and the clock.
     void Refresh();
-    void LoadMedium(const std::string& medium);
+    // Reads the medium's table of contents (or why it can't be read).
+    std::optional<TDiscImage> LoadMedium(const std::string& medium);
     uint32_t PlayedTo() const;
     void Halt(TMotion motion);
     void Finish(bool reachedEnd);
@@ -51,4 +53,5 @@ private:
     uint32_t to_ = 0;
     uint64_t startedAt_ = 0;
     ClockEventId endEvent_ = 0;
+    TCdAudioOutput audio_;
 };
