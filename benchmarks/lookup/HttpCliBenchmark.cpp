@@ -3,6 +3,7 @@
 // size of a disc lookup).
 #include "lookup/HttpProt.h"
 #include "platform/win/TemporaryMachine.h"
+#include "tools/HttpTestServer/HttpRequestReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,28 +64,9 @@ private:
             if (::poll(&entry, 1, 20) <= 0)
                 continue;
             int fd = ::accept(listener_, nullptr, nullptr);
-            Answer(fd, ReadRequest(fd));
+            Answer(fd, ReadHttpRequest(fd, [](int) { return true; }));
             ::close(fd);
         }
-    }
-
-    static std::string ReadRequest(int fd)
-    {
-        std::string request;
-        char buffer[4096];
-        size_t wanted = std::string::npos;
-        while (request.size() < wanted) {
-            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            request.append(buffer, size_t(got));
-            size_t end = request.find("\r\n\r\n");
-            if (end != std::string::npos && wanted == std::string::npos) {
-                size_t length = request.find("Content-Length: ");
-                wanted = end + 4 + (length < end ? std::stoul(request.substr(length + 16)) : 0);
-            }
-        }
-        return request;
     }
 
     static void Answer(int fd, const std::string& request)

@@ -1,5 +1,7 @@
 #include "ScriptedServer.h"
 
+#include "tools/HttpTestServer/HttpRequestReader.h"
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -28,33 +30,13 @@ struct ScriptedServer::State {
         return false;
     }
 
-    // The header and as many body bytes as Content-Length announces.
-    std::string ReadRequest(int fd)
-    {
-        std::string request;
-        char buffer[4096];
-        size_t wanted = std::string::npos;
-        while (request.size() < wanted && Readable(fd)) {
-            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            request.append(buffer, size_t(got));
-            size_t end = request.find("\r\n\r\n");
-            if (end != std::string::npos && wanted == std::string::npos) {
-                size_t length = request.find("Content-Length: ");
-                wanted = end + 4 + (length != std::string::npos && length < end ? std::stoul(request.substr(length + 16)) : 0);
-            }
-        }
-        return request;
-    }
-
     void Run()
     {
         for (const Reply& reply : replies) {
             if (!Readable(listener))
                 return;
             int fd = ::accept(listener, nullptr, nullptr);
-            std::string request = ReadRequest(fd);
+            std::string request = ReadHttpRequest(fd, [this](int socket) { return Readable(socket); });
             {
                 std::lock_guard guard(lock);
                 requests.push_back(request);
