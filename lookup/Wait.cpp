@@ -149,9 +149,11 @@ void TCustomWait::Paint()
     C.Rectangle(0, 0, W, H);
     int32_t Count = detail::LeadingNumber(Caption());
     int32_t BarWidth = startValue_ > 0 ? Count * (W - 7) / startValue_ : 0;
-    C.Brush()->SetColor(clHighlight);
-    C.Pen()->SetColor(clHighlight);
-    C.Rectangle(3, 3, 3 + BarWidth, H - 4);
+    if (BarWidth > 0) {
+        C.Brush()->SetColor(clHighlight);
+        C.Pen()->SetColor(clHighlight);
+        C.Rectangle(3, 3, 3 + BarWidth, H - 4);
+    }
     C.Brush()->SetStyle(bsClear);
     C.SetFont(Font());
     C.TextOut(4, H / 2 - 8, Caption());

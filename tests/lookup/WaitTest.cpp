@@ -115,3 +115,30 @@ TEST_F(WaitTest, SwallowsUserInputWhileOtherMessagesRun)
 }
 
 }  // namespace
+
+#include "platform/win/WindowPaint.h"
+#include "tests/platform/classes/PixelRows.h"
+
+namespace {
+
+TEST_F(WaitTest, PaintsWhatIsLeftAsABar)
+{
+    form.Show();
+    wait->SetBounds(0, 0, 192, 32);
+    wait->Start();  // from 60
+    struct Case {
+        const char* caption;
+        int32_t barEnd;  // (count * 185 / 60) from column 3
+    } cases[] = {{"30", 3 + 92}, {"60", 3 + 185}, {"1", 3 + 3}, {"0", 3}};
+    for (const Case& c : cases) {
+        wait->SetCaption(c.caption);
+        detail::TSurface capture = detail::CaptureWindow(wait->Handle());
+        EXPECT_EQ(PixelRow(capture, 5, 0, 3), "WWW") << c.caption;
+        EXPECT_EQ(PixelRow(capture, 5, 3, c.barEnd), std::string(size_t(c.barEnd - 3), 'N')) << c.caption;
+        EXPECT_EQ(PixelRow(capture, 5, c.barEnd, 192), std::string(size_t(192 - c.barEnd), 'W')) << c.caption;
+        EXPECT_EQ(PixelRow(capture, 28, 0, 192), std::string(192, 'W')) << c.caption << ": 4 pixels above the bottom";
+    }
+    wait->Stop();
+}
+
+}  // namespace
