@@ -50,11 +50,13 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    // One cell: highlight lines along its top and left, shadow lines along
+    // its bottom and right, the caption 3 pixels in.
+    void PaintCell(const RECT& Cell, const std::string& Caption);
 
 private:
     int32_t Inset() const { return borderStyle_ == bsSingle ? 1 : 0; }
     int32_t SectionLeft(int32_t Index) const;
-    void PaintCell(const RECT& Cell, const std::string& Caption);
 
     std::unique_ptr<TStringList> sections_;
     std::vector<int32_t> widths_;

@@ -1,0 +1,15 @@
+#include "controls/Rhcmbhdr.h"
+
+#include "platform/classes/ClassRegistry.h"
+
+namespace {
+
+const bool Registered = (RegisterClass(TrhTabComboHeader::StaticClass()), true);
+
+}  // namespace
+
+const TMetaClass& TrhTabComboHeader::StaticClass()
+{
+    static const TMetaClass Class = TabHeaderClass<TrhTabComboHeader>("TrhTabComboHeader").Build();
+    return Class;
+}
