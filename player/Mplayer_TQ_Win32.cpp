@@ -4,7 +4,6 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Format.h"
-#include "platform/win/BmpFile.h"
 #include "platform/win/FrameControls.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/Keyboard.h"
@@ -13,7 +12,6 @@
 #include "platform/win/WindowFocus.h"
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 namespace {
@@ -46,12 +44,7 @@ constexpr UINT kErrorTextLength = 4096;
 std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& Name)
 {
     auto Result = std::make_unique<TBitmap>();
-    const HRSRC Resource = FindResourceA(HInstance, Name, RT_BITMAP);
-    if (!Resource)
-        return Result;
-    const auto* Bytes = static_cast<const uint8_t*>(LockResource(LoadResource(HInstance, Resource)));
-    const std::span<const uint8_t> Dib(Bytes, SizeofResource(HInstance, Resource));
-    Result->SetHandle(detail::AddBitmap(std::make_shared<detail::TSurface>(detail::ReadPackedDib(Dib))));
+    Result->SetHandle(LoadBitmapA(HInstance, Name));
     return Result;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/MaskedDraw.h"
-#include "platform/win/BmpFile.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/DrawText.h"
 #include "platform/win/Edges.h"
@@ -54,13 +53,8 @@ const TKindLook& LookOf(TBitBtnKind Kind)
 std::unique_ptr<TBitmap> LoadKindGlyph(TBitBtnKind Kind)
 {
     auto Bitmap = std::make_unique<TBitmap>();
-    const char* Name = LookOf(Kind).Glyph;
-    const HRSRC Resource = Name ? FindResourceA(HInstance, Name, RT_BITMAP) : 0;
-    if (!Resource)
-        return Bitmap;
-    const auto* Bytes = static_cast<const uint8_t*>(LockResource(LoadResource(HInstance, Resource)));
-    const std::span<const uint8_t> Dib(Bytes, SizeofResource(HInstance, Resource));
-    Bitmap->SetHandle(detail::AddBitmap(std::make_shared<TSurface>(detail::ReadPackedDib(Dib))));
+    if (const char* Name = LookOf(Kind).Glyph)
+        Bitmap->SetHandle(LoadBitmapA(HInstance, Name));
     return Bitmap;
 }
 

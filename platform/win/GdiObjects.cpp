@@ -1,5 +1,7 @@
 #include "platform/win/GdiObjects.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/BmpFile.h"
 #include "platform/win/LastError.h"
 #include "platform/win/SysColors.h"
 
@@ -241,6 +243,22 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bitmap)
     if (!bitmap)
         return Failed();
     return CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel, bitmap->bmBits);
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, const TResourceName& name)
+{
+    const HRSRC resource = FindResourceA(instance, name, RT_BITMAP);
+    const HGLOBAL data = resource ? LoadResource(instance, resource) : 0;
+    if (!data)
+        return 0;
+    try {
+        const std::span<const uint8_t> dib(static_cast<const uint8_t*>(LockResource(data)),
+                                           SizeofResource(instance, resource));
+        return AddBitmap(std::make_shared<TSurface>(ReadPackedDib(dib)));
+    } catch (const EInvalidGraphic&) {
+        SetLastError(ERROR_INVALID_DATA);
+        return 0;
+    }
 }
 
 HPALETTE CreatePalette(const LOGPALETTE* palette)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win/GdiTypes.h"
+#include "platform/win/Resources.h"
 #include "platform/win/Surface.h"
 
 #include <memory>
@@ -29,6 +30,9 @@ HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t ori
 // Bits: rows padded to 16 bits, as the Windows call takes them (may be null).
 HBITMAP CreateBitmap(int32_t width, int32_t height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
+// A bitmap resource (a packed DIB) as a new bitmap; 0 when the module has no
+// readable bitmap of that name.
+HBITMAP LoadBitmapA(HINSTANCE instance, const TResourceName& name);
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 
 HGDIOBJ GetStockObject(int32_t index);
