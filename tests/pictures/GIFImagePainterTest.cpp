@@ -123,11 +123,11 @@ TEST(GIFPainter, DelaysAndLoopsWithoutAThread)
     // Delays 1 (raised to 4), none (10) and 5000 (lowered to 1000 without a
     // thread), two passes from the loop extension; times in 12 ms units.
     ScopedManualClock clock(1000);
+    auto target = Target();  // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames(5000), 2);
     TRecord record;
     record.Watch(image);
-    auto target = Target();
     TGIFPainter* painter = nullptr;
     EXPECT_EQ(image.Paint(&painter, target->Canvas(), goAnimate | goLoop, TRect{0, 0, 4, 4}), nullptr);
     EXPECT_EQ(painter, nullptr);
@@ -161,11 +161,11 @@ TEST(GIFPainter, PassesByOptionsAndLoopCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ScopedManualClock clock(0);
+        auto target = Target();  // outlives the image and its painters
         TGIFImage image;
         MakeAnimation(image, ThreeFrames(), c.Loops);
         TRecord record;
         record.Watch(image);
-        auto target = Target();
         TGIFPainter* painter = nullptr;
         image.Paint(&painter, target->Canvas(), c.Options, TRect{0, 0, 4, 4});
         EXPECT_EQ(record.Paints.size(), c.Paints);
@@ -197,6 +197,7 @@ TEST(GIFPainter, DisposalCompositingMatchesImageMagick)
     TScratch scratch;
     // Keep, restore to background, restore to previous (with a transparent
     // pixel), unspecified (kept), then again over what is left.
+    auto target = Target();  // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, {{0, 0, 4, 4, 1, 5, 1, -1},
                           {0, 0, 2, 2, 2, 5, 2, -1},
@@ -209,7 +210,6 @@ TEST(GIFPainter, DisposalCompositingMatchesImageMagick)
                             "-depth 8 rgb:frame-%d.rgb"));
 
     ScopedManualClock clock(0);
-    auto target = Target();
     std::vector<std::string> shown;
     auto capture = [&] {
         std::string rgb;
@@ -239,11 +239,11 @@ TEST(GIFPainter, DisposalCompositingMatchesImageMagick)
 TEST(GIFPainter, ThreadedPainterLoopsUntilStopped)
 {
     ScopedManualClock clock(0);
+    auto target = Target();  // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames(), 0);
     TRecord record;
     record.Watch(image);
-    auto target = Target();
     TGIFPainter* painter = nullptr;
     TGIFPainter* made = image.Paint(&painter, target->Canvas(), goAsync | goAnimate | goLoop, TRect{0, 0, 4, 4});
     ASSERT_NE(made, nullptr);
@@ -282,9 +282,9 @@ TEST(GIFPainter, ImageDestroyedWithPaintersRunning)
 TEST(GIFPainter, DrawingTwiceKeepsOnePainter)
 {
     ScopedManualClock clock(0);
+    auto target = Target();  // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames(), 0);
-    auto target = Target();
     target->Canvas()->Draw(0, 0, &image);
     EXPECT_EQ(PainterCount(image), 1);
     // The first frame is on the canvas once Draw returns.
@@ -304,13 +304,13 @@ TEST(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
     // Painted into the image's own bitmap: the last frame's own colour is not
     // squeezed into the global map's.
     ScopedManualClock clock(0);
+    auto target = Target();  // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames());
     TGIFSubImage* last = image.Images().SubImages(2);
     last->ColorMap().Add(static_cast<TColor>(0x123456));
     std::fill(last->Data().begin(), last->Data().end(), 0);
     image.SetDrawOptions(goAnimate);
-    auto target = Target();
     target->Canvas()->Draw(0, 0, &image);
     EXPECT_EQ(target->Canvas()->Pixels(3, 3), static_cast<TColor>(0x123456));
     EXPECT_EQ(target->Canvas()->Pixels(0, 3), static_cast<TColor>(0x0000FF));
@@ -318,11 +318,11 @@ TEST(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
 
 TEST(GIFPainter, SingleFrameDrawsWithoutAPainter)
 {
+    auto target = Target();  // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, {{0, 0, 4, 4, 3, 0, 1, -1}});
     bool painted = false;
     image.OnStartPaint = [&](TObject*) { painted = true; };
-    auto target = Target();
     target->Canvas()->Draw(0, 0, &image);
     EXPECT_EQ(target->Canvas()->Pixels(1, 1), static_cast<TColor>(0x00FFFF));
     EXPECT_FALSE(painted);
