@@ -1,14 +1,20 @@
 // The "Recording Options" dialog, where the user plans the two sides of a
-// tape or chooses the tracks to convert. The tape plan, the lists and the
-// handlers come with the dialog's own work; the main window lends it its CD
-// device control.
+// tape or chooses the tracks to convert, and the tape plan behind it: the
+// disc's tracks fitted onto side one and side two by their lengths, the rest
+// kept as "Missed Tracks". The main window lends it its CD device control.
 #pragma once
+
+#include "player/DiscDatabase.h"
 
 #include "platform/classes/Buttons.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
+#include "platform/classes/ListBox.h"
 #include "platform/classes/Menus.h"
 #include "platform/classes/StdCtrls.h"
+
+#include <cstdint>
+#include <string>
 
 class TQuenmarkMediaPlayer;
 
@@ -24,24 +30,35 @@ public:
     TButton* HelpBtn = nullptr;
     TGroupBox* Side1GB = nullptr;
     TGroupBox* Side2GB = nullptr;
+    TListBox* Side1LB = nullptr;
+    TListBox* Side2LB = nullptr;
+    TRadioGroup* TapeSizeRBG = nullptr;
     TGroupBox* LftOvrGB = nullptr;
+    TListBox* LftOvrLB = nullptr;
     TLabel* Side1Time = nullptr;
     TLabel* Side2Time = nullptr;
-    TLabel* MissedTotal = nullptr;
-    TRadioGroup* TapeSizeRBG = nullptr;
-    TRadioGroup* WhichSideRBG = nullptr;
+    TSpeedButton* AddS2 = nullptr;
+    TSpeedButton* AddS1 = nullptr;
+    TSpeedButton* RemS1 = nullptr;
+    TSpeedButton* RemS2 = nullptr;
+    TSpeedButton* SortTrks = nullptr;
     TCheckBox* ShowRecInstCB = nullptr;
-    TCheckBox* DelWavChkBox = nullptr;
+    TLabel* MissedTotal = nullptr;
     // The track lists' popup menu.
     TPopupMenu* LstBoxPopMenu = nullptr;
+    TMenuItem* LBSort = nullptr;
+    TRadioGroup* WhichSideRBG = nullptr;
     // The conversion view and its parts.
-    TPanel* DigPanel = nullptr;
     TGroupBox* nmConvertGB = nullptr;
+    TListBox* nmConvertLB = nullptr;
     TGroupBox* nmNoConvertGB = nullptr;
+    TListBox* nmnoConvertLB = nullptr;
     TSpeedButton* nmAddTrk = nullptr;
     TSpeedButton* nmAddAllTrks = nullptr;
     TSpeedButton* nmDelTrk = nullptr;
     TSpeedButton* nmDelAllTrks = nullptr;
+    TCheckBox* DelWavChkBox = nullptr;
+    TPanel* DigPanel = nullptr;
     TEdit* DDirectoryEB = nullptr;
     TButton* DDirectoryBtn = nullptr;
     TCheckBox* TempDirCB = nullptr;
@@ -54,6 +71,83 @@ public:
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
     // The tape size item of the last tape plan ("60 minutes" at first).
     uint8_t FSavedTapeSize = 2;
+
+    void ShowTapeView();
+    void ShowConversionView();
+
+    // The main window's calls on a disc change. A known disc: its saved
+    // plan, the sides restored from their texts (tracks the disc lacks are
+    // dropped). A new disc: "60 minutes" planned afresh; the result is the
+    // plan to save. Both start from the disc in FMediaPlayer's drive and
+    // reset the conversion lists.
+    void LoadDiscPlan(const TTapePlan& Plan);
+    TTapePlan PlanNewDisc();
+    // The plan as the dialog holds it, to save with the disc.
+    TTapePlan CurrentPlan() const;
+
+    // Handlers bound by the stored form.
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void OKBtnClick(TObject* Sender);
+    void TapeSizeRBGClick(TObject* Sender);
+    void Side1LBClick(TObject* Sender);
+    void Side2LBClick(TObject* Sender);
+    void LftOvrLBClick(TObject* Sender);
+    void RemS1Click(TObject* Sender);
+    void RemS2Click(TObject* Sender);
+    void AddS1Click(TObject* Sender);
+    void AddS2Click(TObject* Sender);
+    void SortTrksClick(TObject* Sender);
+    void LBSortClick(TObject* Sender);
+    void ShowRecInstCBClick(TObject* Sender);
+    void nmAddTrkClick(TObject* Sender);
+    void nmDelTrkClick(TObject* Sender);
+    void nmAddAllTrksClick(TObject* Sender);
+    void nmDelAllTrksClick(TObject* Sender);
+    void nmnoConvertLBClick(TObject* Sender);
+    void nmConvertLBClick(TObject* Sender);
+    void TempDirCBClick(TObject* Sender);
+    void DirectoryChanged(TObject* Sender);
+
+private:
+    void FindComponents();
+    bool ConversionViewShown() const;
+    void MoveTapeTracks(TListBox& Source, TListBox& Target);
+    void MoveConversionTracks(TListBox& Source, TListBox& Target);
+    void UpdateConversionButtons();
 };
 
 extern TRecordDlg* RecordDlg;
+
+// The two sides' capacities in minutes; the side totals turn red above them.
+extern float SideOneMinutes;
+extern float SideTwoMinutes;
+
+// The routines of the tape plan work on the dialog in RecordDlg and its
+// FMediaPlayer.
+
+// The text before the first TAB of a track list item: the track number.
+std::string TrackNumberOfItem(const std::string& Item);
+// The item of a track: its number, a TAB and its length as "mm:ss".
+std::string MakeTrackItem(int32_t Track);
+// The track numbers of the list's items joined by ", ".
+std::string TrackListToText(TCustomListBox* Box);
+// Every track of the disc, in order, in "Missed Tracks" and "Available
+// Tracks"; "Tracks to Process" emptied.
+void FillAvailableTracks();
+// Restores a side from its saved text, taking each track out of "Missed
+// Tracks". An empty text or "ERROR" (nothing saved) leaves the side as it was.
+void TextToTrackList(TCustomListBox* Box, const std::string& Text);
+// The totals of the two sides (red above their capacities) and of "Missed
+// Tracks".
+void UpdateSideTotals();
+// Moves tracks from "Missed Tracks" into Box, first fit in list order, while
+// they fit into Capacity minutes; returns the minutes placed.
+float FillSide(TCustomListBox* Box, float Capacity);
+// Plans both sides afresh from every track of the disc: Mode 1 with the two
+// capacities as they are, any other mode with Capacity for both.
+void PlanSides(uint8_t Mode, float Capacity);
+// Shows the four move buttons and enables them by the lists' selections.
+void UpdateTapeButtons();

@@ -9,6 +9,10 @@ object RecordDlg: TRecordDlg
   Font.Name = 'MS Sans Serif'
   HelpContext = 190
   Position = poScreenCenter
+  OnActivate = FormActivate
+  OnCreate = FormCreate
+  OnDeactivate = FormDeactivate
+  OnHide = FormHide
   object OKBtn: TButton
     Left = 472
     Top = 8
@@ -18,6 +22,7 @@ object RecordDlg: TRecordDlg
     Default = True
     ModalResult = 1
     TabOrder = 0
+    OnClick = OKBtnClick
   end
   object CancelBtn: TButton
     Left = 472
@@ -52,6 +57,16 @@ object RecordDlg: TRecordDlg
     Height = 232
     Caption = 'Side One'
     TabOrder = 3
+    object Side1LB: TListBox
+      Left = 8
+      Top = 16
+      Width = 132
+      Height = 188
+      MultiSelect = True
+      PopupMenu = LstBoxPopMenu
+      TabOrder = 0
+      OnClick = Side1LBClick
+    end
     object Side1Time: TLabel
       Left = 8
       Top = 210
@@ -67,6 +82,16 @@ object RecordDlg: TRecordDlg
     Height = 232
     Caption = 'Side Two'
     TabOrder = 4
+    object Side2LB: TListBox
+      Left = 8
+      Top = 16
+      Width = 132
+      Height = 188
+      MultiSelect = True
+      PopupMenu = LstBoxPopMenu
+      TabOrder = 0
+      OnClick = Side2LBClick
+    end
     object Side2Time: TLabel
       Left = 8
       Top = 210
@@ -82,6 +107,16 @@ object RecordDlg: TRecordDlg
     Height = 232
     Caption = 'Missed Tracks'
     TabOrder = 5
+    object LftOvrLB: TListBox
+      Left = 8
+      Top = 16
+      Width = 132
+      Height = 188
+      MultiSelect = True
+      PopupMenu = LstBoxPopMenu
+      TabOrder = 0
+      OnClick = LftOvrLBClick
+    end
     object MissedTotal: TLabel
       Left = 8
       Top = 210
@@ -96,6 +131,56 @@ object RecordDlg: TRecordDlg
     Width = 2
     Height = 136
     Shape = bsLeftLine
+  end
+  object AddS2: TSpeedButton
+    Left = 472
+    Top = 104
+    Width = 80
+    Height = 24
+    Caption = 'Add 2'
+    Hint = 'Add to Side Two'
+    ShowHint = True
+    OnClick = AddS2Click
+  end
+  object AddS1: TSpeedButton
+    Left = 472
+    Top = 130
+    Width = 80
+    Height = 24
+    Caption = 'Add 1'
+    Hint = 'Add to Side One'
+    ShowHint = True
+    OnClick = AddS1Click
+  end
+  object RemS1: TSpeedButton
+    Left = 472
+    Top = 156
+    Width = 80
+    Height = 24
+    Caption = 'Remove 1'
+    Hint = 'Remove from Side One'
+    ShowHint = True
+    OnClick = RemS1Click
+  end
+  object RemS2: TSpeedButton
+    Left = 472
+    Top = 182
+    Width = 80
+    Height = 24
+    Caption = 'Remove 2'
+    Hint = 'Remove from Side Two'
+    ShowHint = True
+    OnClick = RemS2Click
+  end
+  object SortTrks: TSpeedButton
+    Left = 472
+    Top = 208
+    Width = 80
+    Height = 24
+    Caption = 'Sort'
+    Hint = 'Sort tracks'
+    ShowHint = True
+    OnClick = SortTrksClick
   end
   object TapeSizeRBG: TRadioGroup
     Left = 8
@@ -119,6 +204,7 @@ object RecordDlg: TRecordDlg
       'CD -> .WAV'
       'CD -> .MP3')
     TabOrder = 6
+    OnClick = TapeSizeRBGClick
   end
   object WhichSideRBG: TRadioGroup
     Left = 448
@@ -141,6 +227,7 @@ object RecordDlg: TRecordDlg
     Caption = 'Show Recording Instructions'
     State = cbChecked
     TabOrder = 8
+    OnClick = ShowRecInstCBClick
   end
   object DelWavChkBox: TCheckBox
     Left = 264
@@ -167,6 +254,16 @@ object RecordDlg: TRecordDlg
       Height = 112
       Caption = 'Available Tracks'
       TabOrder = 0
+      object nmnoConvertLB: TListBox
+        Left = 8
+        Top = 16
+        Width = 128
+        Height = 88
+        MultiSelect = True
+        PopupMenu = LstBoxPopMenu
+        TabOrder = 0
+        OnClick = nmnoConvertLBClick
+      end
     end
     object nmPanel: TPanel
       Left = 148
@@ -182,6 +279,7 @@ object RecordDlg: TRecordDlg
         Height = 22
         Caption = '>'
         Enabled = False
+        OnClick = nmAddTrkClick
       end
       object nmAddAllTrks: TSpeedButton
         Left = 4
@@ -190,6 +288,7 @@ object RecordDlg: TRecordDlg
         Height = 22
         Caption = '>>'
         Enabled = False
+        OnClick = nmAddAllTrksClick
       end
       object nmDelTrk: TSpeedButton
         Left = 4
@@ -198,6 +297,7 @@ object RecordDlg: TRecordDlg
         Height = 22
         Caption = '<'
         Enabled = False
+        OnClick = nmDelTrkClick
       end
       object nmDelAllTrks: TSpeedButton
         Left = 4
@@ -206,6 +306,7 @@ object RecordDlg: TRecordDlg
         Height = 22
         Caption = '<<'
         Enabled = False
+        OnClick = nmDelAllTrksClick
       end
     end
     object nmConvertGB: TGroupBox
@@ -215,6 +316,16 @@ object RecordDlg: TRecordDlg
       Height = 112
       Caption = 'Tracks to Process'
       TabOrder = 2
+      object nmConvertLB: TListBox
+        Left = 8
+        Top = 16
+        Width = 128
+        Height = 88
+        MultiSelect = True
+        PopupMenu = LstBoxPopMenu
+        TabOrder = 0
+        OnClick = nmConvertLBClick
+      end
     end
     object GroupBox6: TGroupBox
       Left = 0
@@ -229,6 +340,7 @@ object RecordDlg: TRecordDlg
         Width = 280
         Height = 21
         TabOrder = 0
+        OnChange = DirectoryChanged
       end
       object DDirectoryBtn: TButton
         Left = 292
@@ -245,6 +357,7 @@ object RecordDlg: TRecordDlg
         Height = 16
         Caption = 'Use Temporary directory for files.'
         TabOrder = 2
+        OnClick = TempDirCBClick
       end
     end
     object MP3DirGB: TGroupBox
@@ -261,6 +374,7 @@ object RecordDlg: TRecordDlg
         Width = 280
         Height = 21
         TabOrder = 0
+        OnChange = DirectoryChanged
       end
       object mp3ddirbrwsbtn: TButton
         Left = 292
@@ -277,12 +391,14 @@ object RecordDlg: TRecordDlg
         Height = 16
         Caption = 'Use Temporary directory for files.'
         TabOrder = 2
+        OnClick = TempDirCBClick
       end
     end
   end
   object LstBoxPopMenu: TPopupMenu
     object LBSort: TMenuItem
       Caption = 'Sort by Track in Accending Order'
+      OnClick = LBSortClick
     end
   end
 end

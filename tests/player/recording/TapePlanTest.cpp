@@ -1,0 +1,334 @@
+#include "player/recording/Recrddlg.h"
+
+#include "player/Mplayer_TQ_Win32.h"
+#include "tests/player/PlayerFixture.h"
+
+#include "platform/win/DiscImageWriter.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+void PrintTo(const TTapePlan& Plan, std::ostream* Out)
+{
+    *Out << "{\"" << Plan.Side1Tracks << "\", \"" << Plan.Side2Tracks << "\", \"" << Plan.TapeSize << "\", "
+         << Plan.Side1Minutes << ", " << Plan.Side2Minutes << "}";
+}
+
+namespace {
+
+// A disc of long silent tracks, given as "mm:ss": a CUE sheet and a sparse
+// BIN file, so an hour of audio costs no disc space.
+std::filesystem::path MakeLongDisc(const std::filesystem::path& Folder, const std::vector<std::string>& Lengths,
+                                   const std::string& Name)
+{
+    std::filesystem::create_directories(Folder);
+    std::string Cue = "FILE \"" + Name + ".bin\" BINARY\r\n";
+    uint32_t Start = 0;
+    for (std::size_t I = 0; I < Lengths.size(); ++I) {
+        char Line[64];
+        std::snprintf(Line, sizeof Line, "  TRACK %02zu AUDIO\r\n    INDEX 01 %02u:%02u:%02u\r\n", I + 1, Start / 4500,
+                      Start / 75 % 60, Start % 75);
+        Cue += Line;
+        Start += uint32_t(std::stoi(Lengths[I].substr(0, 2)) * 60 + std::stoi(Lengths[I].substr(3, 2))) * 75;
+    }
+    std::ofstream(Folder / (Name + ".cue"), std::ios::binary) << Cue;
+    std::ofstream(Folder / (Name + ".bin"), std::ios::binary).close();
+    std::filesystem::resize_file(Folder / (Name + ".bin"), uintmax_t(Start) * kSamplesPerFrame * 4);
+    return Folder / (Name + ".cue");
+}
+
+std::vector<std::string> ItemsOf(const TCustomListBox& Box)
+{
+    std::vector<std::string> Items;
+    for (int32_t I = 0; I < Box.Items()->Count(); ++I)
+        Items.push_back(Box.Items()->Strings(I));
+    return Items;
+}
+
+std::vector<std::string> SelectedOf(const TCustomListBox& Box)
+{
+    std::vector<std::string> Items;
+    for (int32_t I = 0; I < Box.Items()->Count(); ++I)
+        if (Box.Selected(I))
+            Items.push_back(Box.Items()->Strings(I));
+    return Items;
+}
+
+void Select(TCustomListBox& Box, const std::string& Track)
+{
+    for (int32_t I = 0; I < Box.Items()->Count(); ++I)
+        if (TrackNumberOfItem(Box.Items()->Strings(I)) == Track)
+            Box.SetSelected(I, true);
+}
+
+// The dialog on the device control of a host window, with drive D: open on
+// the disc of the test.
+class TapePlanTest : public PlayerTest {
+protected:
+    ~TapePlanTest() override
+    {
+        delete RecordDlg;
+        RecordDlg = nullptr;
+    }
+
+    void InsertLong(const std::vector<std::string>& Lengths)
+    {
+        if (Player)
+            Player->Close();
+        const std::string Name = "long" + std::to_string(++discs_);
+        InsertDisc('D', MakeLongDisc(machine.Folder() / "discs", Lengths, Name).string());
+        OpenDialog();
+    }
+
+    void InsertShort(const std::vector<uint32_t>& Frames)
+    {
+        Insert('D', Frames);
+        OpenDialog();
+    }
+
+    void Choose(const std::string& TapeSize)
+    {
+        RecordDlg->TapeSizeRBG->SetItemIndex(RecordDlg->TapeSizeRBG->Items()->IndexOf(TapeSize));
+    }
+
+    TForm Host{nullptr};
+    TQuenmarkMediaPlayer* Player = nullptr;
+
+private:
+    void OpenDialog()
+    {
+        if (!Player) {
+            Player = new TQuenmarkMediaPlayer(&Host);
+            Player->SetParent(&Host);
+            Player->SetDeviceType(dtCDAudio);
+            Player->SetCDbyDrive(true);
+            Player->SetFileName("D:");
+        }
+        Player->Open();
+        if (!RecordDlg) {
+            RecordDlg = new TRecordDlg(nullptr);
+            RecordDlg->FMediaPlayer = Player;
+        }
+    }
+
+    int discs_ = 0;
+};
+
+struct TPlanCase {
+    const char* Name;
+    std::vector<std::string> Lengths;
+    const char* TapeSize;
+    float CustomSide1;
+    float CustomSide2;
+    const char* Side1;
+    const char* Side2;
+    const char* Missed;
+    const char* Side1Time;
+    const char* Side2Time;
+    const char* MissedTime;
+};
+
+TEST_F(TapePlanTest, SidesAreFilledFirstFitInTrackOrderForEachTapeSize)
+{
+    const TPlanCase Cases[] = {
+        {"an exact fit is placed, a later short track fills the gap", {"10:00", "15:00", "06:00", "05:00"},
+         "60 minutes", 0, 0, "1, 2, 4", "3", "", "30.00 Minutes", "6.00 Minutes", "0.00 Minutes"},
+        {"a track longer than a side stays missed", {"31:00", "05:00"}, "60 minutes", 0, 0, "2", "", "1",
+         "5.00 Minutes", "0.00 Minutes", "31.00 Minutes"},
+        {"half of 45 minutes takes three tracks of 7:30", {"07:30", "07:30", "07:30", "00:30"}, "45 minutes", 0, 0,
+         "1, 2, 3", "4", "", "22.50 Minutes", "0.50 Minutes", "0.00 Minutes"},
+        {"a single-precision 23.3 refuses 23:18", {"23:18", "01:00"}, "Custom...", 23.3f, 30.0f, "2", "1", "",
+         "1.00 Minutes", "23.30 Minutes", "0.00 Minutes"},
+        {"totals in hundredths, rounded", {"00:20", "00:40", "01:00"}, "Custom...", 0.34f, 0.67f, "1", "2", "3",
+         "0.33 Minutes", "0.67 Minutes", "1.00 Minutes"},
+    };
+    for (const TPlanCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        InsertLong(Case.Lengths);
+        RecordDlg->TapeSizeRBG->SetItemIndex(0);
+        SideOneMinutes = Case.CustomSide1;
+        SideTwoMinutes = Case.CustomSide2;
+        Choose(Case.TapeSize);
+        EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), Case.Side1);
+        EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), Case.Side2);
+        EXPECT_EQ(TrackListToText(RecordDlg->LftOvrLB), Case.Missed);
+        EXPECT_EQ(RecordDlg->Side1Time->Caption(), Case.Side1Time);
+        EXPECT_EQ(RecordDlg->Side2Time->Caption(), Case.Side2Time);
+        EXPECT_EQ(RecordDlg->MissedTotal->Caption(), Case.MissedTime);
+    }
+}
+
+TEST_F(TapePlanTest, ItemsHoldTheTrackAndItsLengthWithoutFrames)
+{
+    InsertShort({5 * 75 + 74, 75 * 61, 12});
+    FillAvailableTracks();
+    EXPECT_EQ(ItemsOf(*RecordDlg->LftOvrLB), (std::vector<std::string>{"1\t00:05", "2\t01:01", "3\t00:00"}));
+    EXPECT_EQ(ItemsOf(*RecordDlg->nmnoConvertLB), ItemsOf(*RecordDlg->LftOvrLB));
+    EXPECT_EQ(Player->TimeFormat(), tfTMSF);
+}
+
+TEST_F(TapePlanTest, ASideTurnsRedOnlyWhenStrictlyOverItsCapacity)
+{
+    InsertLong({"10:00", "15:00", "06:00", "05:00"});
+    Choose("30 minutes");
+    Choose("60 minutes");
+    EXPECT_EQ(RecordDlg->Side1Time->Font()->Color(), 0);  // exactly 30.00
+
+    Select(*RecordDlg->Side2LB, "3");
+    RecordDlg->RemS2Click(RecordDlg->RemS2);
+    Select(*RecordDlg->LftOvrLB, "3");
+    RecordDlg->AddS1Click(RecordDlg->AddS1);
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 4, 3");
+    EXPECT_EQ(RecordDlg->Side1Time->Caption(), "36.00 Minutes");
+    EXPECT_EQ(RecordDlg->Side1Time->Font()->Color(), 255);
+    EXPECT_EQ(RecordDlg->Side2Time->Caption(), "0.00 Minutes");
+
+    Select(*RecordDlg->Side1LB, "3");
+    RecordDlg->RemS1Click(RecordDlg->RemS1);
+    EXPECT_EQ(RecordDlg->Side1Time->Font()->Color(), 0);
+    EXPECT_EQ(RecordDlg->MissedTotal->Caption(), "6.00 Minutes");
+    EXPECT_FALSE(RecordDlg->RemS1->Enabled());
+}
+
+TEST_F(TapePlanTest, SavedSidesAreRestoredInTheirOrderKeepingEachTrackOnce)
+{
+    struct {
+        const char* Saved;
+        const char* Side;
+    } const Cases[] = {
+        {"3, 1", "3, 1"},
+        {" 2 ,, x4y ,1,", "2, 4, 1"},
+        {"007", "7"},
+        // Tracks this disc doesn't have: another disc's plan under the same key.
+        {"0, 12, 99, 1000000000000, 1", "1"},
+        {"1a2, 2", "2"},
+        {"5, 5", "5"},
+    };
+    InsertShort(std::vector<uint32_t>(10, 150));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Saved);
+        FillAvailableTracks();
+        RecordDlg->Side1LB->Clear();
+        RecordDlg->Side2LB->Clear();
+        TextToTrackList(RecordDlg->Side1LB, Case.Saved);
+        EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), Case.Side);
+        for (const std::string& Item : ItemsOf(*RecordDlg->Side1LB))
+            EXPECT_EQ(RecordDlg->LftOvrLB->Items()->IndexOf(Item), -1) << Item;
+        EXPECT_EQ(RecordDlg->LftOvrLB->Items()->Count() + RecordDlg->Side1LB->Items()->Count(), 10);
+    }
+}
+
+TEST_F(TapePlanTest, NothingSavedLeavesTheSideAsItWas)
+{
+    InsertShort({150, 150, 150});
+    FillAvailableTracks();
+    TextToTrackList(RecordDlg->Side1LB, "2");
+    for (const char* Saved : {"", "ERROR"}) {
+        TextToTrackList(RecordDlg->Side1LB, Saved);
+        EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "2") << Saved;
+    }
+}
+
+TEST_F(TapePlanTest, AKnownDiscsPlanComesBackAsItWasSaved)
+{
+    InsertShort({150, 150, 150, 150, 150});
+    TTapePlan Saved{"1, 2, 5", "4", "90 minutes", 12.5f, 10.0f};
+    RecordDlg->LoadDiscPlan(Saved);
+    EXPECT_EQ(RecordDlg->CurrentPlan(), Saved);
+    EXPECT_EQ(TrackListToText(RecordDlg->LftOvrLB), "3");
+    EXPECT_EQ(RecordDlg->Side1Time->Caption(), "0.10 Minutes");  // 2 seconds a track
+    // Loading didn't replan, and the user's next choice isn't swallowed.
+    EXPECT_EQ(RecordDlg->TapeSizeRBG->Tag(), 0);
+    Choose("30 minutes");
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 3, 4, 5");
+}
+
+TEST_F(TapePlanTest, TheMarkSwallowsOneClick)
+{
+    InsertShort({150, 150});
+    RecordDlg->LoadDiscPlan({"2", "", "60 minutes", 30, 30});
+    RecordDlg->TapeSizeRBG->SetTag(255);
+    Choose("30 minutes");
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "2");
+    EXPECT_EQ(RecordDlg->TapeSizeRBG->Tag(), 0);
+    Choose("45 minutes");
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2");
+    EXPECT_EQ(RecordDlg->FSavedTapeSize, 1);
+}
+
+TEST_F(TapePlanTest, SortingOrdersByTrackNumberAndKeepsTheSelection)
+{
+    InsertShort(std::vector<uint32_t>(10, 150));
+    FillAvailableTracks();
+    TextToTrackList(RecordDlg->Side1LB, "10, 2, 1");
+    TextToTrackList(RecordDlg->Side2LB, "9, 3");
+    Select(*RecordDlg->Side1LB, "2");
+    Select(*RecordDlg->Side1LB, "10");
+    RecordDlg->SortTrksClick(RecordDlg->Side1LB);
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 10");
+    // The device gives the last track one frame less.
+    EXPECT_EQ(SelectedOf(*RecordDlg->Side1LB), (std::vector<std::string>{"2\t00:02", "10\t00:01"}));
+    EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "9, 3");  // only the list asked for
+
+    RecordDlg->SortTrksClick(RecordDlg->SortTrks);
+    EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "3, 9");
+}
+
+TEST_F(TapePlanTest, ANewDiscIsPlannedFromItsOwnTracksAfterTheDialogWasHidden)
+{
+    InsertLong({"10:00", "25:00", "20:00"});
+    EXPECT_EQ(RecordDlg->PlanNewDisc(), (TTapePlan{"1, 3", "2", "60 minutes", 30, 30}));
+    Choose("CD -> .WAV");
+    RecordDlg->nmAddAllTrksClick(RecordDlg->nmAddAllTrks);
+    RecordDlg->FormHide(RecordDlg);
+
+    InsertLong({"05:00", "05:00"});
+    EXPECT_EQ(RecordDlg->PlanNewDisc(), (TTapePlan{"1, 2", "", "60 minutes", 30, 30}));
+    EXPECT_EQ(ItemsOf(*RecordDlg->nmConvertLB), std::vector<std::string>{});
+    EXPECT_EQ(ItemsOf(*RecordDlg->nmnoConvertLB), (std::vector<std::string>{"1\t05:00", "2\t04:59"}));
+    EXPECT_TRUE(RecordDlg->nmAddAllTrks->Enabled());
+    EXPECT_FALSE(RecordDlg->nmDelAllTrks->Enabled());
+}
+
+TEST_F(TapePlanTest, TheConversionSizesSwitchViewsAndATapeSizeReplans)
+{
+    InsertShort({150, 150, 150});
+    RecordDlg->PlanNewDisc();
+    struct {
+        const char* Size;
+        bool Mp3Parts;
+    } const Cases[] = {{"CD -> .MP3", true}, {"CD -> .WAV", false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Size);
+        Choose(Case.Size);
+        EXPECT_TRUE(RecordDlg->DigPanel->Visible());
+        EXPECT_FALSE(RecordDlg->WhichSideRBG->Enabled());
+        EXPECT_FALSE(RecordDlg->Side1GB->Visible());
+        EXPECT_EQ(RecordDlg->MP3DirGB->Visible(), Case.Mp3Parts);
+        EXPECT_EQ(RecordDlg->DelWavChkBox->Visible(), Case.Mp3Parts);
+        EXPECT_FALSE(RecordDlg->OKBtn->Enabled());
+    }
+
+    Select(*RecordDlg->nmnoConvertLB, "2");
+    RecordDlg->nmAddTrkClick(RecordDlg->nmAddTrk);
+    EXPECT_EQ(TrackListToText(RecordDlg->nmConvertLB), "2");
+    EXPECT_TRUE(RecordDlg->OKBtn->Enabled());
+    RecordDlg->nmAddAllTrksClick(RecordDlg->nmAddAllTrks);
+    EXPECT_EQ(TrackListToText(RecordDlg->nmConvertLB), "2, 1, 3");
+    EXPECT_EQ(RecordDlg->nmnoConvertLB->Items()->Count(), 0);
+
+    Choose("30 minutes");
+    EXPECT_FALSE(RecordDlg->DigPanel->Visible());
+    EXPECT_TRUE(RecordDlg->WhichSideRBG->Enabled());
+    EXPECT_TRUE(RecordDlg->OKBtn->Enabled());
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 3");
+    EXPECT_EQ(RecordDlg->FSavedTapeSize, 0);
+
+    // Back in the conversion view every track is available again, in order.
+    Choose("CD -> .WAV");
+    EXPECT_EQ(TrackListToText(RecordDlg->nmnoConvertLB), "1, 2, 3");
+    EXPECT_EQ(RecordDlg->nmConvertLB->Items()->Count(), 0);
+}
+
+}  // namespace
