@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 TRecordDlg* RecordDlg = nullptr;
@@ -25,6 +26,7 @@ float SideTwoMinutes = 0.0f;
 
 namespace {
 
+constexpr int32_t kHelpContext = 190;
 constexpr TColor kOverCapacity = 255;  // red
 constexpr TColor kWithinCapacity = 0;  // black
 constexpr char kCustomSize[] = "CUSTOM...";
@@ -83,35 +85,19 @@ bool HasSelection(const TCustomListBox& Box)
     return false;
 }
 
+bool IsDigit(char C)
+{
+    return std::isdigit(static_cast<unsigned char>(C)) != 0;
+}
+
 // The number of a saved piece of a side's text: 1 to Tracks, else 0. Only
-// digits count; a piece of more than two of them names no track.
+// digits count; more than three of them name no track.
 int32_t SavedTrack(const std::string& Digits, int32_t Tracks)
 {
-    if (Digits.empty() || Digits.size() > 3 || !std::all_of(Digits.begin(), Digits.end(), [](char C) {
-            return std::isdigit(static_cast<unsigned char>(C));
-        }))
+    if (Digits.empty() || Digits.size() > 3 || !std::all_of(Digits.begin(), Digits.end(), IsDigit))
         return 0;
     const int32_t Track = std::stoi(Digits);
     return Track >= 1 && Track <= Tracks ? Track : 0;
-}
-
-// The comma-separated pieces of a saved side, each without the non-digits
-// at its ends; empty pieces dropped.
-std::vector<std::string> SavedPieces(const std::string& Text)
-{
-    std::vector<std::string> Pieces;
-    std::size_t Start = 0;
-    while (Start <= Text.size()) {
-        const std::size_t Comma = std::min(Text.find(',', Start), Text.size());
-        std::string Piece = Text.substr(Start, Comma - Start);
-        const auto IsDigit = [](char C) { return std::isdigit(static_cast<unsigned char>(C)) != 0; };
-        const auto First = std::find_if(Piece.begin(), Piece.end(), IsDigit);
-        const auto Last = std::find_if(Piece.rbegin(), Piece.rend(), IsDigit).base();
-        if (First < Last)
-            Pieces.emplace_back(First, Last);
-        Start = Comma + 1;
-    }
-    return Pieces;
 }
 
 bool InTapeList(const std::string& Item)
@@ -183,6 +169,25 @@ std::string MakeTrackItem(int32_t Track)
     return std::to_string(Track) + '\t' + Text;
 }
 
+std::vector<int32_t> SavedTrackNumbers(const std::string& Text, int32_t Tracks)
+{
+    std::vector<int32_t> Numbers;
+    std::size_t Start = 0;
+    while (Start <= Text.size()) {
+        const std::size_t Comma = std::min(Text.find(',', Start), Text.size());
+        const auto Piece = std::string_view(Text).substr(Start, Comma - Start);
+        const auto First = std::find_if(Piece.begin(), Piece.end(), IsDigit);
+        const auto Last = std::find_if(Piece.rbegin(), Piece.rend(), IsDigit).base();
+        if (First < Last) {
+            const int32_t Track = SavedTrack(std::string(First, Last), Tracks);
+            if (Track > 0 && std::find(Numbers.begin(), Numbers.end(), Track) == Numbers.end())
+                Numbers.push_back(Track);
+        }
+        Start = Comma + 1;
+    }
+    return Numbers;
+}
+
 std::string TrackListToText(TCustomListBox* Box)
 {
     std::string Text;
@@ -210,11 +215,7 @@ void TextToTrackList(TCustomListBox* Box, const std::string& Text)
     if (Text.empty() || Text == kNoSavedPlan)
         return;
     Box->Clear();
-    const int32_t Tracks = int32_t(Player().Tracks());
-    for (const std::string& Piece : SavedPieces(Text)) {
-        const int32_t Track = SavedTrack(Piece, Tracks);
-        if (Track == 0)
-            continue;
+    for (const int32_t Track : SavedTrackNumbers(Text, int32_t(Player().Tracks()))) {
         const std::string Item = MakeTrackItem(Track);
         if (InTapeList(Item))
             continue;
@@ -307,6 +308,10 @@ const TMetaClass& TRecordDlg::StaticClass()
         .Handler("SortTrksClick", &F::SortTrksClick)
         .Handler("LBSortClick", &F::LBSortClick)
         .Handler("ShowRecInstCBClick", &F::ShowRecInstCBClick)
+        .Handler("LftOvrLBMouseDown", &F::LftOvrLBMouseDown)
+        .Handler("Side2LBMouseMove", &F::Side2LBMouseMove)
+        .Handler("Side1LBDragOver", &F::Side1LBDragOver)
+        .Handler("Side1LBDragDrop", &F::Side1LBDragDrop)
         .Handler("nmAddTrkClick", &F::nmAddTrkClick)
         .Handler("nmDelTrkClick", &F::nmDelTrkClick)
         .Handler("nmAddAllTrksClick", &F::nmAddAllTrksClick)
@@ -439,6 +444,14 @@ TTapePlan TRecordDlg::CurrentPlan() const
 void TRecordDlg::FormCreate(TObject*)
 {
     FindComponents();
+    // The controls the user works with lead to the dialog's help topic.
+    for (int32_t I = 0; I < ComponentCount(); ++I) {
+        TComponent* Component = Components(I);
+        if (dynamic_cast<TButton*>(Component) || dynamic_cast<TSpeedButton*>(Component) ||
+            dynamic_cast<TEdit*>(Component) || dynamic_cast<TCustomListBox*>(Component) ||
+            dynamic_cast<TRadioGroup*>(Component) || dynamic_cast<TCheckBox*>(Component))
+            static_cast<TControl*>(Component)->SetHelpContext(kHelpContext);
+    }
     FSavedTapeSize = uint8_t(std::max(0, TapeSizeRBG->Items()->IndexOf(kDefaultTapeSize)));
 }
 
@@ -559,6 +572,46 @@ void TRecordDlg::ShowRecInstCBClick(TObject*)
 {
     TIniFile Ini(kVelmorinIni);
     WriteSetting(Ini, kNoRecordInstructions, !ShowRecInstCB->Checked());
+}
+
+bool TRecordDlg::IsTapeList(const TObject* Object) const
+{
+    return Object == LftOvrLB || Object == Side1LB || Object == Side2LB;
+}
+
+bool TRecordDlg::IsConversionList(const TObject* Object) const
+{
+    return Object == nmConvertLB || Object == nmnoConvertLB;
+}
+
+void TRecordDlg::LftOvrLBMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t, int32_t)
+{
+    // Ctrl-click only selects; a plain press drags once the mouse moves.
+    if (Button == mbLeft && !Shift.Contains(ssCtrl))
+        static_cast<TControl*>(Sender)->BeginDrag(false);
+}
+
+void TRecordDlg::Side2LBMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)
+{
+    auto& List = *static_cast<TControl*>(Sender);
+    const bool Outside = X < 0 || Y < 0 || X >= List.ClientWidth() || Y >= List.ClientHeight();
+    if (Shift.Contains(ssLeft) && Outside && !List.Dragging())
+        List.BeginDrag(true);
+}
+
+void TRecordDlg::Side1LBDragOver(TObject* Sender, TObject* Source, int32_t, int32_t, TDragState, bool& Accept)
+{
+    Accept = Source != Sender && (IsTapeList(Source) || (IsConversionList(Sender) && IsConversionList(Source)));
+}
+
+void TRecordDlg::Side1LBDragDrop(TObject* Sender, TObject* Source, int32_t, int32_t)
+{
+    auto& Target = *static_cast<TListBox*>(Sender);
+    auto& From = *static_cast<TListBox*>(Source);
+    if (IsConversionList(&Target))
+        MoveConversionTracks(From, Target);
+    else
+        MoveTapeTracks(From, Target);
 }
 
 void TRecordDlg::UpdateConversionButtons()

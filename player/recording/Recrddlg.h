@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TQuenmarkMediaPlayer;
 
@@ -102,6 +103,11 @@ public:
     void SortTrksClick(TObject* Sender);
     void LBSortClick(TObject* Sender);
     void ShowRecInstCBClick(TObject* Sender);
+    // Mouse and drag events of all five lists.
+    void LftOvrLBMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void Side2LBMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    void Side1LBDragOver(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+    void Side1LBDragDrop(TObject* Sender, TObject* Source, int32_t X, int32_t Y);
     void nmAddTrkClick(TObject* Sender);
     void nmDelTrkClick(TObject* Sender);
     void nmAddAllTrksClick(TObject* Sender);
@@ -114,6 +120,8 @@ public:
 private:
     void FindComponents();
     bool ConversionViewShown() const;
+    bool IsTapeList(const TObject* Object) const;
+    bool IsConversionList(const TObject* Object) const;
     void MoveTapeTracks(TListBox& Source, TListBox& Target);
     void MoveConversionTracks(TListBox& Source, TListBox& Target);
     void UpdateConversionButtons();
@@ -132,6 +140,10 @@ extern float SideTwoMinutes;
 std::string TrackNumberOfItem(const std::string& Item);
 // The item of a track: its number, a TAB and its length as "mm:ss".
 std::string MakeTrackItem(int32_t Track);
+// The tracks a saved side names, in its order: the comma-separated pieces
+// without the non-digits at their ends, each a number 1 to Tracks, each
+// once; anything else is passed over.
+std::vector<int32_t> SavedTrackNumbers(const std::string& Text, int32_t Tracks);
 // The track numbers of the list's items joined by ", ".
 std::string TrackListToText(TCustomListBox* Box);
 // Every track of the disc, in order, in "Missed Tracks" and "Available

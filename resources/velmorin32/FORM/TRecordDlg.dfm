@@ -66,6 +66,10 @@ object RecordDlg: TRecordDlg
       PopupMenu = LstBoxPopMenu
       TabOrder = 0
       OnClick = Side1LBClick
+      OnDragDrop = Side1LBDragDrop
+      OnDragOver = Side1LBDragOver
+      OnMouseDown = LftOvrLBMouseDown
+      OnMouseMove = Side2LBMouseMove
     end
     object Side1Time: TLabel
       Left = 8
@@ -91,6 +95,10 @@ object RecordDlg: TRecordDlg
       PopupMenu = LstBoxPopMenu
       TabOrder = 0
       OnClick = Side2LBClick
+      OnDragDrop = Side1LBDragDrop
+      OnDragOver = Side1LBDragOver
+      OnMouseDown = LftOvrLBMouseDown
+      OnMouseMove = Side2LBMouseMove
     end
     object Side2Time: TLabel
       Left = 8
@@ -116,6 +124,10 @@ object RecordDlg: TRecordDlg
       PopupMenu = LstBoxPopMenu
       TabOrder = 0
       OnClick = LftOvrLBClick
+      OnDragDrop = Side1LBDragDrop
+      OnDragOver = Side1LBDragOver
+      OnMouseDown = LftOvrLBMouseDown
+      OnMouseMove = Side2LBMouseMove
     end
     object MissedTotal: TLabel
       Left = 8
@@ -263,6 +275,10 @@ object RecordDlg: TRecordDlg
         PopupMenu = LstBoxPopMenu
         TabOrder = 0
         OnClick = nmnoConvertLBClick
+        OnDragDrop = Side1LBDragDrop
+        OnDragOver = Side1LBDragOver
+        OnMouseDown = LftOvrLBMouseDown
+        OnMouseMove = Side2LBMouseMove
       end
     end
     object nmPanel: TPanel
@@ -325,6 +341,10 @@ object RecordDlg: TRecordDlg
         PopupMenu = LstBoxPopMenu
         TabOrder = 0
         OnClick = nmConvertLBClick
+        OnDragDrop = Side1LBDragDrop
+        OnDragOver = Side1LBDragOver
+        OnMouseDown = LftOvrLBMouseDown
+        OnMouseMove = Side2LBMouseMove
       end
     end
     object GroupBox6: TGroupBox

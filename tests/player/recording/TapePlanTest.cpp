@@ -331,4 +331,39 @@ TEST_F(TapePlanTest, TheConversionSizesSwitchViewsAndATapeSizeReplans)
     EXPECT_EQ(RecordDlg->nmConvertLB->Items()->Count(), 0);
 }
 
+TEST_F(TapePlanTest, ListsTakeDropsFromTheListsOfTheirView)
+{
+    InsertLong({"10:00", "25:00"});
+    RecordDlg->PlanNewDisc();
+    TRecordDlg& Dlg = *RecordDlg;
+    struct {
+        TListBox* Target;
+        TListBox* Source;
+        bool Accept;
+    } const Cases[] = {
+        {Dlg.Side1LB, Dlg.LftOvrLB, true},       {Dlg.LftOvrLB, Dlg.Side2LB, true},
+        {Dlg.Side1LB, Dlg.Side1LB, false},       {Dlg.Side1LB, Dlg.nmConvertLB, false},
+        {Dlg.nmConvertLB, Dlg.nmnoConvertLB, true}, {Dlg.nmnoConvertLB, Dlg.nmConvertLB, true},
+        {Dlg.nmConvertLB, Dlg.nmConvertLB, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Target->Name() + " from " + Case.Source->Name());
+        bool Accept = !Case.Accept;
+        Dlg.Side1LBDragOver(Case.Target, Case.Source, 0, 0, dsDragMove, Accept);
+        EXPECT_EQ(Accept, Case.Accept);
+    }
+
+    Select(*Dlg.Side1LB, "1");
+    Dlg.Side1LBDragDrop(Dlg.Side2LB, Dlg.Side1LB, 0, 0);
+    EXPECT_EQ(TrackListToText(Dlg.Side2LB), "2, 1");
+    EXPECT_EQ(Dlg.Side2Time->Caption(), "35.00 Minutes");
+    EXPECT_EQ(Dlg.Side2Time->Font()->Color(), 255);
+
+    Select(*Dlg.nmnoConvertLB, "2");
+    Dlg.Side1LBDragDrop(Dlg.nmConvertLB, Dlg.nmnoConvertLB, 0, 0);
+    EXPECT_EQ(TrackListToText(Dlg.nmConvertLB), "2");
+    EXPECT_TRUE(Dlg.nmDelAllTrks->Enabled());
+    EXPECT_FALSE(Dlg.nmAddTrk->Enabled());
+}
+
 }  // namespace
