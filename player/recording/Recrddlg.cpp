@@ -26,6 +26,11 @@ float SideTwoMinutes = 0.0f;
 
 namespace {
 
+// The form file names the tab-column classes: using them links their units,
+// which register them.
+[[maybe_unused]] const bool TabColumnClassesLinked =
+    (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(), true);
+
 constexpr int32_t kHelpContext = 190;
 constexpr TColor kOverCapacity = 255;  // red
 constexpr TColor kWithinCapacity = 0;  // black
@@ -336,11 +341,11 @@ void TRecordDlg::FindComponents()
     HelpBtn = StoredComponent<TButton>(*this, "HelpBtn");
     Side1GB = StoredComponent<TGroupBox>(*this, "Side1GB");
     Side2GB = StoredComponent<TGroupBox>(*this, "Side2GB");
-    Side1LB = StoredComponent<TListBox>(*this, "Side1LB");
-    Side2LB = StoredComponent<TListBox>(*this, "Side2LB");
+    Side1LB = StoredComponent<TrhTabListBox>(*this, "Side1LB");
+    Side2LB = StoredComponent<TrhTabListBox>(*this, "Side2LB");
     TapeSizeRBG = StoredComponent<TRadioGroup>(*this, "TapeSizeRBG");
     LftOvrGB = StoredComponent<TGroupBox>(*this, "LftOvrGB");
-    LftOvrLB = StoredComponent<TListBox>(*this, "LftOvrLB");
+    LftOvrLB = StoredComponent<TrhTabListBox>(*this, "LftOvrLB");
     Side1Time = StoredComponent<TLabel>(*this, "Side1Time");
     Side2Time = StoredComponent<TLabel>(*this, "Side2Time");
     AddS2 = StoredComponent<TSpeedButton>(*this, "AddS2");
@@ -352,11 +357,16 @@ void TRecordDlg::FindComponents()
     MissedTotal = StoredComponent<TLabel>(*this, "MissedTotal");
     LstBoxPopMenu = StoredComponent<TPopupMenu>(*this, "LstBoxPopMenu");
     LBSort = StoredComponent<TMenuItem>(*this, "LBSort");
+    rhTabListHeader1 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader1");
+    rhTabListHeader2 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader2");
+    rhTabListHeader3 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader3");
+    rhTabListHeader4 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader4");
+    rhTabListHeader5 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader5");
     WhichSideRBG = StoredComponent<TRadioGroup>(*this, "WhichSideRBG");
     nmConvertGB = StoredComponent<TGroupBox>(*this, "nmConvertGB");
-    nmConvertLB = StoredComponent<TListBox>(*this, "nmConvertLB");
+    nmConvertLB = StoredComponent<TrhTabListBox>(*this, "nmConvertLB");
     nmNoConvertGB = StoredComponent<TGroupBox>(*this, "nmNoConvertGB");
-    nmnoConvertLB = StoredComponent<TListBox>(*this, "nmnoConvertLB");
+    nmnoConvertLB = StoredComponent<TrhTabListBox>(*this, "nmnoConvertLB");
     nmAddTrk = StoredComponent<TSpeedButton>(*this, "nmAddTrk");
     nmAddAllTrks = StoredComponent<TSpeedButton>(*this, "nmAddAllTrks");
     nmDelTrk = StoredComponent<TSpeedButton>(*this, "nmDelTrk");
@@ -452,6 +462,9 @@ void TRecordDlg::FormCreate(TObject*)
             dynamic_cast<TRadioGroup*>(Component) || dynamic_cast<TCheckBox*>(Component))
             static_cast<TControl*>(Component)->SetHelpContext(kHelpContext);
     }
+    for (TrhTabListHeader* Header :
+         {rhTabListHeader1, rhTabListHeader2, rhTabListHeader3, rhTabListHeader4, rhTabListHeader5})
+        Header->ApplySectionWidths();
     FSavedTapeSize = uint8_t(std::max(0, TapeSizeRBG->Items()->IndexOf(kDefaultTapeSize)));
 }
 
@@ -525,7 +538,7 @@ void TRecordDlg::LftOvrLBClick(TObject*)
     AddS2->SetEnabled(HasSelection(*LftOvrLB));
 }
 
-void TRecordDlg::MoveTapeTracks(TListBox& Source, TListBox& Target)
+void TRecordDlg::MoveTapeTracks(TrhTabListBox& Source, TrhTabListBox& Target)
 {
     MoveSelected(Source, Target);
     UpdateTapeButtons();
@@ -558,7 +571,7 @@ void TRecordDlg::SortTrksClick(TObject* Sender)
         SortTrackList(*Box);
         return;
     }
-    for (TListBox* Box : {Side1LB, Side2LB, LftOvrLB, nmConvertLB, nmnoConvertLB})
+    for (TrhTabListBox* Box : {Side1LB, Side2LB, LftOvrLB, nmConvertLB, nmnoConvertLB})
         SortTrackList(*Box);
 }
 
@@ -606,8 +619,8 @@ void TRecordDlg::Side1LBDragOver(TObject* Sender, TObject* Source, int32_t, int3
 
 void TRecordDlg::Side1LBDragDrop(TObject* Sender, TObject* Source, int32_t, int32_t)
 {
-    auto& Target = *static_cast<TListBox*>(Sender);
-    auto& From = *static_cast<TListBox*>(Source);
+    auto& Target = *static_cast<TrhTabListBox*>(Sender);
+    auto& From = *static_cast<TrhTabListBox*>(Source);
     if (IsConversionList(&Target))
         MoveConversionTracks(From, Target);
     else
@@ -624,7 +637,7 @@ void TRecordDlg::UpdateConversionButtons()
         OKBtn->SetEnabled(nmConvertLB->Items()->Count() > 0);
 }
 
-void TRecordDlg::MoveConversionTracks(TListBox& Source, TListBox& Target)
+void TRecordDlg::MoveConversionTracks(TrhTabListBox& Source, TrhTabListBox& Target)
 {
     MoveSelected(Source, Target);
     UpdateConversionButtons();

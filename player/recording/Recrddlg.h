@@ -4,6 +4,8 @@
 // kept as "Missed Tracks". The main window lends it its CD device control.
 #pragma once
 
+#include "controls/RHLstHdr.h"
+#include "controls/RHTabBox.h"
 #include "player/DiscDatabase.h"
 
 #include "platform/classes/Buttons.h"
@@ -31,11 +33,11 @@ public:
     TButton* HelpBtn = nullptr;
     TGroupBox* Side1GB = nullptr;
     TGroupBox* Side2GB = nullptr;
-    TListBox* Side1LB = nullptr;
-    TListBox* Side2LB = nullptr;
+    TrhTabListBox* Side1LB = nullptr;
+    TrhTabListBox* Side2LB = nullptr;
     TRadioGroup* TapeSizeRBG = nullptr;
     TGroupBox* LftOvrGB = nullptr;
-    TListBox* LftOvrLB = nullptr;
+    TrhTabListBox* LftOvrLB = nullptr;
     TLabel* Side1Time = nullptr;
     TLabel* Side2Time = nullptr;
     TSpeedButton* AddS2 = nullptr;
@@ -48,12 +50,17 @@ public:
     // The track lists' popup menu.
     TPopupMenu* LstBoxPopMenu = nullptr;
     TMenuItem* LBSort = nullptr;
+    TrhTabListHeader* rhTabListHeader1 = nullptr;
+    TrhTabListHeader* rhTabListHeader2 = nullptr;
+    TrhTabListHeader* rhTabListHeader3 = nullptr;
     TRadioGroup* WhichSideRBG = nullptr;
     // The conversion view and its parts.
     TGroupBox* nmConvertGB = nullptr;
-    TListBox* nmConvertLB = nullptr;
+    TrhTabListBox* nmConvertLB = nullptr;
+    TrhTabListHeader* rhTabListHeader4 = nullptr;
     TGroupBox* nmNoConvertGB = nullptr;
-    TListBox* nmnoConvertLB = nullptr;
+    TrhTabListBox* nmnoConvertLB = nullptr;
+    TrhTabListHeader* rhTabListHeader5 = nullptr;
     TSpeedButton* nmAddTrk = nullptr;
     TSpeedButton* nmAddAllTrks = nullptr;
     TSpeedButton* nmDelTrk = nullptr;
@@ -122,8 +129,8 @@ private:
     bool ConversionViewShown() const;
     bool IsTapeList(const TObject* Object) const;
     bool IsConversionList(const TObject* Object) const;
-    void MoveTapeTracks(TListBox& Source, TListBox& Target);
-    void MoveConversionTracks(TListBox& Source, TListBox& Target);
+    void MoveTapeTracks(TrhTabListBox& Source, TrhTabListBox& Target);
+    void MoveConversionTracks(TrhTabListBox& Source, TrhTabListBox& Target);
     void UpdateConversionButtons();
 };
 

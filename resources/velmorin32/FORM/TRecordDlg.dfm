@@ -57,12 +57,14 @@ object RecordDlg: TRecordDlg
     Height = 232
     Caption = 'Side One'
     TabOrder = 3
-    object Side1LB: TListBox
+    object Side1LB: TrhTabListBox
       Left = 8
-      Top = 16
+      Top = 33
       Width = 132
-      Height = 188
+      Height = 171
       MultiSelect = True
+      Columns = 2
+      ColWidthCalc = wcAverageChar
       PopupMenu = LstBoxPopMenu
       TabOrder = 0
       OnClick = Side1LBClick
@@ -70,6 +72,25 @@ object RecordDlg: TRecordDlg
       OnDragOver = Side1LBDragOver
       OnMouseDown = LftOvrLBMouseDown
       OnMouseMove = Side2LBMouseMove
+      ColumnWidth = (
+        3
+        10)
+      ColumnVisible = (
+        True
+        True)
+    end
+    object rhTabListHeader1: TrhTabListHeader
+      Left = 8
+      Top = 16
+      Width = 132
+      Height = 17
+      ListBox = Side1LB
+      Sections.Strings = (
+        'Trk'
+        'Length')
+      SectionWidths = (
+        45
+        57)
     end
     object Side1Time: TLabel
       Left = 8
@@ -86,12 +107,14 @@ object RecordDlg: TRecordDlg
     Height = 232
     Caption = 'Side Two'
     TabOrder = 4
-    object Side2LB: TListBox
+    object Side2LB: TrhTabListBox
       Left = 8
-      Top = 16
+      Top = 33
       Width = 132
-      Height = 188
+      Height = 171
       MultiSelect = True
+      Columns = 2
+      ColWidthCalc = wcAverageChar
       PopupMenu = LstBoxPopMenu
       TabOrder = 0
       OnClick = Side2LBClick
@@ -99,6 +122,25 @@ object RecordDlg: TRecordDlg
       OnDragOver = Side1LBDragOver
       OnMouseDown = LftOvrLBMouseDown
       OnMouseMove = Side2LBMouseMove
+      ColumnWidth = (
+        3
+        10)
+      ColumnVisible = (
+        True
+        True)
+    end
+    object rhTabListHeader2: TrhTabListHeader
+      Left = 8
+      Top = 16
+      Width = 132
+      Height = 17
+      ListBox = Side2LB
+      Sections.Strings = (
+        'Trk'
+        'Length')
+      SectionWidths = (
+        45
+        57)
     end
     object Side2Time: TLabel
       Left = 8
@@ -115,12 +157,14 @@ object RecordDlg: TRecordDlg
     Height = 232
     Caption = 'Missed Tracks'
     TabOrder = 5
-    object LftOvrLB: TListBox
+    object LftOvrLB: TrhTabListBox
       Left = 8
-      Top = 16
+      Top = 33
       Width = 132
-      Height = 188
+      Height = 171
       MultiSelect = True
+      Columns = 2
+      ColWidthCalc = wcAverageChar
       PopupMenu = LstBoxPopMenu
       TabOrder = 0
       OnClick = LftOvrLBClick
@@ -128,6 +172,25 @@ object RecordDlg: TRecordDlg
       OnDragOver = Side1LBDragOver
       OnMouseDown = LftOvrLBMouseDown
       OnMouseMove = Side2LBMouseMove
+      ColumnWidth = (
+        3
+        10)
+      ColumnVisible = (
+        True
+        True)
+    end
+    object rhTabListHeader3: TrhTabListHeader
+      Left = 8
+      Top = 16
+      Width = 132
+      Height = 17
+      ListBox = LftOvrLB
+      Sections.Strings = (
+        'Trk'
+        'Length')
+      SectionWidths = (
+        45
+        57)
     end
     object MissedTotal: TLabel
       Left = 8
@@ -266,12 +329,14 @@ object RecordDlg: TRecordDlg
       Height = 112
       Caption = 'Available Tracks'
       TabOrder = 0
-      object nmnoConvertLB: TListBox
+      object nmnoConvertLB: TrhTabListBox
         Left = 8
-        Top = 16
+        Top = 33
         Width = 128
-        Height = 88
+        Height = 71
         MultiSelect = True
+        Columns = 2
+        ColWidthCalc = wcAverageChar
         PopupMenu = LstBoxPopMenu
         TabOrder = 0
         OnClick = nmnoConvertLBClick
@@ -279,6 +344,25 @@ object RecordDlg: TRecordDlg
         OnDragOver = Side1LBDragOver
         OnMouseDown = LftOvrLBMouseDown
         OnMouseMove = Side2LBMouseMove
+        ColumnWidth = (
+          3
+          5)
+        ColumnVisible = (
+          True
+          True)
+      end
+      object rhTabListHeader5: TrhTabListHeader
+        Left = 8
+        Top = 16
+        Width = 128
+        Height = 17
+        ListBox = nmnoConvertLB
+        Sections.Strings = (
+          'Trk'
+          'Length')
+        SectionWidths = (
+          45
+          57)
       end
     end
     object nmPanel: TPanel
@@ -332,12 +416,14 @@ object RecordDlg: TRecordDlg
       Height = 112
       Caption = 'Tracks to Process'
       TabOrder = 2
-      object nmConvertLB: TListBox
+      object nmConvertLB: TrhTabListBox
         Left = 8
-        Top = 16
+        Top = 33
         Width = 128
-        Height = 88
+        Height = 71
         MultiSelect = True
+        Columns = 2
+        ColWidthCalc = wcAverageChar
         PopupMenu = LstBoxPopMenu
         TabOrder = 0
         OnClick = nmConvertLBClick
@@ -345,6 +431,25 @@ object RecordDlg: TRecordDlg
         OnDragOver = Side1LBDragOver
         OnMouseDown = LftOvrLBMouseDown
         OnMouseMove = Side2LBMouseMove
+        ColumnWidth = (
+          3
+          5)
+        ColumnVisible = (
+          True
+          True)
+      end
+      object rhTabListHeader4: TrhTabListHeader
+        Left = 8
+        Top = 16
+        Width = 128
+        Height = 17
+        ListBox = nmConvertLB
+        Sections.Strings = (
+          'Trk'
+          'Length')
+        SectionWidths = (
+          45
+          57)
       end
     end
     object GroupBox6: TGroupBox

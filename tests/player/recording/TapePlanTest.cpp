@@ -337,8 +337,8 @@ TEST_F(TapePlanTest, ListsTakeDropsFromTheListsOfTheirView)
     RecordDlg->PlanNewDisc();
     TRecordDlg& Dlg = *RecordDlg;
     struct {
-        TListBox* Target;
-        TListBox* Source;
+        TrhTabListBox* Target;
+        TrhTabListBox* Source;
         bool Accept;
     } const Cases[] = {
         {Dlg.Side1LB, Dlg.LftOvrLB, true},       {Dlg.LftOvrLB, Dlg.Side2LB, true},
@@ -364,6 +364,27 @@ TEST_F(TapePlanTest, ListsTakeDropsFromTheListsOfTheirView)
     EXPECT_EQ(TrackListToText(Dlg.nmConvertLB), "2");
     EXPECT_TRUE(Dlg.nmDelAllTrks->Enabled());
     EXPECT_FALSE(Dlg.nmAddTrk->Enabled());
+}
+
+TEST_F(TapePlanTest, EachListShowsTrackAndLengthUnderItsHeader)
+{
+    InsertShort({150});
+    TRecordDlg& Dlg = *RecordDlg;
+    const std::pair<TrhTabListBox*, TrhTabListHeader*> Lists[] = {
+        {Dlg.Side1LB, Dlg.rhTabListHeader1},     {Dlg.Side2LB, Dlg.rhTabListHeader2},
+        {Dlg.LftOvrLB, Dlg.rhTabListHeader3},    {Dlg.nmConvertLB, Dlg.rhTabListHeader4},
+        {Dlg.nmnoConvertLB, Dlg.rhTabListHeader5},
+    };
+    for (const auto& [List, Header] : Lists) {
+        SCOPED_TRACE(List->Name());
+        EXPECT_EQ(Header->ListBox(), List);
+        EXPECT_EQ(Header->Sections()->Text(), "Trk\r\nLength\r\n");
+        EXPECT_EQ(List->Columns(), 2);
+        EXPECT_NEAR(List->TabColumns().PixelWidth(0), 45, 3);
+        EXPECT_NEAR(List->TabColumns().PixelWidth(1), 57, 3);
+        EXPECT_TRUE(List->MultiSelect());
+        EXPECT_EQ(List->PopupMenu(), Dlg.LstBoxPopMenu);
+    }
 }
 
 }  // namespace
