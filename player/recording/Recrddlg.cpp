@@ -271,7 +271,9 @@ void PlanSides(uint8_t Mode, float Capacity)
     Dlg.Side1LB->Clear();
     Dlg.Side2LB->Clear();
     FillAvailableTracks();
+    // A fresh plan fits both sides: neither total stays red from a move.
     Dlg.Side1Time->Font()->SetColor(kWithinCapacity);
+    Dlg.Side2Time->Font()->SetColor(kWithinCapacity);
     if (Mode != 1) {
         SideOneMinutes = Capacity;
         SideTwoMinutes = Capacity;

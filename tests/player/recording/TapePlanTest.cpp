@@ -358,6 +358,9 @@ TEST_F(TapePlanTest, ListsTakeDropsFromTheListsOfTheirView)
     EXPECT_EQ(TrackListToText(Dlg.Side2LB), "2, 1");
     EXPECT_EQ(Dlg.Side2Time->Caption(), "35.00 Minutes");
     EXPECT_EQ(Dlg.Side2Time->Font()->Color(), 255);
+    // A new plan fits: the total is black again.
+    Choose("90 minutes");
+    EXPECT_EQ(Dlg.Side2Time->Font()->Color(), 0);
 
     Select(*Dlg.nmnoConvertLB, "2");
     Dlg.Side1LBDragDrop(Dlg.nmConvertLB, Dlg.nmnoConvertLB, 0, 0);
