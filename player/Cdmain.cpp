@@ -28,6 +28,7 @@
 #include "player/Mplayer_TQ_Win32.h"
 #include "player/VelmorinSettings.h"
 #include "player/Win95.h"
+#include "player/recording/Recrddlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,11 +79,13 @@ bool IsAudioCDVolume(const std::string& Drive)
     return UpperCase(Label) == "AUDIO CD";
 }
 
-// The track number of a tape plan item: the text before its TAB.
-uint32_t TrackNumberOfItem(const std::string& Item)
+// The track number of a side list's item.
+uint32_t TrackOfItem(TCustomListBox& Side, int32_t Index)
 {
-    return uint32_t(std::max(0, StrToIntLenient(Item.substr(0, Item.find('\t')))));
+    return uint32_t(std::max(0, StrToIntLenient(TrackNumberOfItem(Side.Items()->Strings(Index)))));
 }
+
+int32_t CountOf(const TCustomListBox& Side) { return Side.Items()->Count(); }
 
 // A flag given a value for a scope and the other one when the scope ends.
 class TFlagScope {
@@ -135,6 +138,9 @@ TCDMainFrm::~TCDMainFrm()
         Application->OnRestore = nullptr;
     }
     BeforeDestruction();
+    // The dialog must not reach the device control once it is gone.
+    if (RecordDlg && RecordDlg->FMediaPlayer == MediaPlayer1)
+        RecordDlg->FMediaPlayer = nullptr;
     if (CDMainFrm == this)
         CDMainFrm = nullptr;
 }
@@ -293,6 +299,9 @@ void TCDMainFrm::MediaPlayer1Notify(TObject*)
 TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
 {
     ClearDisplay();
+    if (!RecordDlg)
+        Application->CreateForm(RecordDlg);
+    RecordDlg->FMediaPlayer = MediaPlayer1;
     lastTrack_ = 0;
     UpDateTmr->SetEnabled(false);
     FillDriveItems();
@@ -587,8 +596,10 @@ void TCDMainFrm::WaitForDisc()
     const TMPModes RememberedMode = MediaPlayer1->Mode();
     UpDateTmr->SetEnabled(false);
     UpdateButtons();
-    Side1.Items.clear();
-    Side2.Items.clear();
+    for (TCustomListBox* Box : {RecordDlg->Side1LB, RecordDlg->Side2LB, RecordDlg->LftOvrLB})
+        Box->Clear();
+    RecordDlg->Side1Time->SetCaption("");
+    RecordDlg->Side2Time->SetCaption("");
     ClearDisplay();
     discDataFresh_ = false;
     bool Present = false;
@@ -649,14 +660,15 @@ void TCDMainFrm::StartDubbing(bool SideTwoOnly)
 {
     {
         const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
-        if (Side1.Count() > 0) {
-            const uint32_t Track = TrackNumberOfItem(Side1.Items[0]);
+        TCustomListBox& Side1 = *RecordDlg->Side1LB;
+        if (CountOf(Side1) > 0) {
+            const uint32_t Track = TrackOfItem(Side1, 0);
             const uint32_t From = MediaPlayer1->TrackPosition(Track);
             MediaPlayer1->SetFrom(From);
             MediaPlayer1->SetTo(From + MediaPlayer1->TrackLength(Track));
         }
-        Side1.Tag = SideTwoOnly ? Side1.Count() : 0;
-        Side2.Tag = -1;
+        Side1.SetTag(SideTwoOnly ? CountOf(Side1) : 0);
+        RecordDlg->Side2LB->SetTag(-1);
         sideTwoPrompt_ = true;
         const TCursor Saved = Screen->Cursor();
         Screen->SetCursor(crHourGlass);
@@ -681,11 +693,12 @@ void TCDMainFrm::StartDubbing(bool SideTwoOnly)
     UpDateTmrTimer(nullptr);
 }
 
-TTapeSide* TCDMainFrm::CurrentSide(bool& Aborted)
+TCustomListBox* TCDMainFrm::CurrentSide(bool& Aborted)
 {
-    if (Side1.Tag < Side1.Count()) {
+    TCustomListBox* Side1 = RecordDlg->Side1LB;
+    if (Side1->Tag() < CountOf(*Side1)) {
         sideTwoPrompt_ = true;
-        return &Side1;
+        return Side1;
     }
     if (sideTwoPrompt_) {
         const bool TimerWasOn = UpDateTmr->Enabled();
@@ -701,7 +714,7 @@ TTapeSide* TCDMainFrm::CurrentSide(bool& Aborted)
         sideTwoPrompt_ = false;
         UpDateTmr->SetEnabled(TimerWasOn);
     }
-    return &Side2;
+    return RecordDlg->Side2LB;
 }
 
 bool TCDMainFrm::RunTapeSequencer()
@@ -709,10 +722,10 @@ bool TCDMainFrm::RunTapeSequencer()
     std::optional<TTimeFormatScope> Milliseconds;
     for (;;) {
         bool Aborted = false;
-        TTapeSide* Side = CurrentSide(Aborted);
+        TCustomListBox* Side = CurrentSide(Aborted);
         if (Aborted)
             return false;
-        if (Side->Tag > Side->Count() - 1) {
+        if (Side->Tag() > CountOf(*Side) - 1) {
             RecordState = kRecordIdle;
             MediaPlayer1->Stop();
             return true;
@@ -720,9 +733,10 @@ bool TCDMainFrm::RunTapeSequencer()
         if (!Milliseconds)
             Milliseconds.emplace(*MediaPlayer1, tfMilliseconds);
         RecordState = kRecordDubbing;
-        if (++Side->Tag >= Side->Count())
+        Side->SetTag(Side->Tag() + 1);
+        if (Side->Tag() >= CountOf(*Side))
             continue;
-        PlayTrack(TrackNumberOfItem(Side->Items[size_t(Side->Tag)]));
+        PlayTrack(TrackOfItem(*Side, Side->Tag()));
         RecordState = kRecordDubbing;
         return true;
     }
@@ -866,7 +880,7 @@ void TCDMainFrm::SyncDiscData(bool Save)
     TIniFile Ini(kVelmorinIni);
     if (DiscIsKnown(Ini, Section)) {
         if (Save) {
-            WriteTapePlan(Ini, Section, DiscPlan);
+            WriteTapePlan(Ini, Section, RecordDlg->CurrentPlan());
             DiscTitles.Artist = ArtistNameEB->Text();
             DiscTitles.Title = TitleNameEB->Text();
             WriteDiscTitles(Ini, Section, DiscTitles);
@@ -876,10 +890,9 @@ void TCDMainFrm::SyncDiscData(bool Save)
         EditTrk->SetEnabled(true);
         return;
     }
-    // A new disc: no plan yet, the default titles and no serial.
-    TTapePlan Plan;
-    Plan.TapeSize = kDefaultTapeSize;
-    WriteDefaultDiscEntry(Ini, Section, Plan, int32_t(MediaPlayer1->Tracks()), "");
+    // A new disc: "60 minutes" planned from it, the default titles and no
+    // serial.
+    WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()), "");
     LoadDisc(Ini, Section);
     EditTrk->SetEnabled(true);
 }
@@ -888,7 +901,7 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
 {
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
-    DiscPlan = ReadTapePlan(Ini, Section);
+    RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
     DiscTitles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
     for (TEdit* Edit : {ArtistNameEB, TitleNameEB})
         Edit->SetEnabled(true);

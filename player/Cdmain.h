@@ -18,6 +18,7 @@
 
 class TBitBtn;
 class TComboBox;
+class TCustomListBox;
 class TEdit;
 class TGauge;
 class TLabel;
@@ -42,14 +43,6 @@ constexpr int32_t kDeviceReady = 0;
 constexpr int32_t kDeviceRetry = 253;      // skip one tick after a failed opening
 constexpr int32_t kDeviceFirstTick = 254;  // the first tick is still to run
 constexpr int32_t kDeviceClosed = 255;     // closing, or no usable device
-
-// One side of the tape plan: items "N<TAB>mm:ss" and, while dubbing, the
-// index of the track playing (the sequencer's place).
-struct TTapeSide {
-    std::vector<std::string> Items;
-    int32_t Tag = 0;
-    int32_t Count() const { return int32_t(Items.size()); }
-};
 
 class TCDMainFrm : public TForm {
 public:
@@ -89,13 +82,8 @@ public:
     // errors); tests replace it.
     std::function<void(uint32_t ExitCode)> EndProcess;
 
-    // The loaded disc's track names (the artist and title are the edits')
-    // and its saved tape plan, kept as loaded.
+    // The loaded disc's track names (the artist and title are the edits').
     TDiscTitles DiscTitles;
-    TTapePlan DiscPlan;
-    // The tape plan's two sides while a tape is dubbed.
-    TTapeSide Side1;
-    TTapeSide Side2;
 
     bool FormReady() const { return formReady_; }
 
@@ -110,8 +98,9 @@ public:
     void PlayClick(TObject* Sender);
     void PauseClick(TObject* Sender);
 
-    // Starts dubbing the tape plan's sides (both, or side two only): the
-    // first track of side one plays, the loop plays the rest.
+    // Starts dubbing the "Recording Options" dialog's sides (both, or side
+    // two only): the first track of side one plays, the loop plays the rest,
+    // the place kept in the side lists' Tags.
     void StartDubbing(bool SideTwoOnly);
     // Loads (false) or saves (true) the current disc's section of
     // "Velmorin.ini"; a disc not yet in the file gets the default entry.
@@ -156,7 +145,9 @@ private:
     bool PositionMoved();
     // Plays the next planned track; false when the tick ends here.
     bool RunTapeSequencer();
-    TTapeSide* CurrentSide(bool& Aborted);
+    // The side list to play from; null when the user ended the run at the
+    // side two prompt.
+    TCustomListBox* CurrentSide(bool& Aborted);
     void SetReadoutColours(TColor Back, TColor Fore);
     // The gauge: the share of the track played, in percent.
     void UpdateGauge(uint32_t Track);

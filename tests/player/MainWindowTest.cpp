@@ -1,10 +1,8 @@
 // The main window's update loop on a virtual drive and the manual clock:
 // the first tick (drive choice, opening, its failures, "-play"), the wait
-// for a disc, the disc's section, the tape sequencer, the timer's intervals
-// and the instance registration.
-#include "player/Cdmain.h"
-
-#include "tests/player/PlayerFixture.h"
+// for a disc, the disc's section, the timer's intervals and the instance
+// registration.
+#include "tests/player/MainWindowFixture.h"
 
 #include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
@@ -19,7 +17,6 @@
 
 namespace {
 
-constexpr char kOneDrive[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n";
 constexpr char kTwoDrives[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nE=cdrom\r\nZ=fixed,/\r\n";
 constexpr char kNoDrive[] = "[Drives]\r\nC=fixed,drives/c\r\nZ=fixed,/\r\n";
 constexpr char kNtOneDrive[] = "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\n";
@@ -28,36 +25,6 @@ constexpr char kNtNoDrive[] = "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\nC
 // 4 + 6 + 12 seconds; the last track ends one frame before the lead-out
 // (899 frames: 11986 ms).
 constexpr int32_t kDiscKey = 4000 + 6000 + 11986;
-
-class MainWindowTest : public PlayerTest {
-protected:
-    explicit MainWindowTest(const char* MachineIni = kOneDrive) : PlayerTest(MachineIni) {}
-
-    // The main window, shown, with its first tick still to come.
-    TCDMainFrm& Window()
-    {
-        if (!CDMainFrm) {
-            Application->CreateForm(CDMainFrm);
-            CDMainFrm->CommandLine.clear();
-            CDMainFrm->EndProcess = [this](uint32_t Code) { ExitCodes.push_back(Code); };
-            CDMainFrm->Show();
-        }
-        return *CDMainFrm;
-    }
-
-    void Tick() { Window().UpDateTmrTimer(nullptr); }
-
-    std::string Read(const std::string& Section, const std::string& Ident)
-    {
-        TIniFile Ini(kVelmorinIni);
-        return Ini.ReadString(Section, Ident, "(none)");
-    }
-
-    std::string Instance(const char* Drive) { return Read(kInstanceSection, Drive); }
-    std::string Handle() { return std::to_string(int32_t(Window().Handle())); }
-
-    std::vector<uint32_t> ExitCodes;
-};
 
 TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
 {
@@ -79,7 +46,8 @@ TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
     EXPECT_EQ(Read(Section, "Title"), "unknown");
     EXPECT_EQ(Read(Section, "Track3"), "Track 3");
     EXPECT_EQ(Read(Section, "TapeSize"), "60 minutes");
-    EXPECT_EQ(Read(Section, "Side1Tracks"), "");
+    EXPECT_EQ(Read(Section, "Side1Tracks"), "1, 2, 3");
+    EXPECT_EQ(Read(Section, "Side2Tracks"), "");
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
     EXPECT_EQ(W.TitleNameEB->Text(), "unknown");
     EXPECT_EQ(W.DiscTitles.TrackNames.size(), 3u);
@@ -105,7 +73,8 @@ TEST_F(MainWindowTest, AKnownDiscIsLoadedAndPlayedWithAutoPlay)
     EXPECT_EQ(W.ArtistNameEB->Text(), "The Testers");
     EXPECT_EQ(W.TitleNameEB->Text(), "Unknown Title");
     EXPECT_EQ(W.DiscTitles.TrackNames, (std::vector<std::string>{"Track 1", "Second", "Track 3"}));
-    EXPECT_EQ(W.DiscPlan.Side1Tracks, "1, 3");
+    EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 3");
+    EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "2");
     EXPECT_EQ(Read("CD" + std::to_string(kDiscKey), "Title"), "(none)");
 }
 
@@ -335,87 +304,6 @@ TEST_F(MainWindowTest, RegistersOnlyADriveItOpened)
     TIniFile Ini(kVelmorinIni);
     EXPECT_FALSE(Ini.SectionExists(kInstanceSection));
     EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
-}
-
-// ------------------------------------------------------------------ dubbing
-
-class DubbingTest : public MainWindowTest {
-protected:
-    DubbingTest()
-    {
-        Insert('D', {150, 150, 150, 150, 150});
-        Tick();
-        TCDMainFrm& W = Window();
-        W.Side1.Items = {"1\t00:02", "3\t00:02", "5\t00:02"};
-        W.Side2.Items = {"2\t00:02", "4\t00:02"};
-        // Each play's end, as the track and time where the device stopped.
-        Previous = W.MediaPlayer1->OnNotify;
-        W.MediaPlayer1->OnNotify = [this](TObject* Sender) {
-            TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;
-            if (Player.NotifyValue() == nvSuccessful)
-                Ends.push_back(Player.Position());
-            Previous(Sender);
-        };
-    }
-
-    void Run() { RunUntil([] { return RecordState == kRecordIdle; }); }
-
-    static uint32_t TrackStart(int Track) { return MCI_MAKE_TMSF(BYTE(Track), 0, 0, 0); }
-
-    TNotifyEvent Previous;
-    std::vector<uint32_t> Ends;
-};
-
-TEST_F(DubbingTest, PlaysEachTrackFromItsStartToItsEndWithThePromptBetweenTheSides)
-{
-    const uint64_t Start = clock.Now();
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrOk);
-    Window().StartDubbing(false);
-    EXPECT_EQ(RecordState, kRecordDubbing);
-    Run();
-    TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;
-    ASSERT_EQ(Ends.size(), 5u);
-    EXPECT_EQ(Ends[0], TrackStart(2));
-    EXPECT_EQ(Ends[1], TrackStart(4));
-    EXPECT_EQ(MCI_TMSF_TRACK(Ends[2]), 5);  // the last track ends a frame before the lead-out
-    EXPECT_EQ(Ends[3], TrackStart(3));
-    EXPECT_EQ(Ends[4], TrackStart(5));
-    // Five tracks of two seconds, one frame short at the disc's end: no
-    // gaps, nothing played twice.
-    EXPECT_NEAR(double(clock.Now() - Start), 10000.0 - 13, 20.0);
-    EXPECT_NE(Player.Mode(), mpPlaying);
-    EXPECT_EQ(Player.TimeFormat(), tfTMSF);
-}
-
-TEST_F(DubbingTest, AbortAtThePromptEndsTheRunAfterSideOne)
-{
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrAbort);
-    Window().StartDubbing(false);
-    Run();
-    TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;
-    EXPECT_EQ(Ends.size(), 3u);
-    EXPECT_NE(Player.Mode(), mpPlaying);
-    EXPECT_EQ(Player.TimeFormat(), tfTMSF);
-}
-
-TEST_F(DubbingTest, AnEmptySideTwoStillPromptsOnce)
-{
-    Window().Side2.Items.clear();
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrOk);
-    Window().StartDubbing(false);
-    Run();
-    EXPECT_EQ(Ends.size(), 3u);
-    EXPECT_EQ(Window().MediaPlayer1->TimeFormat(), tfTMSF);
-}
-
-TEST_F(DubbingTest, SideTwoOnlyStartsWithThePrompt)
-{
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrOk);
-    Window().StartDubbing(true);
-    Run();
-    ASSERT_EQ(Ends.size(), 2u);
-    EXPECT_EQ(Ends[0], TrackStart(3));
-    EXPECT_EQ(Ends[1], TrackStart(5));
 }
 
 // ----------------------------------------------------------- the intervals

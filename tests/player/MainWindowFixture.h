@@ -1,0 +1,53 @@
+// The main window on the player's machine (PlayerFixture.h): created and
+// shown on first use with its first tick still to come, its command line
+// empty and its process ends recorded instead of taken.
+#pragma once
+
+#include "player/Cdmain.h"
+#include "player/recording/Copyrite.h"
+#include "player/recording/Recrddlg.h"
+#include "tests/player/PlayerFixture.h"
+
+#include "platform/classes/IniFiles.h"
+#include "player/VelmorinSettings.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr char kOneDrive[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n";
+
+class MainWindowTest : public PlayerTest {
+protected:
+    explicit MainWindowTest(const char* MachineIni = kOneDrive) : PlayerTest(MachineIni) {}
+
+    // The application frees the forms it made; their globals go with it.
+    ~MainWindowTest() override
+    {
+        RecordDlg = nullptr;
+        AgreementDlg = nullptr;
+    }
+
+    TCDMainFrm& Window()
+    {
+        if (!CDMainFrm) {
+            Application->CreateForm(CDMainFrm);
+            CDMainFrm->CommandLine.clear();
+            CDMainFrm->EndProcess = [this](uint32_t Code) { ExitCodes.push_back(Code); };
+            CDMainFrm->Show();
+        }
+        return *CDMainFrm;
+    }
+
+    void Tick() { Window().UpDateTmrTimer(nullptr); }
+
+    std::string Read(const std::string& Section, const std::string& Ident)
+    {
+        TIniFile Ini(kVelmorinIni);
+        return Ini.ReadString(Section, Ident, "(none)");
+    }
+
+    std::string Instance(const char* Drive) { return Read(kInstanceSection, Drive); }
+    std::string Handle() { return std::to_string(int32_t(Window().Handle())); }
+
+    std::vector<uint32_t> ExitCodes;
+};
