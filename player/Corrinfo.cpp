@@ -2,17 +2,39 @@
 
 #include "platform/classes/ClassBuilder.h"
 
+namespace {
+
+constexpr int32_t kHelpContext = 200;
+
+constexpr TModalResult kPriorTrack = 3;
+constexpr TModalResult kNextTrack = 4;
+
+}  // namespace
+
 TCorInfoDlg* CorInfoDlg = nullptr;
 
 const TMetaClass& TCorInfoDlg::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCorInfoDlg>("TCorInfoDlg", &TForm::StaticClass()).Build();
+    using F = TCorInfoDlg;
+    static const TMetaClass Class = TClassBuilder<F>("TCorInfoDlg", &TForm::StaticClass())
+        .Handler("FormCreate", &F::FormCreate)
+        .Handler("NewValueEBKeyPress", &F::NewValueEBKeyPress)
+        .Handler("OKBtnClick", &F::OKBtnClick)
+        .Handler("CancelBtnClick", &F::CancelBtnClick)
+        .Handler("PrevTrkBtnClick", &F::PrevTrkBtnClick)
+        .Handler("NxtTrkbtnClick", &F::NxtTrkbtnClick)
+        .Build();
     return Class;
 }
 
 TCorInfoDlg::TCorInfoDlg(TComponent* AOwner) : TForm(AOwner)
 {
     InitForm();
+}
+
+void TCorInfoDlg::FormCreate(TObject*)
+{
+    GroupBox1 = StoredComponent<TGroupBox>(*this, "GroupBox1");
     OldLbl = StoredComponent<TLabel>(*this, "OldLbl");
     NewValueEB = StoredComponent<TEdit>(*this, "NewValueEB");
     OKBtn = StoredComponent<TButton>(*this, "OKBtn");
@@ -20,4 +42,41 @@ TCorInfoDlg::TCorInfoDlg(TComponent* AOwner) : TForm(AOwner)
     PrevTrkBtn = StoredComponent<TButton>(*this, "PrevTrkBtn");
     NxtTrkbtn = StoredComponent<TButton>(*this, "NxtTrkbtn");
     HelpBtn = StoredComponent<TButton>(*this, "HelpBtn");
+    NewValueEB->SetHelpContext(kHelpContext);
+    for (TButton* Button : {OKBtn, CancelBtn, PrevTrkBtn, NxtTrkbtn, HelpBtn})
+        Button->SetHelpContext(kHelpContext);
+}
+
+void TCorInfoDlg::NewValueEBKeyPress(TObject*, char& Key)
+{
+    if (Key != '\r')
+        return;
+    Key = '\0';
+    SelectNext(NewValueEB, true, true);
+}
+
+void TCorInfoDlg::Finish(TModalResult Result)
+{
+    SetModalResult(Result);
+    Hide();
+}
+
+void TCorInfoDlg::OKBtnClick(TObject*)
+{
+    Finish(mrOk);
+}
+
+void TCorInfoDlg::CancelBtnClick(TObject*)
+{
+    Finish(mrCancel);
+}
+
+void TCorInfoDlg::PrevTrkBtnClick(TObject*)
+{
+    SetModalResult(kPriorTrack);
+}
+
+void TCorInfoDlg::NxtTrkbtnClick(TObject*)
+{
+    SetModalResult(kNextTrack);
 }

@@ -1,6 +1,7 @@
 // The "Copyrighted Works" notice that the "Recording Options" dialog shows
 // before a recording: "I understand" ends it with OK, "I do not agree" (or
-// Escape) with Cancel.
+// Escape, or Enter on it as the default button) with Cancel; Help opens the
+// notice's help topic.
 #pragma once
 
 #include "platform/classes/Edit.h"
@@ -17,6 +18,9 @@ public:
     TButton* OKBtn = nullptr;
     TButton* Button1 = nullptr;
     TButton* HelpBtn = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void HelpBtnClick(TObject* Sender);
 };
 
 extern TAgreementDlg* AgreementDlg;

@@ -8,8 +8,8 @@ object AgreementDlg: TAgreementDlg
   ClientWidth = 420
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
-  HelpContext = 550
   Position = poScreenCenter
+  OnCreate = FormCreate
   object Copyright: TMemo
     Left = 8
     Top = 8
@@ -60,7 +60,7 @@ object AgreementDlg: TAgreementDlg
     Width = 100
     Height = 25
     Caption = '&Help'
-    HelpContext = 550
     TabOrder = 2
+    OnClick = HelpBtnClick
   end
 end

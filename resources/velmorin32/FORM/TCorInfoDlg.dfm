@@ -10,20 +10,21 @@ object CorInfoDlg: TCorInfoDlg
   HelpContext = 200
   ActiveControl = NewValueEB
   Position = poScreenCenter
+  OnCreate = FormCreate
   object GroupBox1: TGroupBox
     Left = 8
     Top = 8
     Width = 288
     Height = 65
     Caption = 'Old Value'
-    TabOrder = 5
+    TabOrder = 6
     object OldLbl: TLabel
       Left = 8
       Top = 28
       Width = 272
       Height = 13
       AutoSize = False
-      HelpContext = 200
+      ShowAccelChar = False
     end
   end
   object GroupBox2: TGroupBox
@@ -38,8 +39,8 @@ object CorInfoDlg: TCorInfoDlg
       Top = 24
       Width = 272
       Height = 21
-      HelpContext = 200
       TabOrder = 0
+      OnKeyPress = NewValueEBKeyPress
     end
   end
   object OKBtn: TButton
@@ -48,9 +49,9 @@ object CorInfoDlg: TCorInfoDlg
     Width = 80
     Height = 25
     Caption = 'OK'
-    Default = True
-    HelpContext = 200
     ModalResult = 1
+    TabOrder = 1
+    OnClick = OKBtnClick
   end
   object CancelBtn: TButton
     Left = 304
@@ -59,8 +60,9 @@ object CorInfoDlg: TCorInfoDlg
     Height = 25
     Cancel = True
     Caption = 'Cancel'
-    HelpContext = 200
     ModalResult = 2
+    TabOrder = 2
+    OnClick = CancelBtnClick
   end
   object PrevTrkBtn: TButton
     Left = 304
@@ -68,10 +70,11 @@ object CorInfoDlg: TCorInfoDlg
     Width = 80
     Height = 25
     Caption = '&Prior Track'
-    HelpContext = 200
     Hint = 'Save and edit prior track name'
     ModalResult = 3
     ShowHint = True
+    TabOrder = 3
+    OnClick = PrevTrkBtnClick
   end
   object NxtTrkbtn: TButton
     Left = 304
@@ -79,10 +82,11 @@ object CorInfoDlg: TCorInfoDlg
     Width = 80
     Height = 25
     Caption = '&Next Track'
-    HelpContext = 200
     Hint = 'Save and edit next track name'
     ModalResult = 4
     ShowHint = True
+    TabOrder = 4
+    OnClick = NxtTrkbtnClick
   end
   object HelpBtn: TButton
     Left = 304
@@ -91,7 +95,7 @@ object CorInfoDlg: TCorInfoDlg
     Height = 25
     Caption = '&Help'
     Enabled = False
-    HelpContext = 200
+    TabOrder = 5
     Visible = False
   end
 end
