@@ -5,6 +5,7 @@
 #include "player/Mplayer_TQ_Win32.h"
 #include "player/VelmorinSettings.h"
 #include "player/recording/Copyrite.h"
+#include "player/recording/CustSize.h"
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
@@ -156,6 +157,14 @@ void MoveAll(TCustomListBox& Source, TCustomListBox& Target)
         if (Target.Items()->IndexOf(Source.Items()->Strings(I)) < 0)
             Target.Items()->Add(Source.Items()->Strings(I));
     Source.Clear();
+}
+
+// The user's two side sizes, from the custom size form made on first need.
+bool AskCustomSizes()
+{
+    if (!CustomSizeDlg)
+        Application->CreateForm(CustomSizeDlg);
+    return CustomSizeDlg->Execute(SideOneMinutes, SideTwoMinutes);
 }
 
 }  // namespace
@@ -418,13 +427,23 @@ void TRecordDlg::ShowConversionView()
     nmAddAllTrks->SetEnabled(true);
 }
 
-void TRecordDlg::LoadDiscPlan(const TTapePlan& Plan)
+void TRecordDlg::SelectTapeSizeQuietly(int32_t Index)
 {
     TapeSizeRBG->SetTag(255);
-    TapeSizeRBG->SetItemIndex(TapeSizeRBG->Items()->IndexOf(Plan.TapeSize));
+    TapeSizeRBG->SetItemIndex(Index);
     // No click when the item stays (or none matches): the mark must not
     // swallow the user's next choice.
     TapeSizeRBG->SetTag(0);
+}
+
+void TRecordDlg::RestoreSavedTapeSize()
+{
+    SelectTapeSizeQuietly(FSavedTapeSize);
+}
+
+void TRecordDlg::LoadDiscPlan(const TTapePlan& Plan)
+{
+    SelectTapeSizeQuietly(TapeSizeRBG->Items()->IndexOf(Plan.TapeSize));
     FillAvailableTracks();
     UpdateConversionButtons();
     Side1LB->Clear();
@@ -438,9 +457,7 @@ void TRecordDlg::LoadDiscPlan(const TTapePlan& Plan)
 
 TTapePlan TRecordDlg::PlanNewDisc()
 {
-    TapeSizeRBG->SetTag(255);
-    TapeSizeRBG->SetItemIndex(TapeSizeRBG->Items()->IndexOf(kDefaultTapeSize));
-    TapeSizeRBG->SetTag(0);
+    SelectTapeSizeQuietly(TapeSizeRBG->Items()->IndexOf(kDefaultTapeSize));
     TapeSizeRBGClick(TapeSizeRBG);
     UpdateConversionButtons();
     return CurrentPlan();
@@ -510,6 +527,10 @@ void TRecordDlg::TapeSizeRBGClick(TObject*)
     if (Size.find("MINUTES") != std::string::npos) {
         PlanSides(0, float(StrToIntLenient(Size) / 2.0));
     } else if (Size == kCustomSize) {
+        if (!AskCustomSizes()) {
+            RestoreSavedTapeSize();
+            return;
+        }
         PlanSides(1, 0.0f);
     } else {
         const bool Mp3 = Size == kToMp3;

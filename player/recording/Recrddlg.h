@@ -92,6 +92,9 @@ public:
     TTapePlan PlanNewDisc();
     // The plan as the dialog holds it, to save with the disc.
     TTapePlan CurrentPlan() const;
+    // Selects the tape size of the last plan (FSavedTapeSize) without
+    // planning again: the plan and the capacities stay.
+    void RestoreSavedTapeSize();
 
     // Handlers bound by the stored form.
     void FormCreate(TObject* Sender);
@@ -126,6 +129,8 @@ public:
 
 private:
     void FindComponents();
+    // Selects a tape size item without its click planning the sides.
+    void SelectTapeSizeQuietly(int32_t Index);
     bool ConversionViewShown() const;
     bool IsTapeList(const TObject* Object) const;
     bool IsConversionList(const TObject* Object) const;

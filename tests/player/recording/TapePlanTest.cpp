@@ -1,126 +1,16 @@
-#include "player/recording/Recrddlg.h"
+#include "tests/player/recording/TapePlanFixture.h"
 
 #include "player/Mplayer_TQ_Win32.h"
-#include "tests/player/PlayerFixture.h"
-
-#include "platform/win/DiscImageWriter.h"
-
-#include <fstream>
-#include <memory>
-#include <ostream>
-
-void PrintTo(const TTapePlan& Plan, std::ostream* Out)
-{
-    *Out << "{\"" << Plan.Side1Tracks << "\", \"" << Plan.Side2Tracks << "\", \"" << Plan.TapeSize << "\", "
-         << Plan.Side1Minutes << ", " << Plan.Side2Minutes << "}";
-}
 
 namespace {
-
-// A disc of long silent tracks, given as "mm:ss": a CUE sheet and a sparse
-// BIN file, so an hour of audio costs no disc space.
-std::filesystem::path MakeLongDisc(const std::filesystem::path& Folder, const std::vector<std::string>& Lengths,
-                                   const std::string& Name)
-{
-    std::filesystem::create_directories(Folder);
-    std::string Cue = "FILE \"" + Name + ".bin\" BINARY\r\n";
-    uint32_t Start = 0;
-    for (std::size_t I = 0; I < Lengths.size(); ++I) {
-        char Line[64];
-        std::snprintf(Line, sizeof Line, "  TRACK %02zu AUDIO\r\n    INDEX 01 %02u:%02u:%02u\r\n", I + 1, Start / 4500,
-                      Start / 75 % 60, Start % 75);
-        Cue += Line;
-        Start += uint32_t(std::stoi(Lengths[I].substr(0, 2)) * 60 + std::stoi(Lengths[I].substr(3, 2))) * 75;
-    }
-    std::ofstream(Folder / (Name + ".cue"), std::ios::binary) << Cue;
-    std::ofstream(Folder / (Name + ".bin"), std::ios::binary).close();
-    std::filesystem::resize_file(Folder / (Name + ".bin"), uintmax_t(Start) * kSamplesPerFrame * 4);
-    return Folder / (Name + ".cue");
-}
-
-std::vector<std::string> ItemsOf(const TCustomListBox& Box)
-{
-    std::vector<std::string> Items;
-    for (int32_t I = 0; I < Box.Items()->Count(); ++I)
-        Items.push_back(Box.Items()->Strings(I));
-    return Items;
-}
-
-std::vector<std::string> SelectedOf(const TCustomListBox& Box)
-{
-    std::vector<std::string> Items;
-    for (int32_t I = 0; I < Box.Items()->Count(); ++I)
-        if (Box.Selected(I))
-            Items.push_back(Box.Items()->Strings(I));
-    return Items;
-}
-
-void Select(TCustomListBox& Box, const std::string& Track)
-{
-    for (int32_t I = 0; I < Box.Items()->Count(); ++I)
-        if (TrackNumberOfItem(Box.Items()->Strings(I)) == Track)
-            Box.SetSelected(I, true);
-}
-
-// The dialog on the device control of a host window, with drive D: open on
-// the disc of the test.
-class TapePlanTest : public PlayerTest {
-protected:
-    ~TapePlanTest() override
-    {
-        delete RecordDlg;
-        RecordDlg = nullptr;
-    }
-
-    void InsertLong(const std::vector<std::string>& Lengths)
-    {
-        if (Player)
-            Player->Close();
-        const std::string Name = "long" + std::to_string(++discs_);
-        InsertDisc('D', MakeLongDisc(machine.Folder() / "discs", Lengths, Name).string());
-        OpenDialog();
-    }
-
-    void InsertShort(const std::vector<uint32_t>& Frames)
-    {
-        Insert('D', Frames);
-        OpenDialog();
-    }
-
-    void Choose(const std::string& TapeSize)
-    {
-        RecordDlg->TapeSizeRBG->SetItemIndex(RecordDlg->TapeSizeRBG->Items()->IndexOf(TapeSize));
-    }
-
-    TForm Host{nullptr};
-    TQuenmarkMediaPlayer* Player = nullptr;
-
-private:
-    void OpenDialog()
-    {
-        if (!Player) {
-            Player = new TQuenmarkMediaPlayer(&Host);
-            Player->SetParent(&Host);
-            Player->SetDeviceType(dtCDAudio);
-            Player->SetCDbyDrive(true);
-            Player->SetFileName("D:");
-        }
-        Player->Open();
-        if (!RecordDlg) {
-            RecordDlg = new TRecordDlg(nullptr);
-            RecordDlg->FMediaPlayer = Player;
-        }
-    }
-
-    int discs_ = 0;
-};
 
 struct TPlanCase {
     const char* Name;
     std::vector<std::string> Lengths;
     const char* TapeSize;
-    float CustomSide1;
-    float CustomSide2;
+    // What the user types as the custom sizes.
+    const char* TypedSide1;
+    const char* TypedSide2;
     const char* Side1;
     const char* Side2;
     const char* Missed;
@@ -133,22 +23,24 @@ TEST_F(TapePlanTest, SidesAreFilledFirstFitInTrackOrderForEachTapeSize)
 {
     const TPlanCase Cases[] = {
         {"an exact fit is placed, a later short track fills the gap", {"10:00", "15:00", "06:00", "05:00"},
-         "60 minutes", 0, 0, "1, 2, 4", "3", "", "30.00 Minutes", "6.00 Minutes", "0.00 Minutes"},
-        {"a track longer than a side stays missed", {"31:00", "05:00"}, "60 minutes", 0, 0, "2", "", "1",
+         "60 minutes", "", "", "1, 2, 4", "3", "", "30.00 Minutes", "6.00 Minutes", "0.00 Minutes"},
+        {"a track longer than a side stays missed", {"31:00", "05:00"}, "60 minutes", "", "", "2", "", "1",
          "5.00 Minutes", "0.00 Minutes", "31.00 Minutes"},
-        {"half of 45 minutes takes three tracks of 7:30", {"07:30", "07:30", "07:30", "00:30"}, "45 minutes", 0, 0,
+        {"half of 45 minutes takes three tracks of 7:30", {"07:30", "07:30", "07:30", "00:30"}, "45 minutes", "", "",
          "1, 2, 3", "4", "", "22.50 Minutes", "0.50 Minutes", "0.00 Minutes"},
-        {"a single-precision 23.3 refuses 23:18", {"23:18", "01:00"}, "Custom...", 23.3f, 30.0f, "2", "1", "",
+        {"a single-precision 23.3 refuses 23:18", {"23:18", "01:00"}, "Custom...", "23.3", "30", "2", "1", "",
          "1.00 Minutes", "23.30 Minutes", "0.00 Minutes"},
-        {"totals in hundredths, rounded", {"00:20", "00:40", "01:00"}, "Custom...", 0.34f, 0.67f, "1", "2", "3",
+        {"totals in hundredths, rounded", {"00:20", "00:40", "01:00"}, "Custom...", "0.34", "0.67", "1", "2", "3",
          "0.33 Minutes", "0.67 Minutes", "1.00 Minutes"},
     };
     for (const TPlanCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         InsertLong(Case.Lengths);
         RecordDlg->TapeSizeRBG->SetItemIndex(0);
-        SideOneMinutes = Case.CustomSide1;
-        SideTwoMinutes = Case.CustomSide2;
+        if (*Case.TypedSide1)
+            user.Work("TCustomSizeDlg", "", [&Case](TCustomForm& Form) {
+                TypeSizes(Form, Case.TypedSide1, Case.TypedSide2);
+            });
         Choose(Case.TapeSize);
         EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), Case.Side1);
         EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), Case.Side2);
@@ -387,6 +279,63 @@ TEST_F(TapePlanTest, EachListShowsTrackAndLengthUnderItsHeader)
         EXPECT_NEAR(List->TabColumns().PixelWidth(1), 57, 3);
         EXPECT_TRUE(List->MultiSelect());
         EXPECT_EQ(List->PopupMenu(), Dlg.LstBoxPopMenu);
+    }
+}
+
+// The ink columns of one row of a glyph.
+std::vector<int32_t> InkColumns(TBitmap& Glyph, int32_t Row)
+{
+    std::vector<int32_t> Columns;
+    for (int32_t X = 0; X < Glyph.Width(); ++X)
+        if (Glyph.Canvas()->Pixels(X, Row) == clBlack)
+            Columns.push_back(X);
+    return Columns;
+}
+
+int32_t Runs(const std::vector<int32_t>& Columns)
+{
+    int32_t Count = 0;
+    for (std::size_t I = 0; I < Columns.size(); ++I)
+        Count += I == 0 || Columns[I] != Columns[I - 1] + 1;
+    return Count;
+}
+
+double Mean(const std::vector<int32_t>& Columns)
+{
+    double Sum = 0;
+    for (int32_t Column : Columns)
+        Sum += Column;
+    return Columns.empty() ? 0 : Sum / double(Columns.size());
+}
+
+TEST_F(TapePlanTest, MoveButtonsShowArrowsTowardsTheirTargetList)
+{
+    InsertShort({150});
+    TRecordDlg& Dlg = *RecordDlg;
+    constexpr int Left = -1;
+    constexpr int Right = 1;
+    const struct {
+        TSpeedButton* Button;
+        int Direction;
+        int32_t Arrows;
+        const char* Hint;
+    } Cases[] = {
+        {Dlg.AddS2, Left, 1, "Add to Side Two"},       {Dlg.AddS1, Left, 2, "Add to Side One"},
+        {Dlg.RemS1, Right, 2, "Remove from Side One"}, {Dlg.RemS2, Right, 1, "Remove from Side Two"},
+        {Dlg.nmAddTrk, Right, 1, ""},                  {Dlg.nmAddAllTrks, Right, 2, ""},
+        {Dlg.nmDelTrk, Left, 1, ""},                   {Dlg.nmDelAllTrks, Left, 2, ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Button->Name());
+        TBitmap& Glyph = *Case.Button->Glyph();
+        ASSERT_EQ(Glyph.Width(), 16);
+        EXPECT_EQ(Case.Button->Caption(), "");
+        EXPECT_EQ(Case.Button->Hint(), Case.Hint);
+        // An arrow is widest in its middle rows and a point at its base.
+        const std::vector<int32_t> Middle = InkColumns(Glyph, 7);
+        const std::vector<int32_t> Base = InkColumns(Glyph, 3);
+        EXPECT_EQ(Runs(Middle), Case.Arrows);
+        EXPECT_EQ(Mean(Middle) > Mean(Base) ? Right : Left, Case.Direction);
     }
 }
 
