@@ -1,8 +1,14 @@
 #include "player/Cdmain.h"
 
+#include "controls/RHTabBox.h"
+#include "controls/Rhcmbhdr.h"
+#include "lookup/cddbpost.h"
+#include "pictures/PictView.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ComboBox.h"
+#include "platform/classes/Dialogs.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/Gauges.h"
 #include "platform/classes/ClassBuilder.h"
@@ -18,11 +24,14 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/Clock.h"
 #include "platform/win/CommandLine.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/MachineSettings.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ProgramCommandLine.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/WindowFocus.h"
+#include "player/Abtvln.h"
+#include "player/Corrinfo.h"
 #include "player/Globalv.h"
 #include "player/Misc.h"
 #include "player/Mplayer_TQ_Win32.h"
@@ -37,6 +46,14 @@
 
 uint8_t RecordState = kRecordReload;
 TCDMainFrm* CDMainFrm = nullptr;
+
+int32_t TrackProgressPercent(uint32_t Position, uint32_t TrackStart, uint32_t TrackLength)
+{
+    if (TrackLength == 0 || Position <= TrackStart)
+        return 0;
+    const double Done = double(Position - TrackStart) / TrackLength * 100;
+    return int32_t(std::nearbyint(std::min(Done, 100.0)));
+}
 
 namespace {
 
@@ -55,10 +72,51 @@ constexpr uint32_t kRetryInterval = 2000;
 constexpr DWORD kWaitSleep = 250;
 constexpr DWORD kWaitSleepBeforeReady = 2000;
 constexpr int kFreshTickLimit = 10;
+constexpr char kEjectQuestion[] =
+    "Ejecting this CD now will cause your CD information to be lost.\nDo you really want to eject this CD?";
+constexpr char kDriveChangeQuestion[] =
+    "Changing CD-ROM Drives now will cause your CD information to be lost.\nDo you want to save the "
+    "information?\n(choose <No> and your information will be lost)";
+constexpr char kDriveInUseMark[] = " is in use by another program";
+constexpr char kRecordingExitQuestion[] =
+    "Exiting this program while recording will not allow the program to correctly record your "
+    "selections.\nDo you really want to abort your recording session?";
+constexpr char kUnsavedExitQuestion[] =
+    "Exiting this program now will cause your CD information to be lost.\nDo you really want to exit?";
+constexpr char kHelpTopic[] = "Introduction";
+// The correction dialog's answers besides OK and Cancel.
+constexpr TModalResult kPriorTrack = 3;
+constexpr TModalResult kNextTrack = 4;
 
-const bool Registered = (RegisterClass(TCDMainFrm::StaticClass()), true);
+// The form file names the tab-column combo and its header: using them links
+// their units, which register them.
+const bool Registered = (RegisterClass(TCDMainFrm::StaticClass()), TrhTabComboBox::StaticClass(),
+                         TrhTabComboHeader::StaticClass(), true);
 
 void ShowMessage(const std::string& Text) { MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0); }
+
+// A confirmation with the buttons Yes and No: true for Yes.
+bool Confirmed(const std::string& Text)
+{
+    return MessageDlg(Text, mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes;
+}
+
+// The about box for one showing: created through the application, released
+// when the showing ends, however it ends.
+class TAboutBoxShowing {
+public:
+    TAboutBoxShowing() { Application->CreateForm(AboutBox); }
+    ~TAboutBoxShowing()
+    {
+        AboutBox->Release();
+        AboutBox = nullptr;
+    }
+    TAboutBoxShowing(const TAboutBoxShowing&) = delete;
+    TAboutBoxShowing& operator=(const TAboutBoxShowing&) = delete;
+};
+
+// A track list item: the number, a TAB and the name.
+std::string TrackNameItem(int32_t Track, const std::string& Name) { return IntToStr(Track) + "\t" + Name; }
 
 // The program's arguments after its name.
 std::vector<std::string> ProgramArguments()
@@ -113,8 +171,30 @@ const TMetaClass& TCDMainFrm::StaticClass()
         .Handler("FormClose", &F::FormClose)
         .Handler("UpDateTmrTimer", &F::UpDateTmrTimer)
         .Handler("MediaPlayer1Notify", &F::MediaPlayer1Notify)
+        .Handler("FormShow", &F::FormShow)
+        .Handler("FormResize", &F::FormResize)
+        .Handler("FormCloseQuery", &F::FormCloseQuery)
         .Handler("PlayClick", &F::PlayClick)
         .Handler("PauseClick", &F::PauseClick)
+        .Handler("StopClick", &F::StopClick)
+        .Handler("BackClick", &F::BackClick)
+        .Handler("nextBtnClick", &F::nextBtnClick)
+        .Handler("StartPosPmClick", &F::StartPosPmClick)
+        .Handler("EjectClick", &F::EjectClick)
+        .Handler("TrackNameTCBClick", &F::TrackNameTCBClick)
+        .Handler("TrackNameTCBEnter", &F::TrackNameTCBEnter)
+        .Handler("TrackNameTCBExit", &F::TrackNameTCBExit)
+        .Handler("ArtistNameEBChange", &F::ArtistNameEBChange)
+        .Handler("ArtistNameEBKeyPress", &F::ArtistNameEBKeyPress)
+        .Handler("SaveIniClick", &F::SaveIniClick)
+        .Handler("EditTrkClick", &F::EditTrkClick)
+        .Handler("DriveCBChange", &F::DriveCBChange)
+        .Handler("DriveCBDrawItem", &F::DriveCBDrawItem)
+        .Handler("ImportfromCDPLAYERINI1Click", &F::ImportfromCDPLAYERINI1Click)
+        .Handler("About1Click", &F::About1Click)
+        .Handler("Contents1Click", &F::Contents1Click)
+        .Handler("AttachPicClick", &F::AttachPicClick)
+        .Handler("Exit1Click", &F::Exit1Click)
         .Build();
     return Class;
 }
@@ -162,12 +242,24 @@ void TCDMainFrm::FormCreate(TObject*)
     EditTrk = StoredComponent<TBitBtn>(*this, "EditTrk");
     SaveIni = StoredComponent<TBitBtn>(*this, "SaveIni");
     AttachPic = StoredComponent<TBitBtn>(*this, "AttachPic");
+    CloseBtn = StoredComponent<TBitBtn>(*this, "CloseBtn");
     ArtistNameEB = StoredComponent<TEdit>(*this, "ArtistNameEB");
     TitleNameEB = StoredComponent<TEdit>(*this, "TitleNameEB");
+    TrackNameTCB = StoredComponent<TrhTabComboBox>(*this, "TrackNameTCB");
+    rhTabComboHeader1 = StoredComponent<TrhTabComboHeader>(*this, "rhTabComboHeader1");
     DriveCB = StoredComponent<TComboBox>(*this, "DriveCB");
     MediaPlayer1 = StoredComponent<TQuenmarkMediaPlayer>(*this, "MediaPlayer1");
     UpDateTmr = StoredComponent<TTimer>(*this, "UpDateTmr");
+    MainMenu1 = StoredComponent<TMainMenu>(*this, "MainMenu1");
+    ImportfromCDPLAYERINI1 = StoredComponent<TMenuItem>(*this, "ImportfromCDPLAYERINI1");
+    SettingsMenu = StoredComponent<TMenuItem>(*this, "SettingsMenu");
+    PrevPopup = StoredComponent<TPopupMenu>(*this, "PrevPopup");
+    StartPosPm = StoredComponent<TMenuItem>(*this, "StartPosPm");
+    SaveDialog1 = StoredComponent<TSaveDialog>(*this, "SaveDialog1");
     DriveCB->Items()->Clear();
+    driveBitmap_ = std::make_unique<TBitmap>();
+    driveBitmap_->SetHandle(LoadBitmapA(HInstance, "NEWCDROM"));
+    Application->SetShowHint(true);
 
     Application->OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
     Application->OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
@@ -567,6 +659,7 @@ bool TCDMainFrm::DiscPresent()
     if (IsWin95()) {
         Eject->SetEnabled(true);
         Eject->SetShowHint(true);
+        ImportfromCDPLAYERINI1->SetEnabled(Present);
     }
     return Present;
 }
@@ -767,6 +860,474 @@ void TCDMainFrm::PauseClick(TObject*)
         UpDateTmrTimer(nullptr);
 }
 
+void TCDMainFrm::StopClick(TObject*)
+{
+    MediaPlayer1->SetWait(true);
+    MediaPlayer1->Stop();
+    RecordState = kRecordIdle;
+    {
+        const TMPTimeFormats Saved = MediaPlayer1->TimeFormat();
+        MediaPlayer1->SetTimeFormat(tfTMSF);
+        const uint32_t Position = MediaPlayer1->Mode() == mpNotReady ? MediaPlayer1->Start() : MediaPlayer1->Position();
+        // A fresh device forgets the stopped play's From and To.
+        MediaPlayer1->Close();
+        MediaPlayer1->SetAutoEnable(true);
+        MediaPlayer1->SetAutoOpen(true);
+        MediaPlayer1->SetDeviceType(dtCDAudio);
+        MediaPlayer1->SetWait(true);
+        MediaPlayer1->Open();
+        MediaPlayer1->SetPosition(Position);
+        MediaPlayer1->SetTimeFormat(Saved);
+    }
+    UpdateButtons();
+    if (MediaPlayer1->Tag() == kDeviceReady)
+        UpDateTmrTimer(nullptr);
+}
+
+void TCDMainFrm::BackClick(TObject*) { StepTrack(false); }
+
+void TCDMainFrm::nextBtnClick(TObject*) { StepTrack(true); }
+
+void TCDMainFrm::StepTrack(bool Forward)
+{
+    if (MediaPlayer1->DeviceID() == 0)
+        return;
+    {
+        const TTimeFormatScope Tmsf(*MediaPlayer1, tfTMSF);
+        const uint32_t Track = MCI_TMSF_TRACK(MediaPlayer1->Position());
+        if (Forward ? Track >= MediaPlayer1->Tracks() : Track <= 1)
+            return;
+        if (Forward)
+            MediaPlayer1->Next();
+        else
+            MediaPlayer1->Previous();
+    }
+    RecordState = kRecordIdle;
+    UpdateTimeDisplay();
+    UpDateTmr->SetEnabled(true);
+}
+
+void TCDMainFrm::StartPosPmClick(TObject*)
+{
+    const bool WasPlaying = MediaPlayer1->Mode() == mpPlaying;
+    {
+        // No tick runs in between.
+        const TFlagScope Busy(tickBusy_, true);
+        MediaPlayer1->Stop();
+        MediaPlayer1->SetPosition(MediaPlayer1->Start());
+        UpdateTimeDisplay();
+    }
+    if (WasPlaying)
+        MediaPlayer1->Play();
+}
+
+void TCDMainFrm::EjectClick(TObject*)
+{
+    if (SaveIni->Enabled() && !Confirmed(kEjectQuestion))
+        return;
+    if (MediaPlayer1->Mode() == mpOpen && UpperCase(Eject->Hint()).find("EJECT") == std::string::npos)
+        CloseDrawer();
+    else
+        OpenDrawer();
+}
+
+void TCDMainFrm::CloseDrawer()
+{
+    if (DriveCB->Enabled()) {
+        MediaPlayer1->Close();
+        RecordState = uint8_t(MediaPlayer1->Mode());
+        OpenDrive(DriveCB->ItemIndex());
+    }
+    const char* Command = MediaPlayer1->CDbyDrive() ? "set mydevice door closed" : "set cdaudio door closed";
+    mciSendStringA(Command, nullptr, 0, RecordDlg ? RecordDlg->Handle() : 0);
+    RecordState = kRecordReload;
+    Eject->SetHint(kEjectHint);
+    UpdateButtons();
+    UpdateTimeDisplay();
+    UpDateTmr->SetEnabled(true);
+}
+
+void TCDMainFrm::OpenDrawer()
+{
+    MediaPlayer1->SetWait(true);
+    MediaPlayer1->Eject();
+    UpDateTmr->SetEnabled(false);
+    tickBusy_ = false;
+    UpdateButtons();
+    UpdateTimeDisplay();
+    Eject->SetHint(kCloseDrawerHint);
+    RecordState = kRecordIdle;
+    lastTrack_ = 0;
+    ClearDisplay();
+    UpdateButtons();
+    UpdateTimeDisplay();
+}
+
+void TCDMainFrm::TrackNameTCBClick(TObject*)
+{
+    const int32_t Index = TrackNameTCB->ItemIndex();
+    if (MediaPlayer1->Mode() == mpPlaying || Index < 0)
+        return;
+    {
+        const TTimeFormatScope Tmsf(*MediaPlayer1, tfTMSF);
+        const uint32_t Track = TrackNumberOfItem(TrackNameTCB->GetColumnText(Index, 0));
+        MediaPlayer1->SetPosition(MCI_MAKE_TMSF(BYTE(Track), 0, 0, 0));
+    }
+    UpdateTimeDisplay();
+    UpdateButtons();
+    TrackNameTCB->SetTag(Index);
+}
+
+void TCDMainFrm::TrackNameTCBEnter(TObject*) { focusedTrackList_ = TrackNameTCB->Handle(); }
+
+void TCDMainFrm::TrackNameTCBExit(TObject*) { focusedTrackList_ = 0; }
+
+// ------------------------------------------------------------- track names
+
+void TCDMainFrm::ShowDiscTitles(const TDiscTitles& Titles)
+{
+    for (TWinControl* Control : std::initializer_list<TWinControl*>{ArtistNameEB, TitleNameEB, TrackNameTCB})
+        Control->SetEnabled(true);
+    ArtistNameEB->SetText(Titles.Artist);
+    TitleNameEB->SetText(Titles.Title);
+    TStrings& Items = *TrackNameTCB->Items();
+    Items.Clear();
+    for (size_t I = 0; I < Titles.TrackNames.size(); ++I)
+        Items.Add(TrackNameItem(int32_t(I + 1), Titles.TrackNames[I]));
+    TrackNameTCB->SetItemIndex(Items.Count() > 0 ? 0 : -1);
+}
+
+TDiscTitles TCDMainFrm::ShownDiscTitles() const
+{
+    TDiscTitles Titles{ArtistNameEB->Text(), TitleNameEB->Text(), {}};
+    for (int32_t I = 0; I < TrackNameTCB->Items()->Count(); ++I)
+        Titles.TrackNames.push_back(TrackNameTCB->GetColumnText(I, 1));
+    return Titles;
+}
+
+void TCDMainFrm::ArtistNameEBChange(TObject*) { SaveIni->SetEnabled(true); }
+
+void TCDMainFrm::ArtistNameEBKeyPress(TObject*, char& Key)
+{
+    if (Key != '\r')
+        return;
+    SelectNext(ActiveControl(), true, true);
+    Key = 0;
+}
+
+void TCDMainFrm::SaveIniClick(TObject*)
+{
+    const int32_t Key = ComputeDiscKey(*MediaPlayer1);
+    if (Key == 0)
+        return;
+    TIniFile Ini(kVelmorinIni);
+    WriteDiscTitles(Ini, DiscSectionName(Key), ShownDiscTitles());
+    SaveIni->SetEnabled(false);
+}
+
+void TCDMainFrm::EditTrkClick(TObject*)
+{
+    const int32_t Count = TrackNameTCB->Items()->Count();
+    if (Count == 0)
+        return;
+    if (!CorInfoDlg)
+        Application->CreateForm(CorInfoDlg);
+    const int32_t Selected = TrackNameTCB->ItemIndex();
+    int32_t Index = std::max(Selected, 0);
+    for (;;) {
+        const TModalResult Result = CorrectTrackName(Index, Count);
+        if (Result == mrOk || Result == kPriorTrack || Result == kNextTrack)
+            StoreCorrectedName(Index);
+        if (Result == kPriorTrack && Index > 0)
+            --Index;
+        else if (Result == kNextTrack && Index + 1 < Count)
+            ++Index;
+        else if (Result != kPriorTrack && Result != kNextTrack)
+            break;
+    }
+    CorInfoDlg->Hide();
+    TrackNameTCB->SetItemIndex(Selected);
+}
+
+TModalResult TCDMainFrm::CorrectTrackName(int32_t Index, int32_t Count)
+{
+    TCorInfoDlg& Dialog = *CorInfoDlg;
+    const std::string Number = TrackNameTCB->GetColumnText(Index, 0);
+    const std::string Name = TrackNameTCB->GetColumnText(Index, 1);
+    Dialog.GroupBox1->SetCaption("Track " + Number + "'s Old Value");
+    Dialog.OldLbl->SetCaption(Name);
+    Dialog.NewValueEB->SetText(Name);
+    Dialog.NxtTrkbtn->SetEnabled(Index + 1 < Count);
+    Dialog.PrevTrkBtn->SetEnabled(Index > 0);
+    Dialog.SetModalResult(mrNone);
+    Dialog.Show();
+    // Each round waits for a message: nothing spins while the user types.
+    while (Dialog.ModalResult() == mrNone && Dialog.Visible() && !Application->Terminated())
+        Application->HandleMessage();
+    return Dialog.ModalResult();
+}
+
+void TCDMainFrm::StoreCorrectedName(int32_t Index)
+{
+    const std::string NewName = CorInfoDlg->NewValueEB->Text();
+    if (Trim(NewName) == Trim(TrackNameTCB->GetColumnText(Index, 1)))
+        return;
+    const std::string Number = TrackNameTCB->GetColumnText(Index, 0);
+    TrackNameTCB->Items()->SetStrings(Index, Number + "\t" + NewName);
+    SaveIni->SetEnabled(true);
+}
+
+// ------------------------------------------------------------ drive change
+
+void TCDMainFrm::DriveCBChange(TObject*)
+{
+    const int32_t Old = DriveCB->Tag();
+    const int32_t New = DriveCB->ItemIndex();
+    if (!DriveCB->Enabled() || New == Old)
+        return;
+    if (SaveIni->Enabled()) {
+        const TModalResult Answer = MessageDlg(
+            kDriveChangeQuestion, mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0);
+        if (Answer == mrAbort) {
+            DriveCB->SetItemIndex(Old);
+            return;
+        }
+        if (Answer == mrYes)
+            SaveIniClick(nullptr);
+    }
+    UpDateTmr->SetEnabled(false);
+    if (MediaPlayer1->Tag() == kDeviceClosed) {
+        MediaPlayer1->SetTag(kDeviceReady);
+        tickBusy_ = false;
+    }
+    // A tick that is still running is the one this change was made in (its
+    // message pumping): waiting for it would never end.
+    Application->ProcessMessages();
+    MediaPlayer1->Close();
+    ClearDisplay();
+    RecordState = uint8_t(MediaPlayer1->Mode());
+    try {
+        OpenDrive(New);
+    } catch (const EMCIDeviceError&) {
+        if (MediaPlayer1->Error() == kDeviceInUse)
+            ReopenAfterBusyDrive(New, Old);
+        else
+            CutDriveItem(New);
+    }
+    RegisterInstance();
+    if (DriveCB->ItemIndex() != Old)
+        CutDriveItem(DriveCB->ItemIndex());
+    UpDateTmr->SetEnabled(true);
+    if (DiscPresent()) {
+        SyncDiscData(false);
+        UpdateTimeDisplay();
+        UpdateButtons();
+        UpDateTmrTimer(nullptr);
+    } else {
+        DriveCB->SetTag(DriveCB->ItemIndex());
+        WaitForDisc();
+    }
+    Eject->SetHint(MediaPlayer1->Mode() == mpOpen ? kCloseDrawerHint : kEjectHint);
+    DriveCB->SetTag(DriveCB->ItemIndex());
+}
+
+void TCDMainFrm::OpenDrive(int32_t Index)
+{
+    MediaPlayer1->SetFileName(DriveItem(Index).substr(0, 2));
+    MediaPlayer1->SetDeviceType(dtCDAudio);
+    MediaPlayer1->SetCDbyDrive(true);
+    MediaPlayer1->SetWait(true);
+    MediaPlayer1->Open();
+}
+
+void TCDMainFrm::ReopenAfterBusyDrive(int32_t New, int32_t Old)
+{
+    MarkDriveBusy(New);
+    DriveCB->SetItemIndex(Old);
+    try {
+        OpenDrive(Old);
+    } catch (const EMCIDeviceError&) {
+        if (MediaPlayer1->Error() == kDeviceInUse)
+            MarkDriveBusy(Old);
+    }
+}
+
+void TCDMainFrm::MarkDriveBusy(int32_t Index)
+{
+    const int32_t Selected = DriveCB->ItemIndex();
+    DriveCB->Items()->SetStrings(Index, DriveItem(Index).substr(0, 2) + kDriveInUseMark);
+    DriveCB->SetItemIndex(Selected);
+}
+
+void TCDMainFrm::CutDriveItem(int32_t Index)
+{
+    if (Index < 0)
+        return;
+    const int32_t Selected = DriveCB->ItemIndex();
+    DriveCB->Items()->SetStrings(Index, DriveItem(Index).substr(0, 2));
+    DriveCB->SetItemIndex(Selected);
+}
+
+void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwnerDrawState)
+{
+    TCanvas& Canvas = *DriveCB->Canvas();
+    Canvas.FillRect(Rect);
+    if (Index < 0)
+        return;
+    const int32_t Top = Rect.top + (Rect.bottom - Rect.top - driveBitmap_->Height()) / 2;
+    Canvas.Draw(Rect.left + 2, Top, driveBitmap_.get());
+    Canvas.TextOut(Rect.left + driveBitmap_->Width() + 6, Rect.top + 1, DriveItem(Index));
+}
+
+// ---------------------------------------------------------- other commands
+
+void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
+{
+    const int32_t Key = ComputeDiscKey(*MediaPlayer1);
+    if (Key == 0)
+        return;
+    if (!CDDBpostFrm)
+        Application->CreateForm(CDDBpostFrm);
+    CDDBpostFrm->SetEnabled(true);
+    CDDBpostFrm->FDiscSection = DiscSectionName(Key);
+    CDDBpostFrm->FMediaPlayer = MediaPlayer1;
+    CDDBpostFrm->Show();
+}
+
+void TCDMainFrm::About1Click(TObject*)
+{
+    const TAboutBoxShowing Showing;
+    AboutBox->Version->SetCaption("V. " + ProgramVersion);
+    AboutBox->ShowModal();
+}
+
+void TCDMainFrm::Contents1Click(TObject*) { Application->HelpJump(kHelpTopic); }
+
+void TCDMainFrm::AttachPicClick(TObject*)
+{
+    if (!PictureEditorDlg2)
+        Application->CreateForm(PictureEditorDlg2);
+    PictureEditorDlg2->SetTag(int32_t(Handle()));
+    PictureEditorDlg2->Show();
+}
+
+void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
+{
+    const std::string& Opened = MediaPlayer1->FileName();
+    if (MediaPlayer1->CDbyDrive() && !Opened.empty() && UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
+        return;
+    if (!DiscPresent()) {
+        WaitForDisc();
+        return;
+    }
+    SyncDiscData(false);
+    UpdateTimeDisplay();
+    UpdateButtons();
+    UpDateTmr->SetEnabled(true);
+    UpDateTmrTimer(nullptr);
+}
+
+void TCDMainFrm::CDEvents1AfterRemove(TObject*, char)
+{
+    if (DiscPresent())
+        return;
+    UpDateTmr->SetEnabled(false);
+    ClearDisplay();
+    UpdateTimeDisplay();
+    UpdateButtons();
+}
+
+// --------------------------------------------------------------- placement
+
+void TCDMainFrm::FormResize(TObject*)
+{
+    if (!formReady_ || Application->Terminated())
+        return;
+    TIniFile Ini(kVelmorinIni);
+    WritePlacement(Ini, kGlobalSection, kMainPlacement, {Left(), Top(), Width(), Height()}, Screen->Width(),
+                   Screen->Height());
+}
+
+void TCDMainFrm::FormShow(TObject*)
+{
+    formReady_ = false;
+    ClearDisplay();
+    const int32_t ScreenWidth = Screen->Width();
+    const int32_t ScreenHeight = Screen->Height();
+    TIniFile Ini(kVelmorinIni);
+    TPlacement Placement = ReadPlacement(Ini, kGlobalSection, kMainPlacement, {Left(), Top(), Width(), Height()},
+                                         ScreenWidth, ScreenHeight);
+    for (auto [Value, Limit] : {std::pair{&Placement.Left, ScreenWidth}, std::pair{&Placement.Width, ScreenWidth},
+                                std::pair{&Placement.Height, ScreenHeight}}) {
+        if (*Value > Limit)
+            *Value /= 2;
+    }
+    // A top below the screen: the window goes to the top.
+    if (Placement.Top > ScreenHeight)
+        Placement.Top = int32_t(std::nearbyint(double(Top()) / ScreenHeight));
+    SetBounds(Placement.Left, Placement.Top, Placement.Width, Placement.Height);
+    Invalidate();
+}
+
+// -------------------------------------------------------------------- exit
+
+void TCDMainFrm::Exit1Click(TObject*)
+{
+    if (ExitConfirmed(true))
+        ExitProgram();
+}
+
+void TCDMainFrm::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (exiting_)
+        return;
+    if (CanClose && !DiscPresent()) {
+        CanClose = ExitConfirmed(true);
+        if (CanClose)
+            ExitProgram();
+        return;
+    }
+    if (Dubbing() && !Confirmed(kRecordingExitQuestion))
+        CanClose = false;
+    if (CanClose)
+        UpDateTmr->SetEnabled(true);
+}
+
+void TCDMainFrm::FormClose(TObject*, TCloseAction& Action)
+{
+    // The recording question was asked by FormCloseQuery just before.
+    if (!exiting_ && !ExitConfirmed(false)) {
+        Action = caNone;
+        return;
+    }
+    ExitProgram();
+}
+
+bool TCDMainFrm::ExitConfirmed(bool AskRecording)
+{
+    if (AskRecording && Dubbing() && !Confirmed(kRecordingExitQuestion))
+        return false;
+    return !SaveIni->Enabled() || Confirmed(kUnsavedExitQuestion);
+}
+
+void TCDMainFrm::ExitProgram()
+{
+    if (exiting_)
+        return;
+    exiting_ = true;
+    ClearInstance();
+    TIniFile Ini(kVelmorinIni);
+    if (ReadSetting(Ini, kStopCDonExit) && MediaPlayer1->DeviceID() != 0) {
+        MediaPlayer1->SetWait(true);
+        MediaPlayer1->Stop();
+    }
+    Application->OnIdle = nullptr;
+    UpDateTmr->SetEnabled(false);
+    formReady_ = false;
+    MediaPlayer1->SetTag(kDeviceClosed);
+    Application->Terminate();
+}
+
 // ------------------------------------------------------------------ display
 
 void TCDMainFrm::UpdateButtons()
@@ -814,11 +1375,12 @@ void TCDMainFrm::ClearDisplay()
     for (TLabel* Label : {TrkInfo, CurTrkT, TotalT})
         Label->SetCaption("");
     TimeGauge->SetProgress(0);
-    DiscTitles = {};
     for (TEdit* Edit : {ArtistNameEB, TitleNameEB}) {
         Edit->SetText("");
         Edit->SetEnabled(false);
     }
+    TrackNameTCB->Items()->Clear();
+    TrackNameTCB->SetEnabled(false);
     for (TBitBtn* Button : {SaveIni, AttachPic, EditTrk})
         Button->SetEnabled(false);
     if (!DiscPresent())
@@ -845,6 +1407,10 @@ void TCDMainFrm::UpdateTimeDisplay()
                                                            int32_t(MCI_TMSF_SECOND(Position))}));
         UpdateGauge(Track);
     }
+    const auto Item = int32_t(Track) - 1;
+    if (MediaPlayer1->Mode() == mpPlaying && focusedTrackList_ == 0 && Item != TrackNameTCB->ItemIndex() &&
+        Item < TrackNameTCB->Items()->Count())
+        TrackNameTCB->SetItemIndex(Item);
     if (TotalT->Caption().find('[') == std::string::npos) {
         const TTimeFormatScope Msf(*MediaPlayer1, tfMSF);
         const uint32_t Length = MediaPlayer1->Length();
@@ -858,11 +1424,8 @@ void TCDMainFrm::UpdateTimeDisplay()
 void TCDMainFrm::UpdateGauge(uint32_t Track)
 {
     const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
-    const uint32_t Length = MediaPlayer1->TrackLength(Track);
-    if (Length == 0)
-        return;
-    const double Done = double(MediaPlayer1->Position()) - double(MediaPlayer1->TrackPosition(Track));
-    TimeGauge->SetProgress(int32_t(std::nearbyint(Done / Length * 100)));
+    TimeGauge->SetProgress(TrackProgressPercent(MediaPlayer1->Position(), MediaPlayer1->TrackPosition(Track),
+                                                MediaPlayer1->TrackLength(Track)));
 }
 
 // ---------------------------------------------------------------- disc data
@@ -881,9 +1444,7 @@ void TCDMainFrm::SyncDiscData(bool Save)
     if (DiscIsKnown(Ini, Section)) {
         if (Save) {
             WriteTapePlan(Ini, Section, RecordDlg->CurrentPlan());
-            DiscTitles.Artist = ArtistNameEB->Text();
-            DiscTitles.Title = TitleNameEB->Text();
-            WriteDiscTitles(Ini, Section, DiscTitles);
+            WriteDiscTitles(Ini, Section, ShownDiscTitles());
         } else {
             LoadDisc(Ini, Section);
         }
@@ -902,11 +1463,7 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
     RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
-    DiscTitles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
-    for (TEdit* Edit : {ArtistNameEB, TitleNameEB})
-        Edit->SetEnabled(true);
-    ArtistNameEB->SetText(DiscTitles.Artist);
-    TitleNameEB->SetText(DiscTitles.Title);
+    ShowDiscTitles(ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks())));
     Invalidate();
     UpdateTimeDisplay();
     discDataFresh_ = true;
@@ -952,16 +1509,6 @@ void TCDMainFrm::FormHide(TObject*)
         UpDateTmr->SetInterval(kBackgroundDubbingInterval);
 }
 
-void TCDMainFrm::FormClose(TObject*, TCloseAction&)
-{
-    ClearInstance();
-    if (Application->OnIdle)
-        Application->OnIdle = nullptr;
-    UpDateTmr->SetEnabled(false);
-    formReady_ = false;
-    MediaPlayer1->SetTag(kDeviceClosed);
-}
-
 void TCDMainFrm::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -978,6 +1525,13 @@ void TCDMainFrm::WndProc(TMessage& Message)
         return;
     case WM_RELOADDISCDATA:
         SyncDiscData(false);
+        return;
+    case WM_ATTACHPICTURE:
+        AttachPicClick(nullptr);
+        return;
+    case WM_WINDOWPOSCHANGED:
+        TForm::WndProc(Message);
+        FormResize(this);
         return;
     }
     TForm::WndProc(Message);

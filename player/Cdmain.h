@@ -6,13 +6,16 @@
 // thread waits in a loop that pumps messages.
 #pragma once
 
+#include "platform/classes/Bitmap.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/ListBox.h"
 #include "platform/win/Messages.h"
 #include "player/DiscDatabase.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,12 @@ class TCustomListBox;
 class TEdit;
 class TGauge;
 class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TrhTabComboBox;
+class TrhTabComboHeader;
+class TSaveDialog;
 class TTimer;
 class TQuenmarkMediaPlayer;
 
@@ -43,6 +52,11 @@ constexpr int32_t kDeviceReady = 0;
 constexpr int32_t kDeviceRetry = 253;      // skip one tick after a failed opening
 constexpr int32_t kDeviceFirstTick = 254;  // the first tick is still to run
 constexpr int32_t kDeviceClosed = 255;     // closing, or no usable device
+
+// The gauge's share of a track played, in percent: 0 to 100 whatever the
+// position (a pregap lies before the track's start) and 0 for a track of
+// length 0.
+int32_t TrackProgressPercent(uint32_t Position, uint32_t TrackStart, uint32_t TrackLength);
 
 class TCDMainFrm : public TForm {
 public:
@@ -68,13 +82,25 @@ public:
     TBitBtn* EditTrk = nullptr;
     TBitBtn* SaveIni = nullptr;
     TBitBtn* AttachPic = nullptr;
+    TBitBtn* CloseBtn = nullptr;
     TEdit* ArtistNameEB = nullptr;
     TEdit* TitleNameEB = nullptr;
-    // One item per CD-ROM drive ("E:"); its Tag is the index of the drive
-    // actually open.
+    // One item per track: the number, a TAB and the name. Its Tag is the
+    // index last chosen.
+    TrhTabComboBox* TrackNameTCB = nullptr;
+    TrhTabComboHeader* rhTabComboHeader1 = nullptr;
+    // One item per CD-ROM drive ("E:", followed by " is in use by another
+    // program" after a failed change to it); its Tag is the index of the
+    // drive actually open.
     TComboBox* DriveCB = nullptr;
     TQuenmarkMediaPlayer* MediaPlayer1 = nullptr;
     TTimer* UpDateTmr = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* ImportfromCDPLAYERINI1 = nullptr;
+    TMenuItem* SettingsMenu = nullptr;
+    TPopupMenu* PrevPopup = nullptr;
+    TMenuItem* StartPosPm = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
 
     // The program's arguments, read by the first tick.
     std::vector<std::string> CommandLine;
@@ -82,8 +108,6 @@ public:
     // errors); tests replace it.
     std::function<void(uint32_t ExitCode)> EndProcess;
 
-    // The loaded disc's track names (the artist and title are the edits').
-    TDiscTitles DiscTitles;
 
     bool FormReady() const { return formReady_; }
 
@@ -95,8 +119,39 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void UpDateTmrTimer(TObject* Sender);
     void MediaPlayer1Notify(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void PlayClick(TObject* Sender);
     void PauseClick(TObject* Sender);
+    void StopClick(TObject* Sender);
+    void BackClick(TObject* Sender);
+    void nextBtnClick(TObject* Sender);
+    void StartPosPmClick(TObject* Sender);
+    void EjectClick(TObject* Sender);
+    void TrackNameTCBClick(TObject* Sender);
+    void TrackNameTCBEnter(TObject* Sender);
+    void TrackNameTCBExit(TObject* Sender);
+    void ArtistNameEBChange(TObject* Sender);
+    void ArtistNameEBKeyPress(TObject* Sender, char& Key);
+    void SaveIniClick(TObject* Sender);
+    void EditTrkClick(TObject* Sender);
+    void DriveCBChange(TObject* Sender);
+    void DriveCBDrawItem(TWinControl* Control, int32_t Index, TRect Rect, TOwnerDrawState State);
+    void ImportfromCDPLAYERINI1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    void Contents1Click(TObject* Sender);
+    void AttachPicClick(TObject* Sender);
+    void Exit1Click(TObject* Sender);
+    // The CD events of the drives: a disc arrived in or left drive Drive.
+    void AudioCDEvents1AfterArrival(TObject* Sender, char Drive);
+    void CDEvents1AfterRemove(TObject* Sender, char Drive);
+
+    // The artist and title edits and the track list show Titles; the first
+    // track is selected.
+    void ShowDiscTitles(const TDiscTitles& Titles);
+    // What the edits and the track list show now.
+    TDiscTitles ShownDiscTitles() const;
 
     // Starts dubbing the "Recording Options" dialog's sides (both, or side
     // two only): the first track of side one plays, the loop plays the rest,
@@ -124,6 +179,28 @@ private:
     enum class TFirstTick { Opened, EndTick };
 
     void AppIdle(TObject* Sender, bool& Done);
+    // Back (Previous) or Next within the disc: nothing before track 2 or on
+    // the last track.
+    void StepTrack(bool Forward);
+    // Opens the device on drive item Index, waiting; EMCIDeviceError when
+    // it fails.
+    void OpenDrive(int32_t Index);
+    void CloseDrawer();
+    void OpenDrawer();
+    // Back to drive item Old after drive item New was refused as busy.
+    void ReopenAfterBusyDrive(int32_t New, int32_t Old);
+    void MarkDriveBusy(int32_t Index);
+    void CutDriveItem(int32_t Index);
+    // Shows the correction dialog for track item Index and waits until the
+    // user answers, the dialog is hidden or the program ends; the answer
+    // (mrNone for none).
+    TModalResult CorrectTrackName(int32_t Index, int32_t Count);
+    // Stores the dialog's new value as item Index's name when it differs.
+    void StoreCorrectedName(int32_t Index);
+    // The exit's questions; false when the user keeps the program running.
+    bool ExitConfirmed(bool AskRecording);
+    // Ends the program, once.
+    void ExitProgram();
     TFirstTick FirstTick();
     void FillDriveItems();
     std::string DriveItem(int32_t Index) const;
@@ -157,6 +234,9 @@ private:
     bool Minimized() const;
     bool Dubbing() const;
 
+    std::unique_ptr<TBitmap> driveBitmap_;
+    HWND focusedTrackList_ = 0;
+    bool exiting_ = false;
     bool formReady_ = false;
     bool tickBusy_ = false;
     bool discDataFresh_ = false;

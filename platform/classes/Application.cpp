@@ -193,14 +193,18 @@ int32_t TApplication::MessageBox(const std::string& Text, const std::string& Cap
     return MessageBoxA(Active ? Active->Handle() : Handle(), Text.c_str(), Caption.c_str(), Flags);
 }
 
-bool TApplication::HelpCommand(WORD Command, int32_t Data)
+bool TApplication::HelpCommand(WORD Command, int32_t Data) { return PassHelpRequest({helpFile_, Command, Data, {}}); }
+
+bool TApplication::HelpJump(const std::string& Topic) { return PassHelpRequest({helpFile_, HELP_KEY, 0, Topic}); }
+
+bool TApplication::PassHelpRequest(const THelpRequest& Request)
 {
     bool CallHelp = true;
     bool Result = false;
     if (OnHelp)
-        Result = OnHelp(Command, Data, CallHelp);
+        Result = OnHelp(Request.Command, Request.Data, CallHelp);
     if (CallHelp && !helpFile_.empty()) {
-        helpRequests_.push_back({helpFile_, Command, Data});
+        helpRequests_.push_back(Request);
         Result = true;
     }
     return Result;

@@ -21,6 +21,7 @@ using THelpEvent = std::function<bool(WORD Command, int32_t Data, bool& CallHelp
 constexpr WORD HELP_CONTEXT = 0x0001;
 constexpr WORD HELP_QUIT = 0x0002;
 constexpr WORD HELP_CONTENTS = 0x0003;
+constexpr WORD HELP_KEY = 0x0101;
 
 // A help request passed on to the help file (opening it is the help
 // system's job).
@@ -28,6 +29,8 @@ struct THelpRequest {
     std::string HelpFile;
     WORD Command = 0;
     int32_t Data = 0;
+    // The topic of a HELP_KEY request.
+    std::string Topic;
 };
 
 class TApplication : public TComponent {
@@ -79,6 +82,8 @@ public:
     // OnHelp decides first; with CallHelp left true and a help file set, the
     // request goes to the help file.
     bool HelpCommand(WORD Command, int32_t Data);
+    // The help topic of this keyword (HELP_KEY; OnHelp sees Data 0).
+    bool HelpJump(const std::string& Topic);
     const std::vector<THelpRequest>& HelpRequests() const { return helpRequests_; }
 
     // The program's name without extension unless set.
@@ -110,6 +115,7 @@ public:
 
 private:
     bool ProcessMessage();
+    bool PassHelpRequest(const THelpRequest& Request);
     // A key message the focused control used for itself (tab, arrows, ...).
     bool IsKeyMessage(const MSG& Msg);
     void Idle();

@@ -15,6 +15,11 @@
 #include <vector>
 
 inline constexpr char kOneDrive[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n";
+inline constexpr char kTwoDrives[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nE=cdrom\r\nZ=fixed,/\r\n";
+
+// The key of the default disc (PlayerFixture.h): 4 + 6 + 12 seconds, the
+// last track ending one frame before the lead-out (899 frames: 11986 ms).
+inline constexpr int32_t kDiscKey = 4000 + 6000 + 11986;
 
 class MainWindowTest : public PlayerTest {
 protected:

@@ -17,14 +17,9 @@
 
 namespace {
 
-constexpr char kTwoDrives[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nE=cdrom\r\nZ=fixed,/\r\n";
 constexpr char kNoDrive[] = "[Drives]\r\nC=fixed,drives/c\r\nZ=fixed,/\r\n";
 constexpr char kNtOneDrive[] = "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\n";
 constexpr char kNtNoDrive[] = "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\nC=fixed,drives/c\r\n";
-
-// 4 + 6 + 12 seconds; the last track ends one frame before the lead-out
-// (899 frames: 11986 ms).
-constexpr int32_t kDiscKey = 4000 + 6000 + 11986;
 
 TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
 {
@@ -50,7 +45,7 @@ TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
     EXPECT_EQ(Read(Section, "Side2Tracks"), "");
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
     EXPECT_EQ(W.TitleNameEB->Text(), "unknown");
-    EXPECT_EQ(W.DiscTitles.TrackNames.size(), 3u);
+    EXPECT_EQ(W.ShownDiscTitles().TrackNames.size(), 3u);
     EXPECT_EQ(Instance("D:"), Handle());
     EXPECT_TRUE(ExitCodes.empty());
 }
@@ -72,7 +67,7 @@ TEST_F(MainWindowTest, AKnownDiscIsLoadedAndPlayedWithAutoPlay)
     EXPECT_EQ(W.MediaPlayer1->Mode(), mpPlaying);
     EXPECT_EQ(W.ArtistNameEB->Text(), "The Testers");
     EXPECT_EQ(W.TitleNameEB->Text(), "Unknown Title");
-    EXPECT_EQ(W.DiscTitles.TrackNames, (std::vector<std::string>{"Track 1", "Second", "Track 3"}));
+    EXPECT_EQ(W.ShownDiscTitles().TrackNames, (std::vector<std::string>{"Track 1", "Second", "Track 3"}));
     EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 3");
     EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "2");
     EXPECT_EQ(Read("CD" + std::to_string(kDiscKey), "Title"), "(none)");

@@ -7,6 +7,7 @@
 #include "platform/classes/ScriptedUser.h"
 #include "platform/win/CdMedia.h"
 #include "platform/win/Clock.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/TemporaryMachine.h"
 #include "tests/platform/win/DiscImageMaker.h"
 
@@ -20,6 +21,10 @@ protected:
     explicit PlayerTest(const std::string& MachineIni = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n")
         : machine(MachineIni)
     {
+        // A quit left by an earlier test's exit would end this test's loops.
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
 
     // Puts a disc of tracks of these lengths in frames (75 a second) into

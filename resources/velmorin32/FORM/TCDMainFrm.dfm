@@ -4,15 +4,20 @@ object CDMainFrm: TCDMainFrm
   BorderStyle = bsSingle
   BorderIcons = [biSystemMenu, biMinimize]
   Caption = 'Velmorin'
-  ClientHeight = 150
+  ClientHeight = 180
   ClientWidth = 420
+  Menu = MainMenu1
   PixelsPerInch = 96
   HelpContext = 270
+  ShowHint = True
   OnActivate = FormActivate
   OnClose = FormClose
+  OnCloseQuery = FormCloseQuery
   OnCreate = FormCreate
   OnDeactivate = FormDeactivate
   OnHide = FormHide
+  OnResize = FormResize
+  OnShow = FormShow
   object TrkInfo: TLabel
     Left = 8
     Top = 8
@@ -80,8 +85,10 @@ object CDMainFrm: TCDMainFrm
     Enabled = False
     HelpContext = 270
     Hint = 'Previous Track'
+    PopupMenu = PrevPopup
     ShowHint = True
     TabOrder = 0
+    OnClick = BackClick
     Glyph.Data = {
       424D76020000000000003600000028000000100000000C000000010018000000
       000040020000130B0000130B00000000000000000000C0C0C0C0C0C0C0C0C0C0
@@ -180,6 +187,7 @@ object CDMainFrm: TCDMainFrm
     Hint = 'Stop'
     ShowHint = True
     TabOrder = 3
+    OnClick = StopClick
     Glyph.Data = {
       424D76020000000000003600000028000000100000000C000000010018000000
       000040020000130B0000130B00000000000000000000C0C0C0C0C0C0C0C0C0C0
@@ -212,6 +220,7 @@ object CDMainFrm: TCDMainFrm
     Hint = 'Next Track'
     ShowHint = True
     TabOrder = 4
+    OnClick = nextBtnClick
     Glyph.Data = {
       424D76020000000000003600000028000000100000000C000000010018000000
       000040020000130B0000130B00000000000000000000C0C0C0C0C0C0C0C0C0C0
@@ -244,6 +253,7 @@ object CDMainFrm: TCDMainFrm
     Hint = 'Eject'
     ShowHint = True
     TabOrder = 5
+    OnClick = EjectClick
     Glyph.Data = {
       424D76020000000000003600000028000000100000000C000000010018000000
       000040020000130B0000130B00000000000000000000C0C0C0C0C0C0C0C0C0C0
@@ -306,7 +316,9 @@ object CDMainFrm: TCDMainFrm
     Caption = 'Trac&k'
     Enabled = False
     HelpContext = 270
+    Hint = 'Correct the track names'
     TabOrder = 7
+    OnClick = EditTrkClick
   end
   object SaveIni: TBitBtn
     Left = 78
@@ -316,7 +328,9 @@ object CDMainFrm: TCDMainFrm
     Caption = 'Save'
     Enabled = False
     HelpContext = 270
+    Hint = 'Save the artist, title and track names'
     TabOrder = 8
+    OnClick = SaveIniClick
   end
   object AttachPic: TBitBtn
     Left = 148
@@ -326,7 +340,9 @@ object CDMainFrm: TCDMainFrm
     Caption = 'Picture'
     Enabled = False
     HelpContext = 270
+    Hint = 'Attach a picture to this CD'
     TabOrder = 9
+    OnClick = AttachPicClick
   end
   object ArtistNameEB: TEdit
     Left = 216
@@ -336,6 +352,8 @@ object CDMainFrm: TCDMainFrm
     Enabled = False
     HelpContext = 270
     TabOrder = 10
+    OnChange = ArtistNameEBChange
+    OnKeyPress = ArtistNameEBKeyPress
   end
   object TitleNameEB: TEdit
     Left = 216
@@ -345,15 +363,70 @@ object CDMainFrm: TCDMainFrm
     Enabled = False
     HelpContext = 270
     TabOrder = 11
+    OnChange = ArtistNameEBChange
+    OnKeyPress = ArtistNameEBKeyPress
+  end
+  object CloseBtn: TBitBtn
+    Left = 8
+    Top = 104
+    Width = 64
+    Height = 25
+    Caption = '&Close'
+    HelpContext = 270
+    Hint = 'Exit Velmorin'
+    TabOrder = 12
+    OnClick = Exit1Click
+  end
+  object rhTabComboHeader1: TrhTabComboHeader
+    Left = 8
+    Top = 134
+    Width = 338
+    Height = 17
+    ListBox = TrackNameTCB
+    Sections.Strings = (
+      'Trk'
+      'Description')
+    SectionWidths = (
+      24
+      314)
+  end
+  object TrackNameTCB: TrhTabComboBox
+    Left = 8
+    Top = 152
+    Width = 338
+    Height = 22
+    Style = csOwnerDrawFixed
+    Enabled = False
+    HelpContext = 425
+    Hint = 'Choose a track to play'
+    ItemHeight = 16
+    Columns = 2
+    ColWidthCalc = wcAverageChar
+    TabOrder = 13
+    OnClick = TrackNameTCBClick
+    OnEnter = TrackNameTCBEnter
+    OnExit = TrackNameTCBExit
+    ColumnWidth = (
+      3
+      30)
+    ColumnVisible = (
+      True
+      True)
+    DropDownWidth = 338
   end
   object DriveCB: TComboBox
     Left = 352
-    Top = 124
+    Top = 152
     Width = 60
-    Height = 21
-    Style = csDropDownList
+    Height = 22
+    Style = csOwnerDrawFixed
     Enabled = False
-    TabOrder = 12
+    HelpContext = 270
+    Hint = 'Choose a CD-ROM drive'
+    ItemHeight = 16
+    TabOrder = 14
+    OnChange = DriveCBChange
+    OnDrawItem = DriveCBDrawItem
   end
   object MediaPlayer1: TQuenmarkMediaPlayer
     Left = 8
@@ -367,5 +440,51 @@ object CDMainFrm: TCDMainFrm
   object UpDateTmr: TTimer
     Enabled = False
     OnTimer = UpDateTmrTimer
+  end
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      object ImportfromCDPLAYERINI1: TMenuItem
+        Caption = 'Import'
+        Enabled = False
+        OnClick = ImportfromCDPLAYERINI1Click
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object Exit1: TMenuItem
+        Caption = 'E&xit'
+        OnClick = Exit1Click
+      end
+    end
+    object View1: TMenuItem
+      Caption = '&View'
+      object SettingsMenu: TMenuItem
+        Caption = 'Settings...'
+        Enabled = False
+      end
+    end
+    object Help1: TMenuItem
+      Caption = '&Help'
+      object Contents1: TMenuItem
+        Caption = '&Contents'
+        HelpContext = 245
+        OnClick = Contents1Click
+      end
+      object About1: TMenuItem
+        Caption = '&About...'
+        OnClick = About1Click
+      end
+    end
+  end
+  object PrevPopup: TPopupMenu
+    object StartPosPm: TMenuItem
+      Caption = 'Rewind to Start of CD'
+      OnClick = StartPosPmClick
+    end
+  end
+  object SaveDialog1: TSaveDialog
+    DefaultExt = '*.txt'
+    Filter = 'Text Files (*.txt)|*.txt|All Files (*.*)|*.*'
   end
 end

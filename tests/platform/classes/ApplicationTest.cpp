@@ -167,6 +167,21 @@ TEST_F(FormTest, HelpRequestsGoToOnHelpFirst)
     EXPECT_EQ(Application->HelpRequests()[0].HelpFile, "C:\\VELMORIN\\VELMORIN.HLP");
 }
 
+TEST_F(FormTest, AHelpTopicIsAskedForByKeyword)
+{
+    WORD Asked = 0;
+    Application->OnHelp = [&](WORD Command, int32_t, bool&) {
+        Asked = Command;
+        return false;
+    };
+    Application->SetHelpFile("VELMORIN.HLP");
+    EXPECT_TRUE(Application->HelpJump("Introduction"));
+    EXPECT_EQ(Asked, HELP_KEY);
+    ASSERT_EQ(Application->HelpRequests().size(), 1u);
+    EXPECT_EQ(Application->HelpRequests()[0].Command, HELP_KEY);
+    EXPECT_EQ(Application->HelpRequests()[0].Topic, "Introduction");
+}
+
 TEST_F(FormTest, ScreenKnowsTheMachinesScreenAndTheForms)
 {
     EXPECT_EQ(Screen->Width(), 800);
