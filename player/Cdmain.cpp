@@ -970,8 +970,8 @@ void TCDMainFrm::TrackNameTCBClick(TObject*)
         return;
     {
         const TTimeFormatScope Tmsf(*MediaPlayer1, tfTMSF);
-        const uint32_t Track = TrackNumberOfItem(TrackNameTCB->GetColumnText(Index, 0));
-        MediaPlayer1->SetPosition(MCI_MAKE_TMSF(BYTE(Track), 0, 0, 0));
+        const int32_t Track = StrToIntLenient(TrackNameTCB->GetColumnText(Index, 0));
+        MediaPlayer1->SetPosition(MCI_MAKE_TMSF(BYTE(std::max(Track, 0)), 0, 0, 0));
     }
     UpdateTimeDisplay();
     UpdateButtons();

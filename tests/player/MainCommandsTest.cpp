@@ -13,10 +13,13 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/Gauges.h"
 #include "platform/classes/Menus.h"
+#include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/MessageQueue.h"
+#include "player/Abtvln.h"
 #include "player/Corrinfo.h"
+#include "player/Globalv.h"
 #include "player/Mplayer_TQ_Win32.h"
 
 #include <deque>
@@ -40,14 +43,6 @@ uint32_t Tmsf(int Track, int Minute, int Second) { return MCI_MAKE_TMSF(BYTE(Tra
 class MainCommandsTest : public MainWindowTest {
 protected:
     explicit MainCommandsTest(const char* MachineIni = kOneDrive) : MainWindowTest(MachineIni) {}
-
-    ~MainCommandsTest() override
-    {
-        // The forms go with the application; their variables would outlive them.
-        CorInfoDlg = nullptr;
-        CDDBpostFrm = nullptr;
-        PictureEditorDlg2 = nullptr;
-    }
 
     TCDMainFrm& Started()
     {
@@ -547,6 +542,25 @@ TEST_F(MainCommandsTest, HelpAndThePictureBrowser)
     ASSERT_NE(PictureEditorDlg2, nullptr);
     EXPECT_TRUE(PictureEditorDlg2->Visible());
     EXPECT_EQ(PictureEditorDlg2->Tag(), int32_t(W.Handle()));
+}
+
+TEST_F(MainCommandsTest, TheAboutBoxShowsTheVersionAndGoes)
+{
+    TCDMainFrm& W = Window();
+    const std::string Saved = ProgramVersion;
+    ProgramVersion = "1.04.02";
+    std::string Shown;
+    user.Work("About", "", [&](TCustomForm& Form) {
+        Shown = static_cast<TAboutBox&>(Form).Version->Caption();
+        Form.SetModalResult(mrOk);
+    });
+    const int32_t Forms = Screen->FormCount();
+    W.About1Click(nullptr);
+    EXPECT_EQ(Shown, "V. 1.04.02");
+    EXPECT_EQ(AboutBox, nullptr);
+    Application->ProcessMessages();
+    EXPECT_EQ(Screen->FormCount(), Forms);
+    ProgramVersion = Saved;
 }
 
 TEST_F(DriveChangeTest, ArrivalAndRemovalFollowTheWindowsOwnDrive)

@@ -3,7 +3,10 @@
 // empty and its process ends recorded instead of taken.
 #pragma once
 
+#include "lookup/cddbpost.h"
+#include "pictures/PictView.h"
 #include "player/Cdmain.h"
+#include "player/Corrinfo.h"
 #include "player/recording/Copyrite.h"
 #include "player/recording/Recrddlg.h"
 #include "tests/player/PlayerFixture.h"
@@ -30,6 +33,9 @@ protected:
     {
         RecordDlg = nullptr;
         AgreementDlg = nullptr;
+        CorInfoDlg = nullptr;
+        CDDBpostFrm = nullptr;
+        PictureEditorDlg2 = nullptr;
     }
 
     TCDMainFrm& Window()
