@@ -111,14 +111,14 @@ void TCustomTabControl::Layout()
     if (laidOut_)
         return;
     laidOut_ = true;
-    const int32_t Height = tabHeight_ ? tabHeight_ : detail::MeasureText(Font(), "Ag").cy + 6;
+    const int32_t Height = tabHeight_ ? tabHeight_ : detail::MeasureText(TabTextFont(), "Ag").cy + 6;
     const int32_t Right = ClientWidth() - TabInset;
     std::vector<std::vector<int32_t>> Rows(1);
     std::vector<int32_t> Lefts(static_cast<std::size_t>(tabs_->Count()));
     tabRects_.assign(Lefts.size(), RECT{});
     int32_t X = TabInset;
     for (int32_t I = 0; I < tabs_->Count(); ++I) {
-        const int32_t Width = tabWidth_ ? tabWidth_ : detail::MeasureText(Font(), tabs_->Strings(I)).cx + 2 * TabPadding;
+        const int32_t Width = tabWidth_ ? tabWidth_ : detail::MeasureText(TabTextFont(), tabs_->Strings(I)).cx + 2 * TabPadding;
         if (multiLine_ && !Rows.back().empty() && X + Width > Right) {
             Rows.emplace_back();
             X = TabInset;
@@ -173,7 +173,7 @@ int32_t TCustomTabControl::IndexOfTabAt(int32_t X, int32_t Y)
     return -1;
 }
 
-bool TCustomTabControl::CanChange()
+bool TCustomTabControl::CanChange(int32_t)
 {
     bool Allow = true;
     if (OnChanging)
@@ -189,10 +189,41 @@ void TCustomTabControl::Change()
 
 void TCustomTabControl::SelectTabByUser(int32_t Index)
 {
-    if (Index < 0 || Index >= tabs_->Count() || Index == tabIndex_ || !CanChange())
+    if (Index < 0 || Index >= tabs_->Count() || Index == tabIndex_ || !CanChange(Index))
         return;
     SetTabIndex(Index);
     Change();
+}
+
+void TCustomTabControl::SwapPages(TWinControl* Shown, TWinControl* Page)
+{
+    TCustomForm* Form = GetParentForm(this);
+    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && Shown && Shown->HandleAllocated() &&
+                                Form && Form->ActiveControl() &&
+                                IsChild(Shown->Handle(), Form->ActiveControl()->Handle());
+    if (Page) {
+        Page->SetBoundsRect(DisplayRect());
+        Page->SetVisible(true);
+    }
+    if (FocusWasOnPage) {
+        TWinControl* Next = Page ? Page->FindNextControl(nullptr, true, true, false) : nullptr;
+        if (Next && Next->CanFocus())
+            Next->SetFocus();
+        else if (CanFocus())
+            SetFocus();
+    }
+    if (Shown)
+        Shown->SetVisible(false);
+}
+
+int32_t TCustomTabControl::PageKeyDirection(const TMessage& Message)
+{
+    if (Message.Msg != CM_DIALOGKEY || Message.WParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0)
+        return 0;
+    const HWND Focus = GetFocus();
+    if (!HandleAllocated() || !Focus || (Focus != Handle() && !IsChild(Handle(), Focus)))
+        return 0;
+    return GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
 }
 
 void TCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
@@ -260,6 +291,7 @@ void TCustomTabControl::PaintTab(int32_t Index)
 void TCustomTabControl::Paint()
 {
     Layout();
+    Canvas()->SetFont(TabTextFont());
     const HDC DC = Canvas()->Handle();
     RECT Body{0, tabs_->Count() ? bodyTop_ : 0, ClientWidth(), ClientHeight()};
     DrawEdge(DC, &Body, EDGE_RAISED, BF_RECT | BF_SOFT);
@@ -445,35 +477,11 @@ void TPageControl::SetActivePage(TTabSheet* Page)
     SetTabIndex(Page ? Page->TabIndex() : -1);
 }
 
-bool TPageControl::FocusInside()
-{
-    const HWND Focus = GetFocus();
-    return HandleAllocated() && Focus && (Focus == Handle() || IsChild(Handle(), Focus));
-}
-
 void TPageControl::ChangeActivePage(TTabSheet* Page)
 {
     if (Page == activePage_)
         return;
-    TCustomForm* Form = GetParentForm(this);
-    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && activePage_ &&
-                                activePage_->HandleAllocated() && Form &&
-                                Form->ActiveControl() && IsChild(activePage_->Handle(), Form->ActiveControl()->Handle());
-    if (Page) {
-        Page->SetBoundsRect(DisplayRect());
-        Page->SetVisible(true);
-    }
-    if (FocusWasOnPage) {
-        // The focus follows to the new page's first control, else stays on
-        // the page control.
-        TWinControl* Next = Page ? Page->FindNextControl(nullptr, true, true, false) : nullptr;
-        if (Next && Next->CanFocus())
-            Next->SetFocus();
-        else if (CanFocus())
-            SetFocus();
-    }
-    if (activePage_)
-        activePage_->SetVisible(false);
+    SwapPages(activePage_, Page);
     activePage_ = Page;
 }
 
@@ -503,7 +511,7 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool C
 void TPageControl::SelectNextPage(bool GoForward)
 {
     TTabSheet* Page = FindNextPage(activePage_, GoForward, true);
-    if (Page && Page != activePage_ && CanChange()) {
+    if (Page && Page != activePage_ && CanChange(Page->TabIndex())) {
         SetTabIndex(Page->TabIndex());
         Change();
     }
@@ -517,8 +525,8 @@ void TPageControl::GetChildren(const TGetChildProc& Proc, TComponent*)
 
 void TPageControl::WndProc(TMessage& Message)
 {
-    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && FocusInside()) {
-        SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+    if (const int32_t Direction = PageKeyDirection(Message)) {
+        SelectNextPage(Direction > 0);
         Message.Result = 1;
         return;
     }

@@ -47,14 +47,23 @@ public:
 
 protected:
     TStrings* TabStrings() const { return tabs_.get(); }
-    // Asks OnChanging whether the selection may move.
-    virtual bool CanChange();
+    // Asks OnChanging whether the selection may move to NewIndex.
+    virtual bool CanChange(int32_t NewIndex);
     // The user selected another tab.
     virtual void Change();
     // The tabs or their sizes changed: lay them out and paint again.
     virtual void TabsChanged();
     // Selects Index as the user would: CanChange, then Change.
     void SelectTabByUser(int32_t Index);
+    // The font the tabs are measured and drawn in.
+    virtual TFont* TabTextFont() const { return Font(); }
+    // For controls with pages: shows Page over the display area and hides
+    // Shown; when the focus was on Shown it moves to Page's first control,
+    // else onto this control.
+    void SwapPages(TWinControl* Shown, TWinControl* Page);
+    // For controls with pages: 1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab while
+    // the focus is inside this control, else 0.
+    int32_t PageKeyDirection(const TMessage& Message);
     void Paint() override;
     void Resize() override { TabsChanged(); }
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -161,7 +170,6 @@ private:
     // The tabs again from the sheets, keeping the active page selected.
     void UpdateTabs();
     void ChangeActivePage(TTabSheet* Page);
-    bool FocusInside();
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;

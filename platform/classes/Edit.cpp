@@ -27,7 +27,8 @@ constexpr char CtrlC = 3, CtrlV = 22, CtrlX = 24;
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 // The memo's lines as a string list over its text: each change writes the
-// text again, the lines joined with CR LF.
+// text again, the lines joined with CR LF (and one more after an empty last
+// line, which the text would otherwise not hold).
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomEdit& Memo) : memo_(Memo) {}
@@ -61,6 +62,8 @@ protected:
         std::string Text;
         for (size_t I = 0; I < Lines.size(); ++I)
             Text += (I ? "\r\n" : "") + Lines[I];
+        if (!Lines.empty() && Lines.back().empty())
+            Text += "\r\n";
         memo_.SetText(Text);
     }
 
@@ -265,6 +268,12 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
         Params.Style |= WS_VSCROLL;
     if (WantsScrollBar(false))
         Params.Style |= WS_HSCROLL;
+}
+
+void TCustomEdit::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    Relayout();
 }
 
 bool TCustomEdit::WantsScrollBar(bool Vertical) const

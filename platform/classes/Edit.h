@@ -124,6 +124,9 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    // The lines are wrapped again to the window's client area, which its
+    // border and scroll bars make narrower than the bounds.
+    void CreateWnd() override;
     void Paint() override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;

@@ -2,8 +2,10 @@
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/Clipboard.h"
+#include "platform/classes/ControlPaint.h"
 #include "platform/classes/Edit.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowPaint.h"
 
 namespace {
@@ -221,6 +223,48 @@ TEST_F(MemoTest, LinesAndTextAreOneValue)
     Memo->SetText("a\r\nb\r\n");
     EXPECT_EQ(Memo->Lines()->Count(), 2);
     EXPECT_EQ(Memo->Lines()->Strings(1), "b");
+}
+
+TEST_F(MemoTest, EmptyLinesAddedOneByOneStay)
+{
+    const std::vector<std::vector<std::string>> Cases = {
+        {"first", "", "third"}, {"", "second"}, {"first", ""}, {""}, {"", ""},
+    };
+    for (const auto& Lines : Cases) {
+        Memo->Lines()->Clear();
+        for (const std::string& Line : Lines)
+            Memo->Lines()->Add(Line);
+        std::vector<std::string> Read;
+        for (int32_t I = 0; I < Memo->Lines()->Count(); ++I)
+            Read.push_back(Memo->Lines()->Strings(I));
+        EXPECT_EQ(Read, Lines) << "as text: " << Memo->Text();
+    }
+}
+
+TEST_F(MemoTest, WrapsWithinTheBorderAndScrollBarOfItsWindow)
+{
+    // Everything set before the windows exist, as a form file does.
+    TForm Loaded(nullptr);
+    Loaded.SetBounds(0, 0, 200, 100);
+    auto* Wrapped = new TMemo(&Loaded);
+    Wrapped->SetParent(&Loaded);
+    Wrapped->SetBounds(8, 8, 150, 60);
+    Wrapped->SetWordWrap(true);
+    Wrapped->SetScrollBars(ssVertical);
+    std::string Words;
+    for (int I = 0; I < 30; ++I)
+        Words += "word ";
+    Wrapped->SetText(Words);
+    Loaded.Show();
+    Pump();
+    Wrapped->SetFocus();
+    Press(VK_HOME, {VK_CONTROL});
+    Press(VK_DOWN);
+    const std::string FirstLine = Words.substr(0, size_t(Wrapped->SelStart()) - 1);
+    RECT Client;
+    GetClientRect(Wrapped->Handle(), &Client);
+    const int32_t Width = detail::TMeasureDC(Wrapped->Font()->Handle()).TextWidth(FirstLine.c_str(), int32_t(FirstLine.size()));
+    EXPECT_LE(Width, Client.right - Client.left) << "the first line, \"" << FirstLine << "\", runs under the scroll bar";
 }
 
 TEST_F(MemoTest, EnterBreaksTheLineAndArrowsMoveBetweenLines)
