@@ -387,6 +387,12 @@ void TControl::SetPopupMenu(TPopupMenu* Value)
         Value->FreeNotification(this);
 }
 
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
 void TControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);

@@ -118,3 +118,19 @@ TEST_F(TextControlsTest, TheControlsReadTheirPublishedPropertiesFromFormFiles)
     ReadFormText(&Copy, Written);
     EXPECT_EQ(WriteFormText(&Copy), Written);
 }
+
+TEST_F(TextControlsTest, ParentColorFromAFormFileTakesTheParentsColour)
+{
+    TForm Stored(nullptr);
+    ReadFormText(&Stored, R"(object Stored: TForm
+  Color = clTeal
+  object Link: TEdit
+    ParentColor = True
+  end
+  object Field: TEdit
+  end
+end
+)");
+    EXPECT_EQ(static_cast<TControl*>(Stored.FindComponent("Link"))->Color(), clTeal);
+    EXPECT_EQ(static_cast<TControl*>(Stored.FindComponent("Field"))->Color(), clWindow);
+}
