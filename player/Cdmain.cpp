@@ -3,6 +3,7 @@
 #include "controls/RHTabBox.h"
 #include "controls/Rhcmbhdr.h"
 #include "lookup/cddbpost.h"
+#include "pictures/Cdimgfrm.h"
 #include "pictures/PictView.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Buttons.h"
@@ -949,6 +950,8 @@ void TCDMainFrm::CloseDrawer()
 
 void TCDMainFrm::OpenDrawer()
 {
+    if (CDImageFrm)
+        CDImageFrm->Hide();
     MediaPlayer1->SetWait(true);
     MediaPlayer1->Eject();
     UpDateTmr->SetEnabled(false);

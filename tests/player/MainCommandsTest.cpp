@@ -6,6 +6,7 @@
 
 #include "controls/RHTabBox.h"
 #include "lookup/cddbpost.h"
+#include "pictures/Cdimgfrm.h"
 #include "pictures/PictView.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ComboBox.h"
@@ -17,6 +18,9 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Rects.h"
+#include "platform/win/WindowPaint.h"
+#include "platform/win/WindowPlacement.h"
 #include "player/Abtvln.h"
 #include "player/Corrinfo.h"
 #include "player/Globalv.h"
@@ -220,9 +224,12 @@ TEST_F(MainCommandsTest, EjectAsksFirstWhenEditsAreUnsaved)
     EXPECT_EQ(Player().Mode(), mpStopped);
     EXPECT_EQ(W.ArtistNameEB->Text(), "The Testers");
 
+    Application->CreateForm(CDImageFrm);
+    CDImageFrm->Show();
     user.Answer("Confirm", kEjectQuestion, mrYes);
     W.EjectClick(nullptr);
     EXPECT_EQ(Player().Mode(), mpOpen);
+    EXPECT_FALSE(CDImageFrm->Visible());
     EXPECT_EQ(W.Eject->Hint(), "Close Drawer");
     EXPECT_EQ(W.TrkInfo->Caption(), " No Disc!");
     EXPECT_FALSE(W.UpDateTmr->Enabled());
@@ -444,6 +451,24 @@ TEST_F(DriveChangeTest, ABusyDriveIsMarkedAndTheOldOneReopened)
     ChangeTo(1);
     EXPECT_EQ(W.DriveCB->Items()->Strings(1), "E:");
     EXPECT_EQ(Player().FileName(), "E:");
+}
+
+TEST_F(DriveChangeTest, TheChosenDriveShowsTheDriveBitmap)
+{
+    TCDMainFrm& W = Started();
+    ASSERT_TRUE(W.DriveCB->Enabled());
+    // The bitmap's green light, somewhere in the box.
+    const detail::TSurface Capture = detail::CaptureWindow(W.Handle());
+    RECT Box;
+    GetWindowRect(W.DriveCB->Handle(), &Box);
+    RECT Form;
+    GetWindowRect(W.Handle(), &Form);
+    OffsetRect(&Box, -Form.left, -Form.top);
+    int Lights = 0;
+    for (int32_t Y = Box.top; Y < Box.bottom; ++Y)
+        for (int32_t X = Box.left; X < Box.right; ++X)
+            Lights += Capture.ColorOf(Capture.Value(X, Y)) == RGB(0, 192, 0);
+    EXPECT_EQ(Lights, 1);
 }
 
 // -------------------------------------------------------------- placement

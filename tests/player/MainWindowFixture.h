@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lookup/cddbpost.h"
+#include "pictures/Cdimgfrm.h"
 #include "pictures/PictView.h"
 #include "player/Cdmain.h"
 #include "player/Corrinfo.h"
@@ -36,6 +37,7 @@ protected:
         CorInfoDlg = nullptr;
         CDDBpostFrm = nullptr;
         PictureEditorDlg2 = nullptr;
+        CDImageFrm = nullptr;
     }
 
     TCDMainFrm& Window()

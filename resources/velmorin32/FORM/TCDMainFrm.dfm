@@ -446,7 +446,6 @@ object CDMainFrm: TCDMainFrm
       Caption = '&File'
       object ImportfromCDPLAYERINI1: TMenuItem
         Caption = 'Import'
-        Enabled = False
         OnClick = ImportfromCDPLAYERINI1Click
       end
       object N1: TMenuItem
