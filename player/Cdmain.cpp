@@ -85,9 +85,6 @@ constexpr char kRecordingExitQuestion[] =
 constexpr char kUnsavedExitQuestion[] =
     "Exiting this program now will cause your CD information to be lost.\nDo you really want to exit?";
 constexpr char kHelpTopic[] = "Introduction";
-// The correction dialog's answers besides OK and Cancel.
-constexpr TModalResult kPriorTrack = 3;
-constexpr TModalResult kNextTrack = 4;
 
 // The form file names the tab-column combo and its header: using them links
 // their units, which register them.
@@ -1039,13 +1036,13 @@ void TCDMainFrm::EditTrkClick(TObject*)
     int32_t Index = std::max(Selected, 0);
     for (;;) {
         const TModalResult Result = CorrectTrackName(Index, Count);
-        if (Result == mrOk || Result == kPriorTrack || Result == kNextTrack)
+        if (Result == mrOk || Result == mrPriorTrack || Result == mrNextTrack)
             StoreCorrectedName(Index);
-        if (Result == kPriorTrack && Index > 0)
+        if (Result == mrPriorTrack && Index > 0)
             --Index;
-        else if (Result == kNextTrack && Index + 1 < Count)
+        else if (Result == mrNextTrack && Index + 1 < Count)
             ++Index;
-        else if (Result != kPriorTrack && Result != kNextTrack)
+        else if (Result != mrPriorTrack && Result != mrNextTrack)
             break;
     }
     CorInfoDlg->Hide();

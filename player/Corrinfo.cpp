@@ -6,9 +6,6 @@ namespace {
 
 constexpr int32_t kHelpContext = 200;
 
-constexpr TModalResult kPriorTrack = 3;
-constexpr TModalResult kNextTrack = 4;
-
 }  // namespace
 
 TCorInfoDlg* CorInfoDlg = nullptr;
@@ -73,10 +70,10 @@ void TCorInfoDlg::CancelBtnClick(TObject*)
 
 void TCorInfoDlg::PrevTrkBtnClick(TObject*)
 {
-    SetModalResult(kPriorTrack);
+    SetModalResult(mrPriorTrack);
 }
 
 void TCorInfoDlg::NxtTrkbtnClick(TObject*)
 {
-    SetModalResult(kNextTrack);
+    SetModalResult(mrNextTrack);
 }

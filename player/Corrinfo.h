@@ -8,6 +8,10 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/StdCtrls.h"
 
+// The results of stepping to the prior or the next track.
+constexpr TModalResult mrPriorTrack = 3;
+constexpr TModalResult mrNextTrack = 4;
+
 class TCorInfoDlg : public TForm {
 public:
     explicit TCorInfoDlg(TComponent* AOwner);
