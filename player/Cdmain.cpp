@@ -38,6 +38,7 @@
 #include "player/Mplayer_TQ_Win32.h"
 #include "player/VelmorinSettings.h"
 #include "player/Win95.h"
+#include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
 
 #include <algorithm>
@@ -63,6 +64,11 @@ constexpr char kError[] = " Error!";
 constexpr char kEjectHint[] = "Eject";
 constexpr char kCloseDrawerHint[] = "Close Drawer";
 constexpr char kSideTwoPrompt[] = "Ready to record Side 2.\rPlease position the media for Side 2!";
+constexpr char kNothingToRecord[] =
+    "There are no tracks to record. Place tracks on the sides of the tape in the Recording Options first.";
+constexpr char kBothSides[] = "Both Sides";
+// A tape size group's Tag that makes its next click do nothing.
+constexpr int32_t kSwallowClick = 255;
 constexpr MCIERROR kDriverMissing = MCIERR_CANNOT_LOAD_DRIVER;
 constexpr MCIERROR kDeviceInUse = MCIERR_MUST_USE_SHAREABLE;
 constexpr uint32_t kNormalInterval = 1000;
@@ -143,6 +149,16 @@ uint32_t TrackOfItem(TCustomListBox& Side, int32_t Index)
 
 int32_t CountOf(const TCustomListBox& Side) { return Side.Items()->Count(); }
 
+// A temporary-folder check box and its folder edit from the settings: the
+// folder only when the box is off.
+void PresetFolder(TCustomIniFile& Ini, TCheckBox& UseTemporary, TEdit& Folder, const TBoolSetting& UseTemporarySetting,
+                  const TStringSetting& FolderSetting)
+{
+    UseTemporary.SetChecked(ReadSetting(Ini, UseTemporarySetting));
+    if (!UseTemporary.Checked())
+        Folder.SetText(Ini.ReadString(FolderSetting.Section, FolderSetting.Ident, "C:\\"));
+}
+
 // A flag given a value for a scope and the other one when the scope ends.
 class TFlagScope {
 public:
@@ -193,6 +209,7 @@ const TMetaClass& TCDMainFrm::StaticClass()
         .Handler("Contents1Click", &F::Contents1Click)
         .Handler("AttachPicClick", &F::AttachPicClick)
         .Handler("Exit1Click", &F::Exit1Click)
+        .Handler("RecordBtnClick", &F::RecordBtnClick)
         .Build();
     return Class;
 }
@@ -462,10 +479,15 @@ bool TCDMainFrm::PlayFromCommandLine()
 void TCDMainFrm::PlayTrack(uint32_t Track)
 {
     const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
+    SetTrackRange(Track);
+    PlayClick(nullptr);
+}
+
+void TCDMainFrm::SetTrackRange(uint32_t Track)
+{
     const uint32_t From = MediaPlayer1->TrackPosition(Track);
     MediaPlayer1->SetFrom(From);
     MediaPlayer1->SetTo(From + MediaPlayer1->TrackLength(Track));
-    PlayClick(nullptr);
 }
 
 TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
@@ -747,41 +769,108 @@ void TCDMainFrm::AppIdle(TObject*, bool& Done)
 
 // ------------------------------------------------------- the tape sequencer
 
-void TCDMainFrm::StartDubbing(bool SideTwoOnly)
+void TCDMainFrm::RecordBtnClick(TObject*)
+{
+    UpDateTmr->SetEnabled(true);
+    PresetRecordDialog();
+    if (RecordDlg->ShowModal() != mrOk) {
+        UpDateTmrTimer(nullptr);
+        return;
+    }
+    const std::string TapeSize = RecordDlg->TapeSizeRBG->Items()->Strings(RecordDlg->TapeSizeRBG->ItemIndex());
+    if (AnsiUpperCase(TapeSize).find("CD") != std::string::npos) {
+        SaveIni->SetEnabled(false);
+        RefuseConversion(TapeSize);
+        return;
+    }
+    SyncDiscData(true);
+    SaveIni->SetEnabled(false);
+    TRadioGroup& WhichSide = *RecordDlg->WhichSideRBG;
+    // A run without tracks on side one starts with side two, as one of side
+    // two alone does.
+    const bool SideTwoOnly = AnsiUpperCase(WhichSide.Items()->Strings(WhichSide.ItemIndex())) == "SIDE TWO" ||
+                             CountOf(*RecordDlg->Side1LB) == 0;
+    if (SideTwoOnly && CountOf(*RecordDlg->Side2LB) == 0) {
+        ShowMessage(kNothingToRecord);
+        return;
+    }
+    if (TapePrepared())
+        StartDubbing(SideTwoOnly);
+}
+
+void TCDMainFrm::PresetRecordDialog()
+{
+    TIniFile Ini(kVelmorinIni);
+    TRecordDlg& Dialog = *RecordDlg;
+    Dialog.ShowRecInstCB->SetChecked(!ReadSetting(Ini, kNoRecordInstructions));
+    PresetFolder(Ini, *Dialog.TempDirCB, *Dialog.DDirectoryEB, kCD2WavUseTempFolder, kCD2WavDestinationDir);
+    PresetFolder(Ini, *Dialog.mp3TempdirChkBox, *Dialog.mp3ddirEB, kWav2MP3UseTempFolder, kWav2MP3DestinationDir);
+    Dialog.DelWavChkBox->SetChecked(ReadSetting(Ini, kDelWavs));
+    Dialog.WhichSideRBG->SetItemIndex(Dialog.WhichSideRBG->Items()->IndexOf(kBothSides));
+}
+
+void TCDMainFrm::RefuseConversion(const std::string& TapeSize)
+{
+    ShowMessage("\"" + TapeSize + "\" is not available yet: tracks can't be converted to files. "
+                "Choose a tape size to record to tape.");
+    // Back to the last tape size as it was planned: the click that the
+    // change makes is swallowed, so the sides are not planned afresh.
+    TRadioGroup& Sizes = *RecordDlg->TapeSizeRBG;
+    Sizes.SetTag(kSwallowClick);
+    Sizes.SetItemIndex(RecordDlg->FSavedTapeSize);
+    Sizes.SetTag(0);
+}
+
+bool TCDMainFrm::TapePrepared()
 {
     {
-        const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
-        TCustomListBox& Side1 = *RecordDlg->Side1LB;
-        if (CountOf(Side1) > 0) {
-            const uint32_t Track = TrackOfItem(Side1, 0);
-            const uint32_t From = MediaPlayer1->TrackPosition(Track);
-            MediaPlayer1->SetFrom(From);
-            MediaPlayer1->SetTo(From + MediaPlayer1->TrackLength(Track));
-        }
-        Side1.SetTag(SideTwoOnly ? CountOf(Side1) : 0);
-        RecordDlg->Side2LB->SetTag(-1);
-        sideTwoPrompt_ = true;
+        TIniFile Ini(kVelmorinIni);
+        if (ReadSetting(Ini, kNoRecordInstructions))
+            return true;
+    }
+    if (!TapePrepDlg)
+        Application->CreateForm(TapePrepDlg);
+    return TapePrepDlg->ShowModal() == mrOk;
+}
+
+void TCDMainFrm::StartDubbing(bool SideTwoOnly)
+{
+    TCustomListBox& Side1 = *RecordDlg->Side1LB;
+    Side1.SetTag(SideTwoOnly ? CountOf(Side1) : 0);
+    RecordDlg->Side2LB->SetTag(-1);
+    sideTwoPrompt_ = true;
+    {
         const TCursor Saved = Screen->Cursor();
         Screen->SetCursor(crHourGlass);
+        const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
         RecordState = kRecordDubbing;
-        if (SideTwoOnly)
+        // Side two starts at the next tick, after its prompt. Only a track
+        // that plays at once is given its range: a range left set would end
+        // the user's next Play after one track.
+        if (SideTwoOnly) {
             MediaPlayer1->Stop();
-        else
+        } else {
+            SetTrackRange(TrackOfItem(Side1, 0));
             MediaPlayer1->Play();
-        nextBtn->SetEnabled(true);
-        Back->SetEnabled(true);
-        Eject->SetEnabled(true);
-        RecordBtn->SetEnabled(false);
-        const TMPModes Mode = MediaPlayer1->Mode();
-        if (Mode == mpPlaying || Mode == mpSeeking) {
-            Pause->SetEnabled(true);
-            Stop->SetEnabled(true);
-            Play->SetEnabled(false);
         }
+        ShowDubbingButtons();
         Screen->SetCursor(Saved);
     }
-    UpDateTmr->SetEnabled(true);
     UpDateTmrTimer(nullptr);
+}
+
+void TCDMainFrm::ShowDubbingButtons()
+{
+    nextBtn->SetEnabled(true);
+    Back->SetEnabled(true);
+    Eject->SetEnabled(true);
+    RecordBtn->SetEnabled(false);
+    const TMPModes Mode = MediaPlayer1->Mode();
+    if (Mode == mpPlaying || Mode == mpSeeking) {
+        Pause->SetEnabled(true);
+        Stop->SetEnabled(true);
+        Play->SetEnabled(false);
+    }
 }
 
 TCustomListBox* TCDMainFrm::CurrentSide(bool& Aborted)

@@ -152,11 +152,10 @@ public:
     void ShowDiscTitles(const TDiscTitles& Titles);
     // What the edits and the track list show now.
     TDiscTitles ShownDiscTitles() const;
+    // Dubbing: the "Recording Options" dialog, the disc's plan saved, the
+    // tape preparation wizard, then the sides played track by track.
+    void RecordBtnClick(TObject* Sender);
 
-    // Starts dubbing the "Recording Options" dialog's sides (both, or side
-    // two only): the first track of side one plays, the loop plays the rest,
-    // the place kept in the side lists' Tags.
-    void StartDubbing(bool SideTwoOnly);
     // Loads (false) or saves (true) the current disc's section of
     // "Velmorin.ini"; a disc not yet in the file gets the default entry.
     void SyncDiscData(bool Save);
@@ -214,6 +213,22 @@ private:
     TFirstTick OpenDriveByChoice(bool& Opened);
     void FinishOpening(bool Opened);
     void PlayTrack(uint32_t Track);
+    // The device's next play covers the track (one-shot From and To, set in
+    // the millisecond time format, which the caller holds).
+    void SetTrackRange(uint32_t Track);
+    // The dialog's check boxes, folders and side choice from the settings.
+    void PresetRecordDialog();
+    // A conversion tape size: not available yet; the tape size goes back.
+    void RefuseConversion(const std::string& TapeSize);
+    // The wizard, unless the instructions are turned off; false when the
+    // user cancelled it.
+    bool TapePrepared();
+    // Starts dubbing the dialog's sides (both, or side two only): the first
+    // track of side one plays, the loop plays the rest, its place kept in
+    // the side lists' Tags.
+    void StartDubbing(bool SideTwoOnly);
+    // The transport while a run starts: Record off, the rest by the mode.
+    void ShowDubbingButtons();
     // Refreshes the readout when the device moved or a tape is dubbed and
     // runs the sequencer when a dubbed track ended; false when the tick ends.
     bool FollowDevice();

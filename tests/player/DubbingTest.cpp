@@ -8,6 +8,8 @@
 #include "platform/win/CdMedia.h"
 #include "player/Mplayer_TQ_Win32.h"
 
+#include <fstream>
+
 namespace {
 
 // Five tracks of two seconds; the last ends one frame before the lead-out.
@@ -140,11 +142,16 @@ TEST_F(TapePlanOfDiscTest, TheSidesAreEmptiedWhileNoDiscIsThere)
     EXPECT_EQ(RecordDlg->Side1Time->Caption(), "");
 }
 
+constexpr char kSideTwoPrompt[] = "Ready to record Side 2.\rPlease position the media for Side 2!";
+
+// Side one holds tracks 1, 3 and 5, side two 2 and 4; the wizard is off
+// unless a test turns it on.
 class DubbingTest : public MainWindowTest {
 protected:
     DubbingTest()
     {
         Insert('D', kFiveTracks);
+        SetInstructions(false);
         Tick();
         TCDMainFrm& W = Window();
         SetItems(*RecordDlg->Side1LB, {"1\t00:02", "3\t00:02", "5\t00:01"});
@@ -159,7 +166,50 @@ protected:
         };
     }
 
+    static void SetInstructions(bool Shown)
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kNoRecordInstructions, !Shown);
+    }
+
+    // The user's answers in "Recording Options" (the side choice, OK) and in
+    // the notice ("I understand").
+    void AnswerRecordingOptions(const std::string& WhichSide = "Both Sides")
+    {
+        user.Work("Recording Options", "", [WhichSide](TCustomForm& Form) {
+                auto& Dialog = static_cast<TRecordDlg&>(Form);
+                Dialog.WhichSideRBG->SetItemIndex(Dialog.WhichSideRBG->Items()->IndexOf(WhichSide));
+                TScriptedUser::ClickControl(Form, "OKBtn");
+            })
+            .Click("Copyrighted Works", "", "I understand");
+    }
+
+    // Records the sides chosen; SideTwo answers the side two prompt when
+    // one is due.
+    void Record(const std::string& WhichSide = "Both Sides", TModalResult SideTwo = mrNone)
+    {
+        AnswerRecordingOptions(WhichSide);
+        if (SideTwo != mrNone)
+            user.Answer("Confirm", kSideTwoPrompt, SideTwo);
+        Window().RecordBtnClick(nullptr);
+    }
+
     void Run() { RunUntil([] { return RecordState == kRecordIdle; }); }
+
+    // The user's Play after a run: it plays on to the disc's end.
+    void ExpectPlayToPlayOn()
+    {
+        TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;
+        Player.SetPosition(TrackStart(1));
+        // What the run left to notify first.
+        Application->ProcessMessages();
+        Ends.clear();
+        Window().PlayClick(nullptr);
+        ASSERT_EQ(Player.Mode(), mpPlaying) << Player.ErrorMessage();
+        RunUntil([&] { return !Ends.empty(); });
+        ASSERT_EQ(Ends.size(), 1u);
+        EXPECT_EQ(MCI_TMSF_TRACK(Ends[0]), 5);
+    }
 
     static uint32_t TrackStart(int Track) { return MCI_MAKE_TMSF(BYTE(Track), 0, 0, 0); }
 
@@ -170,8 +220,7 @@ protected:
 TEST_F(DubbingTest, PlaysEachTrackFromItsStartToItsEndWithThePromptBetweenTheSides)
 {
     const uint64_t Start = clock.Now();
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrOk);
-    Window().StartDubbing(false);
+    Record("Both Sides", mrOk);
     EXPECT_EQ(RecordState, kRecordDubbing);
     Run();
     TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;
@@ -190,8 +239,7 @@ TEST_F(DubbingTest, PlaysEachTrackFromItsStartToItsEndWithThePromptBetweenTheSid
 
 TEST_F(DubbingTest, AbortAtThePromptEndsTheRunAfterSideOne)
 {
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrAbort);
-    Window().StartDubbing(false);
+    Record("Both Sides", mrAbort);
     Run();
     TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;
     EXPECT_EQ(Ends.size(), 3u);
@@ -202,21 +250,126 @@ TEST_F(DubbingTest, AbortAtThePromptEndsTheRunAfterSideOne)
 TEST_F(DubbingTest, AnEmptySideTwoStillPromptsOnce)
 {
     RecordDlg->Side2LB->Clear();
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrOk);
-    Window().StartDubbing(false);
+    Record("Both Sides", mrOk);
     Run();
     EXPECT_EQ(Ends.size(), 3u);
     EXPECT_EQ(Window().MediaPlayer1->TimeFormat(), tfTMSF);
 }
 
-TEST_F(DubbingTest, SideTwoOnlyStartsWithThePrompt)
+TEST_F(DubbingTest, SideTwoAloneOrAfterAnEmptySideOneStartsWithThePrompt)
 {
-    user.Answer("Confirm", "Ready to record Side 2.\rPlease position the media for Side 2!", mrOk);
-    Window().StartDubbing(true);
+    for (const bool EmptySideOne : {false, true}) {
+        if (EmptySideOne)
+            RecordDlg->Side1LB->Clear();
+        Ends.clear();
+        Record(EmptySideOne ? "Both Sides" : "Side Two", mrOk);
+        Run();
+        ASSERT_EQ(Ends.size(), 2u);
+        EXPECT_EQ(Ends[0], TrackStart(3));
+        EXPECT_EQ(Ends[1], TrackStart(5));
+    }
+}
+
+TEST_F(DubbingTest, AbortAtThePromptOfSideTwoAloneLeavesPlayAsItWas)
+{
+    Record("Side Two", mrAbort);
     Run();
-    ASSERT_EQ(Ends.size(), 2u);
-    EXPECT_EQ(Ends[0], TrackStart(3));
-    EXPECT_EQ(Ends[1], TrackStart(5));
+    EXPECT_TRUE(Ends.empty());
+    ExpectPlayToPlayOn();
+}
+
+TEST_F(DubbingTest, CancelledOptionsStartNothing)
+{
+    user.Click("Recording Options", "", "Cancel");
+    Window().RecordBtnClick(nullptr);
+    EXPECT_NE(RecordState, kRecordDubbing);
+    EXPECT_EQ(Window().MediaPlayer1->Mode(), mpStopped);
+    ExpectPlayToPlayOn();
+}
+
+TEST_F(DubbingTest, NothingToRecordIsRefused)
+{
+    const struct {
+        const char* WhichSide;
+        bool EmptySideOne;
+    } Cases[] = {{"Both Sides", true}, {"Side Two", false}};
+    RecordDlg->Side2LB->Clear();
+    for (const auto& Case : Cases) {
+        if (Case.EmptySideOne)
+            RecordDlg->Side1LB->Clear();
+        AnswerRecordingOptions(Case.WhichSide);
+        user.Answer(Application->Title(),
+                    "There are no tracks to record. Place tracks on the sides of the tape in the Recording Options "
+                    "first.",
+                    mrOk);
+        Window().RecordBtnClick(nullptr);
+        EXPECT_NE(RecordState, kRecordDubbing) << Case.WhichSide;
+        EXPECT_EQ(Window().MediaPlayer1->Mode(), mpStopped) << Case.WhichSide;
+    }
+    ExpectPlayToPlayOn();
+}
+
+TEST_F(DubbingTest, AConversionSizeIsNotAvailableAndTheTapeSizeGoesBack)
+{
+    TRadioGroup& Sizes = *RecordDlg->TapeSizeRBG;
+    Sizes.SetItemIndex(Sizes.Items()->IndexOf("90 minutes"));
+    const std::vector<std::string> Side1{"5\t00:01", "1\t00:02"};
+    SetItems(*RecordDlg->Side1LB, Side1);
+    Window().SaveIni->SetEnabled(true);
+    user.Work("Recording Options", "", [&](TCustomForm& Form) {
+            Sizes.SetItemIndex(Sizes.Items()->IndexOf("CD -> .MP3"));
+            TScriptedUser::ClickControl(Form, "nmAddAllTrks");
+            TScriptedUser::ClickControl(Form, "OKBtn");
+        })
+        .Click("Copyrighted Works", "", "I understand")
+        .Answer(Application->Title(),
+                "\"CD -> .MP3\" is not available yet: tracks can't be converted to files. Choose a tape size to "
+                "record to tape.",
+                mrOk);
+    Window().RecordBtnClick(nullptr);
+    EXPECT_NE(RecordState, kRecordDubbing);
+    EXPECT_EQ(TapeSizeOf(*RecordDlg), "90 minutes");
+    EXPECT_EQ(ItemsOf(*RecordDlg->Side1LB), Side1);
+    EXPECT_EQ(Sizes.Tag(), 0);
+    EXPECT_FALSE(Window().SaveIni->Enabled());
+    EXPECT_EQ(user.Pending(), 0u);
+}
+
+TEST_F(DubbingTest, TheDialogIsPresetFromTheSettings)
+{
+    const struct {
+        const char* Settings;
+        bool ShowInstructions;
+        bool WavTemporary;
+        const char* WavFolder;
+        bool Mp3Temporary;
+        const char* Mp3Folder;
+        bool DeleteWavs;
+    } Cases[] = {
+        {"", true, false, "C:\\", false, "C:\\", true},
+        {"[Global]\r\nNoRecordInstructions=1\r\n[CD2Wav]\r\nDestinationDir=D:\\Wav\r\n"
+         "[Wav2MP3]\r\nUseTempFolder=1\r\nDestinationDir=D:\\Mp3\r\nDelWavs=0\r\n",
+         false, false, "D:\\Wav", true, nullptr, false},
+    };
+    for (const auto& Case : Cases) {
+        std::ofstream(machine.DriveC() / "WINDOWS" / "Velmorin.ini", std::ios::binary) << Case.Settings;
+        RecordDlg->WhichSideRBG->SetItemIndex(0);
+        user.Work("Recording Options", "", [&](TCustomForm&) {
+            TRecordDlg& Dialog = *RecordDlg;
+            EXPECT_EQ(Dialog.ShowRecInstCB->Checked(), Case.ShowInstructions);
+            EXPECT_EQ(Dialog.TempDirCB->Checked(), Case.WavTemporary);
+            EXPECT_EQ(Dialog.DDirectoryEB->Text(), Case.WavFolder);
+            EXPECT_EQ(Dialog.mp3TempdirChkBox->Checked(), Case.Mp3Temporary);
+            if (Case.Mp3Folder)
+                EXPECT_EQ(Dialog.mp3ddirEB->Text(), Case.Mp3Folder);
+            else
+                EXPECT_FALSE(Dialog.mp3ddirEB->Enabled());
+            EXPECT_EQ(Dialog.DelWavChkBox->Checked(), Case.DeleteWavs);
+            EXPECT_EQ(Dialog.WhichSideRBG->ItemIndex(), 2);
+            Dialog.SetModalResult(mrCancel);
+        });
+        Window().RecordBtnClick(nullptr);
+    }
 }
 
 }  // namespace
