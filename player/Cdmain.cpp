@@ -67,8 +67,6 @@ constexpr char kSideTwoPrompt[] = "Ready to record Side 2.\rPlease position the 
 constexpr char kNothingToRecord[] =
     "There are no tracks to record. Place tracks on the sides of the tape in the Recording Options first.";
 constexpr char kBothSides[] = "Both Sides";
-// A tape size group's Tag that makes its next click do nothing.
-constexpr int32_t kSwallowClick = 255;
 constexpr MCIERROR kDriverMissing = MCIERR_CANNOT_LOAD_DRIVER;
 constexpr MCIERROR kDeviceInUse = MCIERR_MUST_USE_SHAREABLE;
 constexpr uint32_t kNormalInterval = 1000;
@@ -813,12 +811,8 @@ void TCDMainFrm::RefuseConversion(const std::string& TapeSize)
 {
     ShowMessage("\"" + TapeSize + "\" is not available yet: tracks can't be converted to files. "
                 "Choose a tape size to record to tape.");
-    // Back to the last tape size as it was planned: the click that the
-    // change makes is swallowed, so the sides are not planned afresh.
-    TRadioGroup& Sizes = *RecordDlg->TapeSizeRBG;
-    Sizes.SetTag(kSwallowClick);
-    Sizes.SetItemIndex(RecordDlg->FSavedTapeSize);
-    Sizes.SetTag(0);
+    // Back to the last tape size, the sides as the user left them.
+    RecordDlg->RestoreSavedTapeSize();
 }
 
 bool TCDMainFrm::TapePrepared()

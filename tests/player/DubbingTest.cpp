@@ -4,7 +4,9 @@
 #include "tests/player/MainWindowFixture.h"
 
 #include "platform/classes/ExtCtrls.h"
+#include "platform/classes/Buttons.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/classes/Timer.h"
 #include "platform/win/CdMedia.h"
 #include "player/Mplayer_TQ_Win32.h"
 
@@ -22,6 +24,12 @@ std::vector<std::string> ItemsOf(const TCustomListBox& Box)
     for (int32_t I = 0; I < Box.Items()->Count(); ++I)
         Items.push_back(Box.Items()->Strings(I));
     return Items;
+}
+
+void Select(TCustomListBox& Box, const std::vector<int32_t>& Indexes)
+{
+    for (const int32_t Index : Indexes)
+        Box.SetSelected(Index, true);
 }
 
 void SetItems(TCustomListBox& Box, const std::vector<std::string>& Items)
@@ -144,18 +152,15 @@ TEST_F(TapePlanOfDiscTest, TheSidesAreEmptiedWhileNoDiscIsThere)
 
 constexpr char kSideTwoPrompt[] = "Ready to record Side 2.\rPlease position the media for Side 2!";
 
-// Side one holds tracks 1, 3 and 5, side two 2 and 4; the wizard is off
-// unless a test turns it on.
-class DubbingTest : public MainWindowTest {
+// The five tracks' disc loaded (its new plan: every track on side one) and
+// the place where each play of the device ended.
+class RecordingTest : public MainWindowTest {
 protected:
-    DubbingTest()
+    RecordingTest()
     {
         Insert('D', kFiveTracks);
-        SetInstructions(false);
         Tick();
         TCDMainFrm& W = Window();
-        SetItems(*RecordDlg->Side1LB, {"1\t00:02", "3\t00:02", "5\t00:01"});
-        SetItems(*RecordDlg->Side2LB, {"2\t00:02", "4\t00:02"});
         // Each play's end, as the track and time where the device stopped.
         Previous = W.MediaPlayer1->OnNotify;
         W.MediaPlayer1->OnNotify = [this](TObject* Sender) {
@@ -164,12 +169,6 @@ protected:
                 Ends.push_back(Player.Position());
             Previous(Sender);
         };
-    }
-
-    static void SetInstructions(bool Shown)
-    {
-        TIniFile Ini(kVelmorinIni);
-        WriteSetting(Ini, kNoRecordInstructions, !Shown);
     }
 
     // The user's answers in "Recording Options" (the side choice, OK) and in
@@ -215,6 +214,18 @@ protected:
 
     TNotifyEvent Previous;
     std::vector<uint32_t> Ends;
+};
+
+// Side one holds tracks 1, 3 and 5, side two 2 and 4; no wizard.
+class DubbingTest : public RecordingTest {
+protected:
+    DubbingTest()
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kNoRecordInstructions, true);
+        SetItems(*RecordDlg->Side1LB, {"1\t00:02", "3\t00:02", "5\t00:01"});
+        SetItems(*RecordDlg->Side2LB, {"2\t00:02", "4\t00:02"});
+    }
 };
 
 TEST_F(DubbingTest, PlaysEachTrackFromItsStartToItsEndWithThePromptBetweenTheSides)
@@ -370,6 +381,75 @@ TEST_F(DubbingTest, TheDialogIsPresetFromTheSettings)
         });
         Window().RecordBtnClick(nullptr);
     }
+}
+
+// The whole run as the user makes it: the new disc's 60-minute plan, two
+// tracks moved to side two in the dialog, the notice, the wizard, side one
+// track by track, the side two prompt, side two, and the player idle again.
+TEST_F(RecordingTest, ARunFromTheRecordButtonToItsEnd)
+{
+    TCDMainFrm& W = Window();
+    ASSERT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 3, 4, 5");
+    user.Work("Recording Options", "", [](TCustomForm& Form) {
+            TRecordDlg& Dialog = static_cast<TRecordDlg&>(Form);
+            Select(*Dialog.Side1LB, {3, 4});
+            Dialog.RemS1->Click();
+            Select(*Dialog.LftOvrLB, {0, 1});
+            Dialog.AddS2->Click();
+            TScriptedUser::ClickControl(Form, "OKBtn");
+        })
+        .Click("Copyrighted Works", "", "I understand")
+        .Work("Preparation to Record your CD", "", [](TCustomForm& Form) {
+            for (const char* Button : {"NextBtn", "NextBtn", "OKBtn"})
+                TScriptedUser::ClickControl(Form, Button);
+        })
+        .Answer("Confirm", kSideTwoPrompt, mrOk);
+    const uint64_t Start = clock.Now();
+    W.RecordBtn->Click();
+
+    EXPECT_EQ(RecordState, kRecordDubbing);
+    EXPECT_EQ(W.MediaPlayer1->Mode(), mpPlaying);
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+    EXPECT_EQ(W.TrkInfo->Color(), clRed);
+    EXPECT_EQ(W.UpDateTmr->Interval(), 250u);
+    EXPECT_FALSE(W.RecordBtn->Enabled());
+    EXPECT_FALSE(W.Play->Enabled());
+    EXPECT_TRUE(W.Stop->Enabled());
+    const std::string Section = "CD" + std::to_string(kFiveTracksKey);
+    EXPECT_EQ(Read(Section, "Side1Tracks"), "1, 2, 3");
+    EXPECT_EQ(Read(Section, "Side2Tracks"), "4, 5");
+
+    // Side one plays on, one track after the other, then side two.
+    const std::vector<uint32_t> Expected{TrackStart(2), TrackStart(3), TrackStart(4), TrackStart(5)};
+    for (std::size_t I = 0; I < Expected.size(); ++I) {
+        RunUntil([&] { return Ends.size() > I; });
+        EXPECT_EQ(Ends[I], Expected[I]) << I;
+        EXPECT_EQ(RecordState, kRecordDubbing) << I;
+        EXPECT_NEAR(double(clock.Now() - Start), 2000.0 * double(I + 1), 20.0) << I;
+    }
+    EXPECT_EQ(user.Pending(), 0u);  // the prompt came between the sides
+    RunUntil([] { return RecordState == kRecordIdle; });
+    EXPECT_NEAR(double(clock.Now() - Start), 10000.0 - 13, 20.0);
+    EXPECT_EQ(Ends.size(), 5u);
+
+    // The run is over: the transport and the readout are the player's again.
+    W.UpDateTmrTimer(nullptr);
+    EXPECT_NE(W.MediaPlayer1->Mode(), mpPlaying);
+    EXPECT_TRUE(W.RecordBtn->Enabled());
+    EXPECT_TRUE(W.Play->Enabled());
+    EXPECT_EQ(W.TrkInfo->Color(), clBlack);
+    EXPECT_EQ(W.MediaPlayer1->TimeFormat(), tfTMSF);
+}
+
+TEST_F(RecordingTest, CancelInTheWizardLeavesNothingArmed)
+{
+    user.Work("Recording Options", "", [](TCustomForm& Form) { TScriptedUser::ClickControl(Form, "OKBtn"); })
+        .Click("Copyrighted Works", "", "I understand")
+        .Click("Preparation to Record your CD", "", "CancelBtn");
+    Window().RecordBtnClick(nullptr);
+    EXPECT_NE(RecordState, kRecordDubbing);
+    EXPECT_EQ(Window().MediaPlayer1->Mode(), mpStopped);
+    ExpectPlayToPlayOn();
 }
 
 }  // namespace

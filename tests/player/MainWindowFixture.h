@@ -9,6 +9,7 @@
 #include "player/Cdmain.h"
 #include "player/Corrinfo.h"
 #include "player/recording/Copyrite.h"
+#include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -38,6 +39,7 @@ protected:
         CDDBpostFrm = nullptr;
         PictureEditorDlg2 = nullptr;
         CDImageFrm = nullptr;
+        TapePrepDlg = nullptr;
     }
 
     TCDMainFrm& Window()
