@@ -147,6 +147,13 @@ uint32_t TrackOfItem(TCustomListBox& Side, int32_t Index)
 
 int32_t CountOf(const TCustomListBox& Side) { return Side.Items()->Count(); }
 
+// The chosen item's text; "" when none is chosen (a saved tape size that
+// matches no item).
+std::string ChosenItem(const TRadioGroup& Group)
+{
+    return Group.ItemIndex() >= 0 ? Group.Items()->Strings(Group.ItemIndex()) : std::string();
+}
+
 // A temporary-folder check box and its folder edit from the settings: the
 // folder only when the box is off.
 void PresetFolder(TCustomIniFile& Ini, TCheckBox& UseTemporary, TEdit& Folder, const TBoolSetting& UseTemporarySetting,
@@ -775,7 +782,7 @@ void TCDMainFrm::RecordBtnClick(TObject*)
         UpDateTmrTimer(nullptr);
         return;
     }
-    const std::string TapeSize = RecordDlg->TapeSizeRBG->Items()->Strings(RecordDlg->TapeSizeRBG->ItemIndex());
+    const std::string TapeSize = ChosenItem(*RecordDlg->TapeSizeRBG);
     if (AnsiUpperCase(TapeSize).find("CD") != std::string::npos) {
         SaveIni->SetEnabled(false);
         RefuseConversion(TapeSize);
@@ -783,11 +790,10 @@ void TCDMainFrm::RecordBtnClick(TObject*)
     }
     SyncDiscData(true);
     SaveIni->SetEnabled(false);
-    TRadioGroup& WhichSide = *RecordDlg->WhichSideRBG;
     // A run without tracks on side one starts with side two, as one of side
     // two alone does.
-    const bool SideTwoOnly = AnsiUpperCase(WhichSide.Items()->Strings(WhichSide.ItemIndex())) == "SIDE TWO" ||
-                             CountOf(*RecordDlg->Side1LB) == 0;
+    const bool SideTwoOnly =
+        AnsiUpperCase(ChosenItem(*RecordDlg->WhichSideRBG)) == "SIDE TWO" || CountOf(*RecordDlg->Side1LB) == 0;
     if (SideTwoOnly && CountOf(*RecordDlg->Side2LB) == 0) {
         ShowMessage(kNothingToRecord);
         return;

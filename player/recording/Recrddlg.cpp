@@ -345,6 +345,12 @@ TRecordDlg::TRecordDlg(TComponent* AOwner) : TForm(AOwner)
     InitForm();
 }
 
+TRecordDlg::~TRecordDlg()
+{
+    if (RecordDlg == this)
+        RecordDlg = nullptr;
+}
+
 void TRecordDlg::FindComponents()
 {
     OKBtn = StoredComponent<TButton>(*this, "OKBtn");

@@ -24,6 +24,8 @@ class TQuenmarkMediaPlayer;
 class TRecordDlg : public TForm {
 public:
     explicit TRecordDlg(TComponent* AOwner);
+    // RecordDlg is cleared when it names this dialog.
+    ~TRecordDlg() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }

@@ -129,11 +129,31 @@ TEST_F(TapePlanOfDiscTest, ANewDiscIsPlannedFromItsOwnTracksAfterAnother)
     const std::string First = "CD" + std::to_string(4000 + 4000 + 3986);
     SetItems(*RecordDlg->Side1LB, {"3\t00:04"});
     Window().SyncDiscData(true);
+    // The dialog shown and hidden once leaves its device control disabled.
+    user.Click("Recording Options", "", "Cancel");
+    Window().RecordBtnClick(nullptr);
     Insert('D', kFiveTracks);
     Window().SyncDiscData(false);
     EXPECT_EQ(Read(Section, "Side1Tracks"), "1, 2, 3, 4, 5");
     EXPECT_EQ(ItemsOf(*RecordDlg->Side1LB).size(), 5u);
     EXPECT_EQ(Read(First, "Side1Tracks"), "3");
+}
+
+TEST_F(TapePlanOfDiscTest, TheDeviceLentToTheDialogIsTakenBackWhicheverGoesFirst)
+{
+    Insert('D', kFiveTracks);
+    for (const bool WindowFirst : {true, false}) {
+        Tick();
+        ASSERT_EQ(RecordDlg->FMediaPlayer, Window().MediaPlayer1);
+        if (WindowFirst) {
+            delete CDMainFrm;
+            EXPECT_EQ(RecordDlg->FMediaPlayer, nullptr);
+        } else {
+            delete RecordDlg;
+            EXPECT_EQ(RecordDlg, nullptr);
+            delete CDMainFrm;
+        }
+    }
 }
 
 TEST_F(TapePlanOfDiscTest, TheSidesAreEmptiedWhileNoDiscIsThere)
@@ -250,6 +270,8 @@ TEST_F(DubbingTest, PlaysEachTrackFromItsStartToItsEndWithThePromptBetweenTheSid
 
 TEST_F(DubbingTest, AbortAtThePromptEndsTheRunAfterSideOne)
 {
+    // A saved tape size that matches no item records as any other.
+    RecordDlg->TapeSizeRBG->SetItemIndex(-1);
     Record("Both Sides", mrAbort);
     Run();
     TQuenmarkMediaPlayer& Player = *Window().MediaPlayer1;

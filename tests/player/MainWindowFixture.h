@@ -30,10 +30,10 @@ class MainWindowTest : public PlayerTest {
 protected:
     explicit MainWindowTest(const char* MachineIni = kOneDrive) : PlayerTest(MachineIni) {}
 
-    // The application frees the forms it made; their globals go with it.
+    // The application frees the forms it made; the globals of those that
+    // don't clear their own go with it.
     ~MainWindowTest() override
     {
-        RecordDlg = nullptr;
         AgreementDlg = nullptr;
         CorInfoDlg = nullptr;
         CDDBpostFrm = nullptr;
