@@ -5,7 +5,7 @@ object TapePrepDlg: TTapePrepDlg
   BorderStyle = bsDialog
   Caption = 'Preparation to Record your CD'
   ClientHeight = 330
-  ClientWidth = 460
+  ClientWidth = 500
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Position = poScreenCenter
@@ -14,7 +14,7 @@ object TapePrepDlg: TTapePrepDlg
   object Prepnbk: TTabbedNotebook
     Left = 8
     Top = 8
-    Width = 444
+    Width = 484
     Height = 280
     TabFont.Height = -11
     TabFont.Name = 'MS Sans Serif'
@@ -401,7 +401,7 @@ object TapePrepDlg: TTapePrepDlg
       object ConIns: TMemo
         Left = 192
         Top = 8
-        Width = 236
+        Width = 276
         Height = 228
         Lines.Strings = (
           'Connect your tape deck to the computer.'
@@ -410,11 +410,10 @@ object TapePrepDlg: TTapePrepDlg
             'phono (RCA) plugs at the other: a stereo plug to phono "Y" ' +
             'adapter, sold in most electronics stores.'
           ''
-          'Plug the mini-plug into the LINE OUT jack of your sound card. ' +
-            'Do not use the speaker or headphone jack: that output is ' +
-            'amplified and will distort the recording. Plug the two phono ' +
-            'plugs into the LINE IN jacks of the tape deck, red to R and ' +
-            'white to L.'
+          'Plug the mini-plug into the LINE OUT jack of your sound card, ' +
+            'not the amplified speaker or headphone jack, which would ' +
+            'distort the recording. Plug the two phono plugs into the LINE ' +
+            'IN jacks of the tape deck, red to R and white to L.'
           ''
           'If the controller card of your CD-ROM drive has phono output ' +
             'jacks of its own, you may connect the tape deck to those ' +
@@ -807,7 +806,7 @@ object TapePrepDlg: TTapePrepDlg
       object Step2Inst: TMemo
         Left = 192
         Top = 8
-        Width = 236
+        Width = 276
         Height = 228
         Lines.Strings = (
           'Put a tape in the tape deck.'
@@ -1208,7 +1207,7 @@ object TapePrepDlg: TTapePrepDlg
       object VolIns: TMemo
         Left = 192
         Top = 8
-        Width = 236
+        Width = 276
         Height = 164
         Lines.Strings = (
           'Set the volume and start recording.'
@@ -1258,7 +1257,7 @@ object TapePrepDlg: TTapePrepDlg
     end
   end
   object PrevBtn: TButton
-    Left = 204
+    Left = 244
     Top = 296
     Width = 75
     Height = 25
@@ -1267,7 +1266,7 @@ object TapePrepDlg: TTapePrepDlg
     OnClick = PrevBtnClick
   end
   object NextBtn: TButton
-    Left = 287
+    Left = 327
     Top = 296
     Width = 75
     Height = 25
@@ -1276,7 +1275,7 @@ object TapePrepDlg: TTapePrepDlg
     OnClick = NextBtnClick
   end
   object CancelBtn: TButton
-    Left = 377
+    Left = 417
     Top = 296
     Width = 75
     Height = 25
