@@ -453,6 +453,24 @@ TEST_F(DriveChangeTest, ABusyDriveIsMarkedAndTheOldOneReopened)
     EXPECT_EQ(Player().FileName(), "E:");
 }
 
+TEST_F(DriveChangeTest, AChangeMadeWithinATickDoesNotWaitForIt)
+{
+    TCDMainFrm& W = Edited();
+    W.SaveIni->SetEnabled(false);
+    // The user's choice arrives while the tick pumps messages.
+    Application->OnMessage = [this](MSG& Msg, bool& Handled) {
+        Handled = Msg.message == WM_APP;
+        if (Handled)
+            ChangeTo(1);
+    };
+    PostMessageA(0, WM_APP, 0, 0);
+    Tick();
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(Player().FileName(), "E:");
+    EXPECT_EQ(W.DriveCB->Tag(), 1);
+    EXPECT_EQ(W.TotalT->Caption(), " [03] 00:17 ");
+}
+
 TEST_F(DriveChangeTest, TheChosenDriveShowsTheDriveBitmap)
 {
     TCDMainFrm& W = Started();
