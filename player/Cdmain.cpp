@@ -120,6 +120,14 @@ public:
 // A track list item: the number, a TAB and the name.
 std::string TrackNameItem(int32_t Track, const std::string& Name) { return IntToStr(Track) + "\t" + Name; }
 
+// The name of a track list item: all after its first TAB, since a name (one
+// looked up, say) may hold TABs of its own that the list's columns would cut.
+std::string TrackNameOfItem(const std::string& Item)
+{
+    const size_t Tab = Item.find('\t');
+    return Tab == std::string::npos ? std::string() : Item.substr(Tab + 1);
+}
+
 // The program's arguments after its name.
 std::vector<std::string> ProgramArguments()
 {
@@ -587,7 +595,9 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
             ShowMessage("Sorry, all your CDROM devices are currently busy. Please free one of those devices before "
                         "continuing to use this program!");
             UpDateTmr->SetEnabled(false);
+            // No drive is open: choosing any one of them is a change.
             DriveCB->SetItemIndex(-1);
+            DriveCB->SetTag(-1);
             MediaPlayer1->SetTag(kDeviceReady);
             formReady_ = true;
             return TFirstTick::EndTick;
@@ -1090,7 +1100,7 @@ TDiscTitles TCDMainFrm::ShownDiscTitles() const
 {
     TDiscTitles Titles{ArtistNameEB->Text(), TitleNameEB->Text(), {}};
     for (int32_t I = 0; I < TrackNameTCB->Items()->Count(); ++I)
-        Titles.TrackNames.push_back(TrackNameTCB->GetColumnText(I, 1));
+        Titles.TrackNames.push_back(TrackNameOfItem(TrackNameTCB->Items()->Strings(I)));
     return Titles;
 }
 
@@ -1142,7 +1152,7 @@ TModalResult TCDMainFrm::CorrectTrackName(int32_t Index, int32_t Count)
 {
     TCorInfoDlg& Dialog = *CorInfoDlg;
     const std::string Number = TrackNameTCB->GetColumnText(Index, 0);
-    const std::string Name = TrackNameTCB->GetColumnText(Index, 1);
+    const std::string Name = TrackNameOfItem(TrackNameTCB->Items()->Strings(Index));
     Dialog.GroupBox1->SetCaption("Track " + Number + "'s Old Value");
     Dialog.OldLbl->SetCaption(Name);
     Dialog.NewValueEB->SetText(Name);
@@ -1159,7 +1169,7 @@ TModalResult TCDMainFrm::CorrectTrackName(int32_t Index, int32_t Count)
 void TCDMainFrm::StoreCorrectedName(int32_t Index)
 {
     const std::string NewName = CorInfoDlg->NewValueEB->Text();
-    if (Trim(NewName) == Trim(TrackNameTCB->GetColumnText(Index, 1)))
+    if (Trim(NewName) == Trim(TrackNameOfItem(TrackNameTCB->Items()->Strings(Index))))
         return;
     const std::string Number = TrackNameTCB->GetColumnText(Index, 0);
     TrackNameTCB->Items()->SetStrings(Index, Number + "\t" + NewName);
@@ -1192,7 +1202,8 @@ void TCDMainFrm::DriveCBChange(TObject*)
     // A tick that is still running is the one this change was made in (its
     // message pumping): waiting for it would never end.
     Application->ProcessMessages();
-    MediaPlayer1->Close();
+    if (MediaPlayer1->DeviceID() != 0)
+        MediaPlayer1->Close();
     ClearDisplay();
     RecordState = uint8_t(MediaPlayer1->Mode());
     try {
@@ -1233,6 +1244,8 @@ void TCDMainFrm::ReopenAfterBusyDrive(int32_t New, int32_t Old)
 {
     MarkDriveBusy(New);
     DriveCB->SetItemIndex(Old);
+    if (Old < 0)
+        return;
     try {
         OpenDrive(Old);
     } catch (const EMCIDeviceError&) {

@@ -259,6 +259,21 @@ TEST_F(MainCommandsTest, TrackNamesAreSavedIntoTheDiscsSection)
     EXPECT_EQ(Read(Section, "Track3"), "Track 3");
 }
 
+TEST_F(MainCommandsTest, ANameHoldingATabIsSavedWhole)
+{
+    const std::string Section = "CD" + std::to_string(kDiscKey);
+    {
+        TIniFile Ini(kVelmorinIni);
+        Ini.WriteString(Section, "Side1Tracks", "1, 2, 3");
+        Ini.WriteString(Section, "Track2", "Live\tat home");
+    }
+    TCDMainFrm& W = Started();
+    EXPECT_EQ(W.TrackNameTCB->Items()->Strings(1), "2\tLive\tat home");
+    W.ArtistNameEB->SetText("The Testers");
+    W.SaveIniClick(nullptr);
+    EXPECT_EQ(Read(Section, "Track2"), "Live\tat home");
+}
+
 TEST_F(MainCommandsTest, EnterInAnEditMovesToTheNextControl)
 {
     TCDMainFrm& W = Started();
@@ -451,6 +466,32 @@ TEST_F(DriveChangeTest, ABusyDriveIsMarkedAndTheOldOneReopened)
     ChangeTo(1);
     EXPECT_EQ(W.DriveCB->Items()->Strings(1), "E:");
     EXPECT_EQ(Player().FileName(), "E:");
+}
+
+TEST_F(DriveChangeTest, AfterEveryDriveWasBusyEachCanBeChosen)
+{
+    Insert('D');
+    char Answer[8];
+    ASSERT_EQ(mciSendStringA("open D: type cdaudio alias held1 wait", Answer, sizeof Answer, 0), 0u);
+    ASSERT_EQ(mciSendStringA("open E: type cdaudio alias held2 wait", Answer, sizeof Answer, 0), 0u);
+    user.Answer(Application->Title(), "", mrOk);
+    Tick();
+    TCDMainFrm& W = Window();
+    ASSERT_EQ(W.DriveCB->ItemIndex(), -1);
+    // Still busy: marked, and nothing is open (the wait for a disc ends at
+    // once, the window being inactive).
+    W.Hide();
+    ChangeTo(1);
+    EXPECT_EQ(W.DriveCB->Items()->Strings(1), "E: is in use by another program");
+    EXPECT_EQ(W.DriveCB->ItemIndex(), -1);
+    EXPECT_EQ(Player().DeviceID(), 0u);
+    mciSendStringA("close held1", nullptr, 0, 0);
+    ChangeTo(0);
+    EXPECT_EQ(Player().FileName(), "D:");
+    EXPECT_EQ(W.DriveCB->Tag(), 0);
+    EXPECT_EQ(Instance("D:"), Handle());
+    EXPECT_EQ(W.TotalT->Caption(), " [03] 00:21 ");
+    mciSendStringA("close held2", nullptr, 0, 0);
 }
 
 TEST_F(DriveChangeTest, AChangeMadeWithinATickDoesNotWaitForIt)
