@@ -1127,7 +1127,8 @@ void TCDMainFrm::SaveIniClick(TObject*)
 void TCDMainFrm::EditTrkClick(TObject*)
 {
     const int32_t Count = TrackNameTCB->Items()->Count();
-    if (Count == 0)
+    // One correction at a time: a second loop would store its answers too.
+    if (Count == 0 || (CorInfoDlg && CorInfoDlg->Visible()))
         return;
     if (!CorInfoDlg)
         Application->CreateForm(CorInfoDlg);
@@ -1135,6 +1136,11 @@ void TCDMainFrm::EditTrkClick(TObject*)
     int32_t Index = std::max(Selected, 0);
     for (;;) {
         const TModalResult Result = CorrectTrackName(Index, Count);
+        // The disc went while the dialog was up: its names went with it.
+        if (TrackNameTCB->Items()->Count() != Count) {
+            CorInfoDlg->Hide();
+            return;
+        }
         if (Result == mrOk || Result == mrPriorTrack || Result == mrNextTrack)
             StoreCorrectedName(Index);
         if (Result == mrPriorTrack && Index > 0)

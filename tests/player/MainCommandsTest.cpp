@@ -92,6 +92,17 @@ TEST_F(MainCommandsTest, TheReadoutsFollowTheTrackPlaying)
     EXPECT_FALSE(W.TrackNameTCB->Enabled());
 }
 
+TEST_F(MainCommandsTest, TheTrackListKeepsTheUsersItemWhileFocused)
+{
+    TCDMainFrm& W = Started();
+    W.TrackNameTCBEnter(nullptr);
+    W.PlayClick(nullptr);
+    RunUntil([&] { return W.TrkInfo->Caption().rfind(" [02]", 0) == 0; });
+    EXPECT_EQ(W.TrackNameTCB->ItemIndex(), 0);
+    W.TrackNameTCBExit(nullptr);
+    RunUntil([&] { return W.TrackNameTCB->ItemIndex() == 1; });
+}
+
 TEST(TrackProgressPercent, StaysWithin0To100)
 {
     const struct {
@@ -369,6 +380,28 @@ TEST_F(CorrectionTest, CancelOrHidingTheDialogStoresNothing)
         EXPECT_EQ(W.TrackNameTCB->ItemIndex(), 1) << End;
         EXPECT_EQ(CorInfoDlg->GroupBox1->Caption(), "Track 2's Old Value");
     }
+}
+
+TEST_F(CorrectionTest, TheLoopEndsWhenTheDiscGoesMeanwhile)
+{
+    TCDMainFrm& W = Started();
+    W.TrackNameTCB->SetItemIndex(2);
+    TTimer Ejector(nullptr);
+    Ejector.SetInterval(50);
+    Ejector.OnTimer = [&](TObject*) {
+        Ejector.SetEnabled(false);
+        Player().Eject();
+        W.Hide();
+        W.CDEvents1AfterRemove(nullptr, 'D');
+        // A second click while the dialog is up starts no second loop.
+        W.EditTrkClick(nullptr);
+    };
+    Ejector.SetEnabled(true);
+    Answer({{"Changed", mrOk}});
+    W.EditTrkClick(nullptr);
+    EXPECT_EQ(W.TrackNameTCB->Items()->Count(), 0);
+    EXPECT_FALSE(CorInfoDlg->Visible());
+    EXPECT_FALSE(W.SaveIni->Enabled());
 }
 
 TEST_F(CorrectionTest, TheLoopEndsWhenTheProgramEnds)
