@@ -92,9 +92,11 @@ DWORD TMutex::Wait(DWORD milliseconds)
 }
 
 // The mutexes this process has, by name, so that its handles share one.
+// This process's named mutexes by their file, so that a name belongs to its
+// machine here as it does across processes.
 struct TNamedMutexes {
     std::mutex lock;
-    std::map<std::string, std::weak_ptr<TMutex>> byName;
+    std::map<fs::path, std::weak_ptr<TMutex>> byFile;
 };
 
 TNamedMutexes& Named()
@@ -168,10 +170,11 @@ TFound FindNamed(const std::string& name, bool create)
 {
     TNamedMutexes& named = Named();
     std::lock_guard guard(named.lock);
-    if (std::shared_ptr<TMutex> mine = named.byName[name].lock())
+    const fs::path file = MutexFolder() / FileNameOf(name);
+    if (std::shared_ptr<TMutex> mine = named.byFile[file].lock())
         return {mine, true};
     TCreationLock creation;
-    const int fd = open((MutexFolder() / FileNameOf(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         SetLastError(ErrnoToWindowsError(errno));
         return {};
@@ -183,7 +186,7 @@ TFound FindNamed(const std::string& name, bool create)
         return {};
     }
     auto mutex = std::make_shared<TMutex>(fd);
-    named.byName[name] = mutex;
+    named.byFile[file] = mutex;
     return {mutex, existed};
 }
 

@@ -56,6 +56,19 @@ TEST(Mutex, HandlesOfOneProcessShareTheMutex)
     EXPECT_EQ(ErrorOfCreating(kName), ERROR_SUCCESS) << "the last handle closed, the mutex is gone";
 }
 
+TEST(Mutex, ANameBelongsToItsMachine)
+{
+    HANDLE first = 0;
+    {
+        TTemporaryMachine one;
+        first = CreateMutexA(nullptr, FALSE, kName);
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    }
+    TTemporaryMachine other;
+    EXPECT_EQ(ErrorOfCreating(kName), ERROR_SUCCESS) << "a handle kept on another machine";
+    CloseHandle(first);
+}
+
 TEST(Mutex, OwnershipPassesBetweenThreadsAndProcesses)
 {
     TTemporaryMachine machine;
