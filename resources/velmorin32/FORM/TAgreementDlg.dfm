@@ -16,20 +16,20 @@ object AgreementDlg: TAgreementDlg
     Width = 404
     Height = 220
     Lines.Strings = (
-        'Duplicating copyrighted works, such as the music on an audio CD, without'
-        'the consent of the copyright holder is in most cases illegal.'
+        'Duplicating copyrighted works, such as the music on an audio CD, ' +
+        'without the consent of the copyright holder is in most cases illegal.'
         ''
-        'You use this program at your own risk and you alone are responsible for'
-        'what you record, convert or copy with it.'
+        'You use this program at your own risk and you alone are responsible ' +
+        'for what you record, convert or copy with it.'
         ''
-        'This program is provided as is, without warranty of any kind, expressed'
-        'or implied, including the implied warranties of merchantability and'
-        'fitness for a particular purpose. In no event shall its maker be liable'
-        'for any damages arising out of its use.'
+        'This program is provided as is, without warranty of any kind, ' +
+        'expressed or implied, including the implied warranties of ' +
+        'merchantability and fitness for a particular purpose. In no event ' +
+        'shall its maker be liable for any damages arising out of its use.'
         ''
-        'The copyright law of your country tells what you may copy for your own'
-        'use; your public library or the copyright office of your country can'
-        'tell you where to read it.')
+        'The copyright law of your country tells what you may copy for your ' +
+        'own use; your public library or the copyright office of your country ' +
+        'can tell you where to read it.')
     ReadOnly = True
     ScrollBars = ssVertical
     TabOrder = 3
