@@ -84,7 +84,7 @@ void DrawGlyphPiece(TCanvas* Canvas, const TSurface& Piece, POINT At, bool Embos
 {
     const COLORREF Transparent = Piece.ColorOf(Piece.Value(0, Piece.Height() - 1));
     TSurface Mask = MaskOfColour(Piece, Transparent);
-    const TRect Place(At.x, At.y, At.x + Piece.Width(), At.y + Piece.Height());
+    const TRect Place{At.x, At.y, At.x + Piece.Width(), At.y + Piece.Height()};
     if (!Embossed) {
         DrawMasked(Canvas, Place, Piece, Mask);
         return;
@@ -95,7 +95,7 @@ void DrawGlyphPiece(TCanvas* Canvas, const TSurface& Piece, POINT At, bool Embos
             if (GetRValue(C) >= 0xC0 && GetGValue(C) >= 0xC0 && GetBValue(C) >= 0xC0)
                 Mask.SetValue(X, Y, 1);  // light pixels vanish
         }
-    const TRect Raised(Place.left + 1, Place.top + 1, Place.right + 1, Place.bottom + 1);
+    const TRect Raised{Place.left + 1, Place.top + 1, Place.right + 1, Place.bottom + 1};
     DrawMasked(Canvas, Raised, SolidSurface(Piece.Width(), Piece.Height(), GetSysColor(COLOR_BTNHIGHLIGHT)), Mask);
     DrawMasked(Canvas, Place, SolidSurface(Piece.Width(), Piece.Height(), GetSysColor(COLOR_BTNSHADOW)), Mask);
 }
