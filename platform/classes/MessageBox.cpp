@@ -2,6 +2,7 @@
 
 #include "platform/classes/Application.h"
 #include "platform/classes/MessageForm.h"
+#include "platform/win/Icons.h"
 
 #include <optional>
 
@@ -37,6 +38,18 @@ std::optional<std::size_t> CancelIndex(const std::vector<TDialogButtonSpec>& But
     return std::nullopt;
 }
 
+// The stock icon of the MB_ICON flags, if any.
+HICON BoxIcon(UINT Type)
+{
+    switch (Type & MB_ICONMASK) {
+    case MB_ICONHAND: return LoadIconA(0, IDI_HAND);
+    case MB_ICONQUESTION: return LoadIconA(0, IDI_QUESTION);
+    case MB_ICONEXCLAMATION: return LoadIconA(0, IDI_EXCLAMATION);
+    case MB_ICONASTERISK: return LoadIconA(0, IDI_ASTERISK);
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 int32_t MessageBoxA(HWND, const char* Text, const char* Caption, UINT Type)
@@ -44,7 +57,7 @@ int32_t MessageBoxA(HWND, const char* Text, const char* Caption, UINT Type)
     const std::vector<TDialogButtonSpec> Buttons = ButtonSet(Type);
     const std::size_t Default = std::min<std::size_t>((Type >> 8) & 0xF, Buttons.size() - 1);
     auto* Form = new TMessageForm(Application, Caption ? Caption : "Error", Text ? Text : "", Buttons, Default,
-                                  CancelIndex(Buttons));
+                                  CancelIndex(Buttons), BoxIcon(Type));
     if (Type & MB_TOPMOST)
         Form->SetFormStyle(fsStayOnTop);
     return ExecuteAndFree(Form);

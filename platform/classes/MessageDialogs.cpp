@@ -2,6 +2,7 @@
 
 #include "platform/classes/Application.h"
 #include "platform/classes/MessageForm.h"
+#include "platform/win/Icons.h"
 
 #include <array>
 
@@ -36,6 +37,18 @@ std::string DialogCaption(TMsgDlgType DlgType)
     case mtInformation: return "Information";
     case mtConfirmation: return "Confirm";
     default: return Application ? Application->Title() : std::string();
+    }
+}
+
+// The stock icon of a kind of dialog; none for mtCustom.
+HICON DialogIcon(TMsgDlgType DlgType)
+{
+    switch (DlgType) {
+    case mtWarning: return LoadIconA(0, IDI_EXCLAMATION);
+    case mtError: return LoadIconA(0, IDI_HAND);
+    case mtInformation: return LoadIconA(0, IDI_ASTERISK);
+    case mtConfirmation: return LoadIconA(0, IDI_QUESTION);
+    default: return 0;
     }
 }
 
@@ -75,7 +88,7 @@ TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TM
             Cancel = Specs.size();
         Specs.push_back(Kind.Look);
     }
-    return new TMessageForm(Application, DialogCaption(DlgType), Msg, Specs, Default, Cancel);
+    return new TMessageForm(Application, DialogCaption(DlgType), Msg, Specs, Default, Cancel, DialogIcon(DlgType));
 }
 
 TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int32_t HelpCtx)

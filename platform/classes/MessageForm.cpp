@@ -1,19 +1,85 @@
 #include "platform/classes/MessageForm.h"
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ControlPaint.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int32_t kButtonWidth = 75;
-constexpr int32_t kButtonHeight = 25;
-constexpr int32_t kGap = 8;
-constexpr int32_t kMargin = 12;
-// The width of a character of the dialog font, for sizing before painting.
-constexpr int32_t kCharWidth = 6;
-constexpr int32_t kLineHeight = 13;
+// The font's dialog units: a quarter of its average character width across,
+// an eighth of its height down.
+class TDialogUnits {
+public:
+    explicit TDialogUnits(TFont* Font)
+    {
+        static const std::string Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        const detail::TMeasureDC DC(Font->Handle());
+        const auto Count = int32_t(Letters.size());
+        averageWidth_ = (DC.TextWidth(Letters.c_str(), Count) + Count / 2) / Count;
+        height_ = DC.TextHeight();
+    }
+    int32_t Across(int32_t Units) const { return MulDiv(Units, averageWidth_, 4); }
+    int32_t Down(int32_t Units) const { return MulDiv(Units, height_, 8); }
+
+private:
+    int32_t averageWidth_ = 0;
+    int32_t height_ = 0;
+};
+
+// Layout in dialog units.
+constexpr int32_t kMargin = 8;
+constexpr int32_t kIconTextGap = 10;
+constexpr int32_t kTextButtonGap = 10;
+constexpr int32_t kButtonWidth = 50;
+constexpr int32_t kButtonHeight = 14;
+constexpr int32_t kButtonGap = 4;
+
+// The widest the text may be: half the screen.
+int32_t MaxTextWidth() { return GetSystemMetrics(SM_CXSCREEN) / 2; }
+
+// Places the icon (if any) at the top left and the text to its right, both
+// starting at the top margin; returns the size they take together.
+SIZE PlaceContent(TImage* Image, TLabel& Message, const TDialogUnits& Units)
+{
+    const int32_t Margin = Units.Across(kMargin);
+    const int32_t Top = Units.Down(kMargin);
+    int32_t TextLeft = Margin;
+    int32_t Height = 0;
+    if (Image) {
+        Image->SetBounds(Margin, Top, Image->Width(), Image->Height());
+        TextLeft += Image->Width() + Units.Across(kIconTextGap);
+        Height = Image->Height();
+    }
+    // Word wrap fits the label to the text broken into lines within its width.
+    Message.SetBounds(TextLeft, Top, MaxTextWidth(), 0);
+    Message.SetWordWrap(true);
+    return SIZE{Message.Left() + Message.Width() - Margin, std::max(Height, Message.Height())};
+}
+
+// Sizes the form to the content and the row of buttons, centred below it.
+void PlaceButtons(TForm& Form, const std::vector<TButton*>& Buttons, const TDialogUnits& Units, SIZE Content)
+{
+    const int32_t Margin = Units.Across(kMargin);
+    const int32_t Top = Units.Down(kMargin);
+    const auto Count = int32_t(Buttons.size());
+    const int32_t ButtonWidth = Units.Across(kButtonWidth);
+    const int32_t ButtonGap = Units.Across(kButtonGap);
+    const int32_t RowWidth = Count * ButtonWidth + std::max(0, Count - 1) * ButtonGap;
+    const int32_t Width = std::max(RowWidth, Content.cx) + 2 * Margin;
+    const int32_t ButtonTop = Top + Content.cy + Units.Down(kTextButtonGap);
+    const int32_t ButtonHeight = Units.Down(kButtonHeight);
+    Form.SetClientWidth(Width);
+    Form.SetClientHeight(ButtonTop + ButtonHeight + Top);
+    int32_t X = (Width - RowWidth) / 2;
+    for (TButton* Button : Buttons) {
+        Button->SetBounds(X, ButtonTop, ButtonWidth, ButtonHeight);
+        X += ButtonWidth + ButtonGap;
+    }
+}
 
 }  // namespace
 
@@ -25,12 +91,22 @@ const TMetaClass& TMessageForm::StaticClass()
 
 TMessageForm::TMessageForm(TComponent* AOwner, const std::string& Caption, const std::string& Text,
                            const std::vector<TDialogButtonSpec>& Buttons, std::size_t DefaultIndex,
-                           std::optional<std::size_t> CancelIndex)
+                           std::optional<std::size_t> CancelIndex, HICON Icon)
     : TForm(AOwner), text_(Text)
 {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetCaption(Caption);
+    if (Icon)
+        AddIcon(Icon);
+    AddMessage();
+    AddButtons(Buttons, DefaultIndex, CancelIndex);
+    LayOut();
+}
+
+void TMessageForm::AddButtons(const std::vector<TDialogButtonSpec>& Buttons, std::size_t DefaultIndex,
+                              std::optional<std::size_t> CancelIndex)
+{
     for (std::size_t I = 0; I < Buttons.size(); ++I) {
         auto* Button = new TButton(this);
         Button->SetName(Buttons[I].Name);
@@ -43,33 +119,31 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& Caption, const
     }
     if (DefaultIndex < buttons_.size())
         SetActiveControl(buttons_[DefaultIndex]);
-    LayOut();
+}
+
+void TMessageForm::AddIcon(HICON Icon)
+{
+    image_ = new TImage(this);
+    image_->SetName("Image");
+    image_->Picture()->Icon()->SetHandle(Icon);
+    image_->SetAutoSize(true);
+    image_->SetParent(this);
+}
+
+// The text as it is, without "&" accelerators.
+void TMessageForm::AddMessage()
+{
+    message_ = new TLabel(this);
+    message_->SetName("Message");
+    message_->SetParent(this);
+    message_->SetShowAccelChar(false);
+    message_->SetCaption(text_);
 }
 
 void TMessageForm::LayOut()
 {
-    std::size_t Longest = 0;
-    std::size_t Lines = 1;
-    std::size_t Start = 0;
-    for (std::size_t End = text_.find('\n'); ; End = text_.find('\n', Start)) {
-        Longest = std::max(Longest, (End == std::string::npos ? text_.size() : End) - Start);
-        if (End == std::string::npos)
-            break;
-        ++Lines;
-        Start = End + 1;
-    }
-    const auto Count = int32_t(buttons_.size());
-    const int32_t RowWidth = Count * kButtonWidth + std::max(0, Count - 1) * kGap;
-    const int32_t TextWidth = int32_t(std::min<std::size_t>(Longest, 100)) * kCharWidth;
-    const int32_t TextHeight = int32_t(std::min<std::size_t>(Lines, 40)) * kLineHeight;
-    const int32_t Width = std::max(RowWidth, TextWidth) + 2 * kMargin;
-    SetClientWidth(Width);
-    SetClientHeight(kMargin + TextHeight + kMargin + kButtonHeight + kMargin);
-    int32_t X = (Width - RowWidth) / 2;
-    for (TButton* Button : buttons_) {
-        Button->SetBounds(X, kMargin + TextHeight + kMargin, kButtonWidth, kButtonHeight);
-        X += kButtonWidth + kGap;
-    }
+    const TDialogUnits Units(Font());
+    PlaceButtons(*this, buttons_, Units, PlaceContent(image_, *message_, Units));
 }
 
 TModalResult ExecuteAndFree(TCustomForm* Form)

@@ -6,6 +6,7 @@
 #include "platform/win/GdiObjects.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Raster.h"
+#include "platform/win/StockIcons.h"
 
 #include <map>
 #include <memory>
@@ -21,24 +22,6 @@ std::map<HICON, TIconImage>& Icons()
 }
 
 TSurface Copy(const TSurface& surface) { return ConvertSurface(surface, surface.Format()); }
-
-// The stock application icon: a white window with a navy caption bar and a
-// black frame, its lines two pixels wide so that it keeps them at half size.
-TIconImage ApplicationIconImage()
-{
-    TIconImage image{TSurface(32, 32, TSurfaceFormat{}), TSurface(32, 32, TSurfaceFormat{1, false, {}})};
-    const RECT frame{2, 4, 30, 28};
-    for (int32_t y = 0; y < 32; ++y)
-        for (int32_t x = 0; x < 32; ++x) {
-            const bool inside = x >= frame.left && x < frame.right && y >= frame.top && y < frame.bottom;
-            const bool edge = x < frame.left + 2 || x >= frame.right - 2 || y < frame.top + 2 || y >= frame.bottom - 2;
-            const bool caption = y < frame.top + 8;
-            const COLORREF colour = !inside || edge ? RGB(0, 0, 0) : caption ? RGB(0, 0, 128) : RGB(255, 255, 255);
-            image.colour.SetValue(x, y, image.colour.ValueOf(colour));
-            image.mask.SetValue(x, y, inside ? 0 : 1);
-        }
-    return image;
-}
 
 // Icons loaded by instance and name, each once.
 std::map<std::pair<HINSTANCE, std::string>, HICON>& LoadedIcons()
@@ -62,6 +45,25 @@ HICON LoadIconResource(HINSTANCE instance, const TResourceName& name)
         SetLastError(ERROR_INVALID_DATA);
         return 0;
     }
+}
+
+HICON LoadStockIcon(const TResourceName& name)
+{
+    std::optional<TIconImage> image = name.IsId() ? StockIconImage(name.Id()) : std::nullopt;
+    if (!image) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
+    }
+    return AddIcon(std::move(*image));
+}
+
+// Whether the icon came from LoadIconA: it lives as long as the program.
+bool IsShared(HICON icon)
+{
+    for (const auto& [name, loaded] : LoadedIcons())
+        if (loaded == icon)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -93,7 +95,12 @@ HICON CreateIconIndirect(const ICONINFO* info)
     return AddIcon(TIconImage{Copy(*colour->surface), ConvertSurface(*mask->surface, TSurfaceFormat{1, false, {}})});
 }
 
-BOOL DestroyIcon(HICON icon) { return Icons().erase(icon) ? TRUE : FALSE; }
+BOOL DestroyIcon(HICON icon)
+{
+    if (IsShared(icon))
+        return TRUE;
+    return Icons().erase(icon) ? TRUE : FALSE;
+}
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info)
 {
@@ -135,13 +142,9 @@ BOOL DrawIcon(HDC dc, int32_t x, int32_t y, HICON icon) { return DrawIconEx(dc, 
 
 HICON LoadIconA(HINSTANCE instance, const TResourceName& name)
 {
-    if (instance == 0 && !(name.IsId() && name.Id() == IDI_APPLICATION)) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return 0;
-    }
     const std::string key = name.IsId() ? "#" + std::to_string(name.Id()) : UpperCase(name.Text());
     HICON& icon = LoadedIcons()[{instance, key}];
     if (!icon)
-        icon = instance == 0 ? AddIcon(ApplicationIconImage()) : LoadIconResource(instance, name);
+        icon = instance == 0 ? LoadStockIcon(name) : LoadIconResource(instance, name);
     return icon;
 }

@@ -6,6 +6,7 @@
 #include "platform/win/GdiTypes.h"
 #include "platform/win/IconFile.h"
 #include "platform/win/Resources.h"
+#include "platform/win/StockIcons.h"
 
 using HICON = uint32_t;
 
@@ -31,9 +32,9 @@ BOOL DrawIconEx(HDC dc, int32_t x, int32_t y, HICON icon, int32_t width, int32_t
                 UINT flags);
 BOOL DrawIcon(HDC dc, int32_t x, int32_t y, HICON icon);
 
-// The stock application icon (instance 0), or the image nearest 32 x 32 of an
-// icon resource. Loading one name again gives the same handle.
-constexpr WORD IDI_APPLICATION = 32512;
+// A stock icon (instance 0, IDI_ numbers), or the image nearest 32 x 32 of an
+// icon resource. Loading one name again gives the same handle; such a shared
+// icon outlives DestroyIcon, which leaves it alone.
 HICON LoadIconA(HINSTANCE instance, const TResourceName& name);
 
 namespace detail {
