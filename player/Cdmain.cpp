@@ -1166,6 +1166,9 @@ TModalResult TCDMainFrm::CorrectTrackName(int32_t Index, int32_t Count)
     Dialog.PrevTrkBtn->SetEnabled(Index > 0);
     Dialog.SetModalResult(mrNone);
     Dialog.Show();
+    // Each track's name is ready to be typed over, wherever the last click left the focus.
+    Dialog.NewValueEB->SetFocus();
+    Dialog.NewValueEB->SelectAll();
     // Each round waits for a message: nothing spins while the user types.
     while (Dialog.ModalResult() == mrNone && Dialog.Visible() && !Application->Terminated())
         Application->HandleMessage();

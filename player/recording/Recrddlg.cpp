@@ -409,6 +409,8 @@ void TRecordDlg::ShowTapeView()
     if (!ConversionViewShown())
         return;
     DigPanel->Hide();
+    // The MP3 check box sits outside the conversion panel.
+    DelWavChkBox->Hide();
     WhichSideRBG->SetEnabled(true);
     for (TGroupBox* Group : {Side1GB, Side2GB, LftOvrGB})
         Group->Show();

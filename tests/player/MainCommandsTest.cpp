@@ -326,7 +326,10 @@ protected:
         answers_.pop_front();
         Seen.push_back({CorInfoDlg->OldLbl->Caption(), CorInfoDlg->PrevTrkBtn->Enabled(),
                         CorInfoDlg->NxtTrkbtn->Enabled()});
-        CorInfoDlg->NewValueEB->SetText(Answer.NewValue);
+        if (Typed)
+            TScriptedUser::TypeChars(*CorInfoDlg, Answer.NewValue);
+        else
+            CorInfoDlg->NewValueEB->SetText(Answer.NewValue);
         const char* Buttons[] = {nullptr, "OKBtn", "CancelBtn", "PrevTrkBtn", "NxtTrkbtn"};
         if (Answer.Result == mrNone)
             CorInfoDlg->Hide();
@@ -349,6 +352,8 @@ protected:
         bool operator==(const TSeen&) const = default;
     };
     std::vector<TSeen> Seen;
+    // The answers are typed where the focus is, as the user would.
+    bool Typed = false;
 
 private:
     TTimer answerer_{nullptr};
@@ -366,6 +371,16 @@ TEST_F(CorrectionTest, PriorAndNextStoreChangedNamesAndStep)
     EXPECT_TRUE(W.SaveIni->Enabled());
     EXPECT_EQ(W.TrackNameTCB->ItemIndex(), 0);
     EXPECT_FALSE(CorInfoDlg->Visible());
+}
+
+TEST_F(CorrectionTest, EachTracksNameIsTypedOverAfterPriorAndNext)
+{
+    TCDMainFrm& W = Started();
+    Typed = true;
+    // Next leaves the focus on its button, Prior back on track 1 on a disabled one.
+    Answer({{"Intro", mrNextTrack}, {"Middle", mrPriorTrack}, {"Opening", mrOk}});
+    W.EditTrkClick(nullptr);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"1\tOpening", "2\tMiddle", "3\tTrack 3"}));
 }
 
 TEST_F(CorrectionTest, CancelOrHidingTheDialogStoresNothing)

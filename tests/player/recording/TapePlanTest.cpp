@@ -223,6 +223,17 @@ TEST_F(TapePlanTest, TheConversionSizesSwitchViewsAndATapeSizeReplans)
     EXPECT_EQ(RecordDlg->nmConvertLB->Items()->Count(), 0);
 }
 
+TEST_F(TapePlanTest, TheTapeViewHidesTheMp3CheckBoxAndKeepsItsState)
+{
+    InsertShort({150, 150, 150});
+    RecordDlg->PlanNewDisc();
+    Choose("CD -> .MP3");
+    ASSERT_TRUE(RecordDlg->DelWavChkBox->Visible());
+    Choose("30 minutes");
+    EXPECT_FALSE(RecordDlg->DelWavChkBox->Visible());
+    EXPECT_TRUE(RecordDlg->DelWavChkBox->Checked());
+}
+
 TEST_F(TapePlanTest, ListsTakeDropsFromTheListsOfTheirView)
 {
     InsertLong({"10:00", "25:00"});
