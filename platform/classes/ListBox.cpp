@@ -489,6 +489,13 @@ void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, 
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+// Items added before the window existed could not show the scroll bar.
+void TCustomListBox::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    Changed();
+}
+
 void TCustomListBox::Resize()
 {
     TCustomControl::Resize();

@@ -96,6 +96,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void CreateWnd() override;
     void Resize() override;
     bool ClickEvents() const override { return false; }
     // Draws an item on Canvas, whose brush and font colours are already the

@@ -207,6 +207,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
               | (moved || firstShow ? 0 : SWP_NOMOVE);
     if (showing || resized)
         InvalidateRect(hwnd, nullptr, TRUE);
+    // A child that goes or leaves its place uncovers its parent there; the
+    // parent's buffer still holds the child's last pixels.
+    if (window->parent && (hiding || ((moved || resized) && (window->style & WS_VISIBLE))))
+        InvalidateRect(window->parent, &previous, TRUE);
     if (showing || hiding || resized || moved)
         detail::TopLevelWindowChanged(hwnd);
     if (hiding)

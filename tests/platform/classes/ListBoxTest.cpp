@@ -123,6 +123,22 @@ TEST_F(ListBoxTest, ScrollsToTheFocusItemAndShowsAScrollBar)
     EXPECT_EQ(List->TopIndex(), 0);
 }
 
+// A list filled before its form has a window (a dialog made at start-up
+// and shown later) gets its scroll bar with its window.
+TEST_F(ListBoxTest, AListFilledBeforeItsWindowGetsItsScrollBarWithIt)
+{
+    TForm Later{nullptr};
+    auto* Late = new TListBox(&Later);
+    Late->SetBounds(10, 10, 100, 60);
+    Late->SetParent(&Later);
+    for (int I = 0; I < 20; ++I)
+        Late->Items()->Add("item");
+    ASSERT_FALSE(Late->HandleAllocated());
+    Later.Show();
+    Pump();
+    EXPECT_EQ(Late->ClientWidth(), 100 - 4 - 16);
+}
+
 TEST_F(ListBoxTest, OwnerDrawGetsTheHighlightColoursAndAFocusFrame)
 {
     std::vector<std::string> Drawn;

@@ -6,6 +6,8 @@
 #include "platform/win/UpdateRegion.h"
 #include "platform/win/WindowPlacement.h"
 
+#include <functional>
+
 namespace {
 
 using WindowPlacementTest = WindowTest;
@@ -186,6 +188,40 @@ TEST_F(WindowPlacementTest, PaintWaitsForVisibleWindowsWithAnInvalidPart)
     UpdateWindow(child);
     EXPECT_TRUE(TakeLog().empty()) << "nothing waits any more";
     EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(WindowPlacementTest, AChildThatHidesOrMovesUncoversItsParent)
+{
+    HWND hwnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    struct {
+        const char* Change;
+        std::function<void(HWND)> Make;
+        bool Uncovers;
+    } const Cases[] = {
+        {"hidden", [](HWND child) { ShowWindow(child, SW_HIDE); }, true},
+        {"moved", [](HWND child) { MoveWindow(child, 50, 50, 20, 20, TRUE); }, true},
+        {"shrunk", [](HWND child) { MoveWindow(child, 10, 10, 5, 5, TRUE); }, true},
+        {"left in place", [](HWND child) { MoveWindow(child, 10, 10, 20, 20, TRUE); }, false},
+        {"moved while hidden",
+         [](HWND child) {
+             ShowWindow(child, SW_HIDE);
+             ValidateRect(GetParent(child), nullptr);
+             MoveWindow(child, 50, 50, 20, 20, TRUE);
+         },
+         false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Change);
+        HWND child = CreateChild(hwnd, {10, 10, 30, 30});
+        ValidateRect(hwnd, nullptr);
+        Case.Make(child);
+        RECT waiting;
+        EXPECT_EQ(GetUpdateRect(hwnd, &waiting, FALSE), Case.Uncovers ? TRUE : FALSE);
+        if (Case.Uncovers) {
+            EXPECT_EQ(waiting, (RECT{10, 10, 30, 30}));
+        }
+        DestroyWindow(child);
+    }
 }
 
 } // namespace
