@@ -453,6 +453,7 @@ void TCustomRadioGroup::UpdateButtons()
         auto* Button = new TRadioButton(this);
         const int32_t Index = int32_t(buttons_.size());
         Button->OnClick = [this, Index](TObject*) { ButtonClicked(Index); };
+        Button->SetEnabled(Enabled());
         Button->SetParent(this);
         buttons_.push_back(Button);
     }
@@ -501,6 +502,10 @@ void TCustomRadioGroup::WndProc(TMessage& Message)
     TCustomGroupBox::WndProc(Message);
     if (Message.Msg == CM_FONTCHANGED)
         ArrangeButtons();
+    // The buttons look and act as the group does.
+    if (Message.Msg == CM_ENABLEDCHANGED)
+        for (TRadioButton* Button : buttons_)
+            Button->SetEnabled(Enabled());
 }
 
 const TMetaClass& TRadioGroup::StaticClass()

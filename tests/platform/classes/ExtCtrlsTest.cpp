@@ -260,6 +260,17 @@ TEST_F(RadioGroupTest, WithNothingCheckedTabReachesTheFirstButton)
     EXPECT_EQ(Group->ItemIndex(), -1) << "the focus alone checks nothing";
 }
 
+TEST_F(RadioGroupTest, ADisabledGroupGreysItsButtons)
+{
+    Group->SetEnabled(false);
+    Group->Items()->Add("Huge");
+    for (int32_t I = 0; I < 4; ++I)
+        EXPECT_FALSE(Group->Buttons(I)->Enabled()) << "button " << I;
+    Group->SetEnabled(true);
+    for (int32_t I = 0; I < 4; ++I)
+        EXPECT_TRUE(Group->Buttons(I)->Enabled()) << "button " << I;
+}
+
 TEST_F(RadioGroupTest, ButtonsFollowItemsAndColumns)
 {
     Group->SetItemIndex(2);
