@@ -461,6 +461,8 @@ void TRecordDlg::LoadDiscPlan(const TTapePlan& Plan)
     SideOneMinutes = Plan.Side1Minutes;
     SideTwoMinutes = Plan.Side2Minutes;
     UpdateSideTotals();
+    // The refilled lists have no selection to move.
+    UpdateTapeButtons();
 }
 
 TTapePlan TRecordDlg::PlanNewDisc()

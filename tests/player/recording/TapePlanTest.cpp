@@ -136,6 +136,23 @@ TEST_F(TapePlanTest, AKnownDiscsPlanComesBackAsItWasSaved)
     EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 3, 4, 5");
 }
 
+TEST_F(TapePlanTest, AKnownDiscsPlanLeavesNoMoveButtonEnabled)
+{
+    InsertShort({150, 150, 150});
+    const auto MoveButtons = {RecordDlg->AddS1, RecordDlg->AddS2, RecordDlg->RemS1, RecordDlg->RemS2};
+    for (const bool Selected : {false, true}) {
+        SCOPED_TRACE(Selected ? "after a selection" : "first plan");
+        if (Selected) {
+            Select(*RecordDlg->LftOvrLB, "3");
+            Select(*RecordDlg->Side1LB, "1");
+            UpdateTapeButtons();
+        }
+        RecordDlg->LoadDiscPlan({"1", "2", "60 minutes", 30, 30});
+        for (TSpeedButton* Button : MoveButtons)
+            EXPECT_FALSE(Button->Enabled()) << Button->Name();
+    }
+}
+
 TEST_F(TapePlanTest, TheMarkSwallowsOneClick)
 {
     InsertShort({150, 150});
