@@ -78,7 +78,18 @@ TinyProxy::TinyProxy()
 
 TinyProxy::~TinyProxy()
 {
+    // The proxy may miss or sit on a SIGTERM that comes while it starts or
+    // serves: it gets a moment to end, then is killed.
     ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    bool ended = false;
+    for (int tries = 0; tries < 200 && !ended; ++tries) {
+        ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
     std::filesystem::remove_all(folder_);
 }
