@@ -97,5 +97,5 @@ function(velmorin_resources target)
     COMMENT "Embedding the resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
-  target_link_libraries(${target} PRIVATE platform_win)
+  target_link_libraries(${target} PRIVATE platform_win_kernel)
 endfunction()

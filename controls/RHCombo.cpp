@@ -2,8 +2,8 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/win/UpdateRegion.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/UpdateRegion.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "controls/RHCtlDef.h"
 
-#include "platform/win/DrawText.h"
+#include "platform/win/gdi/DrawText.h"
 
 const TEnumType& VertAlignmentType()
 {

@@ -4,8 +4,8 @@
 #include "controls/RHLblFrm.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/Rects.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/Rects.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/Rects.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/Rects.h"
 
 namespace {
 

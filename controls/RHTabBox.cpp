@@ -5,8 +5,8 @@
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/TextDraw.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/TextDraw.h"
 
 #include <algorithm>
 #include <cmath>

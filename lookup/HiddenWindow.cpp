@@ -1,6 +1,6 @@
 #include "lookup/HiddenWindow.h"
 
-#include "platform/win/Window.h"
+#include "platform/win/user/Window.h"
 
 THiddenWindow::THiddenWindow(const char* ClassName, TWindowProcedure Procedure)
 {

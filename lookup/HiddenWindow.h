@@ -3,7 +3,7 @@
 // component's own. Window thread only.
 #pragma once
 
-#include "platform/win/WindowProcedures.h"
+#include "platform/win/user/WindowProcedures.h"
 
 class THiddenWindow {
 public:

@@ -3,9 +3,9 @@
 #include "lookup/MessagePump.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Window.h"
-#include "platform/win/Timers.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/Timers.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "lookup/MessagePump.h"
 
-#include "platform/win/MessageQueue.h"
+#include "platform/win/user/MessageQueue.h"
 
 #include <optional>
 

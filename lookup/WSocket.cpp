@@ -1,9 +1,9 @@
 #include "lookup/WSocket.h"
 
 #include "lookup/MessagePump.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Timers.h"
-#include "platform/win/Window.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Timers.h"
+#include "platform/win/user/Window.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,7 @@
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/Winsock.h"
+#include "platform/win/net/Winsock.h"
 
 #include <deque>
 #include <functional>

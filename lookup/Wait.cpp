@@ -3,8 +3,8 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Sound.h"
+#include "platform/win/user/Messages.h"
+#include "platform/win/mm/Sound.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,13 +5,13 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/Picture.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/ClipboardApi.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/GlobalMemory.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/user/ClipboardApi.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/user/WindowPaint.h"
 
 #include <algorithm>
 #include <cstring>

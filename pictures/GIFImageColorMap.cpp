@@ -3,7 +3,7 @@
 #include "pictures/GIFImage.h"
 #include "pictures/GIFImageStream.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/GdiObjects.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <numeric>

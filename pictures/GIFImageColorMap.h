@@ -4,7 +4,7 @@
 
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/rtl/Persistent.h"
-#include "platform/win/GdiTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 #include <array>
 #include <cstdint>

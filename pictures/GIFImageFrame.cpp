@@ -9,7 +9,7 @@
 #include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/GdiObjects.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <new>

@@ -6,7 +6,7 @@
 #include "pictures/GIFImageExtensions.h"
 #include "pictures/GIFImageItems.h"
 #include "platform/classes/GraphicsTypes.h"
-#include "platform/win/GdiTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -3,10 +3,10 @@
 #include "pictures/GIFImage.h"
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/Canvas.h"
-#include "platform/win/Clock.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Synchronize.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Synchronize.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "pictures/GIFImageColorMap.h"
 #include "pictures/GIFImageFrame.h"
 #include "pictures/GIFImageItems.h"
-#include "platform/win/GdiObjects.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 #include <array>
 #include <cmath>

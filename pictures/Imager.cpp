@@ -7,7 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/Icons.h"
+#include "platform/win/user/Icons.h"
 
 #include <cmath>
 

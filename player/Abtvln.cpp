@@ -2,9 +2,9 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/Resources.h"
-#include "platform/win/Shell.h"
-#include "player/Globalv.h"
+#include "platform/win/kernel/Resources.h"
+#include "platform/win/user/Shell.h"
+#include "player/shared/Globalv.h"
 
 namespace {
 

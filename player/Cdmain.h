@@ -10,8 +10,9 @@
 #include "platform/classes/Form.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/ListBox.h"
-#include "platform/win/Messages.h"
-#include "player/DiscDatabase.h"
+#include "platform/win/user/Messages.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/OnePerDrive.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +35,8 @@ class TSaveDialog;
 class TTimer;
 class TQuenmarkMediaPlayer;
 
-// Messages the main window receives, both parameters 0.
-constexpr UINT WM_RESTOREINSTANCE = WM_USER;
+// Messages the main window receives, both parameters 0 (WM_RESTOREINSTANCE
+// too, in OnePerDrive.h).
 constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;
 constexpr UINT WM_RECORDTICK = WM_USER + 2;
 constexpr UINT WM_RELOADDISCDATA = WM_USER + 3;

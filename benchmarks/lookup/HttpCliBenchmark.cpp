@@ -2,7 +2,7 @@
 // one local server: a 50 MB body, and a small POST with its small reply (the
 // size of a disc lookup).
 #include "lookup/HttpProt.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/HttpRequestReader.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 #include "player/Cdmain.h"
 
 #include "platform/classes/Application.h"
-#include "platform/win/CdMedia.h"
-#include "platform/win/TemporaryMachine.h"
-#include "platform/win/UpdateRegion.h"
-#include "player/Mplayer_TQ_Win32.h"
-#include "tests/platform/win/DiscImageMaker.h"
+#include "platform/win/mm/CdDrawer.h"
+#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/WindowPaint.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "tests/support/DiscImageMaker.h"
 
 #include <benchmark/benchmark.h>
 

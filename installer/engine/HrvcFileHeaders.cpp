@@ -7,7 +7,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/ByteSource.h"
+#include "platform/win/kernel/ByteSource.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 
 #include "installer/engine/HrvcErrors.h"
 #include "platform/rtl/FileRoutines.h"
-#include "platform/win/FileOperations.h"
+#include "platform/win/kernel/FileOperations.h"
 
 TReplacementFile::TReplacementFile(const std::string& Target) : target_(Target)
 {

@@ -8,7 +8,7 @@
 #include "platform/classes/WinControl.h"
 #include "platform/classes/PropertyAccess.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/SystemInfo.h"
+#include "platform/win/kernel/SystemInfo.h"
 
 #include <algorithm>
 #include <exception>

@@ -5,8 +5,8 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/SystemInfo.h"
-#include "platform/win/VersionInfo.h"
+#include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/kernel/VersionInfo.h"
 
 #include <array>
 #include <cstring>

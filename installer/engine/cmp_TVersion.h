@@ -5,7 +5,7 @@
 #include "installer/engine/types_Harvicor.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <cstdint>
 #include <memory>

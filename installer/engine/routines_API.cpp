@@ -1,8 +1,8 @@
 #include "installer/engine/routines_API.h"
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/FileOperations.h"
-#include "platform/win/SystemInfo.h"
+#include "platform/win/kernel/FileOperations.h"
+#include "platform/win/kernel/SystemInfo.h"
 
 #include <array>
 

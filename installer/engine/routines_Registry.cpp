@@ -3,7 +3,7 @@
 #include "platform/classes/Registry.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/RegistryApi.h"
+#include "platform/win/kernel/RegistryApi.h"
 
 #include <functional>
 #include <memory>

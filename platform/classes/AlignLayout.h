@@ -6,7 +6,7 @@
 // (left, right).
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <vector>
 

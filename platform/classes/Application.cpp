@@ -4,11 +4,11 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
 #include "platform/rtl/FileNames.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/SystemInfo.h"
-#include "platform/win/WindowTable.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/user/WindowTable.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 #include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/BmpFile.h"
-#include "platform/win/ClipboardApi.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/GlobalMemory.h"
-#include "platform/win/Raster.h"
+#include "platform/win/gdi/BmpFile.h"
+#include "platform/win/user/ClipboardApi.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/gdi/Raster.h"
 
 #include <algorithm>
 #include <cstring>

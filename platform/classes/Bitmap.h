@@ -8,7 +8,7 @@
 
 #include "platform/classes/Canvas.h"
 #include "platform/classes/Graphic.h"
-#include "platform/win/Surface.h"
+#include "platform/win/gdi/Surface.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/classes/Brush.h"
 
 #include "platform/classes/ClassBuilder.h"
-#include "platform/win/GdiObjects.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 const TEnumType& BrushStyleType()
 {

@@ -1,11 +1,11 @@
 #include "platform/classes/Canvas.h"
 
 #include "platform/classes/Graphic.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Edges.h"
-#include "platform/win/Raster.h"
-#include "platform/win/Shapes.h"
-#include "platform/win/TextDraw.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/Edges.h"
+#include "platform/win/gdi/Raster.h"
+#include "platform/win/gdi/Shapes.h"
+#include "platform/win/gdi/TextDraw.h"
 
 TCanvas::TCanvas()
 {

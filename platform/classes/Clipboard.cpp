@@ -2,8 +2,8 @@
 
 #include "platform/classes/Picture.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/ClipboardApi.h"
-#include "platform/win/GlobalMemory.h"
+#include "platform/win/user/ClipboardApi.h"
+#include "platform/win/kernel/GlobalMemory.h"
 
 #include <cstring>
 

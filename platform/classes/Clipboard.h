@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/rtl/Persistent.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <string>
 

@@ -4,14 +4,14 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/rtl/Format.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/Edges.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Rects.h"
-#include "platform/win/Shapes.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/WindowFocus.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/Edges.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/gdi/Shapes.h"
+#include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/WindowFocus.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "platform/classes/Identifiers.h"
 #include "platform/classes/Menus.h"
 #include "platform/classes/WinControl.h"
-#include "platform/win/UpdateRegion.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/UpdateRegion.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/classes/ControlMessages.h"
 
-#include "platform/win/Keyboard.h"
+#include "platform/win/user/Keyboard.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // message record controls handle, and the shift state of mouse and key events.
 #pragma once
 
-#include "platform/win/Messages.h"
+#include "platform/win/user/Messages.h"
 
 #include <cstdint>
 

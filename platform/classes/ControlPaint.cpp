@@ -1,12 +1,12 @@
 #include "platform/classes/ControlPaint.h"
 
 #include "platform/classes/Control.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/TextDraw.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/gdi/SysColors.h"
+#include "platform/win/gdi/TextDraw.h"
 
 namespace detail {
 

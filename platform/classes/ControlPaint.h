@@ -5,7 +5,7 @@
 
 #include "platform/classes/Canvas.h"
 #include "platform/classes/ControlMessages.h"
-#include "platform/win/GdiTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 #include <functional>
 #include <string>

@@ -13,7 +13,7 @@
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/SystemInfo.h"
+#include "platform/win/kernel/SystemInfo.h"
 
 #include <set>
 

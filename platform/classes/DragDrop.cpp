@@ -3,9 +3,9 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/WinControl.h"
-#include "platform/win/Cursors.h"
-#include "platform/win/Input.h"
-#include "platform/win/WindowFocus.h"
+#include "platform/win/user/Cursors.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/WindowFocus.h"
 
 #include <cstdlib>
 

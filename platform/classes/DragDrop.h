@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/rtl/Object.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <cstdint>
 

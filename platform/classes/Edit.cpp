@@ -5,14 +5,14 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Shapes.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/TextDraw.h"
-#include "platform/win/Timers.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/gdi/Shapes.h"
+#include "platform/win/gdi/SysColors.h"
+#include "platform/win/gdi/TextDraw.h"
+#include "platform/win/user/Timers.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowStyles.h"
 
 #include <algorithm>
 

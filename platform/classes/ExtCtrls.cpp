@@ -3,9 +3,9 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ControlPaint.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/Rects.h"
-#include "platform/win/Shapes.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/gdi/Shapes.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Rounding.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/DeviceContext.h"
 
 #include <cstring>
 

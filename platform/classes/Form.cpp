@@ -6,14 +6,14 @@
 #include "platform/classes/Menus.h"
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
-#include "platform/win/Clock.h"
-#include "platform/win/Icons.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MenuBar.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/NonClientArea.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/Icons.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MenuBar.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/NonClientArea.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/win/Resources.h"
+#include "platform/win/kernel/Resources.h"
 
 // Reads into Instance the form resource of each class from just below
 // RootAncestor down to Instance's own class, ancestors first, so that a form

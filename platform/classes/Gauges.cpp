@@ -2,7 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/win/Rects.h"
+#include "platform/win/gdi/Rects.h"
 
 #include <algorithm>
 #include <cmath>

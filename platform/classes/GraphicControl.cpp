@@ -2,7 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ControlPaint.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/gdi/DeviceContext.h"
 
 const TMetaClass& TGraphicControl::StaticClass()
 {

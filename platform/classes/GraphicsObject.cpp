@@ -1,6 +1,6 @@
 #include "platform/classes/GraphicsObject.h"
 
-#include "platform/win/GdiObjects.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 TGraphicsObject::~TGraphicsObject() { ReleaseHandle(); }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/rtl/Persistent.h"
-#include "platform/win/GdiTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 class TGraphicsObject : public TPersistent {
 public:

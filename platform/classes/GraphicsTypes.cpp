@@ -3,7 +3,7 @@
 #include "platform/classes/Identifiers.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/SysColors.h"
+#include "platform/win/gdi/SysColors.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // is an RGB value (0x00BBGGRR) or, with the top bit set, a system colour index.
 #pragma once
 
-#include "platform/win/GdiTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 #include <string>
 

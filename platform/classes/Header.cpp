@@ -5,10 +5,10 @@
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
-#include "platform/win/DrawText.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/Shapes.h"
-#include "platform/win/SysColors.h"
+#include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/Shapes.h"
+#include "platform/win/gdi/SysColors.h"
 
 #include <algorithm>
 #include <cstdlib>

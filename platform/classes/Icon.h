@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/classes/Graphic.h"
-#include "platform/win/Icons.h"
+#include "platform/win/user/Icons.h"
 
 #include <vector>
 

@@ -5,11 +5,11 @@
 #include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/BmpFile.h"
-#include "platform/win/ByteSource.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/LittleEndian.h"
+#include "platform/win/gdi/BmpFile.h"
+#include "platform/win/kernel/ByteSource.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/kernel/LittleEndian.h"
 
 using detail::TSurface;
 using detail::TSurfaceFormat;

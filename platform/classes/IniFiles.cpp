@@ -5,7 +5,7 @@
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/ProfileApi.h"
+#include "platform/win/kernel/ProfileApi.h"
 
 #include <cstring>
 #include <vector>

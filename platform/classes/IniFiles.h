@@ -1,7 +1,7 @@
 // INI files as objects. TCustomIniFile holds what every kind shares: typed
 // reads and writes over strings, section and value tests, the values of a
 // section. TIniFile is a profile file through the private-profile functions
-// (platform/win/ProfileApi.h): strings come back through a 1024-byte buffer,
+// (platform/win/kernel/ProfileApi.h): strings come back through a 1024-byte buffer,
 // section and key lists through 8192 bytes, and a refused write raises
 // EIniFileException "Unable to write to <file name>".
 #pragma once

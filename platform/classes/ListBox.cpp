@@ -5,12 +5,12 @@
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Edges.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Shapes.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/Edges.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/gdi/Shapes.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowStyles.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "platform/classes/MaskedDraw.h"
 
 #include "platform/classes/Canvas.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/Raster.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/Raster.h"
 
 using detail::TSurface;
 

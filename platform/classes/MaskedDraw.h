@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/classes/GraphicsTypes.h"
-#include "platform/win/Surface.h"
+#include "platform/win/gdi/Surface.h"
 
 #include <memory>
 

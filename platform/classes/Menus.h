@@ -8,7 +8,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/ControlMessages.h"
-#include "platform/win/Window.h"
+#include "platform/win/user/Window.h"
 
 #include <string>
 #include <vector>

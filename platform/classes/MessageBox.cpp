@@ -2,7 +2,7 @@
 
 #include "platform/classes/Application.h"
 #include "platform/classes/MessageForm.h"
-#include "platform/win/Icons.h"
+#include "platform/win/user/Icons.h"
 
 #include <optional>
 

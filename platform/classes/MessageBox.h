@@ -2,7 +2,7 @@
 // the ID results, shown through the same modal path as every form.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;

@@ -3,7 +3,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/rtl/Rounding.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/win/user/SystemMetrics.h"
 
 #include <algorithm>
 #include <memory>

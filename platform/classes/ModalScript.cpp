@@ -1,9 +1,9 @@
 #include "platform/classes/ModalScript.h"
 
-#include "platform/win/ClockEvents.h"
-#include "platform/win/Clock.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Timers.h"
+#include "platform/win/kernel/ClockEvents.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Timers.h"
 
 namespace {
 

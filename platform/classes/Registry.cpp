@@ -3,8 +3,8 @@
 #include "platform/classes/StringsFill.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/LastError.h"
-#include "platform/win/RegistryApi.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/RegistryApi.h"
 
 #include <vector>
 

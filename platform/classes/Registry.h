@@ -17,8 +17,8 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Object.h"
-#include "platform/win/FileTimes.h"
-#include "platform/win/RegistryHandles.h"
+#include "platform/win/kernel/FileTimes.h"
+#include "platform/win/kernel/RegistryHandles.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "platform/classes/Screen.h"
 
 #include "platform/classes/Form.h"
-#include "platform/win/Cursors.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/WindowFocus.h"
+#include "platform/win/user/Cursors.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowFocus.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "platform/classes/ScriptedUser.h"
 
 #include "platform/classes/Application.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WindowFocus.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/GraphicsTypes.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowStyles.h"
 
 #include <algorithm>
 

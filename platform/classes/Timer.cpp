@@ -4,8 +4,8 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/WindowClasses.h"
-#include "platform/win/Timers.h"
-#include "platform/win/Window.h"
+#include "platform/win/user/Timers.h"
+#include "platform/win/user/Window.h"
 
 #include <unordered_map>
 

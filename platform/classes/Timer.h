@@ -5,7 +5,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/rtl/Object.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 class TTimer : public TComponent {
 public:

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/classes/Control.h"
-#include "platform/win/Window.h"
+#include "platform/win/user/Window.h"
 
 #include <vector>
 

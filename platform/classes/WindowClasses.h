@@ -1,7 +1,7 @@
 // The window classes the component library registers for its own windows.
 #pragma once
 
-#include "platform/win/Window.h"
+#include "platform/win/user/Window.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 // window as input.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 class TCaptionTracker {
 public:

@@ -4,7 +4,7 @@
 // stderr. Nothing outside the platform layer knows which one serves.
 #pragma once
 
-#include "platform/win/Display.h"
+#include "platform/win/user/Display.h"
 
 #include <memory>
 

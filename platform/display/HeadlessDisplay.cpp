@@ -1,7 +1,7 @@
 #include "platform/display/HeadlessDisplay.h"
 
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowPlacement.h"
 
 void THeadlessDisplay::WindowChanged(HWND topLevel)
 {

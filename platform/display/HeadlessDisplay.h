@@ -4,7 +4,7 @@
 // title, and the cursor) so that tests can look at it.
 #pragma once
 
-#include "platform/win/Display.h"
+#include "platform/win/user/Display.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/display/X11Connection.h"
 
-#include "platform/win/Rects.h"
+#include "platform/win/gdi/Rects.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/display/X11Display.h"
-#include "platform/win/Surface.h"
+#include "platform/win/gdi/Surface.h"
 
 #include <string>
 

@@ -2,14 +2,14 @@
 
 #include "platform/display/CaptionTracker.h"
 #include "platform/display/X11Keys.h"
-#include "platform/win/FdWatch.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowTable.h"
+#include "platform/win/user/FdWatch.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/WindowTable.h"
 
 #include <map>
 #include <poll.h>

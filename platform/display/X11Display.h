@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/Display.h"
+#include "platform/win/user/Display.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/display/X11Keys.h"
 
 #include "platform/rtl/Charset.h"
-#include "platform/win/Keyboard.h"
+#include "platform/win/user/Keyboard.h"
 
 #include <X11/keysym.h>
 

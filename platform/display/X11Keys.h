@@ -3,7 +3,7 @@
 // character a keysym types.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <optional>
 

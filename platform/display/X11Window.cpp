@@ -1,9 +1,9 @@
 #include "platform/rtl/Charset.h"
-#include "platform/win/Rects.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPaint.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/WindowStyles.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // after the project's headers (it brings Xlib).
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "player/recording/Recrddlg.h"
 
-#include "player/Globalv.h"
-#include "player/Misc.h"
-#include "player/Mplayer_TQ_Win32.h"
-#include "player/VelmorinSettings.h"
+#include "player/shared/Globalv.h"
+#include "player/shared/Misc.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/VelmorinSettings.h"
 #include "player/recording/Copyrite.h"
 #include "player/recording/CustSize.h"
 
@@ -13,7 +13,7 @@
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/Mci.h"
+#include "platform/win/mm/Mci.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 
 #include "controls/RHLstHdr.h"
 #include "controls/RHTabBox.h"
-#include "player/DiscDatabase.h"
+#include "player/shared/DiscDatabase.h"
 
 #include "platform/classes/Buttons.h"
 #include "platform/classes/Edit.h"

@@ -1,8 +1,8 @@
 #include "tests/controls/LabelFixture.h"
 
 #include "platform/classes/GraphicsTypes.h"
-#include "platform/win/FontFaces.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/gdi/FontFaces.h"
+#include "platform/win/user/WindowPaint.h"
 
 #include <algorithm>
 

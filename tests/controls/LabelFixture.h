@@ -2,11 +2,11 @@
 // pixels of each colour lie.
 #pragma once
 
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/Form.h"
 #include "platform/classes/StdCtrls.h"
-#include "platform/win/Surface.h"
+#include "platform/win/gdi/Surface.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "controls/RHCombo.h"
 #include "platform/classes/FormReader.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <vector>
 

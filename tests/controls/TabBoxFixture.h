@@ -6,7 +6,7 @@
 #include "tests/platform/classes/ControlTestSupport.h"
 
 #include "controls/RHTabBox.h"
-#include "platform/win/Surface.h"
+#include "platform/win/gdi/Surface.h"
 
 class TabBoxTest : public ControlsTest {
 protected:

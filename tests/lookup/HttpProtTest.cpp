@@ -4,9 +4,9 @@
 
 #include "ScriptedServer.h"
 #include "TinyProxy.h"
-#include "platform/win/Clock.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/TemporaryMachine.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/MessageQueue.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

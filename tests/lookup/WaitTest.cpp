@@ -3,11 +3,11 @@
 #include "lookup/Wait.h"
 
 #include "platform/classes/Application.h"
-#include "platform/win/Clock.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Sound.h"
-#include "platform/win/TemporaryMachine.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Messages.h"
+#include "platform/win/mm/Sound.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST_F(WaitTest, SwallowsUserInputWhileOtherMessagesRun)
 
 }  // namespace
 
-#include "platform/win/WindowPaint.h"
+#include "platform/win/user/WindowPaint.h"
 #include "tests/platform/classes/PixelRows.h"
 
 namespace {

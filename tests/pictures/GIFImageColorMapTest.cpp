@@ -2,7 +2,7 @@
 // count, optimisation, and how they are written.
 #include "GIFTestSupport.h"
 
-#include "platform/win/GdiObjects.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 

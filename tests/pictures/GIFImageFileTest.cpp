@@ -3,7 +3,7 @@
 #include "GIFTestSupport.h"
 
 #include "platform/rtl/Streams.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "GIFTestSupport.h"
 
 #include "platform/classes/Bitmap.h"
-#include "platform/win/Clock.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/MessageQueue.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/user/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/FormReader.h"
-#include "platform/win/Clock.h"
-#include "platform/win/Icons.h"
-#include "platform/win/TemporaryMachine.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/Icons.h"
+#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/WindowPaint.h"
 
 #include <gtest/gtest.h>
 

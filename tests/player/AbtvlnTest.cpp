@@ -2,11 +2,11 @@
 #include "player/Abtvln.h"
 
 #include "platform/classes/Icon.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Input.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Shell.h"
-#include "player/Globalv.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Shell.h"
+#include "player/shared/Globalv.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {

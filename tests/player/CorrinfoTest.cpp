@@ -2,7 +2,7 @@
 // the main window shows it, modelessly; Enter in the new value moves on.
 #include "player/Corrinfo.h"
 
-#include "platform/win/Keyboard.h"
+#include "platform/win/user/Keyboard.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/classes/Buttons.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
-#include "platform/win/CdMedia.h"
-#include "player/Mplayer_TQ_Win32.h"
+#include "platform/win/mm/CdDrawer.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 
 #include <fstream>
 

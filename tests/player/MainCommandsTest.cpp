@@ -17,14 +17,14 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
-#include "platform/win/WindowPaint.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 #include "player/Abtvln.h"
 #include "player/Corrinfo.h"
-#include "player/Globalv.h"
-#include "player/Mplayer_TQ_Win32.h"
+#include "player/shared/Globalv.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 
 #include <deque>
 

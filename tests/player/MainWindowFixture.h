@@ -14,7 +14,7 @@
 #include "tests/player/PlayerFixture.h"
 
 #include "platform/classes/IniFiles.h"
-#include "player/VelmorinSettings.h"
+#include "player/shared/VelmorinSettings.h"
 
 #include <string>
 #include <vector>

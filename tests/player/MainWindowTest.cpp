@@ -9,9 +9,9 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
-#include "platform/win/MessageQueue.h"
-#include "player/Mplayer_TQ_Win32.h"
-#include "player/VelmorinSettings.h"
+#include "platform/win/user/MessageQueue.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/VelmorinSettings.h"
 
 #include <filesystem>
 

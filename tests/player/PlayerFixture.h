@@ -5,11 +5,11 @@
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ScriptedUser.h"
-#include "platform/win/CdMedia.h"
-#include "platform/win/Clock.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/TemporaryMachine.h"
-#include "tests/platform/win/DiscImageMaker.h"
+#include "platform/win/mm/CdDrawer.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/MessageQueue.h"
+#include "tests/support/TemporaryMachine.h"
+#include "tests/support/DiscImageMaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "player/splash.h"
 
 #include "platform/classes/Application.h"
-#include "platform/win/Clock.h"
-#include "platform/win/TemporaryMachine.h"
-#include "player/Globalv.h"
+#include "platform/win/kernel/Clock.h"
+#include "tests/support/TemporaryMachine.h"
+#include "player/shared/Globalv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Velmorin32 started as real processes on a temporary machine: one instance
 // per CD-ROM drive.
 #include "platform/classes/IniFiles.h"
-#include "platform/win/DiscImageWriter.h"
-#include "platform/win/HandleTable.h"
-#include "platform/win/Process.h"
-#include "platform/win/TemporaryMachine.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "player/OnePerDrive.h"
-#include "player/VelmorinSettings.h"
+#include "platform/win/kernel/DiscImageWriter.h"
+#include "platform/win/kernel/HandleTable.h"
+#include "platform/win/kernel/Process.h"
+#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "player/shared/OnePerDrive.h"
+#include "player/shared/VelmorinSettings.h"
 
 #include <gtest/gtest.h>
 

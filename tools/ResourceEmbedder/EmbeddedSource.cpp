@@ -1,6 +1,6 @@
 #include "tools/ResourceEmbedder/EmbeddedSource.h"
 
-#include "platform/win/VersionInfo.h"
+#include "platform/win/kernel/VersionInfo.h"
 
 #include <sstream>
 
@@ -47,7 +47,7 @@ std::string EmbeddedResourcesSource(const std::vector<TEmbeddedResource>& resour
 {
     std::ostringstream out;
     out << "// Made by ResourceEmbedder at build time: the program's resources.\n"
-           "#include \"platform/win/Resources.h\"\n\n"
+           "#include \"platform/win/kernel/Resources.h\"\n\n"
            "#include <cstdint>\n\n"
            "namespace {\n\n";
     for (size_t i = 0; i < resources.size(); ++i)

@@ -2,7 +2,7 @@
 // CR LF or LF, where empty lines and lines starting with ";" are skipped.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <functional>
 #include <optional>

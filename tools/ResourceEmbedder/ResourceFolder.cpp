@@ -2,8 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/StringTable.h"
-#include "platform/win/VersionBlock.h"
+#include "platform/win/kernel/StringTable.h"
+#include "platform/win/kernel/VersionBlock.h"
 #include "tools/ResourceEmbedder/KeyValueLines.h"
 #include "tools/ResourceEmbedder/StringTableSource.h"
 #include "tools/ResourceEmbedder/VersionDescription.h"

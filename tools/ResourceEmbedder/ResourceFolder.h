@@ -4,7 +4,7 @@
 // and VERSION (the text description of the version block).
 #pragma once
 
-#include "platform/win/Resources.h"
+#include "platform/win/kernel/Resources.h"
 
 #include <cstdint>
 #include <filesystem>

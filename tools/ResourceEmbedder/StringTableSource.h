@@ -3,7 +3,7 @@
 // Empty lines and lines starting with ";" are skipped.
 #pragma once
 
-#include "platform/win/StringTable.h"
+#include "platform/win/kernel/StringTable.h"
 
 #include <map>
 #include <string>

@@ -5,7 +5,7 @@
 // lines starting with ";" are skipped.
 #pragma once
 
-#include "platform/win/VersionTree.h"
+#include "platform/win/kernel/VersionTree.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/FileOperations.h"
-#include "platform/win/LastError.h"
-#include "platform/win/Machine.h"
-#include "platform/win/Process.h"
-#include "platform/win/Reboot.h"
+#include "platform/win/kernel/FileOperations.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/Process.h"
+#include "platform/win/kernel/Reboot.h"
 #include "tools/velmachine/StartupWork.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "tools/velmachine/MachineReport.h"
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/LastError.h"
-#include "platform/win/Machine.h"
-#include "platform/win/Reboot.h"
-#include "platform/win/RegistryHandles.h"
-#include "platform/win/RegistryStore.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/Reboot.h"
+#include "platform/win/kernel/RegistryHandles.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "tools/velmachine/StartupWork.h"
 
 #include <cstdio>

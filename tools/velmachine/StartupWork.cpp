@@ -1,10 +1,10 @@
 #include "tools/velmachine/StartupWork.h"
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/LastError.h"
-#include "platform/win/ProfileFile.h"
-#include "platform/win/RegistryApi.h"
-#include "platform/win/RegistryStore.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/ProfileFile.h"
+#include "platform/win/kernel/RegistryApi.h"
+#include "platform/win/kernel/RegistryStore.h"
 
 namespace {
 

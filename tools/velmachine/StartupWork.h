@@ -3,7 +3,7 @@
 // registry, besides the pending moves of Reboot.h.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <string>
 #include <vector>

@@ -11,8 +11,8 @@
 //   velmachine demo            makes the demo disc and inserts it into the
 //                              first CD-ROM drive when that is empty
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/CdMedia.h"
-#include "platform/win/Machine.h"
+#include "platform/win/mm/CdDrawer.h"
+#include "platform/win/kernel/Machine.h"
 #include "tools/velmachine/DemoDisc.h"
 #include "tools/velmachine/MachineReboot.h"
 #include "tools/velmachine/MachineReport.h"

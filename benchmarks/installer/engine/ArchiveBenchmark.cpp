@@ -4,7 +4,7 @@
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <zlib.h>
 

@@ -6,7 +6,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/GraphicControl.h"
 #include "platform/classes/ClassBuilder.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>
 

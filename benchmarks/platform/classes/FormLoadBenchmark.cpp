@@ -2,7 +2,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 
-#include "tests/platform/classes/TestClasses.h"
+#include "tests/support/TestClasses.h"
 
 #include <benchmark/benchmark.h>
 

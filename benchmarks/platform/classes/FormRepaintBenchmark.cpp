@@ -4,8 +4,8 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
-#include "platform/win/TemporaryMachine.h"
-#include "platform/win/UpdateRegion.h"
+#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/UpdateRegion.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "installer/engine/cmp_THrvcCompress.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "TestScripts.h"
 #include "platform/classes/Application.h"
-#include "platform/win/MessageQueue.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
 

@@ -2,7 +2,7 @@
 
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/HostPath.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

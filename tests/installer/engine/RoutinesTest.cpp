@@ -7,9 +7,9 @@
 #include "platform/classes/Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/RegistryApi.h"
-#include "platform/win/SystemInfo.h"
-#include "platform/win/TemporaryMachine.h"
+#include "platform/win/kernel/RegistryApi.h"
+#include "platform/win/kernel/SystemInfo.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

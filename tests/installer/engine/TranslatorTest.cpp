@@ -6,7 +6,7 @@
 #include "platform/classes/CustomControl.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/GraphicControl.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

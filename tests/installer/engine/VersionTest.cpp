@@ -6,7 +6,7 @@
 #include "platform/classes/PropertyAccess.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

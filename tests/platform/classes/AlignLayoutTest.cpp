@@ -1,6 +1,6 @@
 #include "platform/classes/AlignLayout.h"
-#include "tests/platform/classes/FormTestSupport.h"
-#include "platform/win/WindowPlacement.h"
+#include "tests/support/FormTestSupport.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/Timer.h"
-#include "platform/win/Cursors.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Cursors.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

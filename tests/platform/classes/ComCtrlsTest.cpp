@@ -1,12 +1,12 @@
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
 
 #include "platform/classes/ComCtrls.h"
 #include "platform/classes/FormReader.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPaint.h"
 
 namespace {
 

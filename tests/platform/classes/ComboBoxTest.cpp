@@ -2,9 +2,9 @@
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/ComboBox.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/WindowPaint.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

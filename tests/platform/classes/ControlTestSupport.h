@@ -3,17 +3,17 @@
 // graphic controls whose looks are checked.
 #pragma once
 
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
 
 #include "platform/classes/Form.h"
-#include "platform/win/FontFaces.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/gdi/FontFaces.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPaint.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/Keyboard.h"
+#include "platform/win/user/Keyboard.h"
 
 #include <gtest/gtest-spi.h>
 

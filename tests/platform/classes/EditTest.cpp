@@ -4,9 +4,9 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/Edit.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/WindowPaint.h"
 
 namespace {
 

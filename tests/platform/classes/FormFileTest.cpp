@@ -1,7 +1,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 
-#include "tests/platform/classes/TestClasses.h"
+#include "tests/support/TestClasses.h"
 #include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/classes/FormResources.h"
 
-#include "tests/platform/classes/TestClasses.h"
+#include "tests/support/TestClasses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/Timer.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "platform/classes/Picture.h"
 #include "platform/classes/PropertyAccess.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/FontFaces.h"
-#include "platform/win/GdiObjects.h"
-#include "platform/win/IconFile.h"
-#include "platform/win/Shapes.h"
-#include "platform/win/TemporaryMachine.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/FontFaces.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/IconFile.h"
+#include "platform/win/gdi/Shapes.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

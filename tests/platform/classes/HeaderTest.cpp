@@ -1,12 +1,12 @@
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/classes/Header.h"
-#include "platform/win/Input.h"
-#include "platform/win/WindowPaint.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

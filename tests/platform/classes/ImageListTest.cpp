@@ -5,8 +5,8 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/TemporaryMachine.h"
+#include "platform/win/gdi/SysColors.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

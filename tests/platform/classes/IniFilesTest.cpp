@@ -2,7 +2,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "tests/platform/classes/StringItems.h"
-#include "tests/platform/win/TemporaryWindows.h"
+#include "tests/support/TemporaryWindows.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/ListBox.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowPaint.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/classes/Menus.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MenuBar.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/WindowFocus.h"
-#include "platform/win/WindowPaint.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MenuBar.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 

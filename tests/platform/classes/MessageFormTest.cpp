@@ -1,15 +1,15 @@
 // The look of message dialogs and boxes: icon, text lines and wrapping,
 // sizes, and the buttons below.
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/MessageForm.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/WindowPaint.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/InputQuery.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Timer.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WindowFocus.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 
 namespace {
 

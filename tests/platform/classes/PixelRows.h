@@ -4,8 +4,8 @@
 // G green (lime), ? anything else (text).
 #pragma once
 
-#include "platform/win/Surface.h"
-#include "platform/win/SysColors.h"
+#include "platform/win/gdi/Surface.h"
+#include "platform/win/gdi/SysColors.h"
 
 #include <cstdint>
 #include <map>

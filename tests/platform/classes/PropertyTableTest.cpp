@@ -1,7 +1,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/PropertyAccess.h"
 
-#include "tests/platform/classes/TestClasses.h"
+#include "tests/support/TestClasses.h"
 
 #include <gtest/gtest.h>
 

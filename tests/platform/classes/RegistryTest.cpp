@@ -1,11 +1,11 @@
 #include "platform/classes/Registry.h"
 
 #include "platform/rtl/StringList.h"
-#include "platform/win/MachineSettings.h"
-#include "platform/win/RegistryApi.h"
-#include "platform/win/RegistryStore.h"
+#include "platform/win/kernel/MachineSettings.h"
+#include "platform/win/kernel/RegistryApi.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "tests/platform/classes/StringItems.h"
-#include "tests/platform/win/TemporaryWindows.h"
+#include "tests/support/TemporaryWindows.h"
 
 #include <functional>
 #include <string>

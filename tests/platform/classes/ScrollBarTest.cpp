@@ -2,8 +2,8 @@
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/ScrollBar.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/WindowPaint.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowPaint.h"
 
 using detail::TScrollGeometry;
 using detail::TScrollPart;

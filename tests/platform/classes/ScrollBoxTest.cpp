@@ -2,7 +2,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/ScrollBox.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/win/user/SystemMetrics.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
-#include "platform/win/Input.h"
-#include "platform/win/FontFaces.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/gdi/FontFaces.h"
+#include "platform/win/user/WindowPlacement.h"
 
 class StdCtrlsTest : public ControlsTest {};
 

@@ -1,6 +1,6 @@
 #include "tests/platform/classes/TextControlsSupport.h"
 
-#include "platform/win/Input.h"
+#include "platform/win/user/Input.h"
 
 
 TextControlsTest::TextControlsTest()

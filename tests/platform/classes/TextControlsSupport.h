@@ -2,7 +2,7 @@
 // keys with Shift or Ctrl held, and mouse input at a control's client point.
 #pragma once
 
-#include "tests/platform/classes/FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/Form.h"
 

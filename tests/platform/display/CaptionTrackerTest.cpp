@@ -1,11 +1,11 @@
 #include "platform/display/CaptionTracker.h"
 
-#include "platform/win/Input.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/TemporaryMachine.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/MessageQueue.h"
+#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

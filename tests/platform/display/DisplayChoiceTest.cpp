@@ -2,7 +2,7 @@
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/X11Display.h"
-#include "platform/win/TemporaryMachine.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include "XvfbServer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win/GdiTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 #include <gtest/gtest.h>
 

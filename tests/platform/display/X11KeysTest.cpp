@@ -1,6 +1,6 @@
 #include "platform/display/X11Keys.h"
 
-#include "platform/win/Keyboard.h"
+#include "platform/win/user/Keyboard.h"
 
 #include <gtest/gtest.h>
 

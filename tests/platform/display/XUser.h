@@ -3,7 +3,7 @@
 // Xlib stays inside (its Screen would meet the class library's).
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/win/kernel/WinTypes.h"
 
 #include <cstdint>
 #include <string>

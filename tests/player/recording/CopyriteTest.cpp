@@ -3,7 +3,7 @@
 // are tested with the program's start-up forms.)
 #include "player/recording/Copyrite.h"
 
-#include "platform/win/Keyboard.h"
+#include "platform/win/user/Keyboard.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {

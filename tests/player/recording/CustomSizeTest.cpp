@@ -2,7 +2,7 @@
 
 #include "player/recording/CustSize.h"
 
-#include "platform/win/MessageQueue.h"
+#include "platform/win/user/MessageQueue.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "player/recording/Recrddlg.h"
 
-#include "player/Mplayer_TQ_Win32.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/PlayerFixture.h"
 
-#include "platform/win/DiscImageWriter.h"
-#include "platform/win/Keyboard.h"
+#include "platform/win/kernel/DiscImageWriter.h"
+#include "platform/win/user/Keyboard.h"
 
 #include <cstdio>
 #include <filesystem>

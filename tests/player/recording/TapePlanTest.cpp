@@ -1,6 +1,6 @@
 #include "tests/player/recording/TapePlanFixture.h"
 
-#include "player/Mplayer_TQ_Win32.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "player/recording/Recins.h"
 
-#include "player/VelmorinSettings.h"
+#include "player/shared/VelmorinSettings.h"
 #include "tests/player/PlayerFixture.h"
 
 #include "platform/classes/IniFiles.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <memory>
 

@@ -1,17 +1,17 @@
 // velmachine's disc commands, run as another process: a window here hears of
 // every disc they insert or eject.
 #include "platform/rtl/HostPath.h"
-#include "platform/win/Clock.h"
-#include "platform/win/DeviceChange.h"
-#include "platform/win/DiscImage.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/PointerParams.h"
-#include "platform/win/Process.h"
-#include "platform/win/SystemInfo.h"
-#include "platform/win/TemporaryMachine.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowClass.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/kernel/Clock.h"
+#include "platform/win/user/DeviceChange.h"
+#include "platform/win/kernel/DiscImage.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/PointerParams.h"
+#include "platform/win/kernel/Process.h"
+#include "platform/win/kernel/SystemInfo.h"
+#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowClass.h"
+#include "platform/win/user/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

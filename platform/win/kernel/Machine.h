@@ -1,0 +1,58 @@
+// The emulated Windows machine both programs live on: a host folder (see
+// MachineFolder.h) holding machine.ini and the drives' folders. Machine() opens
+// it on first use, giving a new folder its defaults: machine.ini, and on C:
+// the folders WINDOWS, WINDOWS\SYSTEM, WINDOWS\TEMP and Program Files.
+//
+// A program calls StartMachine() once at start-up (test programs in their
+// fixtures, after pointing $VELMORIN_MACHINE at a fresh folder); from then on
+// the runtime's file routines reach files through the machine's drives.
+#pragma once
+
+#include "platform/win/kernel/MachineSettings.h"
+#include "platform/win/kernel/WindowsPath.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TMachine {
+public:
+    explicit TMachine(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    // What machine.ini was when the machine was read (its change time, size and
+    // file number), to notice a change made by another program.
+    const std::string& Stamp() const { return stamp_; }
+    const TMachineSettings& Settings() const { return settings_; }
+
+    // The full Windows path of a path seen from the current folder (nothing
+    // for a network path).
+    static std::optional<TWindowsPath> FullPath(const std::string& windowsPath);
+    // The host path of a Windows path; empty when it lies on no drive that is
+    // ready.
+    std::string HostPath(const std::string& windowsPath) const;
+    std::string HostPath(const TWindowsPath& path) const;
+    // The Windows name of a host path (through Z: when outside every drive).
+    std::optional<TWindowsPath> WindowsPath(const std::string& hostPath) const;
+
+private:
+    std::filesystem::path folder_;
+    std::string stamp_;
+    TMachineSettings settings_;
+};
+
+// The machine of MachineFolder(), opened again when $VELMORIN_MACHINE names
+// another folder (as test fixtures do) and when machine.ini changed (a disc
+// inserted or ejected by another program).
+std::shared_ptr<const TMachine> Machine();
+
+// Installs the machine's path mappings into the runtime (HostPathOf,
+// WindowsPathOf and so the current folder).
+void StartMachine();
+
+// The standard folders of the machine, all on C:.
+inline constexpr const char* kWindowsFolder = "C:\\WINDOWS";
+inline constexpr const char* kSystemFolder = "C:\\WINDOWS\\SYSTEM";
+inline constexpr const char* kTempFolder = "C:\\WINDOWS\\TEMP";
+inline constexpr const char* kProgramFilesFolder = "C:\\Program Files";

@@ -1,0 +1,440 @@
+#include "platform/win/kernel/RegistryDocument.h"
+
+#include "platform/rtl/StrUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view HexDigits = "0123456789abcdef";
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+std::string_view NameOf(const RegistryKey& key)
+{
+    return key.Name();
+}
+
+std::string_view NameOf(const RegistryValue& value)
+{
+    return value.name;
+}
+
+template <typename Items>
+auto FindNamed(Items& items, std::string_view name)
+{
+    return std::find_if(items.begin(), items.end(), [&](const auto& item) { return SameName(NameOf(item), name); });
+}
+
+// The value of a hexadecimal digit, or 16 for any other character.
+unsigned HexValue(char c)
+{
+    const std::size_t found = HexDigits.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return found == std::string_view::npos ? 16u : static_cast<unsigned>(found);
+}
+
+bool IsPlain(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F;
+}
+
+void AppendHexByte(std::string& out, char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    out.push_back(HexDigits[u >> 4]);
+    out.push_back(HexDigits[u & 15]);
+}
+
+// Each byte as itself when it is printable ASCII and not special, else as
+// escape writes it.
+template <typename Escape>
+std::string Escaped(std::string_view text, std::string_view special, Escape escape)
+{
+    std::string out;
+    for (const char c : text) {
+        if (IsPlain(c) && special.find(c) == std::string_view::npos)
+            out.push_back(c);
+        else
+            escape(out, c);
+    }
+    return out;
+}
+
+std::string KeyNameText(std::string_view name)
+{
+    return Escaped(name, "%[]\\", [](std::string& out, char c) {
+        out.push_back('%');
+        AppendHexByte(out, c);
+    });
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + Escaped(text, "\"\\", [](std::string& out, char c) {
+        out.push_back('\\');
+        if (c == '"' || c == '\\') {
+            out.push_back(c);
+            return;
+        }
+        out.push_back('x');
+        AppendHexByte(out, c);
+    }) + "\"";
+}
+
+std::string HexList(std::string_view bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0)
+            out.push_back(',');
+        AppendHexByte(out, bytes[i]);
+    }
+    return out;
+}
+
+// The strings of REG_MULTI_SZ data, when the data is exactly their
+// NUL-terminated list followed by one more NUL.
+std::optional<std::vector<std::string>> MultiStrings(std::string_view data)
+{
+    if (data.empty() || data.back() != '\0')
+        return std::nullopt;
+    data.remove_suffix(1);
+    std::vector<std::string> strings;
+    while (!data.empty()) {
+        const std::size_t end = data.find('\0');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        strings.emplace_back(data.substr(0, end));
+        data.remove_prefix(end + 1);
+    }
+    return strings;
+}
+
+// The text of string data that is one NUL-terminated string.
+std::optional<std::string_view> SingleString(std::string_view data)
+{
+    if (data.empty() || data.find('\0') != data.size() - 1)
+        return std::nullopt;
+    return data.substr(0, data.size() - 1);
+}
+
+std::string DataText(const RegistryValue& value)
+{
+    const std::string_view data = value.data;
+    if (value.type == REG_SZ || value.type == REG_EXPAND_SZ)
+        if (const auto text = SingleString(data))
+            return (value.type == REG_SZ ? "sz:" : "expand:") + Quoted(*text);
+    if (value.type == REG_MULTI_SZ)
+        if (const auto strings = MultiStrings(data)) {
+            std::string out = "multi:";
+            for (std::size_t i = 0; i < strings->size(); ++i)
+                out += (i > 0 ? "," : "") + Quoted((*strings)[i]);
+            return out;
+        }
+    if (value.type == REG_DWORD && data.size() == 4) {
+        std::string out = "dword:";
+        for (std::size_t i = 4; i-- > 0;)
+            AppendHexByte(out, data[i]);
+        return out;
+    }
+    if (value.type == REG_BINARY)
+        return "binary:" + HexList(data);
+    return "hex(" + std::to_string(value.type) + "):" + HexList(data);
+}
+
+void AppendKey(std::string& out, const RegistryKey& key, const std::string& path)
+{
+    out += "\n[" + path + "]\n";
+    for (const RegistryValue& value : key.Values())
+        out += (value.name.empty() ? std::string("@") : Quoted(value.name)) + "=" + DataText(value) + "\n";
+    for (const RegistryKey& subKey : key.SubKeys())
+        AppendKey(out, subKey, path + "\\" + KeyNameText(subKey.Name()));
+}
+
+// Reads one line of the text form, reporting errors with its number.
+class LineReader {
+public:
+    LineReader(std::string_view line, std::size_t number) : rest_(line), number_(number) {}
+
+    [[noreturn]] void Fail(const char* what) const
+    {
+        throw ERegistryFileError("registry line " + std::to_string(number_) + ": " + what);
+    }
+
+    bool AtEnd() const { return rest_.empty(); }
+
+    bool Take(std::string_view token)
+    {
+        if (rest_.substr(0, token.size()) != token)
+            return false;
+        rest_.remove_prefix(token.size());
+        return true;
+    }
+
+    void Expect(std::string_view token, const char* what)
+    {
+        if (!Take(token))
+            Fail(what);
+    }
+
+    void ExpectEnd()
+    {
+        if (!AtEnd())
+            Fail("unexpected text at the end of the line");
+    }
+
+    char HexByte()
+    {
+        if (rest_.size() < 2 || HexValue(rest_[0]) > 15 || HexValue(rest_[1]) > 15)
+            Fail("two hexadecimal digits expected");
+        const auto byte = static_cast<char>(HexValue(rest_[0]) * 16 + HexValue(rest_[1]));
+        rest_.remove_prefix(2);
+        return byte;
+    }
+
+    std::string QuotedText()
+    {
+        Expect("\"", "a quoted string expected");
+        std::string out;
+        while (!Take("\"")) {
+            if (AtEnd())
+                Fail("unterminated string");
+            if (Take("\\x"))
+                out.push_back(HexByte());
+            else if (Take("\\\"") || Take("\\\\"))
+                out.push_back(rest_.data()[-1]);
+            else if (rest_.front() == '\\')
+                Fail("unknown escape");
+            else
+                out.push_back(Next());
+        }
+        return out;
+    }
+
+    std::string HexBytes()
+    {
+        std::string out;
+        if (AtEnd())
+            return out;
+        do
+            out.push_back(HexByte());
+        while (Take(","));
+        return out;
+    }
+
+    // A number of at most maxDigits digits in base 10 or 16 that fits 32 bits.
+    DWORD Number(unsigned base, std::size_t maxDigits)
+    {
+        unsigned long long value = 0;
+        std::size_t digits = 0;
+        for (; digits < rest_.size() && HexValue(rest_[digits]) < base; ++digits) {
+            value = value * base + HexValue(rest_[digits]);
+            if (digits >= maxDigits || value > 0xFFFFFFFFull)
+                Fail("number out of range");
+        }
+        if (digits == 0)
+            Fail("number expected");
+        rest_.remove_prefix(digits);
+        return static_cast<DWORD>(value);
+    }
+
+    char Next()
+    {
+        const char c = rest_.front();
+        rest_.remove_prefix(1);
+        return c;
+    }
+
+private:
+    std::string_view rest_;
+    std::size_t number_;
+};
+
+TRegistryPath ParseKeyPath(LineReader& line)
+{
+    TRegistryPath path(1);
+    while (!line.Take("]")) {
+        if (line.AtEnd())
+            line.Fail("\"]\" expected");
+        if (line.Take("\\")) {
+            if (path.size() == RegistryDocument::MaxDepth)
+                line.Fail("keys nested too deeply");
+            path.emplace_back();
+        } else if (line.Take("%")) {
+            path.back().push_back(line.HexByte());
+        } else {
+            path.back().push_back(line.Next());
+        }
+    }
+    line.ExpectEnd();
+    if (std::any_of(path.begin(), path.end(), [](const std::string& name) { return name.empty(); }))
+        line.Fail("empty key name");
+    return path;
+}
+
+std::string StringData(LineReader& line)
+{
+    return line.QuotedText() + '\0';
+}
+
+RegistryValue ParseValue(LineReader& line)
+{
+    RegistryValue value;
+    if (!line.Take("@"))
+        value.name = line.QuotedText();
+    line.Expect("=", "\"=\" expected after the value name");
+    if (line.Take("sz:")) {
+        value.type = REG_SZ;
+        value.data = StringData(line);
+    } else if (line.Take("expand:")) {
+        value.type = REG_EXPAND_SZ;
+        value.data = StringData(line);
+    } else if (line.Take("multi:")) {
+        value.type = REG_MULTI_SZ;
+        if (!line.AtEnd())
+            do
+                value.data += StringData(line);
+            while (line.Take(","));
+        value.data += '\0';
+    } else if (line.Take("dword:")) {
+        value.type = REG_DWORD;
+        const DWORD number = line.Number(16, 8);
+        for (int shift = 0; shift < 32; shift += 8)
+            value.data.push_back(static_cast<char>((number >> shift) & 0xFF));
+    } else if (line.Take("binary:")) {
+        value.type = REG_BINARY;
+        value.data = line.HexBytes();
+    } else if (line.Take("hex(")) {
+        value.type = line.Number(10, 10);
+        line.Expect("):", "\"):\" expected");
+        value.data = line.HexBytes();
+    } else {
+        line.Fail("unknown data form");
+    }
+    line.ExpectEnd();
+    return value;
+}
+
+} // namespace
+
+const RegistryKey* RegistryKey::SubKey(std::string_view name) const
+{
+    const auto found = FindNamed(subKeys_, name);
+    return found == subKeys_.end() ? nullptr : &*found;
+}
+
+RegistryKey* RegistryKey::SubKey(std::string_view name)
+{
+    return const_cast<RegistryKey*>(std::as_const(*this).SubKey(name));
+}
+
+RegistryKey& RegistryKey::CreateSubKey(std::string_view name, bool* created)
+{
+    RegistryKey* existing = SubKey(name);
+    if (created)
+        *created = existing == nullptr;
+    return existing ? *existing : subKeys_.emplace_back(std::string(name));
+}
+
+bool RegistryKey::DeleteSubKey(std::string_view name)
+{
+    const auto found = FindNamed(subKeys_, name);
+    if (found == subKeys_.end())
+        return false;
+    subKeys_.erase(found);
+    return true;
+}
+
+const RegistryValue* RegistryKey::Value(std::string_view name) const
+{
+    const auto found = FindNamed(values_, name);
+    return found == values_.end() ? nullptr : &*found;
+}
+
+void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
+{
+    const auto found = FindNamed(values_, name);
+    if (found == values_.end()) {
+        values_.push_back(RegistryValue{std::string(name), type, std::move(data)});
+        return;
+    }
+    found->type = type;
+    found->data = std::move(data);
+}
+
+bool RegistryKey::DeleteValue(std::string_view name)
+{
+    const auto found = FindNamed(values_, name);
+    if (found == values_.end())
+        return false;
+    values_.erase(found);
+    return true;
+}
+
+RegistryDocument::RegistryDocument(std::string_view text)
+{
+    RegistryKey* current = nullptr;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string line = Trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.empty() || line.front() == ';')
+            continue;
+        LineReader reader(line, number);
+        if (reader.Take("[")) {
+            current = &Create(ParseKeyPath(reader));
+            continue;
+        }
+        if (!current)
+            reader.Fail("a value before any key");
+        RegistryValue value = ParseValue(reader);
+        current->SetValue(value.name, value.type, std::move(value.data));
+    }
+}
+
+std::string RegistryDocument::Text() const
+{
+    std::string out = "; The machine's registry\n";
+    for (const RegistryKey& key : top_.SubKeys())
+        AppendKey(out, key, KeyNameText(key.Name()));
+    return out;
+}
+
+const RegistryKey* RegistryDocument::Find(const TRegistryPath& path) const
+{
+    const RegistryKey* key = &top_;
+    for (auto name = path.begin(); key && name != path.end(); ++name)
+        key = key->SubKey(*name);
+    return key;
+}
+
+RegistryKey* RegistryDocument::Find(const TRegistryPath& path)
+{
+    return const_cast<RegistryKey*>(std::as_const(*this).Find(path));
+}
+
+RegistryKey& RegistryDocument::Create(const TRegistryPath& path, bool* created)
+{
+    RegistryKey* key = &top_;
+    bool made = false;
+    for (const std::string& name : path)
+        key = &key->CreateSubKey(name, &made);
+    if (created)
+        *created = made;
+    return *key;
+}
+
+bool RegistryDocument::Delete(const TRegistryPath& path)
+{
+    if (path.empty())
+        return false;
+    RegistryKey* parent = Find(TRegistryPath(path.begin(), path.end() - 1));
+    return parent && parent->DeleteSubKey(path.back());
+}

@@ -1,0 +1,24 @@
+// The machine's registry, kept in "registry.reg" of the machine folder. Every
+// read parses the file as it is now; every edit re-reads it under its lock and
+// replaces it atomically (see AtomicFile.h), so all processes of the machine
+// share one registry and lose no change. A missing file is an empty registry;
+// a file that can't be read as one gives ERROR_REGISTRY_CORRUPT and is left
+// untouched.
+#pragma once
+
+#include "platform/win/kernel/RegistryDocument.h"
+#include "platform/win/kernel/WinTypes.h"
+
+#include <filesystem>
+#include <functional>
+
+std::filesystem::path RegistryFilePath();
+
+// Runs read over a copy of the registry (changes to it are not stored);
+// returns its result or the error that kept the registry from being read.
+LONG ReadRegistry(const std::function<LONG(RegistryDocument&)>& read);
+
+// Runs edit over the registry and stores the result when edit returns
+// ERROR_SUCCESS; returns edit's result or the error that kept the registry
+// from being read or stored.
+LONG EditRegistry(const std::function<LONG(RegistryDocument&)>& edit);

@@ -1,0 +1,45 @@
+// Requests between the processes of the machine. Each process that has
+// top-level windows listens on a datagram socket whose (abstract) name comes
+// from the machine folder and its pid; the message loop watches it. A request
+// is one packet: post a message, show a window, bring one to the foreground,
+// or send a message with a record (a few hundred bytes at most) to every
+// top-level window.
+#pragma once
+
+#include "platform/win/kernel/WinTypes.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+#include <sys/types.h>
+
+namespace detail {
+
+enum class RemoteRequest : uint32_t { Post = 1, Show = 2, Foreground = 3, SendRecord = 4 };
+
+struct RemotePacket {
+    RemoteRequest request = RemoteRequest::Post;
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::vector<uint8_t> record; // SendRecord only
+};
+
+constexpr std::size_t kRemotePacketHeaderSize = 20;
+constexpr std::size_t kMaxRecordSize = 256;
+
+// Starts listening once; each packet that arrives is handed to `onPacket` on
+// the window thread.
+void ListenForOtherProcesses(const std::function<void(const RemotePacket&)>& onPacket);
+// False when the process does not listen (it has ended, or has no windows).
+bool SendToProcess(pid_t pid, const RemotePacket& packet);
+
+// A SendRecord packet carries the record's size in the lParam field and the
+// record after the header.
+std::vector<uint8_t> EncodePacket(const RemotePacket& packet);
+std::optional<RemotePacket> DecodePacket(std::span<const uint8_t> bytes);
+
+} // namespace detail

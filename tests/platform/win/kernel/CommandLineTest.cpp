@@ -1,0 +1,59 @@
+#include "platform/win/kernel/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, SplitsByTheWindowsRules)
+{
+    using Args = std::vector<std::string>;
+    const struct {
+        const char* line;
+        Args arguments;
+    } cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"lame", {"lame"}},
+        {"  lame  -h  ", {"lame", "-h"}},
+        {"\"C:\\Program Files\\lame.exe\" -h", {"C:\\Program Files\\lame.exe", "-h"}},
+        {"\"C:\\Program Files\\lame.exe\"-h", {"C:\\Program Files\\lame.exe", "-h"}},
+        {"\"C:\\unclosed name", {"C:\\unclosed name"}},
+        {"C:\\dir\\\"x\" y", {"C:\\dir\\\"x\"", "y"}},
+        {"p \"two words\" three", {"p", "two words", "three"}},
+        {"p a\"b c\"d", {"p", "ab cd"}},
+        {"p \"\" x", {"p", "", "x"}},
+        {"p \"a\"\"b\"", {"p", "a\"b"}},
+        {"p a\\\\b", {"p", "a\\\\b"}},
+        {"p a\\\"b", {"p", "a\"b"}},
+        {"p a\\\\\"b c\"", {"p", "a\\b c"}},
+        {"p a\\\\\\\"b", {"p", "a\\\"b"}},
+        {"p \"C:\\Music\\\\\" next", {"p", "C:\\Music\\", "next"}},
+        {"p \"C:\\Music\\\" next", {"p", "C:\\Music\" next"}},
+        {"p \"open", {"p", "open"}},
+        {"p trailing\\", {"p", "trailing\\"}},
+        {"p\ttab\t\"t a b\"", {"p", "tab", "t a b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
+}
+
+TEST(CommandLine, QuotedArgumentsSplitBackToThemselves)
+{
+    const struct {
+        const char* argument;
+        const char* quoted;
+    } cases[] = {
+        {"plain", "plain"},
+        {"C:\\Program Files\\x", "\"C:\\Program Files\\x\""},
+        {"", "\"\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"C:\\Music\\", "C:\\Music\\"},
+        {"C:\\My Music\\", "\"C:\\My Music\\\\\""},
+        {"back\\slash", "back\\slash"},
+        {"\t", "\"\t\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuoteArgument(c.argument), c.quoted) << c.argument;
+        const std::vector<std::string> expected = {"p", c.argument};
+        EXPECT_EQ(SplitCommandLine(std::string("p ") + QuoteArgument(c.argument)), expected) << c.argument;
+    }
+}

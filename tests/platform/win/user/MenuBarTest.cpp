@@ -1,0 +1,101 @@
+#include "tests/support/WindowTestSupport.h"
+
+#include "platform/win/user/HitTest.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MenuBar.h"
+#include "platform/win/user/NonClientArea.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/WindowStyles.h"
+
+class MenuBarTest : public WindowTest {};
+
+TEST_F(MenuBarTest, TheBarTakesItsBandFromTheClientArea)
+{
+    const HWND Window = CreateTopLevel();
+    RECT Before;
+    GetClientRect(Window, &Before);
+    POINT OriginBefore{0, 0};
+    ClientToScreen(Window, &OriginBefore);
+    TakeLog();
+    EXPECT_TRUE(SetMenu(Window, 77));
+    EXPECT_EQ(GetMenu(Window), 77u);
+    RECT After;
+    GetClientRect(Window, &After);
+    EXPECT_EQ(After.bottom, Before.bottom - GetSystemMetrics(SM_CYMENU));
+    POINT OriginAfter{0, 0};
+    ClientToScreen(Window, &OriginAfter);
+    EXPECT_EQ(OriginAfter.y, OriginBefore.y + GetSystemMetrics(SM_CYMENU));
+    const std::vector<std::string> Log = TakeLog(Window);
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "WM_SIZE"), Log.end()) << "the client area changed";
+
+    // The band lies right under the caption, inside the frame.
+    const RECT Bar = detail::MenuBarRect(Window);
+    const RECT Insets = detail::NonClientInsets(WS_OVERLAPPEDWINDOW, 0, false);
+    EXPECT_EQ(Bar, (RECT{Insets.left, Insets.top, 300 - Insets.right, Insets.top + GetSystemMetrics(SM_CYMENU)}));
+    RECT Frame;
+    GetWindowRect(Window, &Frame);
+    EXPECT_EQ(detail::HitTest(Window, POINT{Frame.left + 20, Frame.top + Bar.top + 2}), HTMENU);
+    EXPECT_EQ(detail::HitTest(Window, POINT{Frame.left + 20, Frame.top + Bar.bottom + 2}), HTCLIENT);
+
+    EXPECT_TRUE(SetMenu(Window, 0));
+    RECT Again;
+    GetClientRect(Window, &Again);
+    EXPECT_EQ(Again, Before);
+    EXPECT_EQ(detail::MenuBarRect(Window), (RECT{}));
+}
+
+TEST_F(MenuBarTest, ChildWindowsHaveNoMenuBar)
+{
+    const HWND Parent = CreateTopLevel();
+    const HWND Child = CreateChild(Parent, {5, 5, 105, 55}, WS_CHILD | WS_VISIBLE, 12);
+    EXPECT_EQ(GetMenu(Child), 0u) << "a child's number is its id";
+    EXPECT_FALSE(SetMenu(Child, 3));
+    RECT Client;
+    GetClientRect(Child, &Client);
+    EXPECT_EQ(Client.bottom, 50);
+}
+
+TEST_F(MenuBarTest, AltAloneF10AndAltWithACharacterAskForTheMenu)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<UINT, bool>> Keys;
+        std::vector<LPARAM> Expected;  // SC_KEYMENU's lParam each time
+    };
+    const Case Cases[] = {
+        {"Alt alone", {{VK_MENU, true}, {VK_MENU, false}}, {0}},
+        {"F10", {{VK_F10, true}, {VK_F10, false}}, {0}},
+        {"Alt and F", {{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}}, {'f'}},
+        {"Alt held while another key goes", {{VK_MENU, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_MENU, false}}, {}},
+        {"Ctrl and F10", {{VK_CONTROL, true}, {VK_F10, true}, {VK_F10, false}, {VK_CONTROL, false}}, {}},
+    };
+    const HWND Window = CreateTopLevel();
+    ShowWindow(Window, SW_SHOW);
+    SetFocus(Window);
+    // No modifier left down by earlier tests of the process.
+    for (UINT Modifier : {VK_CONTROL, VK_SHIFT, VK_MENU})
+        InjectKey(Modifier, false);
+    PumpQueued();
+    for (const Case& C : Cases) {
+        std::vector<LPARAM> Asked;
+        react = [&](HWND, UINT Message, WPARAM WParam, LPARAM LParam) -> std::optional<LRESULT> {
+            if (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_KEYMENU) {
+                Asked.push_back(LParam);
+                return 0;
+            }
+            return std::nullopt;
+        };
+        for (auto [Key, Down] : C.Keys) {
+            InjectKey(Key, Down);
+            MSG Msg;
+            while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&Msg);
+                DispatchMessageA(&Msg);
+            }
+        }
+        EXPECT_EQ(Asked, C.Expected) << C.Name;
+    }
+}
