@@ -219,11 +219,12 @@ void TButton::SetDefault(bool Value)
     Invalidate();
 }
 
+// The form takes the button's result first, so that OnClick can change it.
 void TButton::Click()
 {
-    TButtonControl::Click();
     if (TCustomForm* Form = GetParentForm(this); Form && modalResult_ != mrNone)
         Form->SetModalResult(modalResult_);
+    TButtonControl::Click();
 }
 
 bool TButton::IsActiveDefault() const

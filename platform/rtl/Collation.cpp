@@ -2,6 +2,7 @@
 
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -144,21 +145,40 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Case-folded bytes, each plus one; 0 once the text is exhausted.
+bool Ignorable(char c)
+{
+    return Table()[c].base[0] == 0;
+}
+
+// Case-folded bytes, each plus one; 0 once the text is exhausted. Without
+// ignorables it skips the characters that have no base weight.
+template <bool WithIgnorables>
 class FoldedBytes {
 public:
     explicit FoldedBytes(std::string_view s) : s_(s) {}
     uint16_t Next()
     {
-        if (pos_ == s_.size())
-            return 0;
-        return static_cast<uint16_t>(static_cast<uint8_t>(AnsiLowerChar(s_[pos_++])) + 1);
+        while (pos_ < s_.size()) {
+            const char c = s_[pos_++];
+            if (WithIgnorables || !Ignorable(c))
+                return static_cast<uint16_t>(static_cast<uint8_t>(AnsiLowerChar(c)) + 1);
+        }
+        return 0;
     }
 
 private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
+
+// Texts equal up to here: the one with fewer ignorable characters ("coop"
+// before "co-op", "were" before "we're") comes first.
+int32_t CompareIgnorableCount(std::string_view s1, std::string_view s2)
+{
+    const auto a = std::count_if(s1.begin(), s1.end(), Ignorable);
+    const auto b = std::count_if(s2.begin(), s2.end(), Ignorable);
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
 
 template <class Sequence>
 int32_t CompareLevel(std::string_view s1, std::string_view s2)
@@ -183,7 +203,11 @@ int32_t CollateIgnoringCase(std::string_view S1, std::string_view S2)
         return r;
     if (int32_t r = CompareLevel<AccentWeights>(S1, S2))
         return r;
-    return CompareLevel<FoldedBytes>(S1, S2);
+    if (int32_t r = CompareLevel<FoldedBytes<false>>(S1, S2))
+        return r;
+    if (int32_t r = CompareIgnorableCount(S1, S2))
+        return r;
+    return CompareLevel<FoldedBytes<true>>(S1, S2);
 }
 
 }  // namespace detail

@@ -41,6 +41,19 @@ void WriteMissing(TCustomIniFile& Ini, const std::string& Section, const std::st
         Ini.WriteString(Section, Ident, Value);
 }
 
+// The plan's keys in the order a new disc's entry has them; an empty
+// Optimize key comes after the tape size when asked for.
+void WritePlanKeys(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan, bool WithOptimize)
+{
+    Ini.WriteString(Section, kSide1TracksIdent, Plan.Side1Tracks);
+    Ini.WriteString(Section, kSide2TracksIdent, Plan.Side2Tracks);
+    Ini.WriteString(Section, kTapeSizeIdent, Plan.TapeSize);
+    if (WithOptimize)
+        Ini.WriteString(Section, kOptimizeIdent, "");
+    Ini.WriteString(Section, kSide1LengthIdent, StrReal(Plan.Side1Minutes));
+    Ini.WriteString(Section, kSide2LengthIdent, StrReal(Plan.Side2Minutes));
+}
+
 } // namespace
 
 int32_t DiscKeyOfLengths(const std::vector<uint32_t>& TrackLengths)
@@ -109,17 +122,12 @@ TTapePlan ReadTapePlan(TCustomIniFile& Ini, const std::string& Section)
 
 void WriteTapePlan(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan)
 {
-    Ini.WriteString(Section, kSide1TracksIdent, Plan.Side1Tracks);
-    Ini.WriteString(Section, kSide2TracksIdent, Plan.Side2Tracks);
-    Ini.WriteString(Section, kTapeSizeIdent, Plan.TapeSize);
-    Ini.WriteString(Section, kSide1LengthIdent, StrReal(Plan.Side1Minutes));
-    Ini.WriteString(Section, kSide2LengthIdent, StrReal(Plan.Side2Minutes));
+    WritePlanKeys(Ini, Section, Plan, false);
 }
 
 void WriteFirstTapePlan(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan)
 {
-    WriteTapePlan(Ini, Section, Plan);
-    Ini.WriteString(Section, kOptimizeIdent, "");
+    WritePlanKeys(Ini, Section, Plan, true);
 }
 
 void WriteDefaultDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan,

@@ -41,9 +41,9 @@ TEST_F(AboutBoxTest, LinksOpenOnceWithTheShellUnderTheHand)
         const char* Hint;
     };
     const Case Cases[] = {
-        {AboutBox->WWWSite, "http://www.quenmark.com/", "Click here to access Quenmark's WWW site"},
-        {AboutBox->Email1, "mailto:support@quenmark.com", "Click here to send E-mail to this address"},
-        {AboutBox->Email2, "mailto:sales@quenmark.com", "Click here to send E-mail to this address"},
+        {AboutBox->WWWSite, "http://www.quenmark.example/", "Click here to access Quenmark's WWW site"},
+        {AboutBox->Email1, "mailto:support@quenmark.example", "Click here to send E-mail to this address"},
+        {AboutBox->Email2, "mailto:sales@quenmark.example", "Click here to send E-mail to this address"},
     };
     AboutBox->Show();
     for (const Case& C : Cases) {

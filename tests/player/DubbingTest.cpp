@@ -8,6 +8,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/mm/CdDrawer.h"
+#include "platform/win/user/Keyboard.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 
 #include <fstream>
@@ -461,6 +462,25 @@ TEST_F(RecordingTest, ARunFromTheRecordButtonToItsEnd)
     EXPECT_TRUE(W.Play->Enabled());
     EXPECT_EQ(W.TrkInfo->Color(), clBlack);
     EXPECT_EQ(W.MediaPlayer1->TimeFormat(), tfTMSF);
+}
+
+// Declining the notice, by its button or by Escape, closes "Recording
+// Options" without recording.
+TEST_F(RecordingTest, DecliningTheNoticeRecordsNothing)
+{
+    for (const bool ByEscape : {false, true}) {
+        SCOPED_TRACE(ByEscape ? "Escape" : "I do not agree");
+        user.Work("Recording Options", "", [](TCustomForm& Form) { TScriptedUser::ClickControl(Form, "OKBtn"); });
+        if (ByEscape)
+            user.Press("Copyrighted Works", "", {VK_ESCAPE});
+        else
+            user.Click("Copyrighted Works", "", "I do not agree");
+        Window().RecordBtnClick(nullptr);
+        EXPECT_EQ(user.Pending(), 0u);
+        EXPECT_NE(RecordState, kRecordDubbing);
+        EXPECT_EQ(Window().MediaPlayer1->Mode(), mpStopped);
+    }
+    ExpectPlayToPlayOn();
 }
 
 TEST_F(RecordingTest, CancelInTheWizardLeavesNothingArmed)

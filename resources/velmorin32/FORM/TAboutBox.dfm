@@ -66,7 +66,7 @@ object AboutBox: TAboutBox
       ReadOnly = True
       ShowHint = True
       TabOrder = 0
-      Text = 'http://www.quenmark.com/'
+      Text = 'http://www.quenmark.example/'
       OnClick = WWWSiteClick
     end
     object Email1: TEdit
@@ -85,7 +85,7 @@ object AboutBox: TAboutBox
       ReadOnly = True
       ShowHint = True
       TabOrder = 1
-      Text = 'support@quenmark.com'
+      Text = 'support@quenmark.example'
       OnClick = Email1Click
     end
     object Email2: TEdit
@@ -104,7 +104,7 @@ object AboutBox: TAboutBox
       ReadOnly = True
       ShowHint = True
       TabOrder = 2
-      Text = 'sales@quenmark.com'
+      Text = 'sales@quenmark.example'
       OnClick = Email1Click
     end
   end

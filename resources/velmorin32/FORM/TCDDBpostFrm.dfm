@@ -65,7 +65,7 @@ object CDDBpostFrm: TCDDBpostFrm
       Hint = 'Enter your own EMail address, will be used to send confirmation.'
       ShowHint = True
       TabOrder = 1
-      Text = 'your.name@quenmark.com'
+      Text = 'your.name@quenmark.example'
     end
     object AddEmailChBox: TCheckBox
       Left = 80

@@ -52,10 +52,11 @@ TEST(StrUtils, CompareStrAndCompareText)
 TEST(StrUtils, AnsiCompareTextSortsSymbolsDigitsLettersAndAccents)
 {
     // The expected order of the locale: symbols, digits, letters; accents and
-    // hyphens only break ties between otherwise equal texts.
+    // hyphens only break ties between otherwise equal texts, and a word sorts
+    // before the same word with a hyphen or an apostrophe.
     const std::vector<std::string> expected = {
         " a", "_x", "~", "+", "1", "10", "2", "abc", "ab\xE7", "\xE0" "bc", "Abd",
-        "\xC6on", "co-op", "coop", "Zeta", "\xFE" "orn",
+        "\xC6on", "coop", "co-op", "were", "we're", "Zeta", "\xFE" "orn",
     };
     std::vector<std::string> shuffled(expected.rbegin(), expected.rend());
     std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());

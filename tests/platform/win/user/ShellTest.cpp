@@ -46,8 +46,8 @@ TEST_F(Shell, OpensUrlsAndExistingFilesAndRefusesTheRest)
         const char* Opened;
     };
     const Case Cases[] = {
-        {"Open", "http://www.quenmark.com/", 42, "http://www.quenmark.com/"},
-        {nullptr, "mailto:dub@quenmark.com", 42, "mailto:dub@quenmark.com"},
+        {"Open", "http://www.quenmark.example/", 42, "http://www.quenmark.example/"},
+        {nullptr, "mailto:dub@quenmark.example", 42, "mailto:dub@quenmark.example"},
         {"open", "readme.txt", 42, "C:\\WINDOWS\\readme.txt"},
         {"OPEN", "c:\\windows", 42, "C:\\windows"},
         {"Open", "", SE_ERR_FNF, nullptr},
@@ -55,7 +55,7 @@ TEST_F(Shell, OpensUrlsAndExistingFilesAndRefusesTheRest)
         {"Open", "C:\\WINDOWS\\missing.txt", SE_ERR_FNF, nullptr},
         {"Open", "C:\\NOFOLDER\\readme.txt", SE_ERR_PNF, nullptr},
         {"print", "readme.txt", SE_ERR_NOASSOC, nullptr},
-        {"explore", "http://www.quenmark.com/", SE_ERR_NOASSOC, nullptr},
+        {"explore", "http://www.quenmark.example/", SE_ERR_NOASSOC, nullptr},
     };
     for (const Case& C : Cases) {
         const std::string What = std::string(C.Operation ? C.Operation : "(null)") + " " + (C.File ? C.File : "(null)");
@@ -88,7 +88,7 @@ TEST_F(Shell, TheHostProgramGetsOneLiteralArgument)
         std::string Argument;
     };
     const Case Cases[] = {
-        {"http://quenmark.com/a b;echo \"$(id)\"&x=`id`", "http://quenmark.com/a b;echo \"$(id)\"&x=`id`"},
+        {"http://quenmark.example/a b;echo \"$(id)\"&x=`id`", "http://quenmark.example/a b;echo \"$(id)\"&x=`id`"},
         {"readme.txt", C + "/WINDOWS/readme.txt"},
     };
     for (const Case& Each : Cases) {
@@ -118,7 +118,7 @@ TEST_F(Shell, HostProgramFailuresAreErrorResults)
     };
     for (const Case& C : Cases) {
         TScopedShellOpener Opener([&C](const TShellRequest& Request) { return OpenWithHostProgram(Request, C.Program); });
-        EXPECT_EQ(ShellExecuteA(0, "open", "http://www.quenmark.com/", nullptr, C.Directory, SW_SHOWNORMAL), C.Result)
+        EXPECT_EQ(ShellExecuteA(0, "open", "http://www.quenmark.example/", nullptr, C.Directory, SW_SHOWNORMAL), C.Result)
             << C.What;
     }
 }
