@@ -33,6 +33,9 @@
 #include "platform/win/user/WindowFocus.h"
 #include "player/Abtvln.h"
 #include "player/Corrinfo.h"
+#include "player/DriveChoice.h"
+#include "player/TapeSequencer.h"
+#include "player/UpdateTimerRules.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
@@ -44,7 +47,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 uint8_t RecordState = kRecordReload;
 TCDMainFrm* CDMainFrm = nullptr;
@@ -69,11 +71,6 @@ constexpr char kNothingToRecord[] =
 constexpr char kBothSides[] = "Both Sides";
 constexpr MCIERROR kDriverMissing = MCIERR_CANNOT_LOAD_DRIVER;
 constexpr MCIERROR kDeviceInUse = MCIERR_MUST_USE_SHAREABLE;
-constexpr uint32_t kNormalInterval = 1000;
-constexpr uint32_t kDubbingInterval = 250;
-constexpr uint32_t kBackgroundDubbingInterval = 750;
-constexpr uint32_t kSettleInterval = 900;
-constexpr uint32_t kRetryInterval = 2000;
 constexpr DWORD kWaitSleep = 250;
 constexpr DWORD kWaitSleepBeforeReady = 2000;
 constexpr int kFreshTickLimit = 10;
@@ -82,7 +79,6 @@ constexpr char kEjectQuestion[] =
 constexpr char kDriveChangeQuestion[] =
     "Changing CD-ROM Drives now will cause your CD information to be lost.\nDo you want to save the "
     "information?\n(choose <No> and your information will be lost)";
-constexpr char kDriveInUseMark[] = " is in use by another program";
 constexpr char kRecordingExitQuestion[] =
     "Exiting this program while recording will not allow the program to correctly record your "
     "selections.\nDo you really want to abort your recording session?";
@@ -147,6 +143,17 @@ bool IsAudioCDVolume(const std::string& Drive)
     return UpperCase(Label) == "AUDIO CD";
 }
 
+// Opens the device on drive Drive ("E:"), waiting; EMCIDeviceError when it
+// fails.
+void OpenCDDrive(TQuenmarkMediaPlayer& Player, const std::string& Drive)
+{
+    Player.SetFileName(Drive);
+    Player.SetDeviceType(dtCDAudio);
+    Player.SetCDbyDrive(true);
+    Player.SetWait(true);
+    Player.Open();
+}
+
 // The track number of a side list's item.
 uint32_t TrackOfItem(TCustomListBox& Side, int32_t Index)
 {
@@ -185,7 +192,112 @@ private:
     bool value_;
 };
 
+// A side list of the "Recording Options" dialog as a tape side: its place
+// is its Tag.
+class TListTapeSide : public ITapeSide {
+public:
+    explicit TListTapeSide(TCustomListBox& Side) : side_(Side) {}
+    int32_t Count() const override { return CountOf(side_); }
+    uint32_t Track(int32_t Index) const override { return TrackOfItem(side_, Index); }
+    int32_t Place() const override { return side_.Tag(); }
+    void SetPlace(int32_t Value) override { side_.SetTag(Value); }
+
+private:
+    TCustomListBox& side_;
+};
+
+// The drive combo box as the drive list: the drive open is its Tag.
+class TComboDriveList : public IDriveList {
+public:
+    explicit TComboDriveList(TComboBox& Drives) : drives_(Drives) {}
+    int32_t Count() const override { return drives_.Items()->Count(); }
+    std::string Item(int32_t Index) const override { return drives_.Items()->Strings(Index); }
+    void SetItem(int32_t Index, const std::string& Text) override { drives_.Items()->SetStrings(Index, Text); }
+    int32_t ItemIndex() const override { return drives_.ItemIndex(); }
+    void SetItemIndex(int32_t Index) override { drives_.SetItemIndex(Index); }
+    int32_t OpenIndex() const override { return drives_.Tag(); }
+    void SetOpenIndex(int32_t Index) override { drives_.SetTag(Index); }
+
+private:
+    TComboBox& drives_;
+};
+
 }  // namespace
+
+// The window's side of the update timer's rules, the tape sequencer and the
+// drive choice.
+struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
+    explicit TParts(TCDMainFrm& Form)
+        : form(Form), timer(*Form.UpDateTmr), timerRules(timer, [&Form] { return Form.MediaPlayer1->Mode(); }),
+          sequencer(*this, timer, RecordState), drives(*Form.DriveCB), driveChoice(drives, *this)
+    {
+    }
+
+    // ITapeDeck
+    class THold : public TTimeFormatHold {
+    public:
+        explicit THold(TQuenmarkMediaPlayer& Player) : scope_(Player, tfMilliseconds) {}
+
+    private:
+        TTimeFormatScope scope_;
+    };
+    std::unique_ptr<TTimeFormatHold> HoldMilliseconds() override
+    {
+        return std::make_unique<THold>(*form.MediaPlayer1);
+    }
+    void Stop() override { form.MediaPlayer1->Stop(); }
+    void PlayFirstTrack(uint32_t Track) override
+    {
+        form.SetTrackRange(Track);
+        form.MediaPlayer1->Play();
+    }
+    void PlayTrack(uint32_t Track) override { form.PlayTrack(Track); }
+    void Pause() override { form.PauseClick(nullptr); }
+    bool ConfirmSideTwo() override
+    {
+        return MessageDlg(kSideTwoPrompt, mtConfirmation, MsgDlgButton(mbOK) | MsgDlgButton(mbAbort), 0) != mrAbort;
+    }
+
+    // IDriveDevice
+    bool OpenItem(const std::string& Item) override
+    {
+        TQuenmarkMediaPlayer& Player = *form.MediaPlayer1;
+        Player.SetFileName(Item);
+        Player.SetDeviceType(dtCDAudio);
+        Player.SetCDbyDrive(true);
+        if (Player.DeviceID())
+            Player.Close();
+        try {
+            Player.Open();
+        } catch (const EMCIDeviceError&) {
+            Player.SetTag(kDeviceClosed);
+            return false;
+        }
+        form.UpdateButtons();
+        return true;
+    }
+    bool OpenDrive(const std::string& Drive) override
+    {
+        try {
+            OpenCDDrive(*form.MediaPlayer1, Drive);
+        } catch (const EMCIDeviceError&) {
+            return false;
+        }
+        return true;
+    }
+    uint32_t Error() const override { return form.MediaPlayer1->Error(); }
+    std::string ErrorMessage() const override { return form.MediaPlayer1->ErrorMessage(); }
+    bool HoldsAudioCD(const std::string& Drive) override { return IsAudioCDVolume(Drive); }
+    bool TakenByInstance(char Letter) override { return DriveInUse(Letter); }
+    void Tell(const std::string& Text) override { ShowMessage(Text); }
+
+    TCDMainFrm& form;
+    TUpdateTimerOf timer;
+    TUpdateTimerRules timerRules;
+    TTapeSequencer sequencer;
+    TComboDriveList drives;
+    TDriveChoice driveChoice;
+};
 
 const TMetaClass& TCDMainFrm::StaticClass()
 {
@@ -284,6 +396,7 @@ void TCDMainFrm::FormCreate(TObject*)
     PrevPopup = StoredComponent<TPopupMenu>(*this, "PrevPopup");
     StartPosPm = StoredComponent<TMenuItem>(*this, "StartPosPm");
     SaveDialog1 = StoredComponent<TSaveDialog>(*this, "SaveDialog1");
+    parts_ = std::make_unique<TParts>(*this);
     DriveCB->Items()->Clear();
     driveBitmap_ = std::make_unique<TBitmap>();
     driveBitmap_->SetHandle(LoadBitmapA(HInstance, "NEWCDROM"));
@@ -349,8 +462,7 @@ void TCDMainFrm::UpDateTmrTimer(TObject*)
     PumpMessages();
     CurTrkT->SetEnabled(!CurTrkT->Caption().empty());
     TotalT->SetEnabled(!TotalT->Caption().empty());
-    if (Minimized() && !Dubbing())
-        UpDateTmr->SetEnabled(false);
+    parts_->timerRules.TickEnded(Minimized(), Dubbing());
     if (FirstTickDone)
         formReady_ = true;
 }
@@ -395,15 +507,15 @@ void TCDMainFrm::SetReadoutColours(TColor Back, TColor Fore)
 
 void TCDMainFrm::AdjustInterval(bool Present)
 {
-    const TMPModes Mode = MediaPlayer1->Mode();
-    if (Dubbing() && Mode == mpPlaying && Present) {
-        if (UpDateTmr->Interval() > kDubbingInterval && !Minimized())
-            UpDateTmr->SetInterval(kDubbingInterval);
+    switch (parts_->timerRules.TickInterval(Minimized(), Dubbing(), TMPModes(RecordState), Present)) {
+    case TReadoutColours::Dubbing:
         SetReadoutColours(clRed, clLime);
-    } else if (Mode != TMPModes(RecordState) && Present) {
-        if (UpDateTmr->Interval() < kSettleInterval)
-            UpDateTmr->SetInterval(kSettleInterval);
+        break;
+    case TReadoutColours::Normal:
         SetReadoutColours(clBlack, clOlive);
+        break;
+    case TReadoutColours::Unchanged:
+        break;
     }
 }
 
@@ -442,10 +554,9 @@ void TCDMainFrm::FillDriveItems()
 {
     TStrings& Items = *DriveCB->Items();
     Items.Clear();
-    for (char Letter = 'A'; Letter <= 'Z'; ++Letter) {
-        if (DriveTypeOf(Letter) == DRIVE_CDROM)
-            Items.Add(std::string(1, Letter) + ":");
-    }
+    const auto IsCDROM = [](char Letter) { return DriveTypeOf(Letter) == DRIVE_CDROM; };
+    for (const std::string& Item : TDriveChoice::CDROMDriveItems(IsCDROM))
+        Items.Add(Item);
     DriveCB->SetItemIndex(0);
     DriveCB->SetEnabled(IsWin95() && Items.Count() > 1);
 }
@@ -541,8 +652,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
         TrkInfo->SetCaption(kNoDisc);
     }
     MediaPlayer1->SetTag(kDeviceRetry);
-    UpDateTmr->SetInterval(kRetryInterval);
-    UpDateTmr->SetEnabled(true);
+    parts_->timerRules.Retry();
     return TFirstTick::EndTick;
 }
 
@@ -553,67 +663,25 @@ void TCDMainFrm::EndForMissingDriver()
     EndProcess(kDriverMissing);
 }
 
-bool TCDMainFrm::OpenChosenDrive()
-{
-    MediaPlayer1->SetFileName(DriveItem(DriveCB->ItemIndex()));
-    MediaPlayer1->SetDeviceType(dtCDAudio);
-    MediaPlayer1->SetCDbyDrive(true);
-    if (MediaPlayer1->DeviceID())
-        MediaPlayer1->Close();
-    try {
-        MediaPlayer1->Open();
-    } catch (const EMCIDeviceError&) {
-        MediaPlayer1->SetTag(kDeviceClosed);
-        return false;
-    }
-    UpdateButtons();
-    return true;
-}
-
 TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
 {
-    const int32_t Count = DriveCB->Items()->Count();
-    while (DriveCB->ItemIndex() >= 0 && DriveCB->ItemIndex() < Count && !Opened) {
-        const int32_t Index = DriveCB->ItemIndex();
-        Opened = OpenChosenDrive();
-        if (!Opened) {
-            const MCIERROR Error = MediaPlayer1->Error();
-            if (Error == kDriverMissing) {
-                EndForMissingDriver();
-                return TFirstTick::EndTick;
-            }
-            if (Error != kDeviceInUse)
-                ShowMessage("Drive " + DriveItem(Index) + " - MMSystem error #" + IntToStr(Error) + " " +
-                            MediaPlayer1->ErrorMessage());
-            // A drive that fails goes for the next one, whatever the failure.
-            if (Index + 1 < Count) {
-                DriveCB->SetItemIndex(Index + 1);
-                continue;
-            }
-            if (Error != kDeviceInUse)
-                return TFirstTick::Opened;
-            ShowMessage("Sorry, all your CDROM devices are currently busy. Please free one of those devices before "
-                        "continuing to use this program!");
-            UpDateTmr->SetEnabled(false);
-            // No drive is open: choosing any one of them is a change.
-            DriveCB->SetItemIndex(-1);
-            DriveCB->SetTag(-1);
-            MediaPlayer1->SetTag(kDeviceReady);
-            formReady_ = true;
-            return TFirstTick::EndTick;
-        }
-        if (IsAudioCDVolume(DriveItem(Index)))
-            break;
-        // No audio CD here: prefer a later free drive that holds one.
-        for (int32_t I = Index + 1; I < Count; ++I) {
-            if (IsAudioCDVolume(DriveItem(I)) && !DriveInUse(DriveItem(I)[0])) {
-                DriveCB->SetItemIndex(I);
-                Opened = false;
-                break;
-            }
-        }
+    switch (parts_->driveChoice.Walk()) {
+    case TDriveWalk::Opened:
+        Opened = true;
+        return TFirstTick::Opened;
+    case TDriveWalk::NotOpened:
+        return TFirstTick::Opened;
+    case TDriveWalk::DriverMissing:
+        EndForMissingDriver();
+        return TFirstTick::EndTick;
+    case TDriveWalk::AllBusy:
+        break;
     }
-    return TFirstTick::Opened;
+    UpDateTmr->SetEnabled(false);
+    parts_->driveChoice.ForgetOpenDrive();
+    MediaPlayer1->SetTag(kDeviceReady);
+    formReady_ = true;
+    return TFirstTick::EndTick;
 }
 
 void TCDMainFrm::FinishOpening(bool Opened)
@@ -771,14 +839,7 @@ void TCDMainFrm::AppIdle(TObject*, bool& Done)
         return;
     if (!DiscPresent())
         WaitForDisc();
-    const bool Active = Application->Active();
-    if (!Active && !Dubbing())
-        UpDateTmr->SetEnabled(false);
-    if (Active && !UpDateTmr->Enabled() && MediaPlayer1->Mode() == mpPlaying)
-        UpDateTmr->SetEnabled(true);
-    if (!Dubbing() && UpDateTmr->Enabled() && MediaPlayer1->Mode() == mpStopped)
-        UpDateTmr->SetEnabled(false);
-    if (!Active)
+    if (parts_->timerRules.Idle(Application->Active(), Dubbing()))
         Done = true;
 }
 
@@ -802,14 +863,15 @@ void TCDMainFrm::RecordBtnClick(TObject*)
     SaveIni->SetEnabled(false);
     // A run without tracks on side one starts with side two, as one of side
     // two alone does.
-    const bool SideTwoOnly =
-        AnsiUpperCase(ChosenItem(*RecordDlg->WhichSideRBG)) == "SIDE TWO" || CountOf(*RecordDlg->Side1LB) == 0;
-    if (SideTwoOnly && CountOf(*RecordDlg->Side2LB) == 0) {
+    const TDubbingStart Run =
+        TTapeSequencer::PlanStart(AnsiUpperCase(ChosenItem(*RecordDlg->WhichSideRBG)) == "SIDE TWO",
+                                  CountOf(*RecordDlg->Side1LB), CountOf(*RecordDlg->Side2LB));
+    if (Run.NothingToRecord) {
         ShowMessage(kNothingToRecord);
         return;
     }
     if (TapePrepared())
-        StartDubbing(SideTwoOnly);
+        StartDubbing(Run.SideTwoOnly);
 }
 
 void TCDMainFrm::PresetRecordDialog()
@@ -845,24 +907,13 @@ bool TCDMainFrm::TapePrepared()
 
 void TCDMainFrm::StartDubbing(bool SideTwoOnly)
 {
-    TCustomListBox& Side1 = *RecordDlg->Side1LB;
-    Side1.SetTag(SideTwoOnly ? CountOf(Side1) : 0);
-    RecordDlg->Side2LB->SetTag(-1);
-    sideTwoPrompt_ = true;
     {
         const TCursor Saved = Screen->Cursor();
         Screen->SetCursor(crHourGlass);
         const TTimeFormatScope Milliseconds(*MediaPlayer1, tfMilliseconds);
-        RecordState = kRecordDubbing;
-        // Side two starts at the next tick, after its prompt. Only a track
-        // that plays at once is given its range: a range left set would end
-        // the user's next Play after one track.
-        if (SideTwoOnly) {
-            MediaPlayer1->Stop();
-        } else {
-            SetTrackRange(TrackOfItem(Side1, 0));
-            MediaPlayer1->Play();
-        }
+        TListTapeSide Side1(*RecordDlg->Side1LB);
+        TListTapeSide Side2(*RecordDlg->Side2LB);
+        parts_->sequencer.Start(Side1, Side2, SideTwoOnly);
         ShowDubbingButtons();
         Screen->SetCursor(Saved);
     }
@@ -883,53 +934,11 @@ void TCDMainFrm::ShowDubbingButtons()
     }
 }
 
-TCustomListBox* TCDMainFrm::CurrentSide(bool& Aborted)
-{
-    TCustomListBox* Side1 = RecordDlg->Side1LB;
-    if (Side1->Tag() < CountOf(*Side1)) {
-        sideTwoPrompt_ = true;
-        return Side1;
-    }
-    if (sideTwoPrompt_) {
-        const bool TimerWasOn = UpDateTmr->Enabled();
-        UpDateTmr->SetEnabled(false);
-        const TModalResult Answer =
-            MessageDlg(kSideTwoPrompt, mtConfirmation, MsgDlgButton(mbOK) | MsgDlgButton(mbAbort), 0);
-        if (Answer == mrAbort) {
-            PauseClick(nullptr);
-            UpDateTmr->SetEnabled(TimerWasOn);
-            Aborted = true;
-            return nullptr;
-        }
-        sideTwoPrompt_ = false;
-        UpDateTmr->SetEnabled(TimerWasOn);
-    }
-    return RecordDlg->Side2LB;
-}
-
 bool TCDMainFrm::RunTapeSequencer()
 {
-    std::optional<TTimeFormatScope> Milliseconds;
-    for (;;) {
-        bool Aborted = false;
-        TCustomListBox* Side = CurrentSide(Aborted);
-        if (Aborted)
-            return false;
-        if (Side->Tag() > CountOf(*Side) - 1) {
-            RecordState = kRecordIdle;
-            MediaPlayer1->Stop();
-            return true;
-        }
-        if (!Milliseconds)
-            Milliseconds.emplace(*MediaPlayer1, tfMilliseconds);
-        RecordState = kRecordDubbing;
-        Side->SetTag(Side->Tag() + 1);
-        if (Side->Tag() >= CountOf(*Side))
-            continue;
-        PlayTrack(TrackOfItem(*Side, Side->Tag()));
-        RecordState = kRecordDubbing;
-        return true;
-    }
+    TListTapeSide Side1(*RecordDlg->Side1LB);
+    TListTapeSide Side2(*RecordDlg->Side2LB);
+    return parts_->sequencer.Step(Side1, Side2);
 }
 
 // ---------------------------------------------------------------- transport
@@ -1215,17 +1224,9 @@ void TCDMainFrm::DriveCBChange(TObject*)
         MediaPlayer1->Close();
     ClearDisplay();
     RecordState = uint8_t(MediaPlayer1->Mode());
-    try {
-        OpenDrive(New);
-    } catch (const EMCIDeviceError&) {
-        if (MediaPlayer1->Error() == kDeviceInUse)
-            ReopenAfterBusyDrive(New, Old);
-        else
-            CutDriveItem(New);
-    }
+    parts_->driveChoice.Change(New, Old);
     RegisterInstance();
-    if (DriveCB->ItemIndex() != Old)
-        CutDriveItem(DriveCB->ItemIndex());
+    parts_->driveChoice.ClearMarkUnlessKept(Old);
     UpDateTmr->SetEnabled(true);
     if (DiscPresent()) {
         SyncDiscData(false);
@@ -1240,44 +1241,7 @@ void TCDMainFrm::DriveCBChange(TObject*)
     DriveCB->SetTag(DriveCB->ItemIndex());
 }
 
-void TCDMainFrm::OpenDrive(int32_t Index)
-{
-    MediaPlayer1->SetFileName(DriveItem(Index).substr(0, 2));
-    MediaPlayer1->SetDeviceType(dtCDAudio);
-    MediaPlayer1->SetCDbyDrive(true);
-    MediaPlayer1->SetWait(true);
-    MediaPlayer1->Open();
-}
-
-void TCDMainFrm::ReopenAfterBusyDrive(int32_t New, int32_t Old)
-{
-    MarkDriveBusy(New);
-    DriveCB->SetItemIndex(Old);
-    if (Old < 0)
-        return;
-    try {
-        OpenDrive(Old);
-    } catch (const EMCIDeviceError&) {
-        if (MediaPlayer1->Error() == kDeviceInUse)
-            MarkDriveBusy(Old);
-    }
-}
-
-void TCDMainFrm::MarkDriveBusy(int32_t Index)
-{
-    const int32_t Selected = DriveCB->ItemIndex();
-    DriveCB->Items()->SetStrings(Index, DriveItem(Index).substr(0, 2) + kDriveInUseMark);
-    DriveCB->SetItemIndex(Selected);
-}
-
-void TCDMainFrm::CutDriveItem(int32_t Index)
-{
-    if (Index < 0)
-        return;
-    const int32_t Selected = DriveCB->ItemIndex();
-    DriveCB->Items()->SetStrings(Index, DriveItem(Index).substr(0, 2));
-    DriveCB->SetItemIndex(Selected);
-}
+void TCDMainFrm::OpenDrive(int32_t Index) { OpenCDDrive(*MediaPlayer1, TDriveChoice::DriveOfItem(DriveItem(Index))); }
 
 void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwnerDrawState)
 {
@@ -1587,9 +1551,7 @@ void TCDMainFrm::FormActivate(TObject*)
 {
     if (MediaPlayer1->Tag() == kDeviceFirstTick)
         return;
-    UpDateTmr->SetInterval(Minimized() || !Dubbing() ? kNormalInterval : kDubbingInterval);
-    if (Dubbing())
-        UpDateTmr->SetEnabled(true);
+    parts_->timerRules.Activated(Minimized(), Dubbing());
     UpdateTimeDisplay();
     UpdateButtons();
     if (!DiscPresent())
@@ -1600,24 +1562,14 @@ void TCDMainFrm::FormDeactivate(TObject*)
 {
     if (Application->Terminated())
         return;
-    if (!Minimized())
-        UpDateTmr->SetInterval(kNormalInterval);
-    else if (!Dubbing())
-        UpDateTmr->SetEnabled(false);
-    else
-        UpDateTmr->SetInterval(kBackgroundDubbingInterval);
+    parts_->timerRules.Deactivated(Minimized(), Dubbing());
 }
 
 void TCDMainFrm::FormHide(TObject*)
 {
     if (Application->Terminated())
         return;
-    if (Minimized())
-        UpDateTmr->SetInterval(kNormalInterval);
-    else if (!Dubbing())
-        UpDateTmr->SetEnabled(false);
-    else
-        UpDateTmr->SetInterval(kBackgroundDubbingInterval);
+    parts_->timerRules.Hidden(Minimized(), Dubbing());
 }
 
 void TCDMainFrm::WndProc(TMessage& Message)

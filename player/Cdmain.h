@@ -187,10 +187,6 @@ private:
     void OpenDrive(int32_t Index);
     void CloseDrawer();
     void OpenDrawer();
-    // Back to drive item Old after drive item New was refused as busy.
-    void ReopenAfterBusyDrive(int32_t New, int32_t Old);
-    void MarkDriveBusy(int32_t Index);
-    void CutDriveItem(int32_t Index);
     // Shows the correction dialog for track item Index and waits until the
     // user answers, the dialog is hidden or the program ends; the answer
     // (mrNone for none).
@@ -207,10 +203,10 @@ private:
     // The "-play <track file>" arguments; false when there are none for a
     // listed drive.
     bool PlayFromCommandLine();
-    bool OpenChosenDrive();
     // The Audio CD driver is missing: says so and ends with 266.
     void EndForMissingDriver();
     TFirstTick OpenSingleDevice();
+    // The drive walk (TDriveChoice::Walk) and what its end means here.
     TFirstTick OpenDriveByChoice(bool& Opened);
     void FinishOpening(bool Opened);
     void PlayTrack(uint32_t Track);
@@ -224,9 +220,9 @@ private:
     // The wizard, unless the instructions are turned off; false when the
     // user cancelled it.
     bool TapePrepared();
-    // Starts dubbing the dialog's sides (both, or side two only): the first
-    // track of side one plays, the loop plays the rest, its place kept in
-    // the side lists' Tags.
+    // Starts dubbing the dialog's sides (both, or side two only) with the
+    // tape sequencer: the first track of side one plays, the loop plays the
+    // rest, its place kept in the side lists' Tags.
     void StartDubbing(bool SideTwoOnly);
     // The transport while a run starts: Record off, the rest by the mode.
     void ShowDubbingButtons();
@@ -236,20 +232,24 @@ private:
     // The position moved on a disc that is there; else the readout shows
     // an open drawer or a device that is not ready.
     bool PositionMoved();
-    // Plays the next planned track; false when the tick ends here.
+    // Plays the next planned track (TTapeSequencer::Step); false when the
+    // tick ends here.
     bool RunTapeSequencer();
-    // The side list to play from; null when the user ended the run at the
-    // side two prompt.
-    TCustomListBox* CurrentSide(bool& Aborted);
     void SetReadoutColours(TColor Back, TColor Fore);
     // The gauge: the share of the track played, in percent.
     void UpdateGauge(uint32_t Track);
+    // The tick's interval rule (TUpdateTimerRules::TickInterval) and the
+    // readout's colours.
     void AdjustInterval(bool Present);
     void LoadDisc(TCustomIniFile& Ini, const std::string& Section);
     void ClearInstance();
     bool Minimized() const;
     bool Dubbing() const;
 
+    // The update timer's rules, the tape sequencer and the drive choice with
+    // their views of the form's components; made by FormCreate.
+    struct TParts;
+    std::unique_ptr<TParts> parts_;
     std::unique_ptr<TBitmap> driveBitmap_;
     HWND focusedTrackList_ = 0;
     bool exiting_ = false;
@@ -257,7 +257,6 @@ private:
     bool tickBusy_ = false;
     bool discDataFresh_ = false;
     int32_t freshTicks_ = 0;
-    bool sideTwoPrompt_ = false;
     uint16_t lastTrack_ = 0;
     uint32_t lastPosition_ = 0;
 };
