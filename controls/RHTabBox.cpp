@@ -2,9 +2,9 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/ControlPaint.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/TextDraw.h"
 
@@ -86,12 +86,10 @@ long double WidthFactor(TWidthCalc Calc, TFont* Font)
 {
     if (Calc == wcPixels)
         return 1.0L;
-    const detail::TMeasureDC Measure(Font->Handle());
+    const detail::TTextMeasurer Measure(Font->Handle());
     if (Calc == wcAverageChar)
         return static_cast<long double>(Measure.TextWidth(Alphabet, AlphabetLength)) / AlphabetLength;
-    TEXTMETRICA Metrics{};
-    GetTextMetricsA(Measure.Handle(), &Metrics);
-    return Metrics.tmMaxCharWidth;
+    return Measure.Metrics().tmMaxCharWidth;
 }
 
 int32_t ColumnPixels(int32_t Width, long double Factor)

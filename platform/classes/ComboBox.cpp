@@ -4,6 +4,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/FrameControls.h"
@@ -187,7 +188,7 @@ RECT TCustomComboBox::FieldRect() const
 {
     const RECT Client = ClientRect();
     if (style_ == csSimple) {
-        const int32_t Height = detail::TMeasureDC(Font()->Handle()).TextHeight() + 2 * FieldMargin + 4;
+        const int32_t Height = detail::TTextMeasurer(Font()->Handle()).TextHeight() + 2 * FieldMargin + 4;
         return {0, 0, Client.right, std::min(Height, Client.bottom)};
     }
     return {0, 0, ButtonRect().left, Client.bottom};
@@ -362,7 +363,7 @@ void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t 
             SetFocus();
         const RECT Field = FieldRect();
         if (HasEdit() && Inside(Field, {X, Y})) {
-            const detail::TMeasureDC Measure(Font()->Handle());
+            const detail::TTextMeasurer Measure(Font()->Handle());
             edit_.MoveTo(detail::CharAtX(Measure, Text(), X - Field.left - FieldMargin), Shift.Contains(ssShift));
             Invalidate();
         } else if (style_ != csSimple) {
@@ -406,7 +407,7 @@ void TCustomComboBox::PaintField(const RECT& Field)
         detail::DrawEditLine(C, Field.left + FieldMargin, Y, Text(), Selecting ? SelStart() : 0,
                              Selecting ? SelStart() + SelLength() : 0);
         if (Focused()) {
-            const detail::TMeasureDC Measure(Font()->Handle());
+            const detail::TTextMeasurer Measure(Font()->Handle());
             const int32_t X = Field.left + FieldMargin + Measure.TextWidth(Text().c_str(), edit_.Caret());
             const RECT Caret{X, Y, X + 1, Y + Measure.TextHeight()};
             InvertRect(DC, &Caret);

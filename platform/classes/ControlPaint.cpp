@@ -6,7 +6,6 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/SysColors.h"
-#include "platform/win/gdi/TextDraw.h"
 
 namespace detail {
 
@@ -61,28 +60,6 @@ SIZE MeasureText(TFont* Font, const std::string& Text)
     Canvas.SetHandle(0);
     DeleteDC(DC);
     return Size;
-}
-
-TMeasureDC::TMeasureDC(HFONT Font) : dc_(CreateCompatibleDC(0)), old_(SelectObject(dc_, Font)) {}
-
-TMeasureDC::~TMeasureDC()
-{
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-}
-
-int32_t TMeasureDC::TextWidth(const char* Text, int32_t Length) const
-{
-    SIZE Size{};
-    GetTextExtentPoint32A(dc_, Text, Length, &Size);
-    return Size.cx;
-}
-
-int32_t TMeasureDC::TextHeight() const
-{
-    TEXTMETRICA Metrics{};
-    GetTextMetricsA(dc_, &Metrics);
-    return Metrics.tmHeight;
 }
 
 bool ChangesLook(UINT Msg)

@@ -31,23 +31,6 @@ void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Form
 // The size of a line of text in Font, measured outside any paint.
 SIZE MeasureText(TFont* Font, const std::string& Text);
 
-// A memory context with a font selected, for measuring text outside a paint.
-class TMeasureDC {
-public:
-    explicit TMeasureDC(HFONT Font);
-    ~TMeasureDC();
-    TMeasureDC(const TMeasureDC&) = delete;
-    TMeasureDC& operator=(const TMeasureDC&) = delete;
-    HDC Handle() const { return dc_; }
-    int32_t TextWidth(const char* Text, int32_t Length) const;
-    // The font's cell height (tmHeight).
-    int32_t TextHeight() const;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
 // Whether a notification changes how a control looks (text, enabling, font,
 // colour), so that it must paint again.
 bool ChangesLook(UINT Msg);

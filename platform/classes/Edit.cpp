@@ -205,7 +205,7 @@ void DeleteForward(TEditText& Edit)
     Edit.Replace("", 0);
 }
 
-int32_t CharAtX(const TMeasureDC& Measure, const std::string& Line, int32_t X)
+int32_t CharAtX(const TTextMeasurer& Measure, const std::string& Line, int32_t X)
 {
     int32_t Previous = 0;
     for (int32_t I = 1; I <= int32_t(Line.size()); ++I) {
@@ -401,7 +401,7 @@ std::string TCustomEdit::Shown(int32_t From, int32_t Length) const
     return Text().substr(size_t(From), size_t(Length));
 }
 
-int32_t TCustomEdit::LineHeight() const { return detail::TMeasureDC(Font()->Handle()).TextHeight(); }
+int32_t TCustomEdit::LineHeight() const { return detail::TTextMeasurer(Font()->Handle()).TextHeight(); }
 
 RECT TCustomEdit::TextArea() const
 {
@@ -417,7 +417,7 @@ int32_t TCustomEdit::VisibleLines() const
 
 void TCustomEdit::WrapLine(int32_t Start, int32_t End, int32_t Width)
 {
-    const detail::TMeasureDC Measure(Font()->Handle());
+    const detail::TTextMeasurer Measure(Font()->Handle());
     while (true) {
         int32_t Fit = Start;
         while (Fit < End && Measure.TextWidth(Shown(Start, Fit + 1 - Start).c_str(), Fit + 1 - Start) <= Width)
@@ -478,7 +478,7 @@ int32_t TCustomEdit::XOf(int32_t Position) const
     const TVisualLine& Line = lines_[size_t(LineOf(Position))];
     const int32_t Length = std::min(Position - Line.Start, Line.Length);
     const std::string Before = Shown(Line.Start, Length);
-    return TextArea().left - scrollX_ + detail::TMeasureDC(Font()->Handle()).TextWidth(Before.c_str(), Length);
+    return TextArea().left - scrollX_ + detail::TTextMeasurer(Font()->Handle()).TextWidth(Before.c_str(), Length);
 }
 
 int32_t TCustomEdit::PositionAt(int32_t X, int32_t Y) const
@@ -487,7 +487,7 @@ int32_t TCustomEdit::PositionAt(int32_t X, int32_t Y) const
     const int32_t Row = Y < Area.top ? -1 : (Y - Area.top) / std::max(1, LineHeight());
     const int32_t Index = std::clamp(topLine_ + Row, 0, int32_t(lines_.size()) - 1);
     const TVisualLine& Line = lines_[size_t(Index)];
-    const int32_t Offset = detail::CharAtX(detail::TMeasureDC(Font()->Handle()), Shown(Line.Start, Line.Length), X - Area.left + scrollX_);
+    const int32_t Offset = detail::CharAtX(detail::TTextMeasurer(Font()->Handle()), Shown(Line.Start, Line.Length), X - Area.left + scrollX_);
     if (Offset < Line.Length)
         return Line.Start + Offset;
     // Past the end: the line's end, before the blanks a wrapped line ends in.
@@ -533,7 +533,7 @@ void TCustomEdit::UpdateScrollBars()
     scrollBarsFrame_.SetRange(true, {0, Lines - 1, VisibleLines(), topLine_});
     const RECT Area = TextArea();
     int32_t Widest = 0;
-    const detail::TMeasureDC Measure(Font()->Handle());
+    const detail::TTextMeasurer Measure(Font()->Handle());
     for (const TVisualLine& Line : lines_)
         Widest = std::max(Widest, Measure.TextWidth(Shown(Line.Start, Line.Length).c_str(), Line.Length));
     scrollBarsFrame_.SetRange(false, {0, Widest, Area.right - Area.left, scrollX_});
@@ -542,7 +542,7 @@ void TCustomEdit::UpdateScrollBars()
 void TCustomEdit::Scroll(bool Vertical, WORD Code, int32_t Track)
 {
     const int32_t Page = Vertical ? VisibleLines() : TextArea().right - TextArea().left;
-    const int32_t Step = Vertical ? 1 : std::max(1, detail::TMeasureDC(Font()->Handle()).TextWidth("x", 1));
+    const int32_t Step = Vertical ? 1 : std::max(1, detail::TTextMeasurer(Font()->Handle()).TextWidth("x", 1));
     int32_t& Offset = Vertical ? topLine_ : scrollX_;
     const int32_t Last = Vertical ? int32_t(lines_.size()) - 1 : scrollBarsFrame_.Range(false).Max - Page + 1;
     switch (Code) {

@@ -8,10 +8,10 @@
 // OnChange.
 #pragma once
 
-#include "platform/classes/ControlPaint.h"
 #include "platform/classes/CustomControl.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/ScrollBar.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/StringList.h"
 
 #include <memory>
@@ -72,7 +72,7 @@ void TypeChar(TEditText& Edit, char Key, int32_t MaxLength);
 // Delete: the selection, or the character after the caret.
 void DeleteForward(TEditText& Edit);
 // The offset in Line nearest to X pixels from its start.
-int32_t CharAtX(const TMeasureDC& Measure, const std::string& Line, int32_t X);
+int32_t CharAtX(const TTextMeasurer& Measure, const std::string& Line, int32_t X);
 
 // Draws one line of an edit field at (X, Y): the part Selected (offsets
 // within Line) in the highlight colours, the rest in the font's colour on

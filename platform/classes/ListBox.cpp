@@ -2,8 +2,8 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/Edges.h"
@@ -261,7 +261,7 @@ int32_t TCustomListBox::RowHeight(int32_t Index) const
     if (style_ == lbOwnerDrawVariable && Index >= 0 && Index < int32_t(list_.size()))
         return list_[size_t(Index)].Height;
     if (style_ == lbStandard)
-        return detail::TMeasureDC(Font()->Handle()).TextHeight();
+        return detail::TTextMeasurer(Font()->Handle()).TextHeight();
     return itemHeight_;
 }
 

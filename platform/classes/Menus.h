@@ -8,26 +8,12 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/ControlMessages.h"
+#include "platform/classes/MenuShortCuts.h"
+#include "platform/classes/MenuTracking.h"
 #include "platform/win/user/Window.h"
 
 #include <string>
 #include <vector>
-
-// A key with Shift, Ctrl and Alt as one Word: the virtual key in the low
-// byte, then scShift, scCtrl and scAlt.
-using TShortCut = uint16_t;
-constexpr TShortCut scNone = 0;
-constexpr TShortCut scShift = 0x2000;
-constexpr TShortCut scCtrl = 0x4000;
-constexpr TShortCut scAlt = 0x8000;
-
-TShortCut ShortCut(WORD Key, TShiftState Shift);
-void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift);
-// "Ctrl+S", "Shift+Del", "F5", "Alt+BkSp"; empty for scNone or a key
-// without a name.
-std::string ShortCutToText(TShortCut ShortCut);
-// The reverse, without regard to case; scNone for a text that names no key.
-TShortCut TextToShortCut(const std::string& Text);
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 
@@ -204,14 +190,3 @@ private:
     bool autoPopup_ = true;
     TComponent* popupComponent_ = nullptr;
 };
-
-namespace detail {
-
-// Whether a menu is open (or its bar selected by keys).
-bool MenuTracking();
-// A key while a menu is open goes to the menu; true when one is.
-bool MenuKeyDown(WORD Key);
-// Closes whatever menu is open, clicking nothing.
-void CloseMenus();
-
-}  // namespace detail

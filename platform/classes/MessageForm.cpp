@@ -1,7 +1,7 @@
 #include "platform/classes/MessageForm.h"
 
 #include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ControlPaint.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/win/user/SystemMetrics.h"
 
@@ -17,7 +17,7 @@ public:
     explicit TDialogUnits(TFont* Font)
     {
         static const std::string Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        const detail::TMeasureDC DC(Font->Handle());
+        const detail::TTextMeasurer DC(Font->Handle());
         const auto Count = int32_t(Letters.size());
         averageWidth_ = (DC.TextWidth(Letters.c_str(), Count) + Count / 2) / Count;
         height_ = DC.TextHeight();

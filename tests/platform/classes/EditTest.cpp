@@ -2,8 +2,8 @@
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/Clipboard.h"
-#include "platform/classes/ControlPaint.h"
 #include "platform/classes/Edit.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowPaint.h"
@@ -263,7 +263,7 @@ TEST_F(MemoTest, WrapsWithinTheBorderAndScrollBarOfItsWindow)
     const std::string FirstLine = Words.substr(0, size_t(Wrapped->SelStart()) - 1);
     RECT Client;
     GetClientRect(Wrapped->Handle(), &Client);
-    const int32_t Width = detail::TMeasureDC(Wrapped->Font()->Handle()).TextWidth(FirstLine.c_str(), int32_t(FirstLine.size()));
+    const int32_t Width = detail::TTextMeasurer(Wrapped->Font()->Handle()).TextWidth(FirstLine.c_str(), int32_t(FirstLine.size()));
     EXPECT_LE(Width, Client.right - Client.left) << "the first line, \"" << FirstLine << "\", runs under the scroll bar";
 }
 

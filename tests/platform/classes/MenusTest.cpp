@@ -3,7 +3,9 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/classes/MenuLook.h"
 #include "platform/classes/Menus.h"
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MenuBar.h"
@@ -11,6 +13,7 @@
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/TemporaryMachine.h"
 
 namespace {
 
@@ -156,6 +159,59 @@ TEST(ShortCutTest, TextAndShortCutsConvertBothWays)
         EXPECT_EQ(TextToShortCut(Bad), scNone) << Bad;
     EXPECT_EQ(ShortCutToText(scNone), "");
     EXPECT_EQ(ShortCut('S', TShiftState().Include(ssCtrl).Include(ssShift)), TShortCut(scCtrl | scShift | 'S'));
+}
+
+namespace {
+
+// A menu item holding items with these captions.
+class TItemTree {
+public:
+    explicit TItemTree(std::initializer_list<const char*> Captions)
+    {
+        for (const char* Caption : Captions) {
+            auto* Item = new TMenuItem(nullptr);
+            Item->SetCaption(Caption);
+            Root.Add(Item);
+        }
+    }
+    TMenuItem Root{nullptr};
+};
+
+}  // namespace
+
+TEST(MenuLookTest, DropDownsStackTheirItemsInColumns)
+{
+    TTemporaryMachine Machine;
+    TItemTree Tree{"&One", "-", "Hidden", "&Two", "&Three"};
+    Tree.Root.Items(2)->SetVisible(false);
+    Tree.Root.Items(3)->SetBreak(mbBarBreak);
+    const detail::TPopupLayout Layout = detail::LayoutPopup(Tree.Root);
+    const RECT &One = Layout.Items[0], &Line = Layout.Items[1], &Two = Layout.Items[3], &Three = Layout.Items[4];
+    const int32_t Row = GetSystemMetrics(SM_CYMENU);
+    EXPECT_EQ(One, (RECT{3, 3, One.right, 3 + Row})) << "inside the frame";
+    EXPECT_EQ(Line, (RECT{3, One.bottom, One.right, One.bottom + 8})) << "a separator is lower";
+    EXPECT_TRUE(IsRectEmpty(&Layout.Items[2])) << "a hidden item takes no room";
+    EXPECT_EQ(Two, (RECT{One.right + 4, 3, Two.right, 3 + Row})) << "a break starts a column";
+    EXPECT_EQ(Layout.BarBreaks, std::vector<int32_t>{One.right + 1}) << "with a line between";
+    EXPECT_EQ(Three, (RECT{Two.left, Two.bottom, Two.right, Two.bottom + Row}));
+    EXPECT_EQ(Layout.Size.cx, Two.right + 3);
+    EXPECT_EQ(Layout.Size.cy, Three.bottom + 3);
+}
+
+TEST(MenuLookTest, AColumnIsAsWideAsItsWidestCaptionAndShortCut)
+{
+    TTemporaryMachine Machine;
+    const auto Width = [](TItemTree& Tree) {
+        const RECT Item = detail::LayoutPopup(Tree.Root).Items[0];
+        return Item.right - Item.left;
+    };
+    TItemTree Plain{"Open"}, HotKey{"&Open"}, Bold{"Open"}, Keys{"Open"}, Wider{"Open", "Open the disc"};
+    Bold.Root.Items(0)->SetDefault(true);
+    Keys.Root.Items(0)->SetShortCut(TextToShortCut("Ctrl+O"));
+    EXPECT_EQ(Width(HotKey), Width(Plain)) << "the hot-key mark takes no room";
+    EXPECT_GT(Width(Bold), Width(Plain)) << "a default item is measured bold";
+    EXPECT_GT(Width(Keys), Width(Plain) + 12) << "a gap, then the shortcut";
+    EXPECT_GT(Width(Wider), Width(Plain)) << "the widest caption sets the column";
 }
 
 TEST_F(MenusTest, ItemsKeepTheirTreeAndRadioGroups)
