@@ -7,6 +7,7 @@
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/Icons.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MenuBar.h"
@@ -92,27 +93,32 @@ void ScaleControl(TControl& Control, int32_t M, int32_t D)
             ScaleControl(*Windowed->Controls(I), M, D);
 }
 
-// The other enabled top-level forms, disabled while a modal form shows.
-class TDisabledForms {
+// The program's other visible, enabled top-level windows (forms or not),
+// disabled while a modal form shows and enabled again in the same order.
+class TDisabledWindows {
 public:
-    explicit TDisabledForms(const TCustomForm* Modal)
+    explicit TDisabledWindows(HWND Modal)
     {
-        for (int32_t I = 0; Screen && I < Screen->FormCount(); ++I) {
-            TCustomForm* Form = Screen->Forms(I);
-            if (Form != Modal && !Form->Parent() && Form->HandleAllocated() && IsWindowEnabled(Form->Handle())) {
-                EnableWindow(Form->Handle(), FALSE);
-                windows_.push_back(Form->Handle());
-            }
-        }
+        const DWORD Program = GetWindowThreadProcessId(Modal, nullptr);
+        EnumWindows(
+            [&](HWND Window, LPARAM) {
+                if (Window != Modal && GetWindowThreadProcessId(Window, nullptr) == Program
+                    && IsWindowVisible(Window) && IsWindowEnabled(Window))
+                    windows_.push_back(Window);
+                return TRUE;
+            },
+            0);
+        for (HWND Window : windows_)
+            EnableWindow(Window, FALSE);
     }
-    ~TDisabledForms()
+    ~TDisabledWindows()
     {
         for (HWND Window : windows_)
             if (IsWindow(Window))
                 EnableWindow(Window, TRUE);
     }
-    TDisabledForms(const TDisabledForms&) = delete;
-    TDisabledForms& operator=(const TDisabledForms&) = delete;
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
 
 private:
     std::vector<HWND> windows_;
@@ -407,7 +413,7 @@ TModalResult TCustomForm::ShowModal()
     const HWND Previous = GetActiveWindow();
     modal_ = true;
     {
-        TDisabledForms Disabled(this);
+        TDisabledWindows Disabled(Handle());
         modalResult_ = mrNone;
         Show();
         const uint64_t ShownAt = CurrentClock().Now();

@@ -17,7 +17,9 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -777,6 +779,42 @@ TEST_P(StopOnExitTest, DecidesWhetherTheDiscPlaysOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(SetOrNot, StopOnExitTest, ::testing::Bool());
+
+// While the About box or a question shows, the user's clicks on the main
+// window's buttons are refused: no second dialog opens on top.
+TEST_F(MainCommandsTest, ClicksOnTheMainWindowAreRefusedWhileAModalBoxShows)
+{
+    TCDMainFrm& W = Started();
+    W.ArtistNameEB->SetText("The Testers");
+    auto ClickOn = [](TControl& Control) {
+        RECT Bounds;
+        GetWindowRect(static_cast<TWinControl&>(Control).Handle(), &Bounds);
+        const POINT Middle{(Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2};
+        InjectMouseButton(WM_LBUTTONDOWN, Middle);
+        InjectMouseButton(WM_LBUTTONUP, Middle);
+        Application->ProcessMessages();
+    };
+    const struct {
+        const char* Form;
+        const char* Text;
+        std::function<void()> Open;
+    } Cases[] = {
+        {"About", "", [&] { W.About1Click(nullptr); }},
+        {"Confirm", kEjectQuestion, [&] { W.EjectClick(nullptr); }},
+    };
+    for (const auto& Case : Cases) {
+        user.Work(Case.Form, Case.Text, [&](TCustomForm& Form) {
+            ClickOn(*W.RecordBtn);
+            ClickOn(*W.CloseBtn);
+            Form.SetModalResult(mrNo);
+        });
+        const std::size_t ShownBefore = user.Shown().size();
+        Case.Open();
+        EXPECT_EQ(user.Shown().size(), ShownBefore + 1) << Case.Form;
+        EXPECT_TRUE(IsWindowEnabled(W.Handle()));
+        EXPECT_FALSE(Terminated());
+    }
+}
 
 TEST_F(MainCommandsTest, ClosingWithoutADiscExitsOnce)
 {
