@@ -6,6 +6,7 @@
 #include "platform/classes/Menus.h"
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/Icons.h"
@@ -84,8 +85,17 @@ void BorderStyles(TFormBorderStyle Border, TBorderIcons Icons, DWORD& Style, DWO
 
 int32_t Scale(int32_t Value, int32_t M, int32_t D) { return int32_t((int64_t(Value) * M + D / 2) / D); }
 
+// A font of its own scales with the bounds; one taken from the parent
+// follows the parent's.
+void ScaleFont(TControl& Control, int32_t M, int32_t D)
+{
+    if (!Control.ParentFont())
+        Control.Font()->SetHeight(MulDiv(Control.Font()->Height(), M, D));
+}
+
 void ScaleControl(TControl& Control, int32_t M, int32_t D)
 {
+    ScaleFont(Control, M, D);
     Control.SetBounds(Scale(Control.Left(), M, D), Scale(Control.Top(), M, D), Scale(Control.Width(), M, D),
                       Scale(Control.Height(), M, D));
     if (auto* Windowed = dynamic_cast<TWinControl*>(&Control))
@@ -222,6 +232,7 @@ void TCustomForm::ScaleToScreen()
         return;
     const int32_t M = ScreenPixels;
     const int32_t D = pixelsPerInch_;
+    ScaleFont(*this, M, D);
     for (int32_t I = 0; I < ControlCount(); ++I)
         ScaleControl(*Controls(I), M, D);
     SetClientWidth(Scale(ClientWidth(), M, D));
