@@ -54,6 +54,7 @@ public:
     void WindowDestroyed(HWND hwnd);
     void WindowPainted(HWND hwnd, const RECT& part);
     void CursorChanged(HCURSOR cursor);
+    SIZE ScreenSize() const;
 
 private:
     void HandlePendingEvents();
@@ -156,6 +157,13 @@ void TX11Display::TImpl::CursorChanged(HCURSOR cursor)
         window->SetCursor(cursor_);
     XFlush(connection_.Handle());
     WakeForQueuedEvents();
+}
+
+SIZE TX11Display::TImpl::ScreenSize() const
+{
+    Display* display = connection_.Handle();
+    const int screen = DefaultScreen(display);
+    return SIZE{DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
 void TX11Display::TImpl::WakeForQueuedEvents()
@@ -389,4 +397,9 @@ void TX11Display::WindowPainted(HWND topLevel, const RECT& part)
 void TX11Display::CursorChanged(HCURSOR cursor)
 {
     impl_->CursorChanged(cursor);
+}
+
+std::optional<SIZE> TX11Display::ScreenSize() const
+{
+    return impl_->ScreenSize();
 }

@@ -11,6 +11,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/WindowPaint.h"
@@ -366,6 +367,40 @@ TEST_F(X11DisplayTest, AnotherProgramTakingTheFocusDeactivatesAndACaptionClickRa
     EXPECT_TRUE(PumpUntil([this] { return GetActiveWindow() == form->Handle(); }));
     EXPECT_TRUE(ShowsAsCaptured()) << "raised above the other window: " << DifferingPixels();
     Application->OnDeactivate = nullptr;
+}
+
+// On X the screen is the user's: its metrics and work area are the X
+// screen's, and a screen-centred form shows in its middle. Without the
+// display they are the machine's setting again.
+TEST(X11ScreenTest, TheScreenMetricsAreTheXScreensWhileTheDisplayIsInstalled)
+{
+    if (!TXvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    TTemporaryMachine machine;
+    TApplicationScope application;
+    const int32_t machineWidth = GetSystemMetrics(SM_CXSCREEN);
+    TXvfbServer server(1024, 768);
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    ASSERT_NE(machineWidth, 1024);
+    {
+        TX11Display display(server.Name());
+        InstallDisplay(&display);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+        RECT workArea{};
+        EXPECT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
+        EXPECT_EQ(workArea.right, 1024);
+        EXPECT_EQ(workArea.bottom, 768);
+        TForm centred(nullptr);
+        centred.SetBounds(0, 0, 200, 100);
+        centred.SetPosition(poScreenCenter);
+        centred.Show();
+        EXPECT_EQ(centred.Left(), (1024 - 200) / 2);
+        EXPECT_EQ(centred.Top(), (768 - 100) / 2);
+        centred.Hide();
+        InstallDisplay(nullptr);
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), machineWidth);
 }
 
 } // namespace
