@@ -1001,6 +1001,7 @@ void TCDMainFrm::StepTrack(bool Forward)
     }
     RecordState = kRecordIdle;
     UpdateTimeDisplay();
+    UpdateButtons();
     UpDateTmr->SetEnabled(true);
 }
 

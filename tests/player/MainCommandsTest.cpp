@@ -188,6 +188,33 @@ TEST_F(MainCommandsTest, BackAndNextStepWithinTheDisc)
     }
 }
 
+// While stopped no tick refreshes the buttons: Next and Previous do it
+// themselves, so Previous lights up off the first track and Next goes grey
+// on the last.
+TEST_F(MainCommandsTest, NextAndPreviousWhileStoppedRefreshTheButtonsAtOnce)
+{
+    TCDMainFrm& W = Started();
+    ASSERT_FALSE(W.Back->Enabled());
+    const struct {
+        const char* Row;
+        bool Next;
+        bool BackEnabled, NextEnabled;
+    } Rows[] = {
+        {"next to track 2", true, true, true},
+        {"next to track 3", true, true, false},
+        {"back to track 2", false, true, true},
+    };
+    for (const auto& Row : Rows) {
+        if (Row.Next)
+            W.nextBtnClick(nullptr);
+        else
+            W.BackClick(nullptr);
+        EXPECT_EQ(Player().Mode(), mpStopped) << Row.Row;
+        EXPECT_EQ(W.Back->Enabled(), Row.BackEnabled) << Row.Row;
+        EXPECT_EQ(W.nextBtn->Enabled(), Row.NextEnabled) << Row.Row;
+    }
+}
+
 TEST_F(MainCommandsTest, StopGoesBackToTheStart)
 {
     TCDMainFrm& W = Started();
