@@ -1010,6 +1010,7 @@ void TCDMainFrm::StepTrack(bool Forward)
     }
     RecordState = kRecordIdle;
     UpdateTimeDisplay();
+    UpdateButtons();
     UpDateTmr->SetEnabled(true);
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -74,12 +75,24 @@ void RunPlayer()
     Application->Run();
 }
 
+// The machine folder is made on first use; one that can't be is named,
+// with the reason, instead of the file system's raw message.
+void StartMachineFolder()
+{
+    StartMachine();
+    try {
+        Machine();
+    } catch (const std::filesystem::filesystem_error& E) {
+        throw Exception("the machine folder \"" + E.path1().string() + "\" can't be used: " + E.code().message());
+    }
+}
+
 }  // namespace
 
 int main()
 {
     try {
-        StartMachine();
+        StartMachineFolder();
         TDisplayScope Display;
         TApplicationScope Scope;
         InitializeGlobalv();

@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libfreetype-dev fonts-liberation imagemagick gifsicle libgif-dev
   clang libclang-rt-dev
   python3 python3-pefile binutils-mingw-w64-x86-64
-  libx11-dev libxtst-dev xvfb
+  libx11-dev libxtst-dev xvfb xdotool
   tinyproxy curl libasound2-dev
 )
 

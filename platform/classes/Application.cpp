@@ -19,8 +19,17 @@ namespace {
 
 constexpr const char* kApplicationClass = "TApplication";
 
+// The application's window never shows: minimizing or restoring it by
+// system command minimizes or restores the program.
 LRESULT ApplicationWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SYSCOMMAND && Application) {
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE: Application->Minimize(); return 0;
+        case SC_RESTORE: Application->Restore(); return 0;
+        default: break;
+        }
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

@@ -6,7 +6,9 @@
 #include "platform/classes/Menus.h"
 #include "platform/classes/ModalScript.h"
 #include "platform/classes/Screen.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/Icons.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MenuBar.h"
@@ -83,8 +85,17 @@ void BorderStyles(TFormBorderStyle Border, TBorderIcons Icons, DWORD& Style, DWO
 
 int32_t Scale(int32_t Value, int32_t M, int32_t D) { return int32_t((int64_t(Value) * M + D / 2) / D); }
 
+// A font of its own scales with the bounds; one taken from the parent
+// follows the parent's.
+void ScaleFont(TControl& Control, int32_t M, int32_t D)
+{
+    if (!Control.ParentFont())
+        Control.Font()->SetHeight(MulDiv(Control.Font()->Height(), M, D));
+}
+
 void ScaleControl(TControl& Control, int32_t M, int32_t D)
 {
+    ScaleFont(Control, M, D);
     Control.SetBounds(Scale(Control.Left(), M, D), Scale(Control.Top(), M, D), Scale(Control.Width(), M, D),
                       Scale(Control.Height(), M, D));
     if (auto* Windowed = dynamic_cast<TWinControl*>(&Control))
@@ -92,27 +103,32 @@ void ScaleControl(TControl& Control, int32_t M, int32_t D)
             ScaleControl(*Windowed->Controls(I), M, D);
 }
 
-// The other enabled top-level forms, disabled while a modal form shows.
-class TDisabledForms {
+// The program's other visible, enabled top-level windows (forms or not),
+// disabled while a modal form shows and enabled again in the same order.
+class TDisabledWindows {
 public:
-    explicit TDisabledForms(const TCustomForm* Modal)
+    explicit TDisabledWindows(HWND Modal)
     {
-        for (int32_t I = 0; Screen && I < Screen->FormCount(); ++I) {
-            TCustomForm* Form = Screen->Forms(I);
-            if (Form != Modal && !Form->Parent() && Form->HandleAllocated() && IsWindowEnabled(Form->Handle())) {
-                EnableWindow(Form->Handle(), FALSE);
-                windows_.push_back(Form->Handle());
-            }
-        }
+        const DWORD Program = GetWindowThreadProcessId(Modal, nullptr);
+        EnumWindows(
+            [&](HWND Window, LPARAM) {
+                if (Window != Modal && GetWindowThreadProcessId(Window, nullptr) == Program
+                    && IsWindowVisible(Window) && IsWindowEnabled(Window))
+                    windows_.push_back(Window);
+                return TRUE;
+            },
+            0);
+        for (HWND Window : windows_)
+            EnableWindow(Window, FALSE);
     }
-    ~TDisabledForms()
+    ~TDisabledWindows()
     {
         for (HWND Window : windows_)
             if (IsWindow(Window))
                 EnableWindow(Window, TRUE);
     }
-    TDisabledForms(const TDisabledForms&) = delete;
-    TDisabledForms& operator=(const TDisabledForms&) = delete;
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
 
 private:
     std::vector<HWND> windows_;
@@ -216,6 +232,7 @@ void TCustomForm::ScaleToScreen()
         return;
     const int32_t M = ScreenPixels;
     const int32_t D = pixelsPerInch_;
+    ScaleFont(*this, M, D);
     for (int32_t I = 0; I < ControlCount(); ++I)
         ScaleControl(*Controls(I), M, D);
     SetClientWidth(Scale(ClientWidth(), M, D));
@@ -407,7 +424,7 @@ TModalResult TCustomForm::ShowModal()
     const HWND Previous = GetActiveWindow();
     modal_ = true;
     {
-        TDisabledForms Disabled(this);
+        TDisabledWindows Disabled(Handle());
         modalResult_ = mrNone;
         Show();
         const uint64_t ShownAt = CurrentClock().Now();

@@ -1,7 +1,8 @@
 // The display a program shows its windows on, chosen once at start-up: the X
 // server that $DISPLAY names when it is set, else the headless display. A
-// $DISPLAY that can't be used falls back to headless with a message on
-// stderr. Nothing outside the platform layer knows which one serves.
+// $DISPLAY that can't be used is an error (EX11Error): a program the user
+// meant to see never runs unseen. Nothing outside the platform layer knows
+// which one serves.
 #pragma once
 
 #include "platform/win/user/Display.h"

@@ -54,6 +54,7 @@ public:
     void WindowDestroyed(HWND hwnd);
     void WindowPainted(HWND hwnd, const RECT& part);
     void CursorChanged(HCURSOR cursor);
+    SIZE ScreenSize() const;
 
 private:
     void HandlePendingEvents();
@@ -66,6 +67,10 @@ private:
     void HandleMotion(XEvent& event);
     void HandleKey(XKeyEvent& event);
     std::optional<char> TypedCharacter(UINT virtualKey, UINT scanCode) const;
+    // Another program took the keyboard focus: the program's active window
+    // goes inactive (WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP), as on
+    // Windows; a focus that moved to another of its own windows is not that.
+    void DeactivateWhenFocusLeft();
     // Brings the X windows' stacking, pointer grab and input focus in line
     // with the layer's z-order, capture and active window.
     void FollowLayer();
@@ -86,6 +91,10 @@ private:
     Window grabbed_ = 0; // the window holding the pointer for the capture
     std::vector<Window> stacking_;
     HWND focused_ = 0;
+    bool focusMayHaveLeft_ = false;
+    // A press on a window of the program brings its windows above other
+    // programs' (without a window manager nobody else does).
+    bool raiseOnFollow_ = false;
 };
 
 TX11Display::TImpl::TImpl(const std::string& name) : connection_(name), cursors_(connection_)
@@ -150,6 +159,13 @@ void TX11Display::TImpl::CursorChanged(HCURSOR cursor)
     WakeForQueuedEvents();
 }
 
+SIZE TX11Display::TImpl::ScreenSize() const
+{
+    Display* display = connection_.Handle();
+    const int screen = DefaultScreen(display);
+    return SIZE{DisplayWidth(display, screen), DisplayHeight(display, screen)};
+}
+
 void TX11Display::TImpl::WakeForQueuedEvents()
 {
     const uint64_t one = 1;
@@ -172,6 +188,7 @@ void TX11Display::TImpl::HandlePendingEvents()
             continue;
         Handle(event, found->second, *windows_.at(found->second));
     }
+    DeactivateWhenFocusLeft();
     FollowLayer();
     WakeForQueuedEvents();
 }
@@ -198,6 +215,10 @@ void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
     case FocusIn:
         if (event.xfocus.mode == NotifyNormal && GetActiveWindow() != hwnd && IsWindowEnabled(hwnd))
             SetActiveWindow(hwnd);
+        break;
+    case FocusOut:
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyInferior)
+            focusMayHaveLeft_ = true;
         break;
     case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == connection_.deleteWindow)
@@ -231,6 +252,7 @@ void TX11Display::TImpl::HandleButton(const XButtonEvent& event)
     UINT message = ButtonMessage(event.button, down);
     if (!message)
         return;
+    raiseOnFollow_ = raiseOnFollow_ || down;
     InjectMouseButton(message, at);
     if (event.button == Button1 && down)
         caption_.Press(at);
@@ -295,6 +317,21 @@ std::optional<char> TX11Display::TImpl::TypedCharacter(UINT virtualKey, UINT sca
     return Win1252OfKeysym(symbol);
 }
 
+void TX11Display::TImpl::DeactivateWhenFocusLeft()
+{
+    if (!focusMayHaveLeft_)
+        return;
+    focusMayHaveLeft_ = false;
+    Window holder = 0;
+    int revertTo = 0;
+    XGetInputFocus(connection_.Handle(), &holder, &revertTo);
+    if (byId_.contains(holder))
+        return;
+    focused_ = 0;
+    if (GetActiveWindow())
+        SetActiveWindow(0);
+}
+
 void TX11Display::TImpl::FollowLayer()
 {
     Display* display = connection_.Handle();
@@ -302,6 +339,11 @@ void TX11Display::TImpl::FollowLayer()
     for (HWND hwnd : detail::ZOrder(0))
         if (auto found = windows_.find(hwnd); found != windows_.end() && found->second->Mapped())
             stacking.push_back(found->second->Id());
+    if (raiseOnFollow_ && !stacking.empty()) {
+        XRaiseWindow(display, stacking.front());
+        stacking_.clear();
+    }
+    raiseOnFollow_ = false;
     if (stacking != stacking_ && !stacking.empty())
         XRestackWindows(display, stacking.data(), int(stacking.size()));
     stacking_ = std::move(stacking);
@@ -355,4 +397,9 @@ void TX11Display::WindowPainted(HWND topLevel, const RECT& part)
 void TX11Display::CursorChanged(HCURSOR cursor)
 {
     impl_->CursorChanged(cursor);
+}
+
+std::optional<SIZE> TX11Display::ScreenSize() const
+{
+    return impl_->ScreenSize();
 }

@@ -29,6 +29,8 @@ public:
     void WindowDestroyed(HWND topLevel) override;
     void WindowPainted(HWND topLevel, const RECT& part) override;
     void CursorChanged(HCURSOR cursor) override;
+    // The X screen's size, so that the program's windows centre and fit on it.
+    std::optional<SIZE> ScreenSize() const override;
 
 private:
     class TImpl;

@@ -17,7 +17,9 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -183,6 +185,33 @@ TEST_F(MainCommandsTest, BackAndNextStepWithinTheDisc)
             W.BackClick(nullptr);
         EXPECT_EQ(Player().Position(), Row.To) << Row.Row;
         EXPECT_EQ(Player().TimeFormat(), tfTMSF) << Row.Row;
+    }
+}
+
+// While stopped no tick refreshes the buttons: Next and Previous do it
+// themselves, so Previous lights up off the first track and Next goes grey
+// on the last.
+TEST_F(MainCommandsTest, NextAndPreviousWhileStoppedRefreshTheButtonsAtOnce)
+{
+    TCDMainFrm& W = Started();
+    ASSERT_FALSE(W.Back->Enabled());
+    const struct {
+        const char* Row;
+        bool Next;
+        bool BackEnabled, NextEnabled;
+    } Rows[] = {
+        {"next to track 2", true, true, true},
+        {"next to track 3", true, true, false},
+        {"back to track 2", false, true, true},
+    };
+    for (const auto& Row : Rows) {
+        if (Row.Next)
+            W.nextBtnClick(nullptr);
+        else
+            W.BackClick(nullptr);
+        EXPECT_EQ(Player().Mode(), mpStopped) << Row.Row;
+        EXPECT_EQ(W.Back->Enabled(), Row.BackEnabled) << Row.Row;
+        EXPECT_EQ(W.nextBtn->Enabled(), Row.NextEnabled) << Row.Row;
     }
 }
 
@@ -777,6 +806,42 @@ TEST_P(StopOnExitTest, DecidesWhetherTheDiscPlaysOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(SetOrNot, StopOnExitTest, ::testing::Bool());
+
+// While the About box or a question shows, the user's clicks on the main
+// window's buttons are refused: no second dialog opens on top.
+TEST_F(MainCommandsTest, ClicksOnTheMainWindowAreRefusedWhileAModalBoxShows)
+{
+    TCDMainFrm& W = Started();
+    W.ArtistNameEB->SetText("The Testers");
+    auto ClickOn = [](TControl& Control) {
+        RECT Bounds;
+        GetWindowRect(static_cast<TWinControl&>(Control).Handle(), &Bounds);
+        const POINT Middle{(Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2};
+        InjectMouseButton(WM_LBUTTONDOWN, Middle);
+        InjectMouseButton(WM_LBUTTONUP, Middle);
+        Application->ProcessMessages();
+    };
+    const struct {
+        const char* Form;
+        const char* Text;
+        std::function<void()> Open;
+    } Cases[] = {
+        {"About", "", [&] { W.About1Click(nullptr); }},
+        {"Confirm", kEjectQuestion, [&] { W.EjectClick(nullptr); }},
+    };
+    for (const auto& Case : Cases) {
+        user.Work(Case.Form, Case.Text, [&](TCustomForm& Form) {
+            ClickOn(*W.RecordBtn);
+            ClickOn(*W.CloseBtn);
+            Form.SetModalResult(mrNo);
+        });
+        const std::size_t ShownBefore = user.Shown().size();
+        Case.Open();
+        EXPECT_EQ(user.Shown().size(), ShownBefore + 1) << Case.Form;
+        EXPECT_TRUE(IsWindowEnabled(W.Handle()));
+        EXPECT_FALSE(Terminated());
+    }
+}
 
 TEST_F(MainCommandsTest, ClosingWithoutADiscExitsOnce)
 {

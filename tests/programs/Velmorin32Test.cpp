@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -120,6 +124,51 @@ TEST_F(TwoDrivesTest, SecondStartTakesTheFreeDrive)
     EXPECT_TRUE(Eventually([] { return InstanceOf('E') != 0; })) << "the second instance holds E:";
     EXPECT_TRUE(Second.Running());
     EXPECT_NE(InstanceOf('D'), InstanceOf('E'));
+}
+
+// What a start said on stderr and its exit code, the environment given
+// before the command (through the shell).
+struct TOutcome {
+    std::string Said;
+    int ExitCode = -1;
+};
+
+TOutcome StartWith(const std::string& Environment)
+{
+    const std::string Command = Environment + " \"" VELMORIN_BINARY_DIR "/programs/Velmorin32\" 2>&1 >/dev/null";
+    TOutcome Outcome;
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (!Pipe)
+        return Outcome;
+    char Buffer[512];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe))
+        Outcome.Said += Buffer;
+    const int Status = pclose(Pipe);
+    Outcome.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    return Outcome;
+}
+
+// A display that can't be opened or a machine folder that can't be made
+// ends the start at once with one clear line and a failing exit code; no
+// instance keeps the drive unseen.
+TEST_F(Velmorin32Test, StartUpErrorsAreOneClearLineAndAFailingExitCode)
+{
+    const std::filesystem::path NotAFolder = machine.Folder() / "not-a-folder";
+    std::ofstream(NotAFolder) << "a file";
+    const struct {
+        std::string Environment;
+        std::string Line;
+    } Cases[] = {
+        {"DISPLAY=unix:987654", "Velmorin32: the X display \"unix:987654\" can't be opened\n"},
+        {"DISPLAY= VELMORIN_MACHINE=" + (NotAFolder / "machine").string(),
+         "Velmorin32: the machine folder \"" + (NotAFolder / "machine").string() + "\" can't be used: Not a directory\n"},
+    };
+    for (const auto& Case : Cases) {
+        const TOutcome Outcome = StartWith(Case.Environment);
+        EXPECT_EQ(Outcome.Said, Case.Line) << Case.Environment;
+        EXPECT_NE(Outcome.ExitCode, 0) << Case.Environment;
+        EXPECT_EQ(InstanceOf('D'), 0u) << Case.Environment;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "platform/win/kernel/WinTypes.h"
 
+#include <optional>
+
 using HCURSOR = uint32_t;
 
 class TDisplay {
@@ -21,6 +23,9 @@ public:
     virtual void WindowPainted(HWND topLevel, const RECT& part) = 0;
     // The cursor shown over this program's windows changed.
     virtual void CursorChanged(HCURSOR cursor) = 0;
+    // The size of the user's screen in pixels; none when the display has no
+    // screen of its own (the machine's setting counts then).
+    virtual std::optional<SIZE> ScreenSize() const { return std::nullopt; }
 };
 
 // Installs the display (nullptr: none, nothing is shown). The caller keeps it

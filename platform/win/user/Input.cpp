@@ -129,6 +129,17 @@ bool IsDoubleClick(HWND target, UINT message, POINT screen, LONG hit)
     return isDouble;
 }
 
+// Input reaches a window only while it and every window it sits in are
+// enabled: a disabled top-level window (behind a modal one) refuses it all.
+bool TakesInput(HWND hwnd)
+{
+    const detail::WindowRecord* window = detail::FindWindowRecord(hwnd);
+    for (; window; window = detail::FindWindowRecord(window->parent))
+        if (window->style & WS_DISABLED)
+            return false;
+    return hwnd != 0 && IsWindow(hwnd);
+}
+
 // A press on a window of an inactive top-level window activates it, unless
 // the window says otherwise; false when the press is eaten.
 bool ActivateOnPress(HWND target, UINT message, LONG hit)
@@ -211,7 +222,7 @@ void InjectMouseMove(POINT screen)
         return;
     if (!GetCapture())
         SendMessageA(target, WM_SETCURSOR, target, MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
-    if (IsWindowEnabled(target))
+    if (TakesInput(target))
         PostMouse(target, WM_MOUSEMOVE, screen, hit);
 }
 
@@ -222,14 +233,14 @@ void InjectMouseButton(UINT message, POINT screen)
     bool down = IsButtonDown(message);
     state.buttons = down ? state.buttons | ButtonBit(message) : state.buttons & ~ButtonBit(message);
     auto [target, hit] = MouseTarget(screen);
-    if (!target)
+    if (!target || !TakesInput(target))
         return;
     if (down && !GetCapture()) {
         if (!ActivateOnPress(target, message, hit))
             return;
         SendMessageA(target, WM_SETCURSOR, target, MAKELPARAM(WORD(hit), WORD(message)));
     }
-    if (!IsWindow(target) || !IsWindowEnabled(target))
+    if (!TakesInput(target))
         return;
     bool isDouble = down && IsDoubleClick(target, message, screen, hit);
     PostMouse(target, isDouble ? message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : message, screen, hit);
@@ -238,7 +249,7 @@ void InjectMouseButton(UINT message, POINT screen)
 void InjectMouseWheel(int16_t delta, POINT screen)
 {
     State().position = screen;
-    if (HWND target = GetFocus() ? GetFocus() : GetActiveWindow())
+    if (HWND target = GetFocus() ? GetFocus() : GetActiveWindow(); TakesInput(target))
         PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(KeyFlags()), WORD(delta)), PointParam(screen));
 }
 
@@ -249,7 +260,7 @@ void InjectKey(UINT virtualKey, bool down, UINT scanCode)
     bool wasDown = state.keysDown[key];
     state.keysDown[key] = down;
     HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-    if (!target)
+    if (!TakesInput(target))
         return;
     bool alt = state.keysDown[VK_MENU] || key == VK_MENU;
     bool system = (alt || key == VK_F10) && !state.keysDown[VK_CONTROL];

@@ -3,8 +3,9 @@
 // mouse or the capture gets WM_NCHITTEST, WM_SETCURSOR and the mouse message
 // (client or non-client); a click on an inactive window activates it
 // (WM_MOUSEACTIVATE); two clicks in time on a CS_DBLCLKS window make a double
-// click; keys go to the focus (or the active window). Input messages are
-// posted, in order, like any other. Window thread.
+// click; keys go to the focus (or the active window). A window whose
+// top-level window (or any parent) is disabled gets no input, as behind a
+// modal dialog. Input messages are posted, in order, like any other. Window thread.
 #pragma once
 
 #include "platform/win/user/Messages.h"

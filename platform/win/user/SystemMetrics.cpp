@@ -1,6 +1,7 @@
 #include "platform/win/user/SystemMetrics.h"
 
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/user/Display.h"
 
 #include <utility>
 
@@ -34,13 +35,20 @@ int32_t FixedMetric(int32_t index)
     return 0;
 }
 
+SIZE ScreenSize()
+{
+    if (TDisplay* display = CurrentDisplay())
+        if (std::optional<SIZE> size = display->ScreenSize())
+            return *size;
+    const TMachineSettings& settings = Machine()->Settings();
+    return SIZE{settings.screenWidth, settings.screenHeight};
+}
+
 } // namespace
 
 int32_t GetSystemMetrics(int32_t index)
 {
-    const TMachineSettings& settings = Machine()->Settings();
-    int32_t width = settings.screenWidth;
-    int32_t height = settings.screenHeight;
+    const auto [width, height] = ScreenSize();
     switch (index) {
     case SM_CXSCREEN: return width;
     case SM_CYSCREEN: return height;
@@ -52,4 +60,13 @@ int32_t GetSystemMetrics(int32_t index)
     case SM_CYMAXIMIZED: return height + 2 * kSizeFrame;
     default: return FixedMetric(index);
     }
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT, void* param, UINT)
+{
+    if (action != SPI_GETWORKAREA || !param)
+        return FALSE;
+    const SIZE screen = ScreenSize();
+    *static_cast<RECT*>(param) = RECT{0, 0, screen.cx, screen.cy};
+    return TRUE;
 }

@@ -1,5 +1,6 @@
-// GetSystemMetrics: Windows 95's default metrics, with the screen size from
-// the machine's settings.
+// GetSystemMetrics: Windows 95's default metrics, with the screen size of
+// the display's screen (X11), else from the machine's settings; the work area
+// is the whole screen, as there is no taskbar.
 #pragma once
 
 #include "platform/win/kernel/WinTypes.h"
@@ -80,3 +81,8 @@ constexpr int32_t SM_CMETRICS = 76;
 
 // 0 for an index Windows 95 does not know.
 int32_t GetSystemMetrics(int32_t index);
+
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+
+// SPI_GETWORKAREA only: the work area into the RECT `param` points to.
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* param, UINT winIni);

@@ -135,6 +135,24 @@ TEST_F(FormTest, MinimizeAndRestoreTheApplication)
     EXPECT_EQ(Events, (std::vector<std::string>{"Minimize", "Restore"}));
 }
 
+// The application's own window stays hidden whatever it is asked to do by
+// system command (a later instance restores the program through it): it
+// minimizes and restores the program instead of showing itself.
+TEST_F(FormTest, SystemCommandsToTheApplicationWindowActOnTheProgramAndNeverShowIt)
+{
+    TForm* Main = nullptr;
+    Application->CreateForm(Main);
+    Main->Show();
+    SendMessageA(Application->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(Main->Handle()));
+    EXPECT_FALSE(IsWindowVisible(Application->Handle()));
+    SendMessageA(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(Main->Handle()));
+    EXPECT_FALSE(IsWindowVisible(Application->Handle()));
+    SendMessageA(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsWindowVisible(Application->Handle())) << "restoring a program that is not minimized";
+}
+
 TEST_F(FormTest, TopmostFormsStepBackWhileNormalizedAndReturnAfterwards)
 {
     TForm OnTop(nullptr);

@@ -2,7 +2,9 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/classes/StdCtrls.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/user/Keyboard.h"
@@ -390,4 +392,51 @@ TEST_F(FormTest, ControlsFollowTheirParentsFontUntilGivenTheirOwn)
     Own->SetParentFont(true);
     EXPECT_EQ(Own->Font()->Name(), "Arial");
     EXPECT_FALSE(Form.ParentFont());
+}
+
+// A form stored at 120 pixels per inch shown on a 96 one: with Scaled its
+// bounds and fonts shrink together (so texts still fit their labels);
+// without, both stay as stored.
+TEST_F(FormTest, AFormStoredAtAnotherResolutionScalesFontsWithBoundsOnlyWhenScaled)
+{
+    const struct {
+        const char* Scaled;
+        int32_t FormFont, OwnFont, OwnLeft, OwnWidth;
+    } Cases[] = {
+        {"True", -11, -16, 16, 80},
+        {"False", -14, -20, 20, 100},
+    };
+    ASSERT_EQ(Screen->PixelsPerInch(), 96);
+    for (const auto& Case : Cases) {
+        TForm Form(nullptr);
+        ReadFormText(&Form, std::string(R"(object Stored: TForm
+  Font.Height = -14
+  PixelsPerInch = 120
+  Scaled = )") + Case.Scaled + R"(
+  object Own: TLabel
+    Left = 20
+    Top = 10
+    Width = 100
+    Height = 24
+    AutoSize = False
+    Caption = 'Own font'
+    ParentFont = False
+    Font.Height = -20
+  end
+  object Inherits: TLabel
+    Left = 20
+    Top = 40
+    Caption = 'The form''s font'
+  end
+end
+)");
+        auto* Own = static_cast<TLabel*>(Form.FindComponent("Own"));
+        auto* Inherits = static_cast<TLabel*>(Form.FindComponent("Inherits"));
+        EXPECT_EQ(Form.Font()->Height(), Case.FormFont) << Case.Scaled;
+        EXPECT_EQ(Own->Font()->Height(), Case.OwnFont) << Case.Scaled;
+        EXPECT_EQ(Inherits->Font()->Height(), Case.FormFont) << Case.Scaled;
+        EXPECT_TRUE(Inherits->ParentFont());
+        EXPECT_EQ(Own->Left(), Case.OwnLeft) << Case.Scaled;
+        EXPECT_EQ(Own->Width(), Case.OwnWidth) << Case.Scaled;
+    }
 }

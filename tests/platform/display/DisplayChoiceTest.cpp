@@ -36,11 +36,11 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(DisplayChoiceTest, WithoutAUsableDisplayTheHeadlessOneServesAndABrokenOneIsReported)
+TEST(DisplayChoiceTest, WithoutDisplayTheHeadlessOneServesAndABrokenOneIsAnError)
 {
     struct ChoiceCase {
         std::optional<std::string> variable;
-        bool reported;
+        bool broken;
     };
     const ChoiceCase cases[] = {
         {std::nullopt, false},
@@ -51,15 +51,17 @@ TEST(DisplayChoiceTest, WithoutAUsableDisplayTheHeadlessOneServesAndABrokenOneIs
     TTemporaryMachine machine;
     for (const ChoiceCase& test : cases) {
         ScopedDisplayVariable variable(test.variable);
-        testing::internal::CaptureStderr();
-        std::unique_ptr<TDisplay> display = OpenDisplay();
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(dynamic_cast<THeadlessDisplay*>(display.get()), nullptr) << test.variable.value_or("unset");
-        if (test.reported)
-            EXPECT_NE(said.find("the X display \"" + *test.variable + "\" can't be opened"), std::string::npos)
-                << said;
-        else
-            EXPECT_EQ(said, "");
+        if (!test.broken) {
+            std::unique_ptr<TDisplay> display = OpenDisplay();
+            EXPECT_NE(dynamic_cast<THeadlessDisplay*>(display.get()), nullptr) << test.variable.value_or("unset");
+            continue;
+        }
+        try {
+            OpenDisplay();
+            ADD_FAILURE() << "no error for " << *test.variable;
+        } catch (const EX11Error& E) {
+            EXPECT_EQ(E.Message(), "the X display \"" + *test.variable + "\" can't be opened");
+        }
     }
 }
 

@@ -7,9 +7,12 @@
 #include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
+#include "platform/classes/ScriptedUser.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowFocus.h"
 #include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -195,6 +199,15 @@ protected:
     }
     POINT OnButton() const { return ScreenPoint(form->Button, POINT{10, 10}); }
 
+    // Runs xdotool, another program on the test's server, and waits for it.
+    bool XDoTool(const std::string& arguments)
+    {
+        const std::string command = "DISPLAY=" + server->Name() + " xdotool " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    static bool XDoToolInstalled() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
+    static std::string At(POINT screen) { return std::to_string(screen.x) + " " + std::to_string(screen.y); }
+
     TTemporaryMachine machine;
     TApplicationScope application;
     std::unique_ptr<TXvfbServer> server;
@@ -304,6 +317,90 @@ TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesI
     user->Click(POINT{700, 550});
     EXPECT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
     EXPECT_EQ(form->Combo->ItemIndex(), 1);
+}
+
+// The user clicks the form's button while a modal form shows: nothing
+// happens until the modal form is gone.
+TEST_F(X11DisplayTest, BehindAModalFormTheOtherFormTakesNoClicks)
+{
+    if (!XDoToolInstalled())
+        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    TForm dialog(nullptr);
+    dialog.SetCaption("About");
+    dialog.SetBounds(520, 380, 200, 120);
+    TScriptedUser scripted([](const std::string& failure) { ADD_FAILURE() << failure; });
+    int clicksWhileModal = -1;
+    scripted.Work("About", "", [&](TCustomForm& shown) {
+        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == shown.Handle(); }));
+        EXPECT_TRUE(XDoTool("mousemove " + At(OnButton()) + " click 1"));
+        Settle();
+        clicksWhileModal = form->Clicks;
+        shown.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(clicksWhileModal, 0);
+    EXPECT_TRUE(XDoTool("mousemove " + At(OnButton()) + " click 1"));
+    EXPECT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
+}
+
+// Another program takes the focus: the form and the program go inactive. A
+// click on the form's caption brings it back, above the other program's
+// window.
+TEST_F(X11DisplayTest, AnotherProgramTakingTheFocusDeactivatesAndACaptionClickRaisesAgain)
+{
+    if (!XDoToolInstalled())
+        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    ASSERT_TRUE(PumpUntil([this] { return GetActiveWindow() == form->Handle(); }));
+    int formDeactivated = 0;
+    int programDeactivated = 0;
+    form->OnDeactivate = [&](TObject*) { ++formDeactivated; };
+    Application->OnDeactivate = [&](TObject*) { ++programDeactivated; };
+    const RECT bounds = FormRect();
+    const unsigned long other = user->OpenWindow({bounds.left + 40, bounds.top + 40, bounds.right + 40, bounds.bottom + 40});
+    ASSERT_TRUE(XDoTool("windowfocus --sync " + std::to_string(other)));
+    EXPECT_TRUE(PumpUntil([] { return GetActiveWindow() == 0; }));
+    EXPECT_EQ(formDeactivated, 1);
+    EXPECT_EQ(programDeactivated, 1);
+    EXPECT_NE(DifferingPixels(), 0) << "the other window covers the form";
+
+    EXPECT_TRUE(XDoTool("mousemove " + At(POINT{bounds.left + 60, bounds.top + 10}) + " click 1"));
+    EXPECT_TRUE(PumpUntil([this] { return GetActiveWindow() == form->Handle(); }));
+    EXPECT_TRUE(ShowsAsCaptured()) << "raised above the other window: " << DifferingPixels();
+    Application->OnDeactivate = nullptr;
+}
+
+// On X the screen is the user's: its metrics and work area are the X
+// screen's, and a screen-centred form shows in its middle. Without the
+// display they are the machine's setting again.
+TEST(X11ScreenTest, TheScreenMetricsAreTheXScreensWhileTheDisplayIsInstalled)
+{
+    if (!TXvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    TTemporaryMachine machine;
+    TApplicationScope application;
+    const int32_t machineWidth = GetSystemMetrics(SM_CXSCREEN);
+    TXvfbServer server(1024, 768);
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    ASSERT_NE(machineWidth, 1024);
+    {
+        TX11Display display(server.Name());
+        InstallDisplay(&display);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+        RECT workArea{};
+        EXPECT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
+        EXPECT_EQ(workArea.right, 1024);
+        EXPECT_EQ(workArea.bottom, 768);
+        TForm centred(nullptr);
+        centred.SetBounds(0, 0, 200, 100);
+        centred.SetPosition(poScreenCenter);
+        centred.Show();
+        EXPECT_EQ(centred.Left(), (1024 - 200) / 2);
+        EXPECT_EQ(centred.Top(), (768 - 100) / 2);
+        centred.Hide();
+        InstallDisplay(nullptr);
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), machineWidth);
 }
 
 } // namespace

@@ -31,6 +31,18 @@ void TXUser::Click(POINT screen)
     Button(Button1, false);
 }
 
+unsigned long TXUser::OpenWindow(const RECT& bounds)
+{
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+    const Window id = XCreateWindow(display_, DefaultRootWindow(display_), bounds.left, bounds.top,
+                                    unsigned(bounds.right - bounds.left), unsigned(bounds.bottom - bounds.top), 0,
+                                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    XMapRaised(display_, id);
+    XSync(display_, False);
+    return id;
+}
+
 void TXUser::Sync()
 {
     XSync(display_, False);

@@ -30,6 +30,9 @@ public:
     // The last key code of the keyboard, given these keysyms (plain,
     // shifted, ...); returns its code.
     unsigned int MapSpareKey(std::vector<unsigned long> keysyms);
+    // Opens and maps a plain window of this connection, another program's
+    // window to the display under test; returns its X id.
+    unsigned long OpenWindow(const RECT& bounds);
     // The screen's pixels in `area`, 0x00RRGGBB row by row.
     std::vector<uint32_t> Screenshot(const RECT& area);
 

@@ -126,6 +126,39 @@ TEST_F(InputTestWithWindow, APressActivatesAndTwoQuickPressesMakeADoubleClick)
     UnregisterClassA("TDoubleClicks", 0);
 }
 
+// Behind a modal window the rest of the program is disabled: its children,
+// caption and keyboard take nothing until it is enabled again.
+TEST_F(InputTestWithWindow, ADisabledTopLevelWindowRefusesAllInputToItAndItsChildren)
+{
+    SetActiveWindow(top);
+    SetFocus(child);
+    EnableWindow(top, FALSE);
+    TakeLog();
+    auto userActs = [&] {
+        InjectMouseMove(POINT{150, 100});
+        InjectMouseButton(WM_LBUTTONDOWN, POINT{150, 100});
+        InjectMouseButton(WM_LBUTTONUP, POINT{150, 100});
+        InjectMouseButton(WM_LBUTTONDOWN, POINT{200, 60});
+        InjectMouseButton(WM_LBUTTONUP, POINT{200, 60});
+        InjectKey('N', true);
+        InjectKey('N', false);
+        InjectMouseWheel(WHEEL_DELTA, POINT{150, 100});
+    };
+    userActs();
+    EXPECT_TRUE(Delivered(WM_KEYFIRST, WM_KEYLAST).empty());
+    userActs();
+    EXPECT_TRUE(Delivered(WM_MOUSEFIRST, WM_MOUSEWHEEL).empty());
+    userActs();
+    EXPECT_TRUE(Delivered(WM_NCMOUSEMOVE, WM_NCMOUSEMOVE + 0x0D).empty());
+
+    EnableWindow(top, TRUE);
+    InjectMouseButton(WM_LBUTTONDOWN, POINT{150, 100});
+    InjectMouseButton(WM_LBUTTONUP, POINT{150, 100});
+    std::vector<LoggedMessage> presses = Delivered(WM_LBUTTONDOWN, WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].hwnd, child);
+}
+
 TEST_F(InputTestWithWindow, LeavingATrackedWindowPostsMouseLeaveOnce)
 {
     InjectMouseMove(POINT{120, 90});
