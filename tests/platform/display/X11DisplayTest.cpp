@@ -112,8 +112,7 @@ class X11DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TXvfbServer::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+        REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
         server = std::make_unique<TXvfbServer>(800, 600);
         ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
         user = std::make_unique<TXUser>(server->Name());
