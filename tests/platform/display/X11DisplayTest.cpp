@@ -10,6 +10,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
 #include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -125,8 +126,7 @@ protected:
         // The layer remembers the last press for double clicks, and each
         // test's windows get the same handles: a press away from the button
         // keeps the previous test's last click from pairing with this one's.
-        user->Click(POINT{FormRect().left + 250, FormRect().bottom - 20});
-        Settle();
+        ClickAndSettle(POINT{FormRect().left + 250, FormRect().bottom - 20});
     }
     void TearDown() override
     {
@@ -173,13 +173,20 @@ protected:
     }
     // The layer resolves the mouse's target (the capture) as input comes in,
     // before the messages queued earlier ran; a person clicks slower than
-    // the loop runs, XTest does not. A click away from the button is left to
-    // finish before the next input.
-    void Settle()
+    // the loop runs, XTest does not. A click is left to finish before the
+    // next input: the server has made it, the layer's mouse is where it was
+    // made, and the loop has nothing left to do (reading the connection
+    // queues what is still unread there).
+    void ClickAndSettle(POINT screen)
     {
+        user->Click(screen);
         user->Sync();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-        PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+        ASSERT_TRUE(PumpUntil([&] {
+            POINT mouse{};
+            GetCursorPos(&mouse);
+            MSG msg;
+            return mouse.x == screen.x && mouse.y == screen.y && !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+        })) << "the click never finished";
     }
     int DifferingPixels() { return Differing(form->Handle()); }
     bool ShowsAsCaptured()
@@ -211,8 +218,7 @@ TEST_F(X11DisplayTest, AClickPressesTheButtonAndTheScreenFollowsItsLooks)
     user->Button(1, false);
     ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
     EXPECT_TRUE(ShowsAsCaptured()) << "the focused look reaches the screen";
-    user->Click(POINT{OnButton().x + 200, OnButton().y + 80}); // beside the button: nothing
-    Settle();
+    ClickAndSettle(POINT{OnButton().x + 200, OnButton().y + 80}); // beside the button: nothing
     user->Click(OnButton());
     ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 2; }));
 }
@@ -297,9 +303,8 @@ TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesI
     EXPECT_EQ(form->Combo->ItemIndex(), 1);
     EXPECT_TRUE(ShowsAsCaptured());
 
-    user->Click(arrow);
+    ClickAndSettle(arrow);
     ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
-    Settle();
     user->Click(POINT{700, 550});
     EXPECT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
     EXPECT_EQ(form->Combo->ItemIndex(), 1);
