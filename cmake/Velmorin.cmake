@@ -25,6 +25,16 @@ function(velmorin_library)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The environment of every test run by ctest, as test properties: a machine or
+# data folder that a test reaches without a temporary machine of its own lands
+# in the build tree, never in the user's home. One variable per property, as a
+# list value would be split up on its way through test discovery.
+function(velmorin_test_environment out)
+  set(home ${PROJECT_BINARY_DIR}/test-home)
+  set(${out} ENVIRONMENT "VELMORIN_MACHINE=${home}/velmorin-machine"
+             ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${home}/data" PARENT_SCOPE)
+endfunction()
+
 # velmorin_tests(DEPS <targets...> [OWN_MAIN]): every .cpp of the test folder,
 # one GoogleTest executable registered with ctest.
 function(velmorin_tests)
@@ -42,7 +52,8 @@ function(velmorin_tests)
   target_compile_definitions(${target} PRIVATE
     VELMORIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELMORIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  velmorin_test_environment(environment)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${environment})
 endfunction()
 
 # velmorin_fuzzers(DEPS <targets...>): each .cpp of the folder is one fuzz target
@@ -65,6 +76,8 @@ function(velmorin_fuzzers)
       target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
       add_test(NAME ${target}.replay
                COMMAND ${target} ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz/${name})
+      velmorin_test_environment(environment)
+      set_tests_properties(${target}.replay PROPERTIES ${environment})
     endif()
   endforeach()
 endfunction()

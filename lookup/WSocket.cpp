@@ -1,6 +1,7 @@
 #include "lookup/WSocket.h"
 
 #include "lookup/MessagePump.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Timers.h"
 #include "platform/win/user/Window.h"
@@ -794,13 +795,10 @@ bool TCustomWSocket::WaitUntil(int32_t Timeout, const std::function<bool()>& Don
     awaited_ = Done;
     control->SetCaption(std::to_string(Timeout));
     control->Show();
-    try {
+    {
+        ScopeGuard forget([this] { awaited_ = nullptr; });
         control->WaitForEnd();
-    } catch (...) {
-        awaited_ = nullptr;
-        throw;
     }
-    awaited_ = nullptr;
     if (waitCtrl_ == control)
         control->Hide();
     return Done();
@@ -877,12 +875,7 @@ void TCustomWSocket::FlushSendBuffer()
 void TCustomWSocket::DrainUntilClosed()
 {
     draining_ = true;
-    try {
-        DataLoop();
-        PumpMessagesUntil([this] { return socket_ == INVALID_SOCKET; });
-    } catch (...) {
-        draining_ = false;
-        throw;
-    }
-    draining_ = false;
+    ScopeGuard endDraining([this] { draining_ = false; });
+    DataLoop();
+    PumpMessagesUntil([this] { return socket_ == INVALID_SOCKET; });
 }

@@ -3,6 +3,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/mm/Sound.h"
 
@@ -125,18 +126,13 @@ void TCustomWait::WaitForEnd()
             Handled = true;
         }
     };
+    ScopeGuard restore([&Previous] { Application->OnMessage = Previous; });
     modalResult_ = mrNone;
-    try {
-        Start();
-        while (Running()) {
-            Fire(OnWaiting, this);
-            Application->HandleMessage();
-        }
-    } catch (...) {
-        Application->OnMessage = Previous;
-        throw;
+    Start();
+    while (Running()) {
+        Fire(OnWaiting, this);
+        Application->HandleMessage();
     }
-    Application->OnMessage = Previous;
 }
 
 void TCustomWait::Paint()

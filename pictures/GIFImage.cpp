@@ -4,6 +4,7 @@
 #include "platform/classes/Canvas.h"
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/Picture.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/user/ClipboardApi.h"
 #include "platform/win/gdi/DeviceContext.h"
@@ -275,14 +276,11 @@ void TGIFImage::SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& 
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<uint32_t>(bytes.size()));
     if (!memory)
         return;
-    try {
-        std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-        GlobalUnlock(memory);
-        Clipboard()->SetAsHandle(CF_GIF(), memory);
-    } catch (...) {
-        GlobalFree(memory);
-        throw;
-    }
+    DismissableScopeGuard release([memory] { GlobalFree(memory); });
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    Clipboard()->SetAsHandle(CF_GIF(), memory);
+    release.Dismiss();
 }
 
 void TGIFImage::Assign(TPersistent* Source)
@@ -334,13 +332,10 @@ void TGIFImage::AssignTo(TPersistent* Dest)
 void TGIFImage::WithProgress(const std::string& Msg, bool RedrawNow, const std::function<void()>& Work)
 {
     Progress(this, psStarting, 0, false, Msg);
-    try {
-        Work();
-    } catch (...) {
-        Progress(this, psEnding, 0, RedrawNow, Msg);
-        throw;
-    }
-    Progress(this, psEnding, 100, RedrawNow, Msg);
+    bool done = false;
+    ScopeGuard ending([&] { Progress(this, psEnding, done ? 100 : 0, RedrawNow, Msg); });
+    Work();
+    done = true;
 }
 
 void TGIFImage::FitScreenToFrames()
@@ -383,18 +378,13 @@ void TGIFImage::Draw(TCanvas* ACanvas, const TRect& Rect)
     if (Empty() || FDrawing)
         return;
     FDrawing = true;
-    try {
-        if (FImages.Count() == 1 || !(FDrawOptions & goAnimate))
-            FImages.SubImages(0)->Draw(ACanvas, Rect, FDrawOptions & goTransparent);
-        else if (!FBitmap || (FDrawOptions & goDirectDraw))
-            DrawAnimated(ACanvas, Rect);
-        else
-            ACanvas->StretchDraw(Rect, FBitmap.get());
-    } catch (...) {
-        FDrawing = false;
-        throw;
-    }
-    FDrawing = false;
+    ScopeGuard endDrawing([this] { FDrawing = false; });
+    if (FImages.Count() == 1 || !(FDrawOptions & goAnimate))
+        FImages.SubImages(0)->Draw(ACanvas, Rect, FDrawOptions & goTransparent);
+    else if (!FBitmap || (FDrawOptions & goDirectDraw))
+        DrawAnimated(ACanvas, Rect);
+    else
+        ACanvas->StretchDraw(Rect, FBitmap.get());
 }
 
 void TGIFImage::DrawAnimated(TCanvas* ACanvas, const TRect& Rect)

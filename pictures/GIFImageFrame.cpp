@@ -8,6 +8,7 @@
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/gdi/GdiObjects.h"
 
@@ -298,18 +299,15 @@ void TGIFSubImage::AssignBitmap(TBitmap& Source)
     auto copy = std::make_unique<TBitmap>();
     copy->Assign(&Source);
     TGIFImage* image = Image();
-    try {
-        image->WithProgress("Converting...", image->PaletteModified(), [&] {
-            detail::ConvertBitmap(*this, *copy, [&](int32_t Row) {
-                image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false,
-                                "Converting...");
-            });
+    // Half a conversion is no frame.
+    DismissableScopeGuard clear([this] { Clear(); });
+    image->WithProgress("Converting...", image->PaletteModified(), [&] {
+        detail::ConvertBitmap(*this, *copy, [&](int32_t Row) {
+            image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false,
+                            "Converting...");
         });
-    } catch (...) {
-        // Half a conversion is no frame.
-        Clear();
-        throw;
-    }
+    });
+    clear.Dismiss();
     FBitmap = std::move(copy);
 }
 

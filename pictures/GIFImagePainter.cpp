@@ -9,7 +9,6 @@
 #include "platform/win/user/Synchronize.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace {
@@ -19,9 +18,6 @@ constexpr int32_t DefaultDelay = 10;
 constexpr int32_t MinimumDelay = 4;
 constexpr int32_t LongestCallerDelay = 1000;
 constexpr int32_t MessageSleep = 100;
-// How often a waiting painter thread looks at the clock (a manual clock moves
-// without telling anyone).
-constexpr std::chrono::milliseconds ClockLook(5);
 
 uint8_t DisposalOf(const TGIFSubImage& Frame)
 {
@@ -111,11 +107,8 @@ void TGIFPainter::Start()
 void TGIFPainter::Stop()
 {
     FTerminated = true;
-    {
-        std::lock_guard lock(FStopLock);
-        FStopSignalled = true;
-        FStopEvent.notify_all();
-    }
+    FStopSignalled = true;
+    CurrentClock().Wake();
     // A painter that never ran starts, to end and free itself.
     Start();
 }
@@ -227,17 +220,11 @@ bool TGIFPainter::WaitInThread(int64_t Milliseconds)
 {
     if (Milliseconds <= 0)
         return !FTerminated;
-    const uint64_t due = CurrentClock().Now() + static_cast<uint64_t>(Milliseconds);
-    const bool manual = dynamic_cast<ManualClock*>(&CurrentClock()) != nullptr;
-    std::unique_lock lock(FStopLock);
-    while (!FStopSignalled && CurrentClock().Now() < due) {
-        const auto left = std::chrono::milliseconds(due - CurrentClock().Now());
-        FStopEvent.wait_for(lock, manual ? std::min(left, ClockLook) : left);
-    }
-    if (FStopSignalled) {
-        FStopSignalled = false;
+    Clock& clock = CurrentClock();
+    const uint64_t due = clock.Now() + static_cast<uint64_t>(Milliseconds);
+    clock.WaitUntil(due, [this] { return FStopSignalled.load(); });
+    if (FStopSignalled.exchange(false))
         FTerminated = true;
-    }
     return !FTerminated;
 }
 

@@ -8,10 +8,8 @@
 #include "platform/rtl/Object.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 class TBitmap;
@@ -94,7 +92,5 @@ private:
     std::unique_ptr<TBitmap> FWork;
     std::unique_ptr<TBitmap> FPrevious;
     uint32_t FCanvasHandle = 0;
-    std::mutex FStopLock;
-    std::condition_variable FStopEvent;
-    bool FStopSignalled = false;
+    std::atomic<bool> FStopSignalled{false};
 };

@@ -8,6 +8,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Timer.h"
 #include "platform/display/DisplayChoice.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/user/WindowPaint.h"
 #include "player/Cdmain.h"
@@ -65,13 +66,10 @@ void RunPlayer()
     Splash->ProgressBar1->SetPosition(0);
     Splash->Show();
     UpdateWindow(Splash->Handle());
-    try {
+    {
+        ScopeGuard finish([&] { FinishStart(std::move(Splash)); });
         CreateWindows(*Splash);
-    } catch (...) {
-        FinishStart(std::move(Splash));
-        throw;
     }
-    FinishStart(std::move(Splash));
     Application->Run();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 
@@ -347,25 +348,21 @@ void THrvcCompress::CompressFiles(bool Append, int32_t FileId)
         headers_.ReadTable(Archive.get(), 0);
     const int32_t OldCount = Appending ? headers_.Count() : 0;
     const int32_t OldSize = Appending ? Archive->Size() : kArchiveHeadSize;
-    try {
-        headers_.AddFiles(filesToProcess_.get(), Appending);
-        headers_.WriteTable(Archive.get());
-        Archive->Seek(0, soFromEnd);
-        headers_.ComputeTotals(stats_);
-        stats_.TotalCompressed = 0;
-        for (int32_t I = OldCount; I < headers_.Count(); ++I)
-            AddFile(*Archive, I, FileId);
-    } catch (...) {
-        // An archive that did not take every file goes back to what it was,
-        // and so does the table in memory.
-        try {
-            Archive->SetSize(OldSize);
-            WriteArchiveHead(Archive.get(), OldCount, false);
-            headers_.ReadTable(Archive.get(), 0);
-        } catch (const Exception&) {
-        }
-        throw;
-    }
+    // An archive that did not take every file goes back to what it was, and
+    // so does the table in memory.
+    DismissableScopeGuard rollBack([&] {
+        Archive->SetSize(OldSize);
+        WriteArchiveHead(Archive.get(), OldCount, false);
+        headers_.ReadTable(Archive.get(), 0);
+    });
+    headers_.AddFiles(filesToProcess_.get(), Appending);
+    headers_.WriteTable(Archive.get());
+    Archive->Seek(0, soFromEnd);
+    headers_.ComputeTotals(stats_);
+    stats_.TotalCompressed = 0;
+    for (int32_t I = OldCount; I < headers_.Count(); ++I)
+        AddFile(*Archive, I, FileId);
+    rollBack.Dismiss();
 }
 
 void THrvcCompress::AddFile(TFileStream& Archive, int32_t Index, int32_t FileId)

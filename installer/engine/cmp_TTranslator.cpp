@@ -7,6 +7,7 @@
 #include "platform/classes/Form.h"
 #include "platform/classes/WinControl.h"
 #include "platform/classes/PropertyAccess.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/SystemInfo.h"
 
@@ -369,14 +370,8 @@ auto TTranslator::WithLanguage(THrvcLanguage Into, Call call)
 {
     const THrvcLanguage previous = translateInto_;
     translateInto_ = Into;
-    try {
-        auto result = call();
-        translateInto_ = previous;
-        return result;
-    } catch (...) {
-        translateInto_ = previous;
-        throw;
-    }
+    ScopeGuard restore([this, previous] { translateInto_ = previous; });
+    return call();
 }
 
 THrvcLanguage TTranslator::TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component)

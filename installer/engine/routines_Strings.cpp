@@ -1,6 +1,7 @@
 #include "installer/engine/routines_Strings.h"
 
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/UpdateScope.h"
 
 #include <algorithm>
 #include <string_view>
@@ -42,21 +43,15 @@ std::string GetToken(const std::string& Text, int32_t N, char Delimiter)
 
 void SplitToList(const std::string& Text, char Delimiter, TStrings* List)
 {
-    List->BeginUpdate();
-    try {
-        List->Clear();
-        const int32_t count = TokenCount(Text, Delimiter);
-        std::size_t start = 0;
-        for (int32_t token = 0; token < count; ++token) {
-            const std::size_t end = std::min(Text.find(Delimiter, start), Text.size());
-            List->Add(Text.substr(start, end - start));
-            start = end + 1;
-        }
-    } catch (...) {
-        List->EndUpdate();
-        throw;
+    TUpdateScope update(*List);
+    List->Clear();
+    const int32_t count = TokenCount(Text, Delimiter);
+    std::size_t start = 0;
+    for (int32_t token = 0; token < count; ++token) {
+        const std::size_t end = std::min(Text.find(Delimiter, start), Text.size());
+        List->Add(Text.substr(start, end - start));
+        start = end + 1;
     }
-    List->EndUpdate();
 }
 
 void TextAfterColon(const std::string& Text, std::string& Result)

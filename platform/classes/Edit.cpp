@@ -5,6 +5,7 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/gdi/Shapes.h"
@@ -373,13 +374,8 @@ void TCustomEdit::UserEdit(const std::function<void(detail::TEditText&)>& Edit)
     edit_ = Edited;
     modified_ = true;
     userEditing_ = true;
-    try {
-        SetText(Edited.Text());
-    } catch (...) {
-        userEditing_ = false;
-        throw;
-    }
-    userEditing_ = false;
+    ScopeGuard endEditing([this] { userEditing_ = false; });
+    SetText(Edited.Text());
 }
 
 void TCustomEdit::Change()

@@ -3,22 +3,19 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/UpdateScope.h"
 
 namespace {
 
 void ReadStrings(TStrings& Strings, TReader& Reader)
 {
     Reader.ReadListBegin();
-    Strings.BeginUpdate();
-    try {
+    {
+        TUpdateScope update(Strings);
         Strings.Clear();
         while (!Reader.EndOfList())
             Strings.Add(Reader.ReadString());
-    } catch (...) {
-        Strings.EndUpdate();
-        throw;
     }
-    Strings.EndUpdate();
     Reader.ReadListEnd();
 }
 

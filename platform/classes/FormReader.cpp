@@ -4,8 +4,10 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/FormParser.h"
 #include "platform/classes/PropertyAccess.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/UpdateScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,18 +59,15 @@ void TReader::ReadRootComponent(TComponent* Root)
 {
     const TFormObject Tree = ParseFormText(text_);
     root_ = Root;
+    DismissableScopeGuard rollback([this] { Rollback(); });
     try {
-        try {
-            ReadRoot(Tree);
-        } catch (const EReadError&) {
-            throw;
-        } catch (const Exception& E) {
-            FormError(line_, E.Message());
-        }
-    } catch (...) {
-        Rollback();
+        ReadRoot(Tree);
+    } catch (const EReadError&) {
         throw;
+    } catch (const Exception& E) {
+        FormError(line_, E.Message());
     }
+    rollback.Dismiss();
 }
 
 void TReader::ReadRoot(const TFormObject& Tree)
@@ -268,18 +267,12 @@ void TReader::ReadCollection(TCollection& Collection, const TFormValue& Value)
         auto* Item = dynamic_cast<TCollectionItem*>(Fixup.Instance);
         return Item && Item->Collection() == &Collection;
     });
-    Collection.BeginUpdate();
-    try {
-        Collection.Clear();
-        for (const TFormItem& Item : Value.CollectionItems) {
-            line_ = Item.Line;
-            ReadProperties(*Collection.Add(), Item.Properties);
-        }
-    } catch (...) {
-        Collection.EndUpdate();
-        throw;
+    TUpdateScope update(Collection);
+    Collection.Clear();
+    for (const TFormItem& Item : Value.CollectionItems) {
+        line_ = Item.Line;
+        ReadProperties(*Collection.Add(), Item.Properties);
     }
-    Collection.EndUpdate();
 }
 
 void TReader::ReadMethod(TPersistent& Instance, const TPropInfo& Info, const TFormValue& Value)

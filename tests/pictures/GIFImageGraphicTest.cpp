@@ -2,6 +2,7 @@
 // scaled and transparent drawing, bitmaps converted into frames, palettes,
 // copies, the picture and clipboard registrations.
 #include "GIFTestSupport.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/Picture.h"
@@ -89,9 +90,14 @@ std::unique_ptr<TBitmap> CanvasBitmap(int32_t Width, int32_t Height, TColor Fill
     return bitmap;
 }
 
+// Each test runs on a machine of its own: drawing reads the machine's screen.
+class GIFGraphic : public ::testing::Test {
+    TTemporaryMachine Machine;
+};
+
 } // namespace
 
-TEST(GIFGraphic, RenderedBitmapHoldsTheIndicesUnderTheFramePalette)
+TEST_F(GIFGraphic, RenderedBitmapHoldsTheIndicesUnderTheFramePalette)
 {
     TGIFImage image;
     TGIFSubImage* frame = OneFrame(image, 3, 2, {0, 1, 2, 2, 1, 0});
@@ -105,7 +111,7 @@ TEST(GIFGraphic, RenderedBitmapHoldsTheIndicesUnderTheFramePalette)
     EXPECT_EQ(frame->Bitmap(), bitmap) << "rendered once, then cached";
 }
 
-TEST(GIFGraphic, MaskMarksTheTransparentPixels)
+TEST_F(GIFGraphic, MaskMarksTheTransparentPixels)
 {
     // 17 pixels wide: mask rows of 4 bytes, the 17th pixel in the third.
     std::vector<uint8_t> pixels(17 * 2, 0);
@@ -124,7 +130,7 @@ TEST(GIFGraphic, MaskMarksTheTransparentPixels)
     EXPECT_FALSE(unused->HasMask());
 }
 
-TEST(GIFGraphic, TransparentPixelsShowTheCanvasOnlyWhenDrawnTransparently)
+TEST_F(GIFGraphic, TransparentPixelsShowTheCanvasOnlyWhenDrawnTransparently)
 {
     TGIFImage image;
     TGIFSubImage* frame = OneFrame(image, 2, 1, {0, 1});
@@ -138,7 +144,7 @@ TEST(GIFGraphic, TransparentPixelsShowTheCanvasOnlyWhenDrawnTransparently)
     }
 }
 
-TEST(GIFGraphic, FramesAreScaledWithTheScreen)
+TEST_F(GIFGraphic, FramesAreScaledWithTheScreen)
 {
     TGIFImage image;
     TGIFSubImage* frame = PlacedFrame(image, 100, 50, 10, 5, 30, 10);
@@ -164,7 +170,7 @@ TEST(GIFGraphic, FramesAreScaledWithTheScreen)
     EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{20, 10, 80, 30}));
 }
 
-TEST(GIFGraphic, DitheringDiffusesTheErrorInSerpentineOrder)
+TEST_F(GIFGraphic, DitheringDiffusesTheErrorInSerpentineOrder)
 {
     // Grey 128 lies between the cube levels 102 and 153: the error carried
     // to the neighbours makes a checkerboard of the two.
@@ -186,7 +192,7 @@ TEST(GIFGraphic, DitheringDiffusesTheErrorInSerpentineOrder)
     EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), static_cast<TColor>(0x666666));
 }
 
-TEST(GIFGraphic, TrueColourBitmapBecomesAFrameOfItsColours)
+TEST_F(GIFGraphic, TrueColourBitmapBecomesAFrameOfItsColours)
 {
     TBitmap source;
     source.SetPixelFormat(pf24bit);
@@ -216,7 +222,7 @@ TEST(GIFGraphic, TrueColourBitmapBecomesAFrameOfItsColours)
               (std::vector<uint8_t>{0x56, 0x34, 0x12}));
 }
 
-TEST(GIFGraphic, TrueColourBitmapOfManyColoursIsReducedToOneMap)
+TEST_F(GIFGraphic, TrueColourBitmapOfManyColoursIsReducedToOneMap)
 {
     TBitmap source;
     source.SetPixelFormat(pf24bit);
@@ -234,7 +240,7 @@ TEST(GIFGraphic, TrueColourBitmapOfManyColoursIsReducedToOneMap)
     EXPECT_LE(*std::max_element(frame->Data().begin(), frame->Data().end()), frame->ColorMap().Count() - 1);
 }
 
-TEST(GIFGraphic, OneBitBitmapGivesTwoColours)
+TEST_F(GIFGraphic, OneBitBitmapGivesTwoColours)
 {
     TBitmap source;
     source.SetMonochrome(true);
@@ -249,7 +255,7 @@ TEST(GIFGraphic, OneBitBitmapGivesTwoColours)
     EXPECT_EQ(converted->ColorMap().Colors(converted->Pixels(8, 0)), clWhite);
 }
 
-TEST(GIFGraphic, DeviceBitmapOfMoreThan256ColoursOverflows)
+TEST_F(GIFGraphic, DeviceBitmapOfMoreThan256ColoursOverflows)
 {
     TBitmap source;
     source.SetSize(257, 1);
@@ -262,7 +268,7 @@ TEST(GIFGraphic, DeviceBitmapOfMoreThan256ColoursOverflows)
     EXPECT_EQ(frame->ColorMap().Count(), 0);
 }
 
-TEST(GIFGraphic, ImageWithoutAnyColourTableRendersInGreys)
+TEST_F(GIFGraphic, ImageWithoutAnyColourTableRendersInGreys)
 {
     // The header's packed byte cleared and its map taken out.
     std::string file = FileWith(FrameBytes(2, 2, std::string("\x02\x02\x4C\x01\x00", 5)));
@@ -278,7 +284,7 @@ TEST(GIFGraphic, ImageWithoutAnyColourTableRendersInGreys)
     EXPECT_NE(image.Palette(), 0u);
 }
 
-TEST(GIFGraphic, PicturesTooWideForABitmapRaiseGIFException)
+TEST_F(GIFGraphic, PicturesTooWideForABitmapRaiseGIFException)
 {
     // A legal file whose screen (and frame) is wider than any bitmap.
     TGIFImage image;
@@ -287,7 +293,7 @@ TEST(GIFGraphic, PicturesTooWideForABitmapRaiseGIFException)
     EXPECT_EQ(ErrorOf([&] { frame->Bitmap(); }), "Image is too large");
 }
 
-TEST(GIFGraphic, ScreenSizeRefusesToCutFrames)
+TEST_F(GIFGraphic, ScreenSizeRefusesToCutFrames)
 {
     TGIFImage image;
     PlacedFrame(image, 10, 10, 5, 6, 4, 4);
@@ -308,7 +314,7 @@ TEST(GIFGraphic, ScreenSizeRefusesToCutFrames)
     EXPECT_EQ(image.Height(), 12);
 }
 
-TEST(GIFGraphic, AddWidensTheScreenWithWarnings)
+TEST_F(GIFGraphic, AddWidensTheScreenWithWarnings)
 {
     TRecordingImage image;
     image.Header().SetWidth(2);
@@ -326,7 +332,7 @@ TEST(GIFGraphic, AddWidensTheScreenWithWarnings)
     EXPECT_EQ(ErrorOf([&] { image.Add(&notAPicture); }), "Object type not supported for operation");
 }
 
-TEST(GIFGraphic, CopyHasTheFramesButNotTheHandlers)
+TEST_F(GIFGraphic, CopyHasTheFramesButNotTheHandlers)
 {
     TGIFImage source;
     OneFrame(source, 2, 2, {0, 1, 2, 0});
@@ -354,7 +360,7 @@ TEST(GIFGraphic, CopyHasTheFramesButNotTheHandlers)
     EXPECT_EQ(sourceWarnings, 0);
 }
 
-TEST(GIFGraphic, ImageBitmapIsTheScreenWithTheFirstFrame)
+TEST_F(GIFGraphic, ImageBitmapIsTheScreenWithTheFirstFrame)
 {
     TGIFImage image;
     image.Header().SetWidth(4);
@@ -377,7 +383,7 @@ TEST(GIFGraphic, ImageBitmapIsTheScreenWithTheFirstFrame)
     EXPECT_EQ(copy.Canvas()->Pixels(3, 1), Green);
 }
 
-TEST(GIFGraphic, PictureKnowsTheFormatByExtensionClassAndClipboard)
+TEST_F(GIFGraphic, PictureKnowsTheFormatByExtensionClassAndClipboard)
 {
     EXPECT_NE(TPicture::GraphicFilter().find("GIF Image (*.gif)|*.gif"), std::string::npos);
 

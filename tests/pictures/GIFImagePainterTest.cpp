@@ -1,6 +1,7 @@
 // Animation on the manual clock: delays, loops, disposal compositing against
 // ImageMagick's coalesced frames, threaded painters stopped while they run.
 #include "GIFTestSupport.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include "platform/classes/Bitmap.h"
 #include "platform/win/kernel/Clock.h"
@@ -116,9 +117,14 @@ int32_t PainterCount(TGIFImage& Image)
     return count;
 }
 
+// Each test runs on a machine of its own: drawing reads the machine's screen.
+class GIFPainter : public ::testing::Test {
+    TTemporaryMachine Machine;
+};
+
 } // namespace
 
-TEST(GIFPainter, DelaysAndLoopsWithoutAThread)
+TEST_F(GIFPainter, DelaysAndLoopsWithoutAThread)
 {
     // Delays 1 (raised to 4), none (10) and 5000 (lowered to 1000 without a
     // thread), two passes from the loop extension; times in 12 ms units.
@@ -140,7 +146,7 @@ TEST(GIFPainter, DelaysAndLoopsWithoutAThread)
     EXPECT_EQ(PainterCount(image), 0);
 }
 
-TEST(GIFPainter, PassesByOptionsAndLoopCount)
+TEST_F(GIFPainter, PassesByOptionsAndLoopCount)
 {
     struct Case {
         const char* Name;
@@ -172,7 +178,7 @@ TEST(GIFPainter, PassesByOptionsAndLoopCount)
     }
 }
 
-TEST(GIFPainter, StopsWhenTheCanvasIsNoDeviceContextAnyMore)
+TEST_F(GIFPainter, StopsWhenTheCanvasIsNoDeviceContextAnyMore)
 {
     ScopedManualClock clock(0);
     TGIFImage image;
@@ -192,7 +198,7 @@ TEST(GIFPainter, StopsWhenTheCanvasIsNoDeviceContextAnyMore)
     EXPECT_EQ(paints, 2);
 }
 
-TEST(GIFPainter, DisposalCompositingMatchesImageMagick)
+TEST_F(GIFPainter, DisposalCompositingMatchesImageMagick)
 {
     TScratch scratch;
     // Keep, restore to background, restore to previous (with a transparent
@@ -236,7 +242,7 @@ TEST(GIFPainter, DisposalCompositingMatchesImageMagick)
     }
 }
 
-TEST(GIFPainter, ThreadedPainterLoopsUntilStopped)
+TEST_F(GIFPainter, ThreadedPainterLoopsUntilStopped)
 {
     ScopedManualClock clock(0);
     auto target = Target();  // outlives the image and its painters
@@ -259,7 +265,7 @@ TEST(GIFPainter, ThreadedPainterLoopsUntilStopped)
     EXPECT_EQ(record.Ends, 1);
 }
 
-TEST(GIFPainter, ImageDestroyedWithPaintersRunning)
+TEST_F(GIFPainter, ImageDestroyedWithPaintersRunning)
 {
     ScopedManualClock clock(0);
     auto target = Target();
@@ -279,7 +285,7 @@ TEST(GIFPainter, ImageDestroyedWithPaintersRunning)
     EXPECT_EQ(second, nullptr);
 }
 
-TEST(GIFPainter, DrawingTwiceKeepsOnePainter)
+TEST_F(GIFPainter, DrawingTwiceKeepsOnePainter)
 {
     ScopedManualClock clock(0);
     auto target = Target();  // outlives the image and its painters
@@ -299,7 +305,7 @@ TEST(GIFPainter, DrawingTwiceKeepsOnePainter)
     EXPECT_EQ(PainterCount(image), 1);
 }
 
-TEST(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
+TEST_F(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
 {
     // Painted into the image's own bitmap: the last frame's own colour is not
     // squeezed into the global map's.
@@ -316,7 +322,7 @@ TEST(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
     EXPECT_EQ(target->Canvas()->Pixels(0, 3), static_cast<TColor>(0x0000FF));
 }
 
-TEST(GIFPainter, SingleFrameDrawsWithoutAPainter)
+TEST_F(GIFPainter, SingleFrameDrawsWithoutAPainter)
 {
     auto target = Target();  // outlives the image and its painters
     TGIFImage image;

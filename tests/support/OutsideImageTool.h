@@ -1,8 +1,10 @@
 // ImageMagick from Debian as an outside judge of the image files we write and
-// read: what it says about a file, and the pixels it reads from it.
+// read: what it says about a file, and the pixels it reads from it. Tests
+// that need it start with REQUIRE_TOOL(outside_tool::Available(), ...).
 #pragma once
 
 #include "platform/win/gdi/GdiTypes.h"
+#include "tests/support/RequiredTool.h"
 
 #include <filesystem>
 #include <optional>

@@ -7,10 +7,24 @@
 
 namespace {
 
-RealClock realClock;
-std::atomic<Clock*> installedClock{&realClock};
+// The real clock is ready before any dynamic initialisation (a program may
+// read it that early), so its sleepers are made on first use.
+constinit RealClock realClock;
+constinit std::atomic<Clock*> installedClock{&realClock};
+
+detail::ClockSleepers& RealClockSleepers()
+{
+    static detail::ClockSleepers sleepers;
+    return sleepers;
+}
 
 } // namespace
+
+void detail::ClockSleepers::WakeAll()
+{
+    std::lock_guard guard(lock);
+    woken.notify_all();
+}
 
 uint64_t RealClock::Now() const
 {
@@ -35,6 +49,36 @@ int RealClock::WaitTimeout(std::optional<uint64_t> deadline) const
     return int(std::min<uint64_t>(*deadline - now, INT_MAX));
 }
 
+bool RealClock::WaitUntil(uint64_t time, const std::function<bool()>& done)
+{
+    detail::ClockSleepers& sleepers = RealClockSleepers();
+    std::unique_lock lock(sleepers.lock);
+    for (;;) {
+        if (done && done())
+            return true;
+        const uint64_t now = Now();
+        if (now >= time)
+            return false;
+        sleepers.woken.wait_for(lock, std::chrono::milliseconds(time - now));
+    }
+}
+
+void RealClock::Wake()
+{
+    RealClockSleepers().WakeAll();
+}
+
+ManualClock::~ManualClock()
+{
+    EndWaits();
+}
+
+void ManualClock::Advance(uint64_t milliseconds)
+{
+    now_ += milliseconds;
+    Wake();
+}
+
 int ManualClock::WaitTimeout(std::optional<uint64_t> deadline) const
 {
     return deadline ? 0 : -1;
@@ -45,6 +89,29 @@ void ManualClock::WaitTimedOut(uint64_t deadline)
     uint64_t now = now_.load();
     while (now < deadline && !now_.compare_exchange_weak(now, deadline)) {
     }
+    Wake();
+}
+
+bool ManualClock::WaitUntil(uint64_t time, const std::function<bool()>& done)
+{
+    std::unique_lock lock(sleepers_.lock);
+    ++waiters_;
+    bool held = false;
+    sleepers_.woken.wait(lock, [&] {
+        held = done && done();
+        return held || ended_ || now_.load() >= time;
+    });
+    if (--waiters_ == 0)
+        left_.notify_all();
+    return held;
+}
+
+void ManualClock::EndWaits()
+{
+    std::unique_lock lock(sleepers_.lock);
+    ended_ = true;
+    sleepers_.woken.notify_all();
+    left_.wait(lock, [this] { return waiters_ == 0; });
 }
 
 Clock& CurrentClock()

@@ -1,13 +1,17 @@
 // The one clock of the process. GetTickCount, timeGetTime, Sleep, window timers
 // and device events all read it. It is a real clock by default; tests install a
 // manual clock, on which a message wait with nothing to do jumps straight to
-// the next due timer or device event.
+// the next due timer or device event. Threads wait on the clock itself, so a
+// wait ends when the clock reaches its time, real or manual.
 #pragma once
 
 #include "platform/win/kernel/WinTypes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 class Clock {
@@ -20,7 +24,24 @@ public:
     virtual int WaitTimeout(std::optional<uint64_t> deadline) const = 0;
     // A message wait for `deadline` ended without anything to do.
     virtual void WaitTimedOut(uint64_t deadline) = 0;
+    // Blocks until the clock reaches `time` or `done` (when set) holds;
+    // returns whether `done` held. `done` runs under the clock's lock, so it
+    // only looks; whoever makes it true calls Wake.
+    virtual bool WaitUntil(uint64_t time, const std::function<bool()>& done) = 0;
+    // Has the waits look at their predicates again.
+    virtual void Wake() = 0;
 };
+
+namespace detail {
+
+// Where the threads waiting on a clock sleep.
+struct ClockSleepers {
+    std::mutex lock;
+    std::condition_variable woken;
+    void WakeAll();
+};
+
+} // namespace detail
 
 class RealClock final : public Clock {
 public:
@@ -28,21 +49,34 @@ public:
     void SleepFor(uint32_t milliseconds) override;
     int WaitTimeout(std::optional<uint64_t> deadline) const override;
     void WaitTimedOut(uint64_t) override {}
+    bool WaitUntil(uint64_t time, const std::function<bool()>& done) override;
+    void Wake() override;
 };
 
 // Time moves only when told to: by Advance, by Sleep, or by a message wait
-// that has nothing to do but wait for the next due event.
+// that has nothing to do but wait for the next due event. Each move wakes the
+// threads waiting on the clock; when the clock goes, their waits end.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(uint64_t start = 0) : now_(start) {}
+    ~ManualClock() override;
     uint64_t Now() const override { return now_.load(); }
     void SleepFor(uint32_t milliseconds) override { Advance(milliseconds); }
     int WaitTimeout(std::optional<uint64_t> deadline) const override;
     void WaitTimedOut(uint64_t deadline) override;
-    void Advance(uint64_t milliseconds) { now_ += milliseconds; }
+    bool WaitUntil(uint64_t time, const std::function<bool()>& done) override;
+    void Wake() override { sleepers_.WakeAll(); }
+    void Advance(uint64_t milliseconds);
 
 private:
+    // Ends every wait and returns once no thread is inside one.
+    void EndWaits();
+
     std::atomic<uint64_t> now_;
+    detail::ClockSleepers sleepers_;
+    bool ended_ = false;
+    int waiters_ = 0;
+    std::condition_variable left_;
 };
 
 // The clock in use; the real one unless another was installed.

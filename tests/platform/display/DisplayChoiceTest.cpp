@@ -67,8 +67,7 @@ TEST(DisplayChoiceTest, WithoutDisplayTheHeadlessOneServesAndABrokenOneIsAnError
 
 TEST(DisplayChoiceTest, AReachableDisplayServesAndIsInstalledWhileTheScopeLives)
 {
-    if (!TXvfbServer::Installed())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
     TXvfbServer server(640, 480);
     ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
     TTemporaryMachine machine;

@@ -11,6 +11,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "tests/support/TemporaryMachine.h"
@@ -116,8 +117,7 @@ class X11DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TXvfbServer::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+        REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
         server = std::make_unique<TXvfbServer>(800, 600);
         ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
         user = std::make_unique<TXUser>(server->Name());
@@ -130,8 +130,7 @@ protected:
         // The layer remembers the last press for double clicks, and each
         // test's windows get the same handles: a press away from the button
         // keeps the previous test's last click from pairing with this one's.
-        user->Click(POINT{FormRect().left + 250, FormRect().bottom - 20});
-        Settle();
+        ClickAndSettle(POINT{FormRect().left + 250, FormRect().bottom - 20});
     }
     void TearDown() override
     {
@@ -178,13 +177,25 @@ protected:
     }
     // The layer resolves the mouse's target (the capture) as input comes in,
     // before the messages queued earlier ran; a person clicks slower than
-    // the loop runs, XTest does not. A click away from the button is left to
-    // finish before the next input.
-    void Settle()
+    // the loop runs, XTest does not. A click is left to finish before the
+    // next input: the server has made it, the layer's mouse is where it was
+    // made, and the loop has nothing left to do (reading the connection
+    // queues what is still unread there).
+    void ClickAndSettle(POINT screen)
+    {
+        user->Click(screen);
+        SettleAt(screen);
+    }
+    // Waits until a click made at `screen` has finished.
+    void SettleAt(POINT screen)
     {
         user->Sync();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-        PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+        ASSERT_TRUE(PumpUntil([&] {
+            POINT mouse{};
+            GetCursorPos(&mouse);
+            MSG msg;
+            return mouse.x == screen.x && mouse.y == screen.y && !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+        })) << "the click never finished";
     }
     int DifferingPixels() { return Differing(form->Handle()); }
     bool ShowsAsCaptured()
@@ -225,8 +236,7 @@ TEST_F(X11DisplayTest, AClickPressesTheButtonAndTheScreenFollowsItsLooks)
     user->Button(1, false);
     ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
     EXPECT_TRUE(ShowsAsCaptured()) << "the focused look reaches the screen";
-    user->Click(POINT{OnButton().x + 200, OnButton().y + 80}); // beside the button: nothing
-    Settle();
+    ClickAndSettle(POINT{OnButton().x + 200, OnButton().y + 80}); // beside the button: nothing
     user->Click(OnButton());
     ASSERT_TRUE(PumpUntil([this] { return form->Clicks == 2; }));
 }
@@ -311,9 +321,8 @@ TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesI
     EXPECT_EQ(form->Combo->ItemIndex(), 1);
     EXPECT_TRUE(ShowsAsCaptured());
 
-    user->Click(arrow);
+    ClickAndSettle(arrow);
     ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
-    Settle();
     user->Click(POINT{700, 550});
     EXPECT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
     EXPECT_EQ(form->Combo->ItemIndex(), 1);
@@ -323,8 +332,7 @@ TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesI
 // happens until the modal form is gone.
 TEST_F(X11DisplayTest, BehindAModalFormTheOtherFormTakesNoClicks)
 {
-    if (!XDoToolInstalled())
-        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(XDoToolInstalled(), "xdotool");
     TForm dialog(nullptr);
     dialog.SetCaption("About");
     dialog.SetBounds(520, 380, 200, 120);
@@ -333,7 +341,7 @@ TEST_F(X11DisplayTest, BehindAModalFormTheOtherFormTakesNoClicks)
     scripted.Work("About", "", [&](TCustomForm& shown) {
         EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == shown.Handle(); }));
         EXPECT_TRUE(XDoTool("mousemove " + At(OnButton()) + " click 1"));
-        Settle();
+        SettleAt(OnButton());
         clicksWhileModal = form->Clicks;
         shown.SetModalResult(mrOk);
     });
@@ -348,8 +356,7 @@ TEST_F(X11DisplayTest, BehindAModalFormTheOtherFormTakesNoClicks)
 // window.
 TEST_F(X11DisplayTest, AnotherProgramTakingTheFocusDeactivatesAndACaptionClickRaisesAgain)
 {
-    if (!XDoToolInstalled())
-        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(XDoToolInstalled(), "xdotool");
     ASSERT_TRUE(PumpUntil([this] { return GetActiveWindow() == form->Handle(); }));
     int formDeactivated = 0;
     int programDeactivated = 0;
@@ -374,8 +381,7 @@ TEST_F(X11DisplayTest, AnotherProgramTakingTheFocusDeactivatesAndACaptionClickRa
 // display they are the machine's setting again.
 TEST(X11ScreenTest, TheScreenMetricsAreTheXScreensWhileTheDisplayIsInstalled)
 {
-    if (!TXvfbServer::Installed())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
     TTemporaryMachine machine;
     TApplicationScope application;
     const int32_t machineWidth = GetSystemMetrics(SM_CXSCREEN);

@@ -1,6 +1,9 @@
 // A virtual X server for the tests of the X11 display: Xvfb started on a
-// display number it picks itself (-displayfd), ended with the object.
+// display number it picks itself (-displayfd), ended with the object. Tests
+// that need it start with REQUIRE_TOOL(TXvfbServer::Installed(), ...).
 #pragma once
+
+#include "tests/support/RequiredTool.h"
 
 #include <string>
 #include <sys/types.h>

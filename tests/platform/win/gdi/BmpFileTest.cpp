@@ -211,8 +211,7 @@ TEST(Dib, HeaderQueryAndPaletteDepths)
 
 TEST(ImageFilesOutside, ImageMagickReadsOurBitmapsAndPng)
 {
-    if (!outside_tool::Available())
-        GTEST_SKIP() << "ImageMagick is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
     TTempFolder folder;
     for (const TSurfaceFormat& format : AllFormats()) {
         const TSurface original = Sample(9, 5, format);
@@ -230,8 +229,7 @@ TEST(ImageFilesOutside, ImageMagickReadsOurBitmapsAndPng)
 
 TEST(ImageFilesOutside, WeReadImageMagicksPackedBitmaps)
 {
-    if (!outside_tool::Available())
-        GTEST_SKIP() << "ImageMagick is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
     TTempFolder folder;
     const auto plain = folder / "plain.bmp";
     WriteFile(plain, WriteBmp(Sample(13, 6, TSurfaceFormat{8, false, StandardColours(8)})));

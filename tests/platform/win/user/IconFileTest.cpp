@@ -77,8 +77,7 @@ TEST(IconFile, RejectsBadFiles)
 
 TEST(IconFile, ImageMagickReadsOurIcons)
 {
-    if (!outside_tool::Available())
-        GTEST_SKIP() << "ImageMagick is not installed (scripts/deps.sh installs it)";
+    REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
     const auto file = std::filesystem::temp_directory_path() / "gdi-icon-test.ico";
     const std::vector<uint8_t> bytes = WriteIconFile(SampleIcon(16, TSurfaceFormat{8, false, StandardColours(8)}));
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
