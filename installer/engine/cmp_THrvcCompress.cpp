@@ -326,9 +326,11 @@ void THrvcCompress::Compress(bool Append, int32_t FileId)
     state_ = hoCompressing;
     headers_.SetMultiVolume(false);
     offset_ = 0;
+    ScopeGuard done([this] {
+        loaded_ = false;
+        filesToProcess_->Clear();
+    });
     Guarded([&] { CompressFiles(Append, FileId); }, true);
-    loaded_ = false;
-    filesToProcess_->Clear();
 }
 
 void THrvcCompress::CompressFiles(bool Append, int32_t FileId)
@@ -396,16 +398,21 @@ void THrvcCompress::DeflateCurrentFile(TStream& Source, TStream& Archive, const 
     FireStats(OnBeforeAdding);
     int32_t Read = 0;
     int32_t Written = 0;
+    // What the stream flushes at its end goes out without a status of its
+    // own: the file's one status with Finished follows.
+    bool Flushing = false;
     TDeflater Deflater(ZlibLevel(compressionLevel_), [&](const uint8_t* Block, int32_t Count) {
         WriteAll(Archive, Block, Count);
         Written += Count;
-        AddStatus(Read, Written);
+        if (!Flushing)
+            AddStatus(Read, Written);
     });
     std::vector<uint8_t> Buffer(kDeflateBufferSize);
     for (int32_t Count; (Count = Source.Read(Buffer.data(), kDeflateBufferSize)) > 0;) {
         Read += Count;
         Deflater.Write(Buffer.data(), Count);
     }
+    Flushing = true;
     Deflater.Finish();
     stats_.Ratio = PercentOf(Written, stats_.FileSize);
     stats_.Finished = true;
@@ -429,6 +436,10 @@ void THrvcCompress::AddStatus(int32_t Read, int32_t Written)
 
 void THrvcCompress::Extract()
 {
+    ScopeGuard done([this] {
+        filesToProcess_->Clear();
+        destFileName_.clear();
+    });
     Guarded([&] {
         abort_ = false;
         state_ = hoExtracting;
@@ -438,8 +449,6 @@ void THrvcCompress::Extract()
         for (int32_t I = 0; I < filesToProcess_->Count(); ++I)
             ExtractFile(filesToProcess_->Strings(I));
     }, true);
-    filesToProcess_->Clear();
-    destFileName_.clear();
 }
 
 void THrvcCompress::ExtractFile(const std::string& Line)
@@ -451,7 +460,7 @@ void THrvcCompress::ExtractFile(const std::string& Line)
     const TFileHeader& Header = *headers_.GetFileHeaders(Index);
     Header.CopyToStats(stats_);
     if (Trim(destFileName_).empty())
-        destFileName_ = Header.Record.FileName;
+        destFileName_ = SafeFilePart(Header.Record.FileName);
     FireStats(OnBeforeExtracting);
     std::string Target = TargetName();
     const TFileHeaderRecord& Record = Header.Record;

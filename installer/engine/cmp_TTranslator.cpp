@@ -369,9 +369,16 @@ template <class Call>
 auto TTranslator::WithLanguage(THrvcLanguage Into, Call call)
 {
     const THrvcLanguage previous = translateInto_;
-    translateInto_ = Into;
-    ScopeGuard restore([this, previous] { translateInto_ = previous; });
+    SetTranslateIntoLanguage(Into);
+    ScopeGuard restore([this, previous] { SetTranslateIntoLanguage(previous); });
     return call();
+}
+
+void TTranslator::SetTranslateIntoLanguage(THrvcLanguage Value)
+{
+    translateInto_ = Value;
+    if (OnTranslateIntoLanguageChange)
+        OnTranslateIntoLanguageChange(this);
 }
 
 THrvcLanguage TTranslator::TranslateComponentInto(THrvcLanguage Source, THrvcLanguage Into, TComponent* Component)

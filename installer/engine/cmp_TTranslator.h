@@ -109,7 +109,11 @@ public:
     void SetLanguages(int32_t Index, TLanguage* Value);
 
     THrvcLanguage TranslateIntoLanguage() const { return translateInto_; }
-    void SetTranslateIntoLanguage(THrvcLanguage Value) { translateInto_ = Value; }
+    // Runs OnTranslateIntoLanguageChange after the write.
+    void SetTranslateIntoLanguage(THrvcLanguage Value);
+    // Told after every write of TranslateIntoLanguage, also the temporary
+    // ones of the ...Into calls.
+    TNotifyEvent OnTranslateIntoLanguageChange;
 
     // In every Ident or Source, hlUser stands for the user's language.
     TLanguage* LanguageByIdent(THrvcLanguage Ident) const;

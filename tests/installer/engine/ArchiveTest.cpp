@@ -482,7 +482,8 @@ TEST_F(ArchiveTest, StoredNamesNeverLeadOutOfTheTargetFolder)
 
 TEST_F(ArchiveTest, ProgressCountsTheBytesDone)
 {
-    const std::string Text = Bytes(200000, 11, true);
+    // Incompressible, so that its compressed data take several blocks.
+    const std::string Text = Bytes(200000, 11);
     WriteFile("C:\\src\\empty.txt", "");
     WriteFile("C:\\src\\text.txt", Text);
     std::vector<TlzhFileStats> Statuses;
@@ -629,3 +630,46 @@ TEST_F(ArchiveTest, AnAbortedCopyIsReportedAndKeepsTheOldFile)
 }
 
 }  // namespace
+
+// A failed run leaves no files behind for the next one.
+TEST_F(ArchiveTest, FilesToProcessAreClearedAlsoWhenARunFails)
+{
+    Archive().SetCompressedFile("C:\\files.arc");
+    EXPECT_THROW(Compress({"C:\\src\\missing.txt"}), Exception);
+    EXPECT_EQ(Archive().FilesToProcess()->Count(), 0);
+
+    WriteFile("C:\\src\\a.txt", "a");
+    Compress({"C:\\src\\a.txt"});
+    Archive().SetExtractDirectory("C:\\target");
+    EXPECT_THROW(Extract({"C:\\src\\not-stored.txt"}), Exception);
+    EXPECT_EQ(Archive().FilesToProcess()->Count(), 0);
+}
+
+// Before extracting, a blank DestFileName shows the file part of the stored
+// name, which is the name the file gets.
+TEST_F(ArchiveTest, ABlankDestinationNameIsTheStoredNamesFilePart)
+{
+    WriteFile("C:\\src\\sub\\a.txt", "a");
+    Archive().SetCompressedFile("C:\\files.arc");
+    Compress({"C:\\src\\sub\\a.txt"});
+    std::string Seen;
+    Archive().OnBeforeExtracting = [&](THrvcCompress* Sender, const TlzhFileStats&) { Seen = Sender->DestFileName(); };
+    Archive().SetExtractDirectory("C:\\target");
+    Extract({"C:\\src\\sub\\a.txt"});
+    EXPECT_EQ(Seen, "a.txt");
+    EXPECT_EQ(ReadFile("C:\\target\\a.txt"), "a");
+}
+
+// A file whose compressed data fit one block gets a single status, the one
+// that says it is finished: the stream's closing flush reports nothing.
+TEST_F(ArchiveTest, ASmallFileIsReportedOnceWhenCompressed)
+{
+    WriteFile("C:\\src\\a.txt", Bytes(1000, 3, true));
+    std::vector<TlzhFileStats> Statuses;
+    Archive().OnStatus = [&](THrvcCompress*, const TlzhFileStats& Stats) { Statuses.push_back(Stats); };
+    Archive().SetCompressedFile("C:\\files.arc");
+    Compress({"C:\\src\\a.txt"});
+    ASSERT_EQ(Statuses.size(), 1u);
+    EXPECT_TRUE(Statuses[0].Finished);
+    EXPECT_EQ(Statuses[0].Done, 1000);
+}

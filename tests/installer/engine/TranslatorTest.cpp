@@ -585,3 +585,17 @@ TEST_F(TranslatorTest, ExceptionsCarryTranslatedMessages)
 }
 
 }  // namespace
+
+// The notification hears every write of the target language, the temporary
+// ones of a ...Into call and their restoring too.
+TEST_F(TranslatorTest, EveryWriteOfTheTargetLanguageIsNotified)
+{
+    std::vector<THrvcLanguage> Heard;
+    translator_->OnTranslateIntoLanguageChange = [&](TObject* Sender) {
+        Heard.push_back(static_cast<TTranslator*>(Sender)->TranslateIntoLanguage());
+    };
+    TTestPage page(nullptr);
+    translator_->SetTranslateIntoLanguage(hlGerman);
+    translator_->TranslateComponentInto(hlEnglish, hlFrench, &page);
+    EXPECT_EQ(Heard, (std::vector<THrvcLanguage>{hlGerman, hlFrench, hlGerman}));
+}
