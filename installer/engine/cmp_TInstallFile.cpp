@@ -202,6 +202,8 @@ void TFileContainer::ReadArchiveInfo()
         TInstallContainer* child = Child(i);
         if (auto* file = dynamic_cast<TCustomInstallFile*>(child)) {
             const std::string path = file->ArchivePath();
+            if (path.empty())
+                continue;
             if (SameText(path, CurrentInstall() ? CurrentInstall()->ArchivePath() : std::string())) {
                 file->ReadInfoFromArchive(MainArchive());
                 continue;
