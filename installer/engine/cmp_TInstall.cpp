@@ -14,6 +14,7 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/kernel/CommandLine.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/Process.h"
@@ -22,6 +23,7 @@
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -174,29 +176,55 @@ std::vector<std::string> CleanupBatchLines(const std::string& Program, const std
             "ERASE " + quoted(ChangeFileExt(Batch, ".PIF")), "ERASE " + quoted(Batch)};
 }
 
-// TInstallInformation
+namespace {
 
-const TMetaClass& TInstallInformation::StaticClass()
+int32_t Int32At(const uint8_t* Bytes)
 {
-    static const TMetaClass Class =
-        TClassBuilder<TInstallInformation>("TInstallInformation", nullptr)
-            .String("CompanyName", &TInstallInformation::CompanyName, &TInstallInformation::SetCompanyName)
-            .String("ProductName", &TInstallInformation::ProductName, &TInstallInformation::SetProductName)
-            .String("Version", &TInstallInformation::Version, &TInstallInformation::SetVersion)
-            .Build();
-    return Class;
+    int32_t value = 0;
+    std::memcpy(&value, Bytes, sizeof value);
+    return value;
 }
 
-void TInstallInformation::Assign(TPersistent* Source)
+bool TrailerFits(const TSelfExtractTrailer& T, int32_t Size)
 {
-    auto* other = dynamic_cast<TInstallInformation*>(Source);
-    if (!other) {
-        TPersistent::Assign(Source);
-        return;
+    const auto inFile = [Size](int32_t First, int32_t Last) { return First >= 0 && First <= Last && Last < Size; };
+    const bool noFiles = T.FilesFirst == 0 && T.FilesLast == 0;
+    return inFile(T.SetupFirst, T.SetupLast) && (noFiles || inFile(T.FilesFirst, T.FilesLast));
+}
+
+} // namespace
+
+TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program)
+{
+    const auto unreadable = [&Program] {
+        return IEInstall("Could not read the extraction info from the archive file %s when trying to find the correct "
+                         "offset into the self extracting file",
+                         {Program});
+    };
+    uint8_t bytes[kSelfExtractTrailerSize] = {};
+    int32_t size = 0;
+    try {
+        TFileStream file(Program, fmOpenRead | fmShareDenyNone);
+        size = file.Size();
+        if (size < kSelfExtractTrailerSize)
+            throw unreadable();
+        file.Seek(-kSelfExtractTrailerSize, soFromEnd);
+        if (file.Read(bytes, kSelfExtractTrailerSize) != kSelfExtractTrailerSize)
+            throw unreadable();
+    } catch (const IEInstall&) {
+        throw;
+    } catch (const Exception&) {
+        throw unreadable();
     }
-    companyName_ = other->companyName_;
-    productName_ = other->productName_;
-    version_ = other->version_;
+    // Only a trailer that is one, and whose copies lie inside the program
+    // before it, is trusted: the offsets come from a file on disk.
+    if (bytes[0] != 14 || std::memcmp(bytes + 1, "SELFEXTRACTING", 14) != 0)
+        throw unreadable();
+    const TSelfExtractTrailer trailer{Int32At(bytes + 16), Int32At(bytes + 20), Int32At(bytes + 24),
+                                      Int32At(bytes + 28)};
+    if (!TrailerFits(trailer, size - kSelfExtractTrailerSize))
+        throw unreadable();
+    return trailer;
 }
 
 // TCustomInstall
@@ -211,10 +239,17 @@ TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
     SetDestDir("\\MyApplication");
     SetDestDirType(PathSpecifiers().SpecifierOfClass(TpsProgramFiles::StaticClass()));
     SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsMainArchiveFile::StaticClass()));
+    if (Application && !ComponentState().Contains(csDesigning))
+        Application->OnException = [this](TObject* Sender, const Exception& E) { HandleException(Sender, E); };
 }
 
 TCustomInstall::~TCustomInstall()
 {
+    if (hookedShow_ && !mainForm_->ComponentState().Contains(csDestroying))
+        mainForm_->OnShow = savedOnShow_;
+    // The handler names this component: it must not outlive it.
+    if (Application && !ComponentState().Contains(csDesigning))
+        Application->OnException = nullptr;
     if (TheInstall == this)
         TheInstall = nullptr;
     if (!batchFile_.empty())
@@ -229,6 +264,10 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Object("PresetupFiles", &TCustomInstall::PresetupFiles, &TCustomInstall::SetPresetupFiles)
             .String("GroupName", &TCustomInstall::GroupName, &TCustomInstall::SetGroupName)
             .Boolean("Reboot", &TCustomInstall::Reboot, &TCustomInstall::SetReboot).Default(false)
+            .Boolean("AutoMaximizeWindow", &TCustomInstall::AutoMaximizeWindow,
+                     &TCustomInstall::SetAutoMaximizeWindow)
+            .Default(true)
+            .Boolean("HideMainForm", &TCustomInstall::HideMainForm, &TCustomInstall::SetHideMainForm).Default(false)
             .Boolean("RunAutomatic", &TCustomInstall::RunAutomatic, &TCustomInstall::SetRunAutomatic).Default(true)
             .Boolean("UseLoadingProgram", &TCustomInstall::UseLoadingProgram, &TCustomInstall::SetUseLoadingProgram)
             .Default(true)
@@ -257,6 +296,20 @@ void TCustomInstall::SetUseLoadingProgram(bool Value)
         SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsMainArchiveFile::StaticClass()));
         SetArchiveFile("");
     }
+}
+
+void TCustomInstall::SetAutoMaximizeWindow(bool Value)
+{
+    autoMaximizeWindow_ = Value;
+    if (Value && !Loading())
+        hideMainForm_ = false;
+}
+
+void TCustomInstall::SetHideMainForm(bool Value)
+{
+    hideMainForm_ = Value;
+    if (Value && !Loading())
+        autoMaximizeWindow_ = false;
 }
 
 std::string TCustomInstall::SwitchValue(char Letter) const
@@ -298,8 +351,64 @@ void TCustomInstall::Loaded()
     if (!parameters.empty())
         parameters.erase(parameters.begin());
     SetCommandLine(parameters);
-    if (HasSwitch('R'))
+    ChooseMainForm();
+    Dispatch();
+}
+
+void TCustomInstall::ChooseMainForm()
+{
+    mainForm_ = Application ? Application->MainForm() : nullptr;
+    if (!mainForm_)
+        mainForm_ = dynamic_cast<TCustomForm*>(Owner());
+    if (!mainForm_ && runAutomatic_)
+        throw IEInstall("Application.MainForm is undefined and the TInstall is not on a form. Therefore, therefore the "
+                        "TInstall can't run the installation automatically");
+}
+
+void TCustomInstall::Dispatch()
+{
+    if (HasSwitch('B'))
+        Build("BUILD.INF");
+    else if (HasSwitch('F'))
+        TransferToFloppies("a:");
+    else if (HasSwitch('R'))
         ContinueInstall();
+    else if (mainForm_) {
+        savedOnShow_ = mainForm_->OnShow;
+        mainForm_->OnShow = [this](TObject* Sender) { MainFormShow(Sender); };
+        hookedShow_ = true;
+        if (hideMainForm_)
+            mainForm_->SetBounds(-2 * mainForm_->Width(), -2 * mainForm_->Height(), mainForm_->Width(),
+                                 mainForm_->Height());
+    }
+}
+
+void TCustomInstall::Build(const std::string&)
+{
+    throw IEInstall("This program cannot build a distribution");
+}
+
+void TCustomInstall::TransferToFloppies(const std::string&)
+{
+    throw IEInstall("This program cannot transfer an installation to floppies");
+}
+
+void TCustomInstall::MainFormShow(TObject* Sender)
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    if (savedOnShow_)
+        savedOnShow_(Sender);
+    if (autoMaximizeWindow_) {
+        mainForm_->SetWindowState(wsMaximized);
+        mainForm_->Invalidate();
+    }
+    if (!runAutomatic_)
+        return;
+    mainForm_->OnShow = savedOnShow_;
+    hookedShow_ = false;
+    Execute();
 }
 
 void TCustomInstall::StartRun()
@@ -318,6 +427,8 @@ void TCustomInstall::StartRun()
     CurrentRunKey() = FindRunRecord(ProgramPath(), true, selfExtract);
     if (!CurrentRunKey().empty())
         RegDeleteKeyTree(kHKLM, CurrentRunKey() + "\\Unfinished");
+    if (HasSwitch('E'))
+        MainArchive().SetOffset(ReadSelfExtractTrailer(ArchivePath()).FilesFirst);
 }
 
 void TCustomInstall::ReadArchiveInformation()

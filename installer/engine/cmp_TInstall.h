@@ -6,6 +6,7 @@
 #pragma once
 
 #include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TInstallInformation.h"
 #include "platform/rtl/StringList.h"
 
 #include <map>
@@ -14,25 +15,9 @@
 
 class THrvcCompress;
 class TCustomForm;
+class TForm;
 
 class IEInstall : public IException { public: using IException::IException; };
-
-// The product the install puts on the machine.
-class TInstallInformation : public TPersistent {
-public:
-    static const TMetaClass& StaticClass();
-    std::string ClassName() const override { return "TInstallInformation"; }
-    void Assign(TPersistent* Source) override;
-    const std::string& CompanyName() const { return companyName_; }
-    void SetCompanyName(const std::string& Value) { companyName_ = Value; }
-    const std::string& ProductName() const { return productName_; }
-    void SetProductName(const std::string& Value) { productName_ = Value; }
-    const std::string& Version() const { return version_; }
-    void SetVersion(const std::string& Value) { version_ = Value; }
-
-private:
-    std::string companyName_, productName_, version_;
-};
 
 // The switches of the command line: upper-case letter -> value.
 using TInstallSwitches = std::map<char, std::string>;
@@ -47,6 +32,16 @@ std::string ContinuationCommand(const std::string& Program, const TInstallSwitch
 std::string FindRunRecord(const std::string& Program, bool Create, const std::string& SelfExtract);
 // The lines of the clean-up batch that removes the loader's folder.
 std::vector<std::string> CleanupBatchLines(const std::string& Program, const std::string& Batch);
+
+// The 56-byte trailer the self-extracting program ends with: where its copies
+// of "setup.1" and "files.1" lie (first and last byte; 0 when absent).
+struct TSelfExtractTrailer {
+    int32_t SetupFirst = 0, SetupLast = 0;
+    int32_t FilesFirst = 0, FilesLast = 0;
+};
+constexpr int32_t kSelfExtractTrailerSize = 56;
+// The trailer of Program; IEInstall when it cannot be read or is no trailer.
+TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program);
 
 using TBeforeRunFileEvent = std::function<void(TObject* Install, TCustomInstallFile* FileToRun, bool& DefaultAction)>;
 using TRebootWindowsEvent = std::function<void(TObject* Install, bool& Continue)>;
@@ -68,6 +63,10 @@ public:
     void SetGroupName(const std::string& Value) { groupName_ = Value; }
     bool Reboot() const { return reboot_; }
     void SetReboot(bool Value) { reboot_ = Value; }
+    bool AutoMaximizeWindow() const { return autoMaximizeWindow_; }
+    void SetAutoMaximizeWindow(bool Value);
+    bool HideMainForm() const { return hideMainForm_; }
+    void SetHideMainForm(bool Value);
     bool RunAutomatic() const { return runAutomatic_; }
     void SetRunAutomatic(bool Value) { runAutomatic_ = Value; }
     bool UseLoadingProgram() const { return useLoadingProgram_; }
@@ -90,8 +89,13 @@ public:
     bool DeferRegistration() const { return deferRegistration_; }
     bool Running() const { return running_; }
 
+    // The form whose first showing starts the run.
+    TCustomForm* MainForm() const { return mainForm_; }
     // The install run; exceptions reach HandleException.
     virtual void Execute();
+    // The main form's OnShow while the install waits for it: the form's own
+    // handler, then (once) the run.
+    void MainFormShow(TObject* Sender);
     // The continuation after a reboot ("-r").
     void ContinueInstall();
     virtual void HandleException(TObject* Sender, const Exception& E);
@@ -106,8 +110,13 @@ public:
 
 protected:
     void Loaded() override;
+    // "-b" and "-f": the distribution build and the transfer to floppies.
+    virtual void Build(const std::string& BuildInfo);
+    virtual void TransferToFloppies(const std::string& Drive);
 
 private:
+    void ChooseMainForm();
+    void Dispatch();
     void StartRun();
     void ReadArchiveInformation();
     void BroadcastStartPhases();
@@ -127,6 +136,8 @@ private:
     bool reboot_ = false;
     bool runAutomatic_ = true;
     bool useLoadingProgram_ = true;
+    bool autoMaximizeWindow_ = true;
+    bool hideMainForm_ = false;
 
     TInstallSwitches switches_;
     std::string sourceDir_;
@@ -134,6 +145,10 @@ private:
     bool running_ = false;
     int32_t unfinishedCount_ = 0;
     std::string batchFile_;
+    TCustomForm* mainForm_ = nullptr;
+    TNotifyEvent savedOnShow_;
+    bool shown_ = false;
+    bool hookedShow_ = false;
 };
 
 class TInstall : public TCustomInstall {
