@@ -350,7 +350,12 @@ void TCustomInstall::Loaded()
     std::vector<std::string> parameters = SplitCommandLine(GetCommandLineA());
     if (!parameters.empty())
         parameters.erase(parameters.begin());
-    SetCommandLine(parameters);
+    StartFromCommandLine(parameters);
+}
+
+void TCustomInstall::StartFromCommandLine(const std::vector<std::string>& Parameters)
+{
+    SetCommandLine(Parameters);
     ChooseMainForm();
     Dispatch();
 }

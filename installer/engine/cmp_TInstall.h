@@ -83,8 +83,12 @@ public:
     bool HasSwitch(char Letter) const { return switches_.count(Letter) != 0; }
     std::string SwitchValue(char Letter) const;
     const std::string& SourceDir() const { return sourceDir_; }
-    // Takes the switches of a command line (what Loaded does at run time).
+    // Takes the switches of a command line.
     void SetCommandLine(const std::vector<std::string>& Parameters);
+    // What Loaded does at run time with the program's parameters: takes the
+    // switches, chooses the main form and builds, transfers, continues after
+    // the reboot or waits for the main form's first showing.
+    void StartFromCommandLine(const std::vector<std::string>& Parameters);
     // Whether ActiveX failures are queued for a retry after the run.
     bool DeferRegistration() const { return deferRegistration_; }
     bool Running() const { return running_; }

@@ -24,6 +24,8 @@
 #include <bitset>
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int32_t kHKLM = 4;
@@ -85,6 +87,16 @@ int32_t PercentOfTotal(int64_t Done, int64_t Total)
     if (Total <= 0)
         return 0;
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(Done) / static_cast<double>(Total) * 100.0));
+}
+
+// A program file must be runnable where it lands, as every ".EXE" is on
+// Windows; host files are made without the execute permission.
+void MakeRunnable(const std::string& Path)
+{
+    const std::string host = HostPathOf(Path);
+    struct stat info {};
+    if (!host.empty() && stat(host.c_str(), &info) == 0)
+        chmod(host.c_str(), info.st_mode | S_IXUSR | S_IXGRP | S_IXOTH);
 }
 
 std::string BlankDestinationText()
@@ -205,6 +217,7 @@ void TFileContainer::ReadArchiveInfo()
             if (path.empty())
                 continue;
             if (SameText(path, CurrentInstall() ? CurrentInstall()->ArchivePath() : std::string())) {
+                MainArchive().SetCompressedFile(path);
                 file->ReadInfoFromArchive(MainArchive());
                 continue;
             }
@@ -526,6 +539,8 @@ void TCustomInstallFile::Extract()
     archive->OnAborted = nullptr;
     archive->OnNewDisk = nullptr;
     archive->OnStatus = nullptr;
+    if (SameText(ExtractFileExt(destName_), ".EXE"))
+        MakeRunnable(AddBackslash(folder) + ExtractName());
     if (own && own->Abort())
         MainArchive().SetAbort(true);
 }
@@ -632,7 +647,8 @@ void TCustomInstallFile::RegisterActiveX()
 
 void TCustomInstallFile::RegisterExe()
 {
-    const std::string command = DestinationPath() + " /REGSERVER";
+    // Quoted: a folder such as "Program Files" must not split the program's name.
+    const std::string command = "\"" + DestinationPath() + "\" /REGSERVER";
     const std::string previous = GetCurrentDir();
     SetCurrentDir(DestinationDirectory());
     const UINT result = WinExec(command.c_str(), SW_HIDE);
