@@ -81,6 +81,17 @@ bool RecordMatches(TRegistry& Registry, const std::string& Key, const TProgramSt
     }
 }
 
+// A record whose making was cut short (the program was killed): it has no
+// size, so it can never match a program again.
+bool IsAbandonedRecord(TRegistry& Registry, const std::string& Key)
+{
+    if (!Registry.OpenKeyReadOnly(Key))
+        return false;
+    const bool abandoned = !Registry.ValueExists("Size");
+    Registry.CloseKey();
+    return abandoned;
+}
+
 } // namespace
 
 TCustomInstall* CurrentInstall()
@@ -141,10 +152,11 @@ std::string FindRunRecord(const std::string& Program, bool Create, const std::st
         registry.WriteFloat("LastRunDate", Now());
         registry.WriteString("Path", Program);
         if (Fresh) {
-            registry.WriteFloat("CreationDate", stamp.Date);
-            registry.WriteInteger("Size", stamp.Size);
             if (!SelfExtract.empty())
                 registry.WriteString("SelfExtract", SelfExtract);
+            registry.WriteFloat("CreationDate", stamp.Date);
+            // Last: a record is complete once it has its size.
+            registry.WriteInteger("Size", stamp.Size);
         }
         registry.CloseKey();
         return true;
@@ -152,6 +164,11 @@ std::string FindRunRecord(const std::string& Program, bool Create, const std::st
     try {
         for (int32_t i = 0; i < names.Count(); ++i) {
             const std::string key = std::string(kInstallKey) + "\\" + names.Strings(i);
+            if (IsAbandonedRecord(registry, key)) {
+                RegDeleteKeyTree(kHKLM, key);
+                names.Delete(i--);
+                continue;
+            }
             if (RecordMatches(registry, key, stamp))
                 return writeRecord(key, false) ? key : "";
         }
@@ -271,6 +288,19 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Boolean("RunAutomatic", &TCustomInstall::RunAutomatic, &TCustomInstall::SetRunAutomatic).Default(true)
             .Boolean("UseLoadingProgram", &TCustomInstall::UseLoadingProgram, &TCustomInstall::SetUseLoadingProgram)
             .Default(true)
+            .Event("OnAfterInitialized", &TCustomInstall::OnAfterInitialized)
+            .Event("OnBeforeReadArchiveInfo", &TCustomInstall::OnBeforeReadArchiveInfo)
+            .Event("OnAfterReadArchiveInfo", &TCustomInstall::OnAfterReadArchiveInfo)
+            .Event("OnBeforeNotifyGoodInstall", &TCustomInstall::OnBeforeNotifyGoodInstall)
+            .Event("OnAfterNotifyGoodInstall", &TCustomInstall::OnAfterNotifyGoodInstall)
+            .Event("OnBeforeNotifyBadInstall", &TCustomInstall::OnBeforeNotifyBadInstall)
+            .Event("OnAfterNotifyBadInstall", &TCustomInstall::OnAfterNotifyBadInstall)
+            .Event("OnFailedReboot", &TCustomInstall::OnFailedReboot)
+            .Event("OnBeforeReboot", &TCustomInstall::OnBeforeReboot)
+            .Event("OnBeforeRunFile", &TCustomInstall::OnBeforeRunFile)
+            .Event("OnBeforeShutdown", &TCustomInstall::OnBeforeShutdown)
+            .Event("OnUserAbort", &TCustomInstall::OnUserAbort)
+            .Event("OnBeforeCleanup", &TCustomInstall::OnBeforeCleanup)
             .Build();
     return Class;
 }

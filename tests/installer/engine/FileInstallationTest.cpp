@@ -229,10 +229,15 @@ TEST(InstallRun, GoodRunSendsTheStartPhasesInOrderAndWritesNoRunOnce)
 TEST(InstallRun, RunRecordMatchesTheProgramAndTakesTheLowestFreeNumber)
 {
     TInstallRig rig;
-    RegWriteString(kHKLM, kInstallRecords + "\\Install0", "Path", "C:\\other.exe");
-    RegWriteString(kHKLM, kInstallRecords + "\\Install2", "Path", "C:\\third.exe");
+    for (const char* other : {"\\Install0", "\\Install2"}) {
+        RegWriteString(kHKLM, kInstallRecords + other, "Path", "C:\\other.exe");
+        RegWriteInteger(kHKLM, kInstallRecords + other, "Size", 1);
+    }
+    // A record cut short by a kill (no size) is dropped, not kept for ever.
+    RegWriteString(kHKLM, kInstallRecords + "\\Install1", "Path", ProgramPath());
     const std::string key = FindRunRecord(ProgramPath(), true, "");
     EXPECT_EQ(key, kInstallRecords + "\\Install1");
+    EXPECT_EQ(TInstallRig::Value(kInstallRecords + "\\Install0", "Path"), "C:\\other.exe");
     EXPECT_EQ(TInstallRig::Number(key, "Size"), static_cast<int32_t>(std::filesystem::file_size("/proc/self/exe")));
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
