@@ -122,3 +122,69 @@ using TpsStartMenu = TFolderPathSpecifier<kStartMenuKind>;
 using TpsStartupMenu = TFolderPathSpecifier<kStartupMenuKind>;
 using TpsSystem = TFolderPathSpecifier<kSystemKind>;
 using TpsWindow = TFolderPathSpecifier<kWindowKind>;
+
+// The kinds that serve install objects and the install component.
+class TpsContainerArchiveFile : public TStandardPathSpecifier {
+public:
+    explicit TpsContainerArchiveFile(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    void CheckUsable(TComponent* Object) override;
+    std::string GetDescription() const override;
+    void GetPath(TComponent* Object, std::string& Path) override;
+};
+
+class TpsContainerDestDir : public TStandardPathSpecifier {
+public:
+    explicit TpsContainerDestDir(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    void CheckUsable(TComponent* Object) override;
+    std::string GetDescription() const override;
+    std::string GetDescriptionFor(TComponent* Object) override;
+    void GetPath(TComponent* Object, std::string& Path) override;
+};
+
+class TpsInstallSource : public TStandardPathSpecifier {
+public:
+    explicit TpsInstallSource(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    void CheckUsable(TComponent* Object) override;
+    std::string GetDescription() const override;
+    void GetPath(TComponent* Object, std::string& Path) override;
+};
+
+class TpsMainInstall : public TStandardPathSpecifier {
+public:
+    explicit TpsMainInstall(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    void CheckUsable(TComponent* Object) override;
+    std::string GetDescription() const override;
+    void GetPath(TComponent* Object, std::string& Path) override;
+};
+
+class TpsMainArchiveFile : public TStandardPathSpecifier {
+public:
+    explicit TpsMainArchiveFile(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    void CheckUsable(TComponent* Object) override;
+    std::string GetDescription() const override;
+    void GetPath(TComponent* Object, std::string& Path) override;
+};
+
+class EAICannotExpandContainerDirMV : public EAI { public: using EAI::EAI; };
+class EAICannotExpandInstallDirMV : public EAI { public: using EAI::EAI; };
+
+// Makes, with Owner, one specifier of each of the fourteen standard kinds
+// named by its kind name; with OnlyMissing only the kinds the global list
+// lacks. Nothing happens without an owner.
+void EnsureStandardSpecifiers(TComponent* Owner, bool OnlyMissing);
+// The first live TpsContainerDestDir; null when there is none.
+TCustomPathSpecifier* ContainerDestDirSpecifier();
+
+// Text with its %-sequences replaced by folders (%a the object's destination,
+// %c its container's, %i the install's, %b %d %f %m %p %s %w the system's).
+void ExpandMetaVariables(const std::string& Text, TComponent* Object, std::string& Result);

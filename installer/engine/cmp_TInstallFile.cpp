@@ -1,0 +1,729 @@
+#include "installer/engine/cmp_TInstallFile.h"
+
+#include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/cmp_TInstall.h"
+#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TVersion.h"
+#include "installer/engine/routines_API.h"
+#include "installer/engine/routines_Registry.h"
+#include "installer/engine/routines_Strings.h"
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/Registry.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/FileOperations.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Libraries.h"
+#include "platform/win/kernel/Process.h"
+#include "platform/win/kernel/ProfileApi.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int32_t kHKLM = 4;
+const char* const kSharedDLLsKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+const char* const kHelpKey = "\\SOFTWARE\\Microsoft\\Windows\\Help";
+// "Files", "Files1" ... "Files<kMaxLogRetries>": enough for a log that was
+// damaged by hand, never an endless loop on a registry that refuses writes.
+constexpr int32_t kMaxLogRetries = 16;
+
+std::bitset<kFileIdCount>& TakenIds()
+{
+    static std::bitset<kFileIdCount> Ids;
+    return Ids;
+}
+
+int32_t TakeLowestFreeId()
+{
+    for (int32_t id = 0; id < kFileIdCount; ++id)
+        if (!TakenIds().test(static_cast<size_t>(id))) {
+            TakenIds().set(static_cast<size_t>(id));
+            return id;
+        }
+    throw IECustomInstallFile(Format("No file id is left: an archive holds at most %d files", {kFileIdCount}));
+}
+
+void Erase(std::vector<TCustomInstallFile*>& List, TCustomInstallFile* File)
+{
+    List.erase(std::remove(List.begin(), List.end(), File), List.end());
+}
+
+TCustomInstallFile* FileOf(TObject* Parameter)
+{
+    auto* file = dynamic_cast<TCustomInstallFile*>(Parameter);
+    if (!file)
+        throw IEFileContainer("DoInformationEventControl parameter is not TInstallFile");
+    return file;
+}
+
+// The [file, parameter] list of a status code.
+template <class P>
+std::pair<TCustomInstallFile*, P*> PairOf(TObject* Parameter)
+{
+    auto* list = dynamic_cast<TList*>(Parameter);
+    if (!list)
+        throw IEFileContainer("DoInformationEventControl--PO is not a TList object");
+    if (list->Count() < 2)
+        throw IEFileContainer("DoInformationEventControl--Not engouh parameters for status event");
+    auto* file = dynamic_cast<TCustomInstallFile*>(static_cast<TObject*>(list->Items(0)));
+    if (!file)
+        throw IEFileContainer("DoInformationEventControl says bad first parameter");
+    auto* second = dynamic_cast<P*>(static_cast<TObject*>(list->Items(1)));
+    if (!second)
+        throw IEFileContainer("DoInformationEventControl says bad second parameter");
+    return {file, second};
+}
+
+int32_t PercentOfTotal(int64_t Done, int64_t Total)
+{
+    if (Total <= 0)
+        return 0;
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(Done) / static_cast<double>(Total) * 100.0));
+}
+
+// A program file must be runnable where it lands, as every ".EXE" is on
+// Windows; host files are made without the execute permission.
+void MakeRunnable(const std::string& Path)
+{
+    const std::string host = HostPathOf(Path);
+    struct stat info {};
+    if (!host.empty() && stat(host.c_str(), &info) == 0)
+        chmod(host.c_str(), info.st_mode | S_IXUSR | S_IXGRP | S_IXOTH);
+}
+
+std::string BlankDestinationText()
+{
+    return "Cannot compress,copy, or install the following file because it's destination directory is blank. File is :%s";
+}
+
+} // namespace
+
+const TEnumType& InstallFileTypeType()
+{
+    static const TEnumType Type("TInstallFileType", {"iftNormal", "iftJustADLL", "iftApplicationSpecificDLL",
+                                                     "iftVendorSharedDLL", "iftSystemWideDLL"});
+    return Type;
+}
+
+std::vector<TCustomInstallFile*>& InstallFiles()
+{
+    static std::vector<TCustomInstallFile*> Files;
+    return Files;
+}
+
+std::vector<TCustomInstallFile*>& RegistrationRetries()
+{
+    static std::vector<TCustomInstallFile*> Files;
+    return Files;
+}
+
+// TFileRelated
+
+TFileRelated::TFileRelated(TComponent* AOwner) : TInstallObject(AOwner) {}
+
+const TMetaClass& TFileRelated::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TFileRelated>("TFileRelated", &TInstallObject::StaticClass())
+            .String("ArchiveFile", &TFileRelated::ArchiveFile, &TFileRelated::SetArchiveFile)
+            .Component("ArchiveFileType", &TFileRelated::ArchiveFileType, &TFileRelated::SetArchiveFileType)
+            .Build();
+    return Class;
+}
+
+void TFileRelated::SetArchiveFile(const std::string& Value)
+{
+    const bool named = dynamic_cast<TpsContainerArchiveFile*>(archiveFileType_) ||
+                       dynamic_cast<TpsMainArchiveFile*>(archiveFileType_);
+    archiveFile_ = named ? std::string() : Value;
+}
+
+void TFileRelated::SetArchiveFileType(TCustomPathSpecifier* Value)
+{
+    if (archiveFileType_)
+        archiveFileType_->RemoveFreeNotification(this);
+    archiveFileType_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+    SetArchiveFile(archiveFile_);
+}
+
+std::string TFileRelated::ArchivePath()
+{
+    if (!archiveFileType_)
+        return archiveFile_;
+    std::string path;
+    archiveFileType_->GetPath(this, path);
+    return path + archiveFile_;
+}
+
+void TFileRelated::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TInstallObject::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == archiveFileType_)
+        archiveFileType_ = nullptr;
+}
+
+// TFileContainer
+
+TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner) {}
+
+const TMetaClass& TFileContainer::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TFileContainer>("TFileContainer", &TFileRelated::StaticClass())
+            .Boolean("AllowChangeDir", &TFileContainer::AllowChangeDir, &TFileContainer::SetAllowChangeDir)
+            .Default(true)
+            .Boolean("AllowChoice", &TFileContainer::AllowChoice, &TFileContainer::SetAllowChoice).Default(true)
+            .Object("Description", &TFileContainer::Description, &TFileContainer::SetDescription)
+            .Event("OnBeforeInstallObjects", &TFileContainer::OnBeforeInstallObjects)
+            .Event("OnAfterInstallObjects", &TFileContainer::OnAfterInstallObjects)
+            .Event("OnNewDisk", &TFileContainer::OnNewDisk)
+            .Event("OnReplacing", &TFileContainer::OnReplacing)
+            .Event("OnStatus", &TFileContainer::OnStatus)
+            .Build();
+    return Class;
+}
+
+int64_t TFileContainer::IncludedSize() const
+{
+    int64_t total = 0;
+    for (int32_t i = 0; i < ChildCount(); ++i) {
+        TInstallContainer* child = Child(i);
+        if (!child->IsIncluded())
+            continue;
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(child))
+            total += file->ArchiveSize();
+        else if (auto* container = dynamic_cast<TFileContainer*>(child))
+            total += container->IncludedSize();
+    }
+    return total;
+}
+
+void TFileContainer::ReadArchiveInfo()
+{
+    for (int32_t i = 0; i < ChildCount(); ++i) {
+        TInstallContainer* child = Child(i);
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(child)) {
+            const std::string path = file->ArchivePath();
+            if (path.empty())
+                continue;
+            if (SameText(path, CurrentInstall() ? CurrentInstall()->ArchivePath() : std::string())) {
+                MainArchive().SetCompressedFile(path);
+                file->ReadInfoFromArchive(MainArchive());
+                continue;
+            }
+            THrvcCompress archive(nullptr);
+            archive.SetCompressedFile(path);
+            file->ReadInfoFromArchive(archive);
+        } else if (auto* container = dynamic_cast<TFileContainer*>(child)) {
+            container->ReadArchiveInfo();
+        }
+    }
+}
+
+void TFileContainer::InstallContent()
+{
+    busyState_ = 2;
+    try {
+        ReadArchiveInfo();
+        Broadcast(this, ncSelectFileGroups, nullptr);
+        if (Container())
+            Container()->DoInformationEventControl(this, scBeforeProcess, this);
+        totalSize_ = IncludedSize();
+        runningTotal_ = 0;
+        if (OnBeforeInstallObjects)
+            OnBeforeInstallObjects(this);
+        TInstallContainer::InstallContent();
+        if (Container())
+            Container()->DoInformationEventControl(this, scAfterProcess, this);
+        const bool aborted = MainArchive().Abort();
+        Broadcast(this, ncCloseCopyPages, nullptr);
+        if (OnAfterInstallObjects)
+            OnAfterInstallObjects(this, aborted);
+    } catch (...) {
+        busyState_ = 0;
+        throw;
+    }
+    busyState_ = 0;
+}
+
+void TFileContainer::DoInformationEventControl(TInstallContainer* Sender, int32_t Code, TObject* Parameter)
+{
+    if (busyState_ == 0)
+        return;
+    if (!Parameter && Code != scAfterProcess && Code != scBeforeProcess)
+        throw CreateFmt<IEFileContainer>("%s got a nil PO parameter", {Name()});
+    switch (Code) {
+    case scReplacing: {
+        TCustomInstallFile* file = FileOf(Parameter);
+        if (OnReplacing)
+            OnReplacing(file);
+        Broadcast(this, ncReplacing, file);
+        break;
+    }
+    case scStatus:
+    case scStatusCompress:
+    case scStatusCopy: HandleStatus(Parameter); break;
+    case scNewDisk: HandleNewDisk(Parameter); break;
+    case scSkipped:
+    case scKept: HandleSkippedOrKept(Parameter); break;
+    default: break;
+    }
+    if (Container())
+        Container()->DoInformationEventControl(Sender, Code, Parameter);
+}
+
+void TFileContainer::ReportProgress(TCustomInstallFile* File, TFileStatusParameter& Status)
+{
+    Status.TotalBytesDone = static_cast<int32_t>(std::min<int64_t>(runningTotal_ + Status.BytesDone, INT32_MAX));
+    Status.TotalPercentDone = PercentOfTotal(runningTotal_ + Status.BytesDone, totalSize_);
+    if (OnStatus)
+        OnStatus(File, Status.FilePercentDone, Status.TotalPercentDone);
+    Broadcast(this, ncFileStatus, &Status);
+}
+
+void TFileContainer::HandleStatus(TObject* Parameter)
+{
+    auto [file, status] = PairOf<TFileStatusParameter>(Parameter);
+    ReportProgress(file, *status);
+    if (status->Status.Finished)
+        runningTotal_ += status->Status.FileSize;
+}
+
+void TFileContainer::HandleNewDisk(TObject* Parameter)
+{
+    auto [file, disk] = PairOf<TDiskParameter>(Parameter);
+    if (OnNewDisk) {
+        OnNewDisk(file, disk->DiskNumber, disk->Path);
+        file->SetTag(1);
+    }
+    Broadcast(this, ncNewDisk, Parameter);
+}
+
+void TFileContainer::HandleSkippedOrKept(TObject* Parameter)
+{
+    TCustomInstallFile* file = FileOf(Parameter);
+    TFileStatusParameter status;
+    status.BytesDone = file->ArchiveSize();
+    status.FilePercentDone = 100;
+    status.FileName = file->FileName();
+    ReportProgress(file, status);
+    runningTotal_ += file->ArchiveSize();
+}
+
+// TInstallFileGroup
+
+TInstallFileGroup::TInstallFileGroup(TComponent* AOwner) : TFileContainer(AOwner) {}
+
+const TMetaClass& TInstallFileGroup::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TInstallFileGroup>("TInstallFileGroup", &TFileContainer::StaticClass())
+            .String("GroupName", &TInstallFileGroup::GroupName, &TInstallFileGroup::SetGroupName)
+            .Build();
+    return Class;
+}
+
+// TCustomInstallFile
+
+TCustomInstallFile::TCustomInstallFile(TComponent* AOwner) : TFileRelated(AOwner), uniqueId_(TakeLowestFreeId())
+{
+    InstallFiles().push_back(this);
+}
+
+TCustomInstallFile::~TCustomInstallFile()
+{
+    TakenIds().reset(static_cast<size_t>(uniqueId_));
+    Erase(InstallFiles(), this);
+    Erase(RegistrationRetries(), this);
+}
+
+const TMetaClass& TCustomInstallFile::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TCustomInstallFile>("TCustomInstallFile", &TFileRelated::StaticClass())
+            .String("FileName", &TCustomInstallFile::FileName, &TCustomInstallFile::SetFileName)
+            .String("IncludeFromDir", &TCustomInstallFile::IncludeFromDir, &TCustomInstallFile::SetIncludeFromDir)
+            .String("DestName", &TCustomInstallFile::DestName, &TCustomInstallFile::SetDestName)
+            .Enum("FileType", InstallFileTypeType(), &TCustomInstallFile::FileType, &TCustomInstallFile::SetFileType)
+            .Default(iftNormal)
+            .Enum("OverwriteMode", OverwriteTypeType(), &TCustomInstallFile::OverwriteMode,
+                  &TCustomInstallFile::SetOverwriteMode)
+            .Default(owAlways)
+            .Boolean("ActiveX", &TCustomInstallFile::ActiveX, &TCustomInstallFile::SetActiveX).Default(false)
+            .Boolean("RegisterAsHelp", &TCustomInstallFile::RegisterAsHelp, &TCustomInstallFile::SetRegisterAsHelp)
+            .Default(false)
+            .Boolean("RunAfterInstall", &TCustomInstallFile::RunAfterInstall, &TCustomInstallFile::SetRunAfterInstall)
+            .Default(false)
+            .Boolean("UpdateDLLCounter", &TCustomInstallFile::UpdateDLLCounter,
+                     &TCustomInstallFile::SetUpdateDLLCounter)
+            .Default(false)
+            .Integer("UniqueID", &TCustomInstallFile::UniqueID, &TCustomInstallFile::SetUniqueID)
+            .Event("OnBeforeInstall", &TCustomInstallFile::OnBeforeInstall)
+            .Event("OnAfterInstall", &TCustomInstallFile::OnAfterInstall)
+            .Event("OnReplacing", &TCustomInstallFile::OnReplacing)
+            .Event("OnStatus", &TCustomInstallFile::OnStatus)
+            .Event("OnNewDisk", &TCustomInstallFile::OnNewDisk)
+            .Build();
+    return Class;
+}
+
+void TCustomInstallFile::SetFileName(const std::string& Value)
+{
+    if (!Loading() && !Value.empty() && Value != fileName_)
+        destName_ = Value;
+    fileName_ = Value;
+}
+
+void TCustomInstallFile::SetUniqueID(int32_t Value)
+{
+    if (Value < 0 || Value >= kFileIdCount)
+        throw CreateFmt<IECustomInstallFile>("%s has an invalid file id: %d", {Name(), Value});
+    TakenIds().reset(static_cast<size_t>(uniqueId_));
+    TakenIds().set(static_cast<size_t>(Value));
+    uniqueId_ = Value;
+}
+
+std::string TCustomInstallFile::DestinationPath()
+{
+    return DestinationDirectory() + "\\" + destName_;
+}
+
+void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
+{
+    const int32_t index = Archive.IndexOfId(uniqueId_);
+    if (index < 0)
+        return;
+    const TFileHeaderRecord header = Archive.GetFileStats(index).Header;
+    size_ = header.FileSize;
+    date_ = header.FileDate;
+    version_ = header.FileVersion.substr(0, 20);
+}
+
+void TCustomInstallFile::PassUp(int32_t Code, TObject* Parameter)
+{
+    if (Container())
+        Container()->DoInformationEventControl(this, Code, Parameter);
+}
+
+void TCustomInstallFile::InstallContent()
+{
+    replacedAtReboot_ = false;
+    written_ = counted_ = false;
+    extractName_.clear();
+    try {
+        PassUp(scBeforeInstall, this);
+        if (OnBeforeInstall)
+            OnBeforeInstall(this);
+    } catch (const EAbort&) {
+        PassUp(scSkipped, this);
+        return;
+    }
+    if (DestinationDirectory().empty())
+        throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
+    const std::string path = DestinationPath();
+    bool install = ShouldInstall(path);
+    if (install) {
+        try {
+            ReplaceIfInUse(path);
+        } catch (const EAbort&) {
+            install = false;
+        }
+    }
+    if (install) {
+        Extract();
+        written_ = true;
+    } else {
+        PassUp(scKept, this);
+    }
+    AfterInstall();
+    if (install)
+        Broadcast(this, ncCloseCopyPages, nullptr);
+}
+
+bool TCustomInstallFile::ShouldInstall(const std::string& Path)
+{
+    if (overwriteMode_ == owAlways)
+        return true;
+    if (!FileExists(Path))
+        return true;
+    if (overwriteMode_ == owNever)
+        return false;
+    const TFileComparison comparison = TVersionResource::IsFileNewer(version_, Path, overwriteMode_, date_);
+    return comparison == fcReplace || (comparison == fcUndecided && overwriteMode_ != owVersion);
+}
+
+void TCustomInstallFile::ReplaceIfInUse(const std::string& Path)
+{
+    if (OnReplacing)
+        OnReplacing(this);
+    Broadcast(this, ncReplacing, this);
+    PassUp(scReplacing, this);
+    if (!FileExists(Path) || DeleteFileA(Path.c_str()))
+        return;
+    replacedAtReboot_ = true;
+    const std::string folder = ExtractFilePath(Path);
+    for (int32_t n = 1;; ++n) {
+        const std::string candidate = ChangeFileExt(destName_, "." + IntToStr(n));
+        if (!FileExists(folder + candidate)) {
+            extractName_ = candidate;
+            break;
+        }
+    }
+    const std::string oldShort = GetShortPath(Path);
+    QueueReplacement(oldShort, ExtractFilePath(oldShort) + extractName_);
+}
+
+void TCustomInstallFile::QueueReplacement(const std::string& OldPath, const std::string& NewPath)
+{
+    TCustomInstall* install = CurrentInstall();
+    if (install)
+        install->SetReboot(true);
+    if (GetWindowsKind() == wkWindows95) {
+        WritePrivateProfileStringA("Rename", OldPath.c_str(), NewPath.c_str(), "WININIT.INI");
+        return;
+    }
+    // Without REPLACE_EXISTING the move at boot would fail on the old file.
+    if (MoveFileExA(NewPath.c_str(), OldPath.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) ||
+        !install)
+        return;
+    install->QueueBatchReplacement(OldPath, NewPath, Name());
+}
+
+void TCustomInstallFile::Extract()
+{
+    TCustomInstall* install = CurrentInstall();
+    const std::string folder = DestinationDirectory();
+    ForceDirectories(folder);
+    const std::string archivePath = ArchivePath();
+    if (archivePath.empty())
+        throw CreateFmt<IECustomInstallFile>(
+            "Cannot either compress or decompress the following file because it's archive file property is blank. "
+            "File is :%s",
+            {Name()});
+    const bool main = install && SameText(archivePath, install->ArchivePath());
+    std::unique_ptr<THrvcCompress> own;
+    THrvcCompress* archive = &MainArchive();
+    if (!main) {
+        own = std::make_unique<THrvcCompress>(nullptr);
+        archive = own.get();
+    }
+    archive->SetCompressedFile(archivePath);
+    archive->SetExtractDirectory(folder);
+    archive->SetDestFileName(ExtractName());
+    // The overwrite rule was applied above; the archive writes what it is given.
+    archive->SetOverwrite(owAlways);
+    archive->OnAborted = [](TObject*) { throw EAIUserAbort(); };
+    archive->OnNewDisk = [this](THrvcCompress*, int32_t Disk, std::string& Path) { NewDiskFromArchive(Disk, Path); };
+    archive->OnStatus = [this](THrvcCompress*, const TlzhFileStats& Stats) { StatusFromArchive(Stats); };
+    TStringList lines;
+    lines.Add(AddBackslash(includeFromDir_) + fileName_);
+    archive->SetFilesToProcess(&lines);
+    try {
+        archive->Extract();
+    } catch (...) {
+        archive->OnAborted = nullptr;
+        archive->OnNewDisk = nullptr;
+        archive->OnStatus = nullptr;
+        throw;
+    }
+    archive->OnAborted = nullptr;
+    archive->OnNewDisk = nullptr;
+    archive->OnStatus = nullptr;
+    if (SameText(ExtractFileExt(destName_), ".EXE"))
+        MakeRunnable(AddBackslash(folder) + ExtractName());
+    if (own && own->Abort())
+        MainArchive().SetAbort(true);
+}
+
+void TCustomInstallFile::AfterInstall()
+{
+    PostInstall();
+    if (OnAfterInstall)
+        OnAfterInstall(this);
+    PassUp(scAfterInstall, this);
+    TInstallContainer::InstallContent();
+}
+
+void TCustomInstallFile::StatusFromArchive(const TlzhFileStats& Stats)
+{
+    TFileStatusParameter status;
+    status.BytesDone = Stats.Done;
+    status.FilePercentDone = Stats.Percent;
+    status.FileName = fileName_;
+    status.Status = Stats;
+    status.TotalBytesDone = Stats.TotalDone;
+    status.TotalPercentDone = Stats.TotalPercent;
+    TList pair;
+    pair.Add(this);
+    pair.Add(&status);
+    if (OnStatus)
+        OnStatus(this, Stats.Percent, Stats.TotalPercent);
+    Broadcast(this, ncFileStatus, &status);
+    PassUp(scStatus, &pair);
+}
+
+void TCustomInstallFile::NewDiskFromArchive(int32_t DiskNumber, std::string& Path)
+{
+    SetTag(0);
+    TDiskParameter disk;
+    disk.DiskNumber = DiskNumber;
+    disk.Path = RemoveBackslash(ExtractFilePath(ArchivePath()));
+    TList pair;
+    pair.Add(this);
+    pair.Add(&disk);
+    if (OnNewDisk)
+        OnNewDisk(this, DiskNumber, disk.Path);
+    Broadcast(this, ncNewDisk, &pair);
+    PassUp(scNewDisk, &pair);
+    Path = RemoveBackslash(disk.Path);
+}
+
+void TCustomInstallFile::PostInstall()
+{
+    if (registerAsHelp_)
+        RegisterHelp();
+    if (updateDLLCounter_)
+        CountSharedDLL();
+    TCustomInstall* install = CurrentInstall();
+    if (replacedAtReboot_ && install) {
+        install->AddUnfinished(Name(), 0);
+        return;
+    }
+    if (!activeX_)
+        return;
+    try {
+        RegisterActiveX();
+    } catch (const Exception&) {
+        if (!install || !install->DeferRegistration())
+            throw;
+        RegistrationRetries().push_back(this);
+    }
+}
+
+void TCustomInstallFile::RegisterHelp()
+{
+    RegWriteString(kHKLM, kHelpKey, UpperCase(destName_), DestinationDirectory());
+}
+
+void TCustomInstallFile::CountSharedDLL()
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKey(kSharedDLLsKey, true))
+        throw CreateFmt<IECustomInstallFile>(
+            "Could not open the key SharedDLLs key in the registry. File component %s. GetLastError return: %d",
+            {Name(), static_cast<int32_t>(GetLastError())});
+    // One value per file, named by its short path; a missing one counts 0.
+    const std::string name = GetShortPath(DestinationPath());
+    try {
+        const int32_t count = registry.ValueExists(name) ? registry.ReadInteger(name) : 0;
+        registry.WriteInteger(name, count + 1);
+    } catch (const Exception&) {
+        throw CreateFmt<IECustomInstallFile>("Cannot update the DLL count for the following file :%s:",
+                                             {DestinationPath()});
+    }
+    counted_ = true;
+}
+
+void TCustomInstallFile::RegisterActiveX()
+{
+    if (!FileExists(DestinationPath()))
+        throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
+    if (SameText(ExtractFileExt(destName_), ".EXE"))
+        RegisterExe();
+    else
+        RegisterLibrary();
+}
+
+void TCustomInstallFile::RegisterExe()
+{
+    // Quoted: a folder such as "Program Files" must not split the program's name.
+    const std::string command = "\"" + DestinationPath() + "\" /REGSERVER";
+    const std::string previous = GetCurrentDir();
+    SetCurrentDir(DestinationDirectory());
+    const UINT result = WinExec(command.c_str(), SW_HIDE);
+    SetCurrentDir(previous);
+    if (result < 32)
+        throw CreateFmt<IECustomInstallFile>(
+            "Could not register the ActiveX component, %s, because the WinExec(%s,SW_HIDE) function returned a value "
+            "< 32. The file component is %s. The following value is the value of the GetLastError function: %d",
+            {DestinationPath(), command, Name(), static_cast<int32_t>(GetLastError())});
+}
+
+void TCustomInstallFile::RegisterLibrary()
+{
+    const std::string path = DestinationPath();
+    const std::string previous = GetCurrentDir();
+    SetCurrentDir(DestinationDirectory());
+    const HMODULE library = LoadLibraryA(path.c_str());
+    if (!library) {
+        SetCurrentDir(previous);
+        throw CreateFmt<IECustomInstallFile>(
+            "Could not register the ActiveX component, %s, because the LoadLibrary(%s) procedure returned a value of "
+            "0. The file component is %s. The following value is the value of the GetLastError function: %d",
+            {path, path, Name(), static_cast<int32_t>(GetLastError())});
+    }
+    const auto registerServer = reinterpret_cast<int32_t (*)()>(GetProcAddress(library, "DllRegisterServer"));
+    const int32_t result = registerServer ? registerServer() : 0;
+    const DWORD error = GetLastError();
+    FreeLibrary(library);
+    SetCurrentDir(previous);
+    if (!registerServer)
+        throw CreateFmt<IECustomInstallFile>(
+            "Could not register the ActiveX component, %s, because the DllRegisterServer function could not be found. "
+            "The file component is %s. The following value is the value of the GetLastError function: %d",
+            {path, Name(), static_cast<int32_t>(error)});
+    if (result != 0)
+        throw CreateFmt<IECustomInstallFile>(
+            "Could not register the ActiveX component, %s, because the DllRegisterServer function returned a value of "
+            "%d. The file component is %s",
+            {path, result, Name()});
+}
+
+void TCustomInstallFile::ContinueAfterReboot()
+{
+    if (activeX_)
+        RegisterActiveX();
+}
+
+void TCustomInstallFile::WriteUninstallLog(const std::string& Key)
+{
+    // Only what this run wrote (or counted) is the uninstaller's to remove.
+    if (!written_ && !counted_)
+        return;
+    if (activeX_) {
+        const std::string subkey = Key + "\\ActiveX";
+        const int32_t n = StrToIntDef(RegReadString(kHKLM, subkey, "Entries", "0"), 0) + 1;
+        const bool server = SameText(ExtractFileExt(destName_), ".EXE");
+        RegWriteString(kHKLM, subkey, "File" + IntToStr(n), DestinationPath() + ";" + (server ? "1" : "0"));
+        RegWriteString(kHKLM, subkey, "Entries", IntToStr(n));
+        return;
+    }
+    for (int32_t attempt = 0; attempt <= kMaxLogRetries; ++attempt) {
+        const std::string subkey = Key + "\\Files" + (attempt ? IntToStr(attempt) : std::string());
+        try {
+            const int32_t n = StrToInt(RegReadString(kHKLM, subkey, "Entries", "0")) + 1;
+            RegWriteString(kHKLM, subkey, "File" + IntToStr(n), DestinationPath());
+            RegWriteString(kHKLM, subkey, "Entries", IntToStr(n));
+            return;
+        } catch (const Exception&) {
+        }
+    }
+    throw CreateFmt<IECustomInstallFile>("Cannot write the uninstall log entry of %s", {DestinationPath()});
+}
+
+const TMetaClass& TInstallFile::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TInstallFile>("TInstallFile", &TCustomInstallFile::StaticClass()).Build();
+    return Class;
+}

@@ -1,0 +1,209 @@
+// The leaves of the install tree: files backed by an archive, gathered in
+// file groups. A file container installs its files in child order and turns
+// their status codes into its events and progress totals; a file decides by
+// its overwrite rule, replaces a file in use at the next start, registers
+// itself and logs what it wrote for the uninstaller.
+#pragma once
+
+#include "installer/engine/cmp_TInstallContainer.h"
+#include "installer/engine/types_Harvicor.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+
+#include <memory>
+
+class THrvcCompress;
+class TCustomInstallFile;
+
+class IECustomInstallFile : public IException { public: using IException::IException; };
+class IECustomInstallFileList : public IException { public: using IException::IException; };
+class IEFileContainer : public IException { public: using IException::IException; };
+class IEfcDuplicateFile : public IEFileContainer { public: using IEFileContainer::IEFileContainer; };
+class IEFileRelated : public IException { public: using IException::IException; };
+
+enum TInstallFileType : uint8_t { iftNormal, iftJustADLL, iftApplicationSpecificDLL, iftVendorSharedDLL, iftSystemWideDLL };
+const TEnumType& InstallFileTypeType();
+
+using TInstallFileNotifyEvent = std::function<void(TCustomInstallFile* InstallFile)>;
+using TInstallFileStatusEvent =
+    std::function<void(TCustomInstallFile* InstallFile, int32_t FilePercentDone, int32_t TotalPercentDone)>;
+using TInstallFileNewDiskEvent = std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
+using TAfterInstallObjectsEvent = std::function<void(TInstallContainer* Container, bool WasAborted)>;
+
+// A node backed by an archive.
+class TFileRelated : public TInstallObject {
+public:
+    explicit TFileRelated(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    const std::string& ArchiveFile() const { return archiveFile_; }
+    void SetArchiveFile(const std::string& Value);
+    TCustomPathSpecifier* ArchiveFileType() const { return archiveFileType_; }
+    void SetArchiveFileType(TCustomPathSpecifier* Value);
+    // The archive's path: what ArchiveFileType gives, else ArchiveFile.
+    virtual std::string ArchivePath();
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    std::string archiveFile_;
+    TCustomPathSpecifier* archiveFileType_ = nullptr;
+};
+
+class TFileContainer : public TFileRelated {
+public:
+    explicit TFileContainer(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    int32_t KindId() const override { return kFileContainerKind; }
+
+    bool AllowChangeDir() const { return allowChangeDir_; }
+    void SetAllowChangeDir(bool Value) { allowChangeDir_ = Value; }
+    bool AllowChoice() const { return allowChoice_; }
+    void SetAllowChoice(bool Value) { allowChoice_ = Value; }
+    TStrings* Description() const { return description_.get(); }
+    void SetDescription(TStrings* Value) { description_->Assign(Value); }
+
+    TInstallContainerNotifyEvent OnBeforeInstallObjects;
+    TAfterInstallObjectsEvent OnAfterInstallObjects;
+    TInstallFileNewDiskEvent OnNewDisk;
+    TInstallFileNotifyEvent OnReplacing;
+    TInstallFileStatusEvent OnStatus;
+
+    // 0 idle, 1 compressing, 2 installing, 3 copying.
+    int32_t BusyState() const { return busyState_; }
+    // The sizes of the included files, with included sub-containers.
+    int64_t IncludedSize() const;
+    // Reads every file's size, date and version from its archive.
+    void ReadArchiveInfo();
+    void DoInformationEventControl(TInstallContainer* Sender, int32_t Code, TObject* Parameter) override;
+
+protected:
+    void InstallContent() override;
+
+private:
+    void HandleStatus(TObject* Parameter);
+    void HandleNewDisk(TObject* Parameter);
+    void HandleSkippedOrKept(TObject* Parameter);
+    void ReportProgress(TCustomInstallFile* File, TFileStatusParameter& Status);
+
+    bool allowChangeDir_ = true;
+    bool allowChoice_ = true;
+    std::unique_ptr<TStringList> description_ = std::make_unique<TStringList>();
+    int32_t busyState_ = 0;
+    int64_t totalSize_ = 0;
+    int64_t runningTotal_ = 0;
+};
+
+class TInstallFileGroup : public TFileContainer {
+public:
+    explicit TInstallFileGroup(TComponent* AOwner);
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    const std::string& GroupName() const { return groupName_; }
+    void SetGroupName(const std::string& Value) { groupName_ = Value; }
+
+private:
+    std::string groupName_ = "Unnamed File Group";
+};
+
+class TCustomInstallFile : public TFileRelated {
+public:
+    // IECustomInstallFile when all ids are taken.
+    explicit TCustomInstallFile(TComponent* AOwner);
+    ~TCustomInstallFile() override;
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+    int32_t KindId() const override { return kInstallFileKind; }
+
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& Value);
+    const std::string& IncludeFromDir() const { return includeFromDir_; }
+    void SetIncludeFromDir(const std::string& Value) { includeFromDir_ = Value; }
+    const std::string& DestName() const { return destName_; }
+    void SetDestName(const std::string& Value) { destName_ = Value; }
+    TInstallFileType FileType() const { return fileType_; }
+    void SetFileType(TInstallFileType Value) { fileType_ = Value; }
+    TOverwriteType OverwriteMode() const { return overwriteMode_; }
+    void SetOverwriteMode(TOverwriteType Value) { overwriteMode_ = Value; }
+    bool ActiveX() const { return activeX_; }
+    void SetActiveX(bool Value) { activeX_ = Value; }
+    bool RegisterAsHelp() const { return registerAsHelp_; }
+    void SetRegisterAsHelp(bool Value) { registerAsHelp_ = Value; }
+    bool RunAfterInstall() const { return runAfterInstall_; }
+    void SetRunAfterInstall(bool Value) { runAfterInstall_ = Value; }
+    bool UpdateDLLCounter() const { return updateDLLCounter_; }
+    void SetUpdateDLLCounter(bool Value) { updateDLLCounter_ = Value; }
+    int32_t UniqueID() const { return uniqueId_; }
+    // Takes Value's slot in the id table (a stored file being loaded).
+    void SetUniqueID(int32_t Value);
+
+    // From the archive.
+    int32_t ArchiveSize() const { return size_; }
+    TDateTime ArchiveDate() const { return date_; }
+    const std::string& ArchiveVersion() const { return version_; }
+    bool ReplacedAtReboot() const { return replacedAtReboot_; }
+    // Destination folder + "\" + DestName.
+    std::string DestinationPath();
+    // The name the file is extracted under (DestName but while replacing a
+    // file in use).
+    const std::string& ExtractName() const { return extractName_.empty() ? destName_ : extractName_; }
+
+    TInstallFileNotifyEvent OnBeforeInstall;
+    TInstallFileNotifyEvent OnAfterInstall;
+    TInstallFileNotifyEvent OnReplacing;
+    TInstallFileStatusEvent OnStatus;
+    TInstallFileNewDiskEvent OnNewDisk;
+
+    void ReadInfoFromArchive(THrvcCompress& Archive);
+    void ContinueAfterReboot() override;
+    void WriteUninstallLog(const std::string& Key) override;
+    // Registers the file as a self-registering server: an ".EXE" runs with
+    // "/REGSERVER", a library's DllRegisterServer is called.
+    void RegisterActiveX();
+
+protected:
+    void InstallContent() override;
+
+private:
+    void PassUp(int32_t Code, TObject* Parameter);
+    bool ShouldInstall(const std::string& Path);
+    void ReplaceIfInUse(const std::string& Path);
+    void QueueReplacement(const std::string& OldPath, const std::string& NewPath);
+    void Extract();
+    void PostInstall();
+    void AfterInstall();
+    void RegisterHelp();
+    void CountSharedDLL();
+    void RegisterExe();
+    void RegisterLibrary();
+    void StatusFromArchive(const TlzhFileStats& Stats);
+    void NewDiskFromArchive(int32_t DiskNumber, std::string& Path);
+
+    std::string fileName_, includeFromDir_, destName_, extractName_;
+    TInstallFileType fileType_ = iftNormal;
+    TOverwriteType overwriteMode_ = owAlways;
+    bool activeX_ = false, registerAsHelp_ = false, runAfterInstall_ = false, updateDLLCounter_ = false;
+    int32_t uniqueId_ = 0;
+    int32_t size_ = 0;
+    TDateTime date_ = 0;
+    std::string version_;
+    bool replacedAtReboot_ = false;
+    // What this run did with the file, for the uninstall log.
+    bool written_ = false;
+    bool counted_ = false;
+};
+
+class TInstallFile : public TCustomInstallFile {
+public:
+    using TCustomInstallFile::TCustomInstallFile;
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+};
+
+// Every live file component, and the files whose registration is retried
+// after the run.
+std::vector<TCustomInstallFile*>& InstallFiles();
+std::vector<TCustomInstallFile*>& RegistrationRetries();

@@ -1,0 +1,327 @@
+#include "InstallRig.h"
+
+#include "installer/engine/routines_API.h"
+#include "installer/engine/routines_Registry.h"
+#include "platform/classes/Registry.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/win/kernel/FileHandles.h"
+#include "platform/win/kernel/ProfileApi.h"
+#include "platform/win/kernel/Reboot.h"
+#include "platform/win/kernel/SystemInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+constexpr int32_t kHKLM = 4;
+const std::string kUninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
+const std::string kRunOnce = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+const std::string kInstallRecords = "\\SOFTWARE\\Harvicor\\Install";
+
+bool KeyExists(const std::string& Key)
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.KeyExists(Key);
+}
+
+void DeleteValue(const std::string& Key, const std::string& Name)
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(Key, false));
+    registry.DeleteValue(Name);
+    registry.CloseKey();
+}
+
+TDateTime Seconds(int32_t Count)
+{
+    return Count / 86400.0;
+}
+
+std::string ProgramPath()
+{
+    char buffer[MAX_PATH + 1] = {};
+    GetModuleFileNameA(0, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string HostFileBytes(const std::filesystem::path& HostPath)
+{
+    std::ifstream in(HostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Waits (a few seconds at most) for a started process to write Text into Path.
+bool Written(const std::filesystem::path& Path, const std::string& Text)
+{
+    for (int i = 0; i < 500 && HostFileBytes(Path) != Text; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return HostFileBytes(Path) == Text;
+}
+
+TEST(FileInstallation, OverwriteRulesDecideByVersionAndDate)
+{
+    enum TInstalled { None, Plain, Versioned };
+    struct TCase {
+        const char* What;
+        TOverwriteType Mode;
+        TInstalled Installed;
+        uint16_t Major;        // of the installed file's version
+        int32_t SecondsLater;  // the installed file's date against the archive's
+        bool Replaced;
+    };
+    const TCase cases[] = {
+        {"always replaces a newer file", owAlways, Versioned, 3, 60, true},
+        {"never installs a missing file", owNever, None, 0, 0, true},
+        {"never keeps an existing file", owNever, Plain, 0, -60, false},
+        {"version installs a missing file", owVersion, None, 0, 0, true},
+        {"version replaces an older version", owVersion, Versioned, 1, 60, true},
+        {"version keeps an equal version", owVersion, Versioned, 2, -60, false},
+        {"version keeps a newer version", owVersion, Versioned, 3, -60, false},
+        {"date keeps the same date", owDate, Plain, 0, 0, false},
+        {"date replaces one second older", owDate, Plain, 0, -1, true},
+        {"date keeps a later date", owDate, Plain, 0, 1, false},
+        {"version and date: older version, later date", owVersionDate, Versioned, 1, 60, true},
+        {"version and date: newer version, older date", owVersionDate, Versioned, 3, -60, false},
+        {"version and date: equal version, older date", owVersionDate, Versioned, 2, -1, true},
+        {"version and date: equal version, same date", owVersionDate, Versioned, 2, 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TInstallRig rig;
+        rig.BuildArchive({{"app.dll", "new", "2.0.0.0", TInstallRig::Noon()}});
+        rig.AddFile("app.dll", 1)->SetOverwriteMode(c.Mode);
+        const std::string target = TInstallRig::Destination("app.dll");
+        const TDateTime installedDate = TInstallRig::Noon() + Seconds(c.SecondsLater);
+        if (c.Installed == Plain)
+            rig.Write(target, "old", installedDate);
+        else if (c.Installed == Versioned)
+            rig.WriteVersioned(target, c.Major, installedDate);
+        const std::string before = rig.Read(target);
+        rig.Install()->Execute();
+        EXPECT_EQ(rig.Read(target), c.Replaced ? "new" : before);
+        // Only a file this run wrote is the uninstaller's.
+        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), c.Replaced ? "1" : "");
+    }
+}
+
+TEST(FileInstallation, UninstallLogHoldsOnlyWhatWasWritten)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}, {"kept.txt", "k"}, {"skipped.txt", "s"}, {"b.txt", "b"}});
+    rig.AddFile("a.txt", 1);
+    rig.AddFile("kept.txt", 2)->SetOverwriteMode(owNever);
+    rig.AddFile("skipped.txt", 3)->OnBeforeInstall = [](TCustomInstallFile*) { throw EAbort(""); };
+    rig.AddFile("b.txt", 4);
+    rig.Write(TInstallRig::Destination("kept.txt"), "mine");
+    rig.Install()->Execute();
+    const std::string files = kUninstall + "\\Files";
+    EXPECT_EQ(TInstallRig::Value(files, "Entries"), "2");
+    EXPECT_EQ(TInstallRig::Value(files, "File1"), TInstallRig::Destination("a.txt"));
+    EXPECT_EQ(TInstallRig::Value(files, "File2"), TInstallRig::Destination("b.txt"));
+    EXPECT_EQ(TInstallRig::Value(files, "File3"), "");
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("kept.txt")), "mine");
+    EXPECT_FALSE(FileExists(TInstallRig::Destination("skipped.txt")));
+}
+
+TEST(FileInstallation, SharedCountsGrowPerInstallAndHelpFilesAreRegistered)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"shared.dll", "dll"}, {"guide.hlp", "help"}});
+    rig.AddFile("shared.dll", 1)->SetUpdateDLLCounter(true);
+    rig.AddFile("guide.hlp", 2)->SetRegisterAsHelp(true);
+    const std::string sharedDLLs = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+    rig.Install()->Execute();
+    const std::string countName = GetShortPath(TInstallRig::Destination("shared.dll"));
+    EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 1);
+    rig.Install()->Execute();
+    EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 2);
+    EXPECT_EQ(TInstallRig::Value("\\SOFTWARE\\Microsoft\\Windows\\Help", "GUIDE.HLP"),
+              "C:\\Program Files\\Velmorin");
+}
+
+TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"server.exe", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/regserver.txt\"\n"},
+                      {"server.dll", HostFileBytes(SELF_REGISTER_SERVER)}});
+    rig.AddFile("server.exe", 1)->SetActiveX(true);
+    rig.AddFile("server.dll", 2)->SetActiveX(true);
+    rig.Install()->Execute();
+    EXPECT_TRUE(Written(rig.Host(TInstallRig::Destination("regserver.txt")), "/REGSERVER\n"));
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("registered.txt")), "registered");  // from the file's folder
+    const std::string activeX = kUninstall + "\\ActiveX";
+    EXPECT_EQ(TInstallRig::Value(activeX, "Entries"), "2");
+    EXPECT_EQ(TInstallRig::Value(activeX, "File1"), TInstallRig::Destination("server.exe") + ";1");
+    EXPECT_EQ(TInstallRig::Value(activeX, "File2"), TInstallRig::Destination("server.dll") + ";0");
+}
+
+TEST(FileInstallation, ALibraryThatCannotLoadEndsTheRunWithTheLoadError)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"broken.ocx", "no library"}});
+    rig.AddFile("broken.ocx", 1)->SetActiveX(true);
+    try {
+        rig.Install()->Execute();
+        FAIL() << "the run went on";
+    } catch (const IECustomInstallFile& E) {
+        EXPECT_NE(E.Message().find("LoadLibrary(" + TInstallRig::Destination("broken.ocx") + ")"), std::string::npos)
+            << E.Message();
+    }
+}
+
+class FileInUse : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FileInUse, IsReplacedAtTheRestartUnderItsOwnName)
+{
+    TInstallRig rig(GetParam());
+    rig.BuildArchive({{"app.dll", "new"}});
+    rig.AddFile("app.dll", 1);
+    const std::string target = TInstallRig::Destination("app.dll");
+    rig.Write(target, "old");
+    rig.Write(TInstallRig::Destination("app.1"), "someone else's");
+    HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    rig.Install()->Execute();
+    EXPECT_TRUE(rig.Install()->Reboot());
+    EXPECT_EQ(rig.Read(target), "old");
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("app.2")), "new");
+    EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "\"" + ProgramPath() + "\" -r \"-sC:\\SETUP\"");
+    EXPECT_EQ(TInstallRig::Value(CurrentRunKey() + "\\Unfinished", "File1"), "0");
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), target);  // the name that will exist
+    CloseHandle(held);
+    // The continuation is this test program here; the runner's tests follow it.
+    DeleteValue(kRunOnce, "HarvicorUnfinished");
+    EXPECT_EQ(rig.RebootMachine(), 0);
+    EXPECT_EQ(rig.Read(target), "new");
+    EXPECT_FALSE(FileExists(TInstallRig::Destination("app.2")));
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("app.1")), "someone else's");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, FileInUse, ::testing::Values("Windows 95", "Windows NT"));
+
+TEST(InstallRun, GoodRunSendsTheStartPhasesInOrderAndWritesNoRunOnce)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}});
+    rig.AddFile("a.txt", 1);
+    auto* recorder = new TCodeRecorder(rig.Form());
+    recorder->SetContainer(rig.Install());
+    rig.Install()->Execute();
+    const std::vector<int32_t> phases = {ncStartPhase1, ncStartPhase2, ncStartPhase3, ncWelcome,
+                                         ncStartPhase4, ncStartPhase5, ncBeforeInstall};
+    const auto& codes = recorder->Codes;
+    EXPECT_NE(std::search(codes.begin(), codes.end(), phases.begin(), phases.end()), codes.end());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ncWelcome), 1);
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(codes.end() - 2, codes.end()),
+              (std::vector<int32_t>{ncGoodInstall, ncAfterGoodInstall}));
+    EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "");
+    EXPECT_FALSE(KeyExists(kInstallRecords));  // the run record is cleaned up
+}
+
+TEST(InstallRun, RunRecordMatchesTheProgramAndTakesTheLowestFreeNumber)
+{
+    TInstallRig rig;
+    for (const char* other : {"\\Install0", "\\Install2"}) {
+        RegWriteString(kHKLM, kInstallRecords + other, "Path", "C:\\other.exe");
+        RegWriteInteger(kHKLM, kInstallRecords + other, "Size", 1);
+    }
+    // A record cut short by a kill (no size) is dropped, not kept for ever.
+    RegWriteString(kHKLM, kInstallRecords + "\\Install1", "Path", ProgramPath());
+    const std::string key = FindRunRecord(ProgramPath(), true, "");
+    EXPECT_EQ(key, kInstallRecords + "\\Install1");
+    EXPECT_EQ(TInstallRig::Value(kInstallRecords + "\\Install0", "Path"), "C:\\other.exe");
+    EXPECT_EQ(TInstallRig::Number(key, "Size"), static_cast<int32_t>(std::filesystem::file_size("/proc/self/exe")));
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(key));
+    EXPECT_NEAR(registry.ReadFloat("CreationDate"), FileDateToDateTime(FileAge(ProgramPath())), 1e-7);
+    registry.CloseKey();
+    EXPECT_EQ(FindRunRecord(ProgramPath(), true, ""), key);  // the same program again
+    EXPECT_EQ(FindRunRecord(ProgramPath(), false, ""), key);
+}
+
+// A node that notes its continuation after the reboot.
+class TLateNode : public TInstallObject {
+public:
+    using TInstallObject::TInstallObject;
+    int32_t KindId() const override { return kInstallFileKind; }
+    void ContinueAfterReboot() override { ++Continued; }
+    int32_t Continued = 0;
+};
+
+TEST(InstallRun, ContinuationRunsEveryUnfinishedEntry)
+{
+    TInstallRig rig;
+    auto* late = new TLateNode(rig.Form());
+    late->SetName("LateNode");
+    rig.Write("C:\\WINDOWS\\TEMP\\move.bat", "erase");
+    const std::string key = FindRunRecord(ProgramPath(), true, "");
+    RegWriteString(kHKLM, key + "\\Unfinished", "latenode", "0");
+    RegWriteString(kHKLM, key + "\\Unfinished", "C:\\WINDOWS\\TEMP\\move.bat", "1");
+    rig.Install()->ContinueInstall();
+    EXPECT_EQ(late->Continued, 1);
+    EXPECT_FALSE(FileExists("C:\\WINDOWS\\TEMP\\move.bat"));
+    EXPECT_FALSE(KeyExists(kInstallRecords));
+
+    const std::string again = FindRunRecord(ProgramPath(), true, "");
+    RegWriteString(kHKLM, again + "\\Unfinished", "LateNode", "zero");
+    EXPECT_THROW(rig.Install()->ContinueInstall(), IEInstall);
+}
+
+TEST(InstallRun, MainFormShowRunsTheFormsHandlerThenTheInstallOnce)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}});
+    rig.AddFile("a.txt", 1);
+    auto* recorder = new TCodeRecorder(rig.Form());
+    recorder->SetContainer(rig.Install());
+    std::vector<std::string> events;
+    rig.Form()->OnShow = [&](TObject*) { events.push_back("form"); };
+    rig.Install()->StartFromCommandLine({"-sC:\\SETUP"});
+    EXPECT_EQ(rig.Install()->MainForm(), rig.Form());
+    rig.Form()->OnShow(rig.Form());
+    EXPECT_EQ(events, std::vector<std::string>{"form"});
+    EXPECT_EQ(std::count(recorder->Codes.begin(), recorder->Codes.end(), ncWelcome), 1);
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("a.txt")), "a");
+    EXPECT_EQ(rig.Form()->WindowState(), wsMaximized);
+    rig.Form()->OnShow(rig.Form());  // the form's own handler is back
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(std::count(recorder->Codes.begin(), recorder->Codes.end(), ncWelcome), 1);
+}
+
+TEST(InstallRun, ExceptionsOfTheRunReachTheInstallThroughTheApplication)
+{
+    TInstallRig rig;
+    auto* recorder = new TCodeRecorder(rig.Form());
+    recorder->SetContainer(rig.Install());
+    rig.Install()->OnBeforeNotifyBadInstall = [&](TObject*) { recorder->Codes.push_back(0); };
+    rig.Install()->OnAfterInitialized = [](TObject*) { throw EAIUserAbort(); };
+    ASSERT_TRUE(Application->OnException);
+    try {
+        rig.Install()->Execute();
+    } catch (const Exception& E) {
+        Application->OnException(Application, E);
+    }
+    EXPECT_FALSE(rig.Install()->Running());
+    EXPECT_EQ(std::vector<int32_t>(recorder->Codes.end() - 3, recorder->Codes.end()),
+              (std::vector<int32_t>{0, ncBadInstall, ncAfterBadInstall}));
+}
+
+TEST(InstallRun, ABuildOrTransferSwitchWinsOverTheContinuation)
+{
+    for (const char* mode : {"-b", "-f"}) {
+        TInstallRig rig;
+        EXPECT_THROW(rig.Install()->StartFromCommandLine({mode, "-r", "-sC:\\SETUP"}), IEInstall) << mode;
+        EXPECT_FALSE(rig.Install()->Running()) << mode;
+    }
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// A small installer for the tests: its form declares an install tree (three
+// file groups of the archive C:\SETUP\files.1) and the program runs it from
+// its command line, as the installer program does. Exit code 0 after a good
+// install, 2 when the install waits for the restart, 1 otherwise.
+#include "installer/engine/cmp_TInstall.h"
+#include "platform/classes/Application.h"
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Form.h"
+#include "platform/win/kernel/Machine.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+class TTestInstallerForm : public TForm {
+public:
+    explicit TTestInstallerForm(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    void InstallWentWell(TObject*) { GoodInstall = true; }
+    static inline bool GoodInstall = false;
+};
+
+const TMetaClass& TTestInstallerForm::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TTestInstallerForm>("TTestInstallerForm", &TForm::StaticClass())
+                                        .Handler("InstallWentWell", &TTestInstallerForm::InstallWentWell)
+                                        .Build();
+    return Class;
+}
+
+TTestInstallerForm* TestInstallerForm = nullptr;
+
+} // namespace
+
+int main()
+{
+    try {
+        StartMachine();
+        TApplicationScope scope;
+        RegisterClasses({&TInstall::StaticClass(), &TInstallFileGroup::StaticClass(), &TInstallFile::StaticClass()});
+        Application->CreateForm(TestInstallerForm);
+        Application->Run();
+        if (TTestInstallerForm::GoodInstall)
+            return 0;
+        return CurrentInstall() && CurrentInstall()->Reboot() ? 2 : 1;
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "test installer: %s\n", E.what());
+        return 1;
+    }
+}
