@@ -1341,6 +1341,8 @@ void TCDMainFrm::FormShow(TObject*)
     // A top below the screen: the window goes to the top.
     if (Placement.Top > ScreenHeight)
         Placement.Top = int32_t(std::nearbyint(double(Top()) / ScreenHeight));
+    // Whatever the file says, the window fits on the screen.
+    Placement = FitPlacement(Placement, {Left(), Top(), Width(), Height()});
     SetBounds(Placement.Left, Placement.Top, Placement.Width, Placement.Height);
     Invalidate();
 }

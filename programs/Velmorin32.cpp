@@ -8,6 +8,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Timer.h"
 #include "platform/display/DisplayChoice.h"
+#include "platform/display/X11MessageWindow.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/user/WindowPaint.h"
@@ -20,9 +21,11 @@
 #include "player/splash.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -85,6 +88,16 @@ void StartMachineFolder()
     }
 }
 
+// An error that ends the program: one line on stderr and, when a display
+// is named, the same text in a message window (the machine, and with it
+// the program's own message boxes, may not exist).
+void ReportStartError(const std::string& What)
+{
+    std::fprintf(stderr, "Velmorin32: %s\n", What.c_str());
+    if (const char* Name = std::getenv("DISPLAY"); Name && *Name)
+        ShowX11Message(Name, "Velmorin32", What);
+}
+
 }  // namespace
 
 int main()
@@ -102,7 +115,7 @@ int main()
             RestoreRunningInstance();
         FinalizeGlobalv();
     } catch (const std::exception& E) {
-        std::fprintf(stderr, "Velmorin32: %s\n", E.what());
+        ReportStartError(E.what());
         return 1;
     }
     return 0;

@@ -592,6 +592,14 @@ bool TWinControl::DialogKey(WORD Key)
     return Form && Form->Perform(CM_DIALOGKEY, Key, 0) != 0;
 }
 
+bool TWinControl::DialogChar(char Char)
+{
+    if (uint8_t(Char) < ' ' || (Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+        return false;
+    TCustomForm* Form = GetParentForm(this);
+    return Form && Form->Perform(CM_DIALOGCHAR, WPARAM(uint8_t(Char)), 0) != 0;
+}
+
 void TWinControl::HandleKeyMessage(TMessage& Message)
 {
     bool Handled = false;
@@ -603,7 +611,7 @@ void TWinControl::HandleKeyMessage(TMessage& Message)
     case WM_SYSKEYUP: Handled = DoKeyUp(Key, KeyboardShiftState()); break;
     case WM_CHAR: {
         char Char = char(Message.WParam);
-        Handled = DoKeyPress(Char);
+        Handled = DoKeyPress(Char) || DialogChar(Char);
         Message.WParam = WPARAM(uint8_t(Char));
         break;
     }

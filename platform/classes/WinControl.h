@@ -146,6 +146,10 @@ private:
     // A tab, arrow, enter or escape the control does not want goes to its
     // form as CM_DIALOGKEY; true when the form used it.
     bool DialogKey(WORD Key);
+    // A printable character the control does not take (no DLGC_WANTCHARS)
+    // goes to its form as CM_DIALOGCHAR, so a letter clicks the control
+    // with that accelerator as Alt and the letter would; true when used.
+    bool DialogChar(char Char);
     void RouteMouse(TMessage& Message);
     // WM_SETCURSOR over the client area: the screen's cursor, else the
     // cursor of the control under the mouse; false for the default handling.

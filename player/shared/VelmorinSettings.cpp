@@ -2,8 +2,10 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/FloatText.h"
+#include "platform/win/user/SystemMetrics.h"
 #include "player/shared/Misc.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool ReadSetting(TCustomIniFile& Ini, const TBoolSetting& Setting)
@@ -44,6 +46,23 @@ int32_t PlacementPixels(const std::string& Text, int32_t ScreenSize)
 
 namespace {
 
+// One axis of a placement or of the work area.
+struct TSpan {
+    int32_t Start;
+    int32_t Size;
+};
+
+// A size below Minimum becomes CurrentSize; the size is then cut to the
+// area's and the start moved so the span lies within the area.
+TSpan FitSpan(TSpan Span, int32_t CurrentSize, TSpan Area, int32_t Minimum)
+{
+    if (Span.Size < Minimum)
+        Span.Size = CurrentSize;
+    Span.Size = std::clamp(Span.Size, std::min(Minimum, Area.Size), Area.Size);
+    Span.Start = std::clamp(Span.Start, Area.Start, Area.Start + Area.Size - Span.Size);
+    return Span;
+}
+
 int32_t ReadPlacementPart(TCustomIniFile& Ini, const std::string& Section, const char* Ident, int32_t Current,
                           int32_t ScreenSize)
 {
@@ -65,6 +84,17 @@ TPlacement ReadPlacement(TCustomIniFile& Ini, const std::string& Section, const 
     placement.Width = ReadPlacementPart(Ini, Section, Keys.Width, Current.Width, ScreenWidth);
     placement.Height = ReadPlacementPart(Ini, Section, Keys.Height, Current.Height, ScreenHeight);
     return placement;
+}
+
+TPlacement FitPlacement(const TPlacement& Placement, const TPlacement& Current)
+{
+    RECT Area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Area, 0);
+    const TSpan Across = FitSpan({Placement.Left, Placement.Width}, Current.Width,
+                                 {Area.left, Area.right - Area.left}, GetSystemMetrics(SM_CXMINTRACK));
+    const TSpan Down = FitSpan({Placement.Top, Placement.Height}, Current.Height,
+                               {Area.top, Area.bottom - Area.top}, GetSystemMetrics(SM_CYMINTRACK));
+    return TPlacement{Across.Start, Down.Start, Across.Size, Down.Size};
 }
 
 void WritePlacement(TCustomIniFile& Ini, const std::string& Section, const TPlacementKeys& Keys,

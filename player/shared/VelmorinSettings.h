@@ -126,6 +126,13 @@ TPlacement ReadPlacement(TCustomIniFile& Ini, const std::string& Section, const 
 void WritePlacement(TCustomIniFile& Ini, const std::string& Section, const TPlacementKeys& Keys,
                     const TPlacement& Placement, int32_t ScreenWidth, int32_t ScreenHeight);
 
+// Placement moved and cut to lie within the screen's work area, so that no
+// size or position from the file can make a window larger than the screen:
+// a width or height above the area's takes the area's, one below the
+// smallest a window can be (zero, negative, unreadable) keeps Current's, and
+// the window is moved in from any edge it passes.
+TPlacement FitPlacement(const TPlacement& Placement, const TPlacement& Current);
+
 // One placement fraction: the text written, and the pixels read back.
 std::string PlacementFractionText(int32_t Pixels, int32_t ScreenSize);
 int32_t PlacementPixels(const std::string& Text, int32_t ScreenSize);

@@ -3,6 +3,7 @@
 // the drawer, track names and their correction, the drive change, the
 // placement, the other commands and the exit.
 #include "tests/player/MainWindowFixture.h"
+#include "tests/player/shared/PlacementPrinter.h"
 
 #include "controls/RHTabBox.h"
 #include "lookup/cddbpost.h"
@@ -637,7 +638,7 @@ TEST_F(MainCommandsTest, ShowingReadsThePlacementBackWithinTheScreen)
         TPlacement Expected;
     } Rows[] = {
         {"0.1", "0.1", "0.5", "0.5", {80, 60, 400, 300}},
-        {"1.25", "0.1", "1.5", "1.2", {500, 60, 600, 360}},
+        {"1.25", "0.1", "1.5", "1.2", {200, 60, 600, 360}},  // halved, then moved in from the right
         {"0.1", "1.5", "0.5", "0.5", {80, 0, 400, 300}},  // to the top
     };
     for (const auto& Row : Rows) {
@@ -651,6 +652,36 @@ TEST_F(MainCommandsTest, ShowingReadsThePlacementBackWithinTheScreen)
         TCDMainFrm& W = Window();
         EXPECT_EQ((TPlacement{W.Left(), W.Top(), W.Width(), W.Height()}), Row.Expected) << Row.Left << Row.Top;
         EXPECT_FALSE(W.FormReady());
+        delete CDMainFrm;
+    }
+}
+
+TEST_F(MainCommandsTest, AnUnusableHeightIsClampedOntoTheScreen)
+{
+    // The stored form's own bounds, with no placement in the file.
+    const TPlacement Stored = [&] {
+        const TCDMainFrm& W = Window();
+        return TPlacement{W.Left(), W.Top(), W.Width(), W.Height()};
+    }();
+    delete CDMainFrm;
+    const struct {
+        const char* Height;
+        int32_t Top;
+        int32_t Expected;  // -1: the stored form's height
+    } Rows[] = {
+        {"200", 0, 600},      // still above the screen once halved: the screen's height, at the top
+        {"1e9", 0, 600},
+        {"-5", Stored.Top, -1},
+        {"0.5", Stored.Top, 300},
+        {"garbage", Stored.Top, -1},
+    };
+    for (const auto& Row : Rows) {
+        TIniFile(kVelmorinIni).WriteString(kGlobalSection, "MainHeight", Row.Height);
+        const TCDMainFrm& W = Window();
+        const int32_t Height = Row.Expected < 0 ? Stored.Height : Row.Expected;
+        EXPECT_EQ((TPlacement{W.Left(), W.Top(), W.Width(), W.Height()}),
+                  (TPlacement{Stored.Left, Row.Top, Stored.Width, Height}))
+            << Row.Height;
         delete CDMainFrm;
     }
 }

@@ -5,6 +5,8 @@
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
 #include "tests/support/TemporaryMachine.h"
+#include "tests/support/x11/XUser.h"
+#include "tests/support/x11/XvfbServer.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/shared/OnePerDrive.h"
@@ -17,10 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
 #include <sys/wait.h>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -169,6 +174,34 @@ TEST_F(Velmorin32Test, StartUpErrorsAreOneClearLineAndAFailingExitCode)
         EXPECT_NE(Outcome.ExitCode, 0) << Case.Environment;
         EXPECT_EQ(InstanceOf('D'), 0u) << Case.Environment;
     }
+}
+
+// With a display, a machine folder that can't be used is also shown there,
+// and the program ends when the user has answered.
+TEST_F(Velmorin32Test, AMachineFolderThatCantBeUsedIsShownOnTheDisplayUntilAnswered)
+{
+    if (!TXvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    const std::filesystem::path Unusable = machine.Folder() / "not-a-folder" / "machine";
+    std::ofstream(Unusable.parent_path()) << "a file";
+    // Declared before the server, so that a failed test ends the server
+    // first and the waiting program with it.
+    std::future<TOutcome> Outcome;
+    TXvfbServer Server(640, 480);
+    ASSERT_FALSE(Server.Name().empty()) << "Xvfb did not start";
+    TXUser User(Server.Name());
+    Outcome = std::async(std::launch::async,
+                         [&] { return StartWith("DISPLAY=" + Server.Name() + " VELMORIN_MACHINE=" + Unusable.string()); });
+    unsigned long Window = 0;
+    ASSERT_TRUE(Eventually([&] { return (Window = User.FindWindow("Velmorin32")) != 0; })) << "no message shown";
+    EXPECT_EQ(Outcome.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "it waits";
+    const RECT Bounds = User.Bounds(Window);
+    User.MoveTo({Bounds.left + 4, Bounds.top + 4});
+    User.Type(XK_Return);
+    ASSERT_EQ(Outcome.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "Enter answered";
+    const TOutcome Ended = Outcome.get();
+    EXPECT_EQ(Ended.Said, "Velmorin32: the machine folder \"" + Unusable.string() + "\" can't be used: Not a directory\n");
+    EXPECT_EQ(Ended.ExitCode, 1);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/MessageForm.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
 
@@ -166,5 +168,33 @@ TEST_F(MessageFormTest, MessageBoxesShowTheIconTheirFlagsAskFor)
         });
         MessageBoxA(0, "Text", "Title", C.Flags);
         EXPECT_EQ(Shown, C.Icon ? LoadIconA(0, C.Icon) : 0) << C.Flags;
+    }
+}
+
+TEST_F(MessageFormTest, AButtonsUnderlinedLetterAnswersWithOrWithoutAlt)
+{
+    struct Case {
+        const char* Name;
+        UINT Flags;
+        std::vector<WORD> Keys;  // pressed on the focused default button
+        UINT AltChar;            // then Alt and this character, 0: none
+        int32_t Answer;
+    };
+    const Case Cases[] = {
+        {"N answers No", MB_YESNO, {'N'}, 0, IDNO},
+        {"Y answers Yes from No", MB_YESNO | MB_DEFBUTTON2, {'Y'}, 0, IDYES},
+        {"a letter of no button does nothing", MB_YESNOCANCEL, {'X', 'C', 'N'}, 0, IDNO},
+        {"I ignores", MB_ABORTRETRYIGNORE, {'I'}, 0, IDIGNORE},
+        {"Alt+R retries", MB_RETRYCANCEL, {}, 'r', IDRETRY},
+    };
+    for (const Case& C : Cases) {
+        user.Work("Title", "Text", [&](TCustomForm& Form) {
+            TScriptedUser::PressKeys(Form, C.Keys);
+            if (C.AltChar) {
+                PostMessageA(GetFocus(), WM_SYSCHAR, C.AltChar, 1);
+                Application->ProcessMessages();
+            }
+        });
+        EXPECT_EQ(MessageBoxA(0, "Text", "Title", C.Flags), C.Answer) << C.Name;
     }
 }

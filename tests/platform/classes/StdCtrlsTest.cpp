@@ -1,5 +1,6 @@
 #include "tests/platform/classes/ControlTestSupport.h"
 
+#include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
@@ -216,6 +217,49 @@ TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl)
         delete Label;
         Form.Box->SetFocus();
         Pump();
+    }
+}
+
+TEST_F(StdCtrlsTest, ALetterClicksTheControlWithItsAcceleratorUnlessTheFocusTakesCharacters)
+{
+    auto* Next = Form.Add<TButton>(100, 10, "&Next");
+    auto* Loop = Form.Add<TCheckBox>(100, 40, "&Loop");
+    auto* Edit = Form.Add<TEdit>(100, 70);
+    auto* Plain = Form.Add<TButton>(100, 100, "OK");
+    int Clicks = 0;
+    Next->OnClick = [&](TObject*) { ++Clicks; };
+    struct Case {
+        const char* Name;
+        TWinControl* Focus;
+        WORD Key;
+        bool Alt;
+        int Clicks;         // of Next
+        bool Looped;        // Loop checked
+        const char* Typed;  // into the edit
+    };
+    const Case Cases[] = {
+        {"a button has the focus", Plain, 'N', false, 1, false, ""},
+        {"a check box has the focus", Loop, 'N', false, 1, false, ""},
+        {"the check box's own letter", Plain, 'L', false, 0, true, ""},
+        {"a letter of no control", Plain, 'X', false, 0, false, ""},
+        {"an edit takes the letter", Edit, 'N', false, 0, false, "n"},
+        {"Alt and the letter from the edit", Edit, 'N', true, 1, false, ""},
+    };
+    for (const Case& C : Cases) {
+        Clicks = 0;
+        Loop->SetChecked(false);
+        Edit->SetText("");
+        C.Focus->SetFocus();
+        if (C.Alt)
+            InjectKey(VK_MENU, true);
+        InjectKey(C.Key, true);
+        InjectKey(C.Key, false);
+        if (C.Alt)
+            InjectKey(VK_MENU, false);
+        Pump();
+        EXPECT_EQ(Clicks, C.Clicks) << C.Name;
+        EXPECT_EQ(Loop->Checked(), C.Looped) << C.Name;
+        EXPECT_EQ(Edit->Text(), C.Typed) << C.Name;
     }
 }
 

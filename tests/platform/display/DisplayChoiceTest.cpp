@@ -4,7 +4,7 @@
 #include "platform/display/X11Display.h"
 #include "tests/support/TemporaryMachine.h"
 
-#include "XvfbServer.h"
+#include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 

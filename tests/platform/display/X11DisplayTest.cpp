@@ -18,8 +18,8 @@
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
 
-#include "XUser.h"
-#include "XvfbServer.h"
+#include "tests/support/x11/XUser.h"
+#include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 

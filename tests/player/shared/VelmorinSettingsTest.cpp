@@ -1,5 +1,6 @@
 #include "player/shared/VelmorinSettings.h"
 
+#include "tests/player/shared/PlacementPrinter.h"
 #include "tests/player/shared/SettingsFileFixture.h"
 #include "platform/classes/IniFiles.h"
 
@@ -73,6 +74,30 @@ TEST_F(VelmorinSettingsTest, MissingPlacementKeysKeepTheCurrentPixels)
     const TPlacement Current{123, 45, 321, 99};
     EXPECT_EQ(ReadPlacement(Ini, kSettingsSection, kWindowPlacement, Current, 800, 600),
               (TPlacement{400, 45, 321, 99}));
+}
+
+TEST_F(VelmorinSettingsTest, APlacementIsFittedOntoTheScreen)
+{
+    // The machine's screen is 800 by 600; the smallest window 112 by 27.
+    const TPlacement Current{100, 100, 300, 200};
+    const struct {
+        const char* Name;
+        TPlacement Placement;
+        TPlacement Expected;
+    } Cases[] = {
+        {"on the screen as it is", {10, 20, 300, 200}, {10, 20, 300, 200}},
+        {"the whole screen", {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"wider than the screen", {50, 20, 5000, 200}, {0, 20, 800, 200}},
+        {"taller than the screen", {10, 20, 300, std::numeric_limits<int32_t>::max()}, {10, 0, 300, 600}},
+        {"past the right and bottom edges", {700, 500, 300, 200}, {500, 400, 300, 200}},
+        {"past the left and top edges", {-50, -10, 300, 200}, {0, 0, 300, 200}},
+        {"far off in both", {std::numeric_limits<int32_t>::min(), 90000, 300, 200}, {0, 400, 300, 200}},
+        {"no size: the current one", {10, 20, 0, -3000}, {10, 20, 300, 200}},
+        {"below the smallest window: the current size", {10, 20, 111, 26}, {10, 20, 300, 200}},
+        {"the smallest window", {10, 20, 112, 27}, {10, 20, 112, 27}},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(FitPlacement(C.Placement, Current), C.Expected) << C.Name;
 }
 
 TEST(PlacementFraction, TwoDigitsWrittenAndRoundedHalvesToEvenWhenRead)

@@ -1,4 +1,4 @@
-#include "XUser.h"
+#include "tests/support/x11/XUser.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -73,6 +73,71 @@ unsigned int TXUser::MapSpareKey(std::vector<unsigned long> keysyms)
     XChangeKeyboardMapping(display_, last, int(keysyms.size()), keysyms.data(), 1);
     XSync(display_, False);
     return unsigned(last);
+}
+
+namespace {
+
+bool Shown(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool Named(Display* display, Window window, const std::string& name)
+{
+    char* found = nullptr;
+    const bool same = XFetchName(display, window, &found) && found && name == found;
+    if (found)
+        XFree(found);
+    return same;
+}
+
+Window Search(Display* display, Window parent, const std::string& name)
+{
+    Window root = 0;
+    Window grandparent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &grandparent, &children, &count))
+        return 0;
+    Window match = 0;
+    for (unsigned int i = 0; i < count && !match; ++i)
+        match = Named(display, children[i], name) && Shown(display, children[i]) ? children[i]
+                                                                                  : Search(display, children[i], name);
+    if (children)
+        XFree(children);
+    return match;
+}
+
+}  // namespace
+
+unsigned long TXUser::FindWindow(const std::string& name)
+{
+    return Search(display_, DefaultRootWindow(display_), name);
+}
+
+RECT TXUser::Bounds(unsigned long window)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window, &attributes);
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
+    return RECT{left, top, left + attributes.width, top + attributes.height};
+}
+
+void TXUser::AskToClose(unsigned long window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
 }
 
 std::vector<uint32_t> TXUser::Screenshot(const RECT& area)

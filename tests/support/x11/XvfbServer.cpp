@@ -1,4 +1,4 @@
-#include "XvfbServer.h"
+#include "tests/support/x11/XvfbServer.h"
 
 #include <csignal>
 #include <cstdlib>

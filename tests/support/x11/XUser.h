@@ -33,6 +33,13 @@ public:
     // Opens and maps a plain window of this connection, another program's
     // window to the display under test; returns its X id.
     unsigned long OpenWindow(const RECT& bounds);
+    // A shown window (of any connection) with this name, searched down from
+    // the root; 0 when there is none.
+    unsigned long FindWindow(const std::string& name);
+    // A window's bounds on the screen.
+    RECT Bounds(unsigned long window);
+    // Asks a window to close as a window manager does (WM_DELETE_WINDOW).
+    void AskToClose(unsigned long window);
     // The screen's pixels in `area`, 0x00RRGGBB row by row.
     std::vector<uint32_t> Screenshot(const RECT& area);
 
