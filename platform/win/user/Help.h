@@ -3,7 +3,8 @@
 // opens nothing. SC_CONTEXTHELP puts a window into context-help mode: the
 // pointer becomes the "?" cursor and the next left press asks the window
 // under it for help (WM_HELP with a HELPINFO) instead of pressing there;
-// Escape or a press outside every window of the program ends the mode.
+// Escape or a press outside every window of the program ends the mode, and
+// so does a press on a caption or frame, which then acts as usual.
 #pragma once
 
 #include "platform/win/kernel/WinTypes.h"

@@ -145,8 +145,16 @@ bool ActivateOnPress(HWND target, UINT message, LONG hit)
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
-// In context-help mode a left press asks for help and its release is not
-// seen; any other press ends the mode.
+// Whether a screen point lies on a window's frame or caption rather than in
+// a client area.
+bool OnNonClientPart(POINT screen)
+{
+    const HWND target = WindowFromPoint(screen);
+    return target && SendMessageA(target, WM_NCHITTEST, 0, PointParam(screen)) != HTCLIENT;
+}
+
+// In context-help mode a left press in a client area asks for help and its
+// release is not seen; any other press ends the mode and goes on as usual.
 bool ContextHelpTakes(UINT message, POINT screen)
 {
     InputState& state = State();
@@ -156,7 +164,7 @@ bool ContextHelpTakes(UINT message, POINT screen)
     }
     if (!detail::InContextHelp() || !IsButtonDown(message))
         return false;
-    if (message != WM_LBUTTONDOWN) {
+    if (message != WM_LBUTTONDOWN || OnNonClientPart(screen)) {
         detail::LeaveContextHelp();
         return false;
     }
