@@ -4,6 +4,8 @@
 #include "tests/support/FormTestSupport.h"
 
 #include "platform/display/CaptionTracker.h"
+#include "platform/win/gdi/IconFile.h"
+#include "platform/win/user/Cursors.h"
 #include "platform/win/user/Help.h"
 #include "platform/win/user/HitTest.h"
 #include "platform/win/user/Input.h"
@@ -92,6 +94,20 @@ protected:
     TTestBox* Box = new TTestBox(&Form);
     TCapHelp* Help = new TCapHelp(&Form);
 };
+
+TEST_F(CapHelpTest, ContextHelpShowsTheProgramsOwnPointer)
+{
+    Click(OnButton());
+    ASSERT_EQ(GetCursor(), LoadCursorA(0, IDC_HELP));
+    const std::optional<TCursorImage> Image = detail::CursorImage(GetCursor());
+    ASSERT_TRUE(Image);
+    ASSERT_FALSE(Image->bitmap.empty()) << "drawn for the program, not the display's shape";
+    EXPECT_EQ(Image->hotSpot.x, 0);
+    EXPECT_EQ(Image->hotSpot.y, 0);
+    const detail::TIconImage Pixels = detail::ReadIconImage(Image->bitmap);
+    EXPECT_EQ(Pixels.mask.Value(0, 0), 0u) << "the tip is the hot spot";
+    EXPECT_EQ(Pixels.mask.Value(31, 31), 1u) << "the screen shows around the pointer";
+}
 
 TEST_F(CapHelpTest, OwnerMustBeAForm)
 {
