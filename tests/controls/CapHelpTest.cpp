@@ -3,6 +3,7 @@
 #include "controls/WindowHook.h"
 #include "tests/support/FormTestSupport.h"
 
+#include "platform/classes/FormReader.h"
 #include "platform/display/CaptionTracker.h"
 #include "platform/win/gdi/IconFile.h"
 #include "platform/win/user/Cursors.h"
@@ -275,6 +276,28 @@ protected:
     }
     int32_t OriginalCalls = 0;
 };
+
+TEST_F(CapHelpChainTest, FormFilePlacesTheButton)
+{
+    auto* Form = new TForm(nullptr);
+    ReadFormText(Form, R"(object RecordDlg: TForm
+  BorderStyle = bsDialog
+  Width = 300
+  object CapHelp1: TCapHelp
+    Enabled = False
+  end
+end
+)");
+    auto* Help = static_cast<TCapHelp*>(Form->FindComponent("CapHelp1"));
+    ASSERT_NE(Help, nullptr);
+    EXPECT_FALSE(Help->Enabled());
+    EXPECT_TRUE(Help->Visible());
+    EXPECT_EQ(Help->ButtonRect(), (RECT{258, 5, 274, 19}));
+    Application->HelpContext(1);
+    EXPECT_EQ(OriginalCalls, 0) << "taken by the component, then given back";
+    delete Form;
+    EXPECT_TRUE(ReachesOriginal());
+}
 
 TEST_F(CapHelpChainTest, FormsDestroyedInAnyOrderRestoreTheOriginalHandler)
 {
