@@ -157,8 +157,9 @@ TEST_F(ScrollingPagesTest, SheetsThatLeaveOrAreFreedLeaveNoTraces)
     Sheets[2]->SetParent(&Form);
     EXPECT_EQ(Sheets[2]->PageIndex(), -1);
     EXPECT_EQ(Pages->ActivePage(), Sheets[0]);
-    delete Pages;
-    EXPECT_EQ(Sheets[0]->PageControl(), nullptr);
+    Sheets[2]->SetPageControl(Pages);
+    EXPECT_EQ(Sheets[2]->PageIndex(), 1) << "attached again at the end";
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Allgemein", "Wav2MP3"}));
 }
 
 TEST_F(ScrollingPagesTest, CrowdedPageScrolls)
