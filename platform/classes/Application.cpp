@@ -214,7 +214,7 @@ bool TApplication::PassHelpRequest(const THelpRequest& Request)
         Result = OnHelp(Request.Command, Request.Data, CallHelp);
     if (CallHelp && !helpFile_.empty()) {
         helpRequests_.push_back(Request);
-        Result = true;
+        Result = WinHelpA(mainForm_ ? mainForm_->Handle() : 0, helpFile_.c_str(), Request.Command, DWORD(Request.Data)) != FALSE;
     }
     return Result;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/classes/Form.h"
+#include "platform/win/user/Help.h"
 
 #include <string>
 #include <vector>
@@ -17,11 +18,6 @@ using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 using THelpEvent = std::function<bool(WORD Command, int32_t Data, bool& CallHelp)>;
 
-// Help commands.
-constexpr WORD HELP_CONTEXT = 0x0001;
-constexpr WORD HELP_QUIT = 0x0002;
-constexpr WORD HELP_CONTENTS = 0x0003;
-constexpr WORD HELP_KEY = 0x0101;
 
 // A help request passed on to the help file (opening it is the help
 // system's job).

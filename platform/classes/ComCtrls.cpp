@@ -313,6 +313,29 @@ const TMetaClass& TTabControl::StaticClass()
     return Class;
 }
 
+// ---- Pages ------------------------------------------------------------------
+
+namespace detail {
+
+int32_t NextPageIndex(int32_t Count, int32_t From, bool GoForward, const std::function<bool(int32_t)>& Qualifies)
+{
+    int32_t Index = From >= 0 && From < Count ? From : (GoForward ? Count - 1 : 0);
+    for (int32_t Step = 0; Step < Count; ++Step) {
+        Index = (Index + (GoForward ? 1 : Count - 1)) % Count;
+        if (Qualifies(Index))
+            return Index;
+    }
+    return -1;
+}
+
+void CheckPageIndex(int32_t Value, int32_t Last)
+{
+    if (Value < 0 || Value > Last)
+        throw EListError(Format("%d is an invalid PageIndex value.  PageIndex must be between 0 and %d", {Value, Last}));
+}
+
+}  // namespace detail
+
 // ---- TTabSheet --------------------------------------------------------------
 
 const TMetaClass& TTabSheet::StaticClass()
@@ -360,9 +383,7 @@ void TTabSheet::SetPageIndex(int32_t Value)
 {
     if (!pageControl_)
         return;
-    const int32_t Last = pageControl_->PageCount() - 1;
-    if (Value < 0 || Value > Last)
-        throw EListError(Format("%d is an invalid PageIndex value.  PageIndex must be between 0 and %d", {Value, Last}));
+    detail::CheckPageIndex(Value, pageControl_->PageCount() - 1);
     pageControl_->MovePage(this, Value);
 }
 
@@ -494,18 +515,11 @@ void TPageControl::Change()
 
 TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const
 {
-    const auto Count = int32_t(pages_.size());
-    if (Count == 0)
-        return nullptr;
-    const auto Found = std::find(pages_.begin(), pages_.end(), CurPage);
-    int32_t Index = Found != pages_.end() ? int32_t(Found - pages_.begin()) : (GoForward ? Count - 1 : 0);
-    for (int32_t Step = 0; Step < Count; ++Step) {
-        Index = (Index + (GoForward ? 1 : Count - 1)) % Count;
-        TTabSheet* Page = pages_[std::size_t(Index)];
-        if (!CheckTabVisible || Page->tabVisible_)
-            return Page;
-    }
-    return nullptr;
+    const int32_t From = CurPage && CurPage->pageControl_ == this ? CurPage->PageIndex() : -1;
+    const int32_t Index = detail::NextPageIndex(PageCount(), From, GoForward, [&](int32_t I) {
+        return !CheckTabVisible || pages_[std::size_t(I)]->tabVisible_;
+    });
+    return Index >= 0 ? pages_[std::size_t(Index)] : nullptr;
 }
 
 void TPageControl::SelectNextPage(bool GoForward)

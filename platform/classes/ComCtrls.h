@@ -96,6 +96,18 @@ public:
     void SetTabs(TStrings* Value) { TabStrings()->Assign(Value); }
 };
 
+namespace detail {
+
+// The index of the next (or previous) of Count pages after From, cyclically,
+// that Qualifies; a From outside the pages starts at the last page going
+// forward and the first going backward. -1 when none qualifies.
+int32_t NextPageIndex(int32_t Count, int32_t From, bool GoForward, const std::function<bool(int32_t)>& Qualifies);
+// EListError "%d is an invalid PageIndex value.  PageIndex must be between 0
+// and %d" unless 0 <= Value <= Last.
+void CheckPageIndex(int32_t Value, int32_t Last);
+
+}  // namespace detail
+
 class TPageControl;
 
 // A page of a page control: a container shown while it is the active page.

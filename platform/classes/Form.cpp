@@ -9,7 +9,9 @@
 #include "platform/rtl/Rounding.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/CrossProcess.h"
+#include "platform/win/user/Help.h"
 #include "platform/win/user/Icons.h"
+#include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MenuBar.h"
 #include "platform/win/user/MessageQueue.h"
@@ -589,6 +591,7 @@ void TCustomForm::WndProc(TMessage& Message)
                                                               : wsNormal;
         TWinControl::WndProc(Message);
         return;
+    case WM_HELP: Message.Result = ShowContextHelp(Message.LParam); return;
     case CM_RELEASE: delete this; return;
     case CM_DIALOGKEY:
         if (HandleDialogKey(WORD(Message.WParam))) {
@@ -598,6 +601,22 @@ void TCustomForm::WndProc(TMessage& Message)
         break;
     }
     TWinControl::WndProc(Message);
+}
+
+bool TCustomForm::ShowContextHelp(LPARAM InfoParam)
+{
+    const HELPINFO* Info = PointerFromParam<const HELPINFO>(InfoParam);
+    TControl* Control = Info ? FindControl(HWND(Info->hItemHandle)) : nullptr;
+    // A press on a control drawn in its parent's window names the parent:
+    // the control at the pointer is the one asked about.
+    if (auto* Container = dynamic_cast<TWinControl*>(Control)) {
+        const POINT P = Container->ScreenToClient(Info->MousePos);
+        if (TControl* Inner = Container->ControlAtPos(P))
+            Control = Inner;
+    }
+    while (Control && Control->HelpContext() == 0)
+        Control = Control->Parent();
+    return Control && Application && Application->HelpContext(Control->HelpContext());
 }
 
 TCustomForm* GetParentForm(const TControl* Control)

@@ -149,6 +149,9 @@ private:
     void HandleActivate(bool Activating);
     bool HandleDialogKey(WORD Key);
     void HandleSysCommand(TMessage& Message);
+    // WM_HELP: the application's help for the nearest help context of the
+    // control the user picked in context-help mode.
+    bool ShowContextHelp(LPARAM InfoParam);
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = BorderIconBit(biSystemMenu) | BorderIconBit(biMinimize) | BorderIconBit(biMaximize);

@@ -130,6 +130,18 @@ TControl* TWinControl::ControlAtPos(POINT P) const
     return nullptr;
 }
 
+TWinControl* TWinControl::DisabledWindowAt(POINT P) const
+{
+    for (auto It = controls_.rbegin(); It != controls_.rend(); ++It) {
+        auto* Child = dynamic_cast<TWinControl*>(*It);
+        const RECT R = Child ? Child->BoundsRect() : RECT{};
+        if (Child && Child->Visible() && !Child->Enabled() && P.x >= R.left && P.x < R.right && P.y >= R.top
+            && P.y < R.bottom)
+            return Child;
+    }
+    return nullptr;
+}
+
 void TWinControl::Broadcast(TMessage& Message)
 {
     for (std::size_t I = 0; I < controls_.size(); ++I) {
@@ -554,12 +566,18 @@ void TWinControl::RouteMouse(TMessage& Message)
         if (handle_ && GetCapture() == handle_)
             ReleaseCapture();
     }
+    if (!Target && Message.Msg == WM_MOUSEMOVE)
+        Target = DisabledWindowAt(P);
     if (!Target) {
         TControl::WndProc(Message);
         return;
     }
-    if (!Target->Enabled())
+    if (!Target->Enabled()) {
+        // A disabled control hears the mouse come and go, nothing else.
+        if (Message.Msg == WM_MOUSEMOVE)
+            detail::SetMouseControl(Target);
         return;
+    }
     TMessage Forwarded{Message.Msg, Message.WParam, MakePoint(P.x - Target->Left(), P.y - Target->Top()), 0};
     Target->WndProc(Forwarded);
     Message.Result = Forwarded.Result;

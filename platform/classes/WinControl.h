@@ -52,6 +52,9 @@ public:
     // The visible child control (without a window of its own) at a point of
     // the client area, else null.
     TControl* ControlAtPos(POINT P) const;
+    // The visible, disabled windowed child at a point of the client area
+    // (the mouse falls through it to this control), nullptr when none.
+    TWinControl* DisabledWindowAt(POINT P) const;
     // Performs the message on each child until one answers nonzero.
     void Broadcast(TMessage& Message);
 

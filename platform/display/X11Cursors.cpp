@@ -79,7 +79,7 @@ Cursor TX11Cursors::Of(HCURSOR cursor)
         return blank_;
     }
     std::optional<TCursorImage> image = detail::CursorImage(cursor);
-    if (image && !image->standard) {
+    if (image && !image->bitmap.empty()) {
         Cursor& made = imageCursors_[cursor];
         if (!made)
             made = FromImage(*image);

@@ -45,6 +45,32 @@ HCURSOR Add(const TCursorImage& image)
     return cursor;
 }
 
+// The bytes of a module's cursor resource; empty with the lookup's error.
+std::span<const uint8_t> CursorResource(HINSTANCE instance, const TResourceName& name)
+{
+    HRSRC resource = FindResourceA(instance, name, RT_CURSOR);
+    HGLOBAL data = resource ? LoadResource(instance, resource) : 0;
+    if (!data)
+        return {};
+    return {static_cast<const uint8_t*>(LockResource(data)), SizeofResource(instance, resource)};
+}
+
+// A program may draw a standard cursor itself: its own cursor resource
+// numbered as the standard one stands in for the display's shape.
+TCursorImage StandardImage(WORD id)
+{
+    const DWORD lastError = GetLastError();
+    const std::span<const uint8_t> file = CursorResource(HInstance, MAKEINTRESOURCEA(id));
+    SetLastError(lastError);
+    std::optional<TCursorImage> image = detail::ParseCursorFile(file);
+    if (!image) {
+        image.emplace();
+        image->size = SIZE{32, 32};
+    }
+    image->standard = id;
+    return *image;
+}
+
 HCURSOR StandardCursor(WORD id)
 {
     if (std::find(std::begin(kStandardCursors), std::end(kStandardCursors), id) == std::end(kStandardCursors)) {
@@ -55,10 +81,7 @@ HCURSOR StandardCursor(WORD id)
     auto found = standard.find(id);
     if (found != standard.end())
         return found->second;
-    TCursorImage image;
-    image.standard = id;
-    image.size = SIZE{32, 32};
-    return standard.emplace(id, Add(image)).first->second;
+    return standard.emplace(id, Add(StandardImage(id))).first->second;
 }
 
 } // namespace
@@ -67,11 +90,9 @@ HCURSOR LoadCursorA(HINSTANCE instance, const TResourceName& name)
 {
     if (instance == 0)
         return StandardCursor(name.IsId() ? name.Id() : 0);
-    HRSRC resource = FindResourceA(instance, name, RT_CURSOR);
-    HGLOBAL data = resource ? LoadResource(instance, resource) : 0;
-    if (!data)
+    const std::span<const uint8_t> file = CursorResource(instance, name);
+    if (file.empty())
         return 0;
-    std::span<const uint8_t> file(static_cast<const uint8_t*>(LockResource(data)), SizeofResource(instance, resource));
     std::optional<TCursorImage> image = detail::ParseCursorFile(file);
     if (!image) {
         SetLastError(ERROR_INVALID_DATA);

@@ -26,7 +26,9 @@ constexpr WORD IDC_NO = 32648;
 constexpr WORD IDC_APPSTARTING = 32650;
 constexpr WORD IDC_HELP = 32651;
 
-// A standard cursor with instance 0 (the same handle each time), else the
+// A standard cursor with instance 0 (the same handle each time; drawn from
+// the program's own cursor resource of the same number when it has one,
+// else shown as the display's shape for it), else the
 // module's cursor resource. 0 with ERROR_RESOURCE_NAME_NOT_FOUND (or the
 // resource lookup's error, or ERROR_INVALID_DATA for a bad .cur file).
 HCURSOR LoadCursorA(HINSTANCE instance, const TResourceName& name);
@@ -41,7 +43,7 @@ struct TCursorImage {
     WORD standard = 0; // the IDC_ number of a standard cursor, else 0
     POINT hotSpot;
     SIZE size;
-    std::span<const uint8_t> bitmap; // the first image (a DIB with its AND mask)
+    std::span<const uint8_t> bitmap; // the first image (a DIB with its AND mask); empty: the display's shape
 };
 
 namespace detail {

@@ -4,6 +4,7 @@
 
 #include "platform/win/user/WindowEvents.h"
 #include "platform/win/user/Cursors.h"
+#include "platform/win/user/Help.h"
 #include "platform/win/user/HitTest.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
@@ -27,6 +28,7 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command)
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_CONTEXTHELP: detail::EnterContextHelp(hwnd); break;
     default: break;
     }
     return 0;
@@ -164,7 +166,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: detail::DefaultPaint(hwnd); return 0;
     case WM_ERASEBKGND: return detail::EraseBackground(hwnd, HDC(wParam));
     case WM_NCPAINT: detail::PaintNonClient(hwnd); return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE: detail::PaintNonClient(hwnd, wParam != FALSE); return TRUE;
+    case WM_HELP: return window->parent ? SendMessageA(window->parent, message, wParam, lParam) : 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_NCHITTEST:

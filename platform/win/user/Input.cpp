@@ -1,6 +1,8 @@
 #include "platform/win/user/Input.h"
 
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/user/Cursors.h"
+#include "platform/win/user/Help.h"
 #include "platform/win/user/HitTest.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
@@ -28,6 +30,7 @@ struct InputState {
     HWND under = 0;        // the window the mouse was last over
     HWND leaveTracked = 0; // wants WM_MOUSELEAVE when the mouse leaves it
     Click lastDown;
+    bool swallowLeftUp = false; // the press asked for context help
     std::array<bool, 256> keysDown{};
 };
 
@@ -153,6 +156,33 @@ bool ActivateOnPress(HWND target, UINT message, LONG hit)
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
+// Whether a screen point lies on a window's frame or caption rather than in
+// a client area.
+bool OnNonClientPart(POINT screen)
+{
+    const HWND target = WindowFromPoint(screen);
+    return target && SendMessageA(target, WM_NCHITTEST, 0, PointParam(screen)) != HTCLIENT;
+}
+
+// In context-help mode a left press in a client area asks for help and its
+// release is not seen; any other press ends the mode and goes on as usual.
+bool ContextHelpTakes(UINT message, POINT screen)
+{
+    InputState& state = State();
+    if (message == WM_LBUTTONUP && state.swallowLeftUp) {
+        state.swallowLeftUp = false;
+        return true;
+    }
+    if (!detail::InContextHelp() || !IsButtonDown(message))
+        return false;
+    if (message != WM_LBUTTONDOWN || OnNonClientPart(screen)) {
+        detail::LeaveContextHelp();
+        return false;
+    }
+    state.swallowLeftUp = true;
+    return detail::ContextHelpPress(screen);
+}
+
 } // namespace
 
 BOOL GetCursorPos(POINT* point)
@@ -220,7 +250,9 @@ void InjectMouseMove(POINT screen)
     auto [target, hit] = MouseTarget(screen);
     if (!target)
         return;
-    if (!GetCapture())
+    if (detail::InContextHelp())
+        SetCursor(LoadCursorA(0, IDC_HELP));
+    else if (!GetCapture())
         SendMessageA(target, WM_SETCURSOR, target, MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
     if (TakesInput(target))
         PostMouse(target, WM_MOUSEMOVE, screen, hit);
@@ -232,6 +264,8 @@ void InjectMouseButton(UINT message, POINT screen)
     state.position = screen;
     bool down = IsButtonDown(message);
     state.buttons = down ? state.buttons | ButtonBit(message) : state.buttons & ~ButtonBit(message);
+    if (ContextHelpTakes(message, screen))
+        return;
     auto [target, hit] = MouseTarget(screen);
     if (!target || !TakesInput(target))
         return;
@@ -257,6 +291,10 @@ void InjectKey(UINT virtualKey, bool down, UINT scanCode)
 {
     InputState& state = State();
     UINT key = virtualKey & 0xFF;
+    if (key == VK_ESCAPE && down && detail::InContextHelp()) {
+        detail::LeaveContextHelp();
+        return;
+    }
     bool wasDown = state.keysDown[key];
     state.keysDown[key] = down;
     HWND target = GetFocus() ? GetFocus() : GetActiveWindow();

@@ -83,18 +83,17 @@ int32_t DrawCaptionButtons(HDC dc, HWND hwnd, const RECT& bar, const TFrameStyle
     return left;
 }
 
-void DrawTitle(HDC dc, HWND hwnd, RECT area, const TFrameStyle& frame)
+// The title and icon come from the window itself, as Windows 95 drew them:
+// painting the caption sends the window no messages.
+void DrawTitle(HDC dc, const WindowRecord& window, RECT area, const TFrameStyle& frame)
 {
-    const int32_t length = GetWindowTextLengthA(hwnd);
-    std::string title(size_t(length) + 1, '\0');
-    GetWindowTextA(hwnd, title.data(), length + 1);
-    title.resize(size_t(length));
+    const std::string& title = window.text;
     const bool tool = frame.exStyle & WS_EX_TOOLWINDOW;
     const HFONT font = CreateFontA(tool ? -9 : -11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
     const HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(frame.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawTextA(dc, title.c_str(), length, &area, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawTextA(dc, title.c_str(), int32_t(title.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -108,21 +107,20 @@ bool ShowsCaptionIcon(const TFrameStyle& frame)
 
 // The window's small icon, else its big one, else its class's, else the
 // stock application icon.
-HICON CaptionIcon(HWND hwnd, const WindowRecord& window)
+HICON CaptionIcon(const WindowRecord& window)
 {
-    for (const HICON icon : {HICON(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0)),
-                             HICON(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0)), window.windowClass->smallIcon,
+    for (const HICON icon : {window.icons[ICON_SMALL], window.icons[ICON_BIG], window.windowClass->smallIcon,
                              window.windowClass->icon})
         if (icon)
             return icon;
     return LoadIconA(0, IDI_APPLICATION);
 }
 
-void DrawCaptionIcon(HDC dc, HWND hwnd, const WindowRecord& window, const RECT& bar)
+void DrawCaptionIcon(HDC dc, const WindowRecord& window, const RECT& bar)
 {
     const int32_t width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
     const int32_t top = bar.top + (bar.bottom - bar.top - height) / 2;
-    DrawIconEx(dc, bar.left + 2, top, CaptionIcon(hwnd, window), width, height, 0, 0, DI_NORMAL);
+    DrawIconEx(dc, bar.left + 2, top, CaptionIcon(window), width, height, 0, 0, DI_NORMAL);
 }
 
 void DrawCaption(HDC dc, HWND hwnd, const WindowRecord& window, RECT& r, const TFrameStyle& frame)
@@ -136,10 +134,10 @@ void DrawCaption(HDC dc, HWND hwnd, const WindowRecord& window, RECT& r, const T
     const int32_t titleEnd = DrawCaptionButtons(dc, hwnd, bar, frame);
     int32_t titleStart = bar.left + 2;
     if (ShowsCaptionIcon(frame)) {
-        DrawCaptionIcon(dc, hwnd, window, bar);
+        DrawCaptionIcon(dc, window, bar);
         titleStart += GetSystemMetrics(SM_CXSMICON) + 2;
     }
-    DrawTitle(dc, hwnd, RECT{titleStart, bar.top, titleEnd - 2, bar.bottom}, frame);
+    DrawTitle(dc, window, RECT{titleStart, bar.top, titleEnd - 2, bar.bottom}, frame);
     r.top += height;
 }
 
@@ -147,11 +145,15 @@ void DrawCaption(HDC dc, HWND hwnd, const WindowRecord& window, RECT& r, const T
 
 void PaintNonClient(HWND hwnd)
 {
+    PaintNonClient(hwnd, GetActiveWindow() == TopLevelOf(hwnd));
+}
+
+void PaintNonClient(HWND hwnd, bool active)
+{
     const WindowRecord* window = FindWindowRecord(hwnd);
     if (!window)
         return;
-    const HWND top = TopLevelOf(hwnd);
-    const TFrameStyle frame{window->style, window->exStyle, GetActiveWindow() == top};
+    const TFrameStyle frame{window->style, window->exStyle, active};
     const HDC dc = GetWindowDC(hwnd);
     if (!dc)
         return;

@@ -10,6 +10,9 @@
 
 namespace detail {
 
+// In the colours of the window's activation, or of the one given
+// (WM_NCACTIVATE paints the state it announces).
 void PaintNonClient(HWND hwnd);
+void PaintNonClient(HWND hwnd, bool active);
 
 } // namespace detail

@@ -1,0 +1,343 @@
+#include "controls/ElastFrm.h"
+#include "controls/ElasticState.h"
+#include "tests/support/FormTestSupport.h"
+
+#include "platform/classes/StdCtrls.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/PointerParams.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/MessageQueue.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(ElasticRules, FontSizesRoundAnExactHalfDown)
+{
+    struct Case {
+        double Size;
+        int32_t Expected;
+    };
+    for (const Case& C : {Case{10.5, 10}, Case{10.6, 11}, Case{16.1, 16}, Case{8.0, 8}, Case{11.5, 11}})
+        EXPECT_EQ(RoundFontSize(C.Size), C.Expected) << C.Size;
+}
+
+TEST(ElasticRules, LimitsArePixelsOrPercentOfTheScreen)
+{
+    EXPECT_EQ(ResolveLimit(50, 768), 50);
+    EXPECT_EQ(ResolveLimit(-50, 768), 384);
+    EXPECT_EQ(ResolveLimit(-50, 601), 300) << "half to even";
+    EXPECT_EQ(ResolveLimit(0, 768), 0);
+}
+
+TEST(ElasticRules, ProportionsFollowTheSideThatChangedMore)
+{
+    struct Case {
+        SIZE Now;
+        SIZE Expected;
+    };
+    const SIZE Start{400, 200};
+    for (const Case& C : {Case{{500, 210}, {500, 250}},   // grown, width more
+                          Case{{410, 300}, {600, 300}},   // grown, height more
+                          Case{{300, 190}, {300, 150}},   // shrunk, width more
+                          Case{{390, 100}, {200, 100}},   // shrunk, height more
+                          Case{{420, 220}, {420, 220}}})  // equal changes
+        EXPECT_EQ(KeepProportions(Start, C.Now).cx, C.Expected.cx) << C.Now.cx << "x" << C.Now.cy;
+    EXPECT_EQ(KeepProportions(SIZE{0, 0}, SIZE{5, 6}).cy, 6) << "no start size: left alone";
+}
+
+std::span<const uint8_t> Bytes(const std::string& Text)
+{
+    return {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()};
+}
+
+TEST(ElasticStateFile, RoundTripsItsByteLayout)
+{
+    TElasticState State;
+    State.Left = 0.25;
+    State.Top = 0.5;
+    State.Width = 0.5;
+    State.Height = 0.25;
+    State.MaximumTrackWidth = -80;
+    State.Visible = {true, false, true};
+    const std::string Written = WriteElasticState(State);
+    ASSERT_EQ(Written.size(), 4u + 1 + 32 + 8 + 3);
+    EXPECT_EQ(Written.substr(0, 5), std::string("\x03\0\0\0\0", 5));
+    EXPECT_EQ(ReadElasticState(Bytes(Written), 3), State);
+
+    TElasticState Maximized;
+    Maximized.WindowState = ElasticStateMaximized;
+    Maximized.Visible = {false};
+    EXPECT_EQ(WriteElasticState(Maximized).size(), 4u + 1 + 8 + 1) << "no fractions for a maximized window";
+    EXPECT_EQ(ReadElasticState(Bytes(WriteElasticState(Maximized)), 1), Maximized);
+}
+
+TEST(ElasticStateFile, RejectsOtherCountsAndShortFiles)
+{
+    TElasticState State;
+    State.Visible = {true, true};
+    const std::string Written = WriteElasticState(State);
+    EXPECT_FALSE(ReadElasticState(Bytes(Written), 3));
+    for (std::size_t Length = 0; Length < Written.size(); ++Length)
+        EXPECT_FALSE(ReadElasticState(Bytes(Written.substr(0, Length)), 2)) << Length;
+    std::string Odd = Written;
+    Odd[4] = 7;
+    EXPECT_FALSE(ReadElasticState(Bytes(Odd), 2)) << "unknown window state";
+}
+
+TEST(ElasticStateFile, KeepsOnlyPlacementsThatFitTheScreen)
+{
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double Left, Top, Width, Height;
+        bool Kept;
+        double ExpectedLeft, ExpectedTop;
+    };
+    for (const Case& C : {Case{0.1, 0.2, 0.5, 0.5, true, 0.1, 0.2}, Case{0.9, -0.3, 0.5, 0.5, true, 0.5, 0.0},
+                          Case{0, 0, 1.0, 1.0, true, 0, 0}, Case{0, 0, 0.0, 0.5, false, 0, 0},
+                          Case{0, 0, 1.5, 0.5, false, 0, 0}, Case{0, 0, 0.5, -1, false, 0, 0},
+                          Case{NaN, 0, 0.5, 0.5, true, 0, 0}, Case{0, 0, NaN, 0.5, false, 0, 0}}) {
+        TElasticState State;
+        State.Left = C.Left;
+        State.Top = C.Top;
+        State.Width = C.Width;
+        State.Height = C.Height;
+        const auto Read = ReadElasticState(Bytes(WriteElasticState(State)), 0);
+        ASSERT_TRUE(Read);
+        EXPECT_EQ(HasPlacement(*Read), C.Kept) << C.Width << " " << C.Height;
+        if (C.Kept) {
+            EXPECT_DOUBLE_EQ(Read->Left, C.ExpectedLeft);
+            EXPECT_DOUBLE_EQ(Read->Top, C.ExpectedTop);
+        }
+    }
+}
+
+// A form designed on 1024 x 768, on the test machine's 800 x 600 screen.
+class ElastFrmTest : public FormTest {
+protected:
+    ElastFrmTest()
+    {
+        Form.SetName("JobForm");
+        Form.SetBorderStyle(bsSizeable);
+        Form.SetBounds(100, 100, 400, 300);
+        Label->SetName("Caption");
+        Label->SetAutoSize(false);
+        Label->SetBounds(100, 20, 200, 20);
+        Label->SetParent(&Form);
+        Box->SetName("Box");
+        Box->SetBounds(100, 60, 200, 100);
+        Box->SetParent(&Form);
+    }
+    TElasticForm* Elastic()
+    {
+        auto* Elastic = new TElasticForm(&Form);
+        Elastic->SetDesignFormLeft(100);
+        Elastic->SetDesignFormTop(100);
+        return Elastic;
+    }
+    void ShowActive()
+    {
+        Form.Show();
+        Pump();
+    }
+
+    TForm Form{nullptr};
+    TLabel* Label = new TLabel(&Form);
+    TTestBox* Box = new TTestBox(&Form);
+};
+
+TEST_F(ElastFrmTest, OwnerMustBeAFormWithoutAnotherOne)
+{
+    TComponent Module(nullptr);
+    try {
+        TElasticForm Wrong(&Module);
+        FAIL();
+    } catch (const EComponentError& E) {
+        EXPECT_EQ(E.Message(), "Owner of TElasticForm component must be a form");
+    }
+    Elastic();
+    try {
+        Elastic();
+        FAIL();
+    } catch (const EComponentError& E) {
+        EXPECT_EQ(E.Message(), "A TElasticForm component already exists in JobForm");
+    }
+    EXPECT_EQ(Form.ComponentCount(), 3) << "the refused one is gone";
+}
+
+TEST_F(ElastFrmTest, FirstShowConvertsTheDesignToTheScreen)
+{
+    TElasticForm* E = Elastic();
+    ShowActive();
+    EXPECT_EQ(E->Placement(), (RECT{78, 78, 78 + 312, 78 + 234})) << "312.5 rounds to even";
+    EXPECT_EQ(Form.Left(), 78);
+    EXPECT_EQ(Form.Width(), 312);
+    ASSERT_EQ(E->ManagedControls().size(), 2u);
+    EXPECT_EQ(E->Frame(1).Left, 78) << "Round(100 x 0.78125)";
+    EXPECT_TRUE(Label->Visible()) << "visibility comes back after the first rescale";
+}
+
+TEST_F(ElastFrmTest, PlacementPastTheScreenIsCentred)
+{
+    TElasticForm* E = Elastic();
+    E->SetDesignFormLeft(900);
+    E->SetDesignFormTop(-40);
+    ShowActive();
+    EXPECT_EQ(E->Placement().left, (800 - 312) / 2);
+    EXPECT_EQ(E->Placement().top, 0);
+}
+
+TEST_F(ElastFrmTest, ControlsFollowTheClientAreaUnlessSuspended)
+{
+    TElasticForm* E = Elastic();
+    ShowActive();
+    const RECT Before = Box->BoundsRect();
+    const int32_t Width = Form.ClientWidth();
+    Form.SetClientWidth(Width * 2);
+    Pump();
+    EXPECT_EQ(Box->Left(), Before.left * 2);
+    EXPECT_EQ(Box->Width(), (Before.right - Before.left) * 2);
+    EXPECT_EQ(Box->Top(), Before.top) << "the height did not change";
+
+    E->DisableScaling();
+    Form.SetClientWidth(Width);
+    Pump();
+    EXPECT_EQ(Box->Left(), Before.left * 2) << "suspended: nothing moves";
+    E->EnableScaling();
+    Form.SetClientWidth(Width + 1);
+    Form.SetClientWidth(Width);
+    Pump();
+    EXPECT_EQ(Box->BoundsRect(), Before);
+}
+
+TEST_F(ElastFrmTest, FontFollowsTheSmallerOfTheTwoRatios)
+{
+    // The reference client 290 x 76 in a sizeable frame (8 pixels wide
+    // around it), the font's reference size 8; the client doubled (the test
+    // screen is too small for 581 x 152 doubled) gives the ratios 16.2 from
+    // the outer width and 18.7 from the outer height: the smaller counts.
+    TElasticForm* E = Elastic();
+    ShowActive();
+    Form.SetClientWidth(290);
+    Form.SetClientHeight(76);
+    ASSERT_EQ(Form.Width() - Form.ClientWidth(), 8);
+    TFont Eight;
+    Eight.SetSize(8);
+    E->SetFont(&Eight);
+    E->UpdateDesignSize();
+    Form.SetClientWidth(580);
+    Form.SetClientHeight(152);
+    Pump();
+    EXPECT_EQ(E->Font()->Size(), 16);
+    EXPECT_EQ(Form.Font()->Size(), 16) << "the form's font follows";
+}
+
+TEST_F(ElastFrmTest, UpdateDesignSizeKeepsControlsWhereTheyAre)
+{
+    // A job window's Details toggle: resize with scaling off, take the new
+    // layout as the reference, then a rescale must not move anything.
+    TElasticForm* E = Elastic();
+    ShowActive();
+    E->DisableScaling();
+    Form.SetClientHeight(Form.ClientHeight() + 100);
+    Box->SetTop(Box->Top() + 50);
+    E->EnableScaling();
+    E->UpdateDesignSize();
+    const RECT Before = Box->BoundsRect();
+    for (int Toggle = 0; Toggle < 3; ++Toggle) {
+        Form.SetClientWidth(Form.ClientWidth() + 1);
+        Form.SetClientWidth(Form.ClientWidth() - 1);
+        Pump();
+    }
+    EXPECT_EQ(Box->BoundsRect(), Before);
+}
+
+TEST_F(ElastFrmTest, TwoFormsKeepTheirOwnMaximizedState)
+{
+    TElasticForm* E = Elastic();
+    TForm Other(nullptr);
+    auto* OtherElastic = new TElasticForm(&Other);
+    ShowActive();
+    Other.Show();
+    Pump();
+    Other.SetWindowState(wsMaximized);
+    Pump();
+    const RECT Before = Box->BoundsRect();
+    Form.SetClientWidth(Form.ClientWidth() + 40);
+    Pump();
+    EXPECT_NE(Box->BoundsRect(), Before) << "this form still rescales";
+    (void)E;
+    (void)OtherElastic;
+}
+
+TEST_F(ElastFrmTest, MinimumTrackLimitsReachTheWindow)
+{
+    struct Case {
+        int32_t Limit;
+        LONG Expected;
+    };
+    for (const Case& C : {Case{50, 50}, Case{-50, 300}}) {
+        TForm Each(nullptr);
+        auto* E = new TElasticForm(&Each);
+        E->SetMinimumTrackHeight(C.Limit);
+        Each.Show();
+        Pump();
+        MINMAXINFO Info{};
+        Info.ptMinTrackSize.y = 7;
+        ScopedPointerParam Param(&Info);
+        SendMessageA(Each.Handle(), WM_GETMINMAXINFO, 0, Param.Value());
+        EXPECT_EQ(Info.ptMinTrackSize.y, C.Expected);
+    }
+}
+
+TEST_F(ElastFrmTest, StateFileRemembersPlacementAndVisibility)
+{
+    const std::string File = "C:\\WINDOWS\\JOB.ELF";
+    {
+        TForm First(nullptr);
+        First.SetBounds(100, 100, 400, 300);
+        auto* Hidden = new TTestBox(&First);
+        Hidden->SetName("Hidden");
+        Hidden->SetParent(&First);
+        auto* E = new TElasticForm(&First);
+        E->SetElFrmIniFile(File);
+        First.Show();
+        Pump();
+        Hidden->Hide();
+        First.SetBounds(200, 150, 400, 300);
+        Pump();
+    }
+    ASSERT_TRUE(FileExists(File));
+    TForm Second(nullptr);
+    Second.SetBounds(100, 100, 400, 300);
+    auto* Hidden = new TTestBox(&Second);
+    Hidden->SetName("Hidden");
+    Hidden->SetParent(&Second);
+    auto* E = new TElasticForm(&Second);
+    E->SetElFrmIniFile(File);
+    Second.Show();
+    Pump();
+    EXPECT_FALSE(Hidden->Visible());
+    EXPECT_EQ(Second.Left(), 200);
+    EXPECT_EQ(Second.Top(), 150);
+}
+
+TEST_F(ElastFrmTest, FreedControlsAndImageLeaveTheComponent)
+{
+    TElasticForm* E = Elastic();
+    auto* Image = new TImage(&Form);
+    E->SetBkGrndImage(Image);
+    EXPECT_FALSE(Image->Visible());
+    ShowActive();
+    ASSERT_EQ(E->ManagedControls().size(), 2u);
+    delete Box;
+    delete Image;
+    EXPECT_EQ(E->BkGrndImage(), nullptr);
+    EXPECT_EQ(E->ManagedControls().size(), 1u);
+    Form.SetClientWidth(Form.ClientWidth() + 10);
+    Pump();
+}
+
+}  // namespace
