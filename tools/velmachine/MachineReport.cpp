@@ -130,7 +130,7 @@ bool ReportRegistryKey(std::ostream& out, const std::string& keyName)
     const std::optional<TRegistryPath> path = RegistryPathOf(keyName);
     std::optional<std::string> text;
     if (path)
-        ReadRegistry([&](RegistryDocument& registry) -> LONG {
+        ReadRegistry([&](const RegistryDocument& registry) -> LONG {
             if (const RegistryKey* key = registry.Find(*path)) {
                 RegistryDocument shown;
                 shown.Create(*path) = *key;

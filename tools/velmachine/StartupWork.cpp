@@ -47,7 +47,7 @@ std::vector<TWininitRename> WininitRenames()
 std::vector<TRunOnceCommand> RunOnceCommands()
 {
     std::vector<TRunOnceCommand> commands;
-    ReadRegistry([&](RegistryDocument& registry) -> LONG {
+    ReadRegistry([&](const RegistryDocument& registry) -> LONG {
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             if (const RegistryKey* key = registry.Find(RunOncePath(root)))
                 for (const RegistryValue& value : key->Values())

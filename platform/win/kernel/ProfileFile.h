@@ -3,7 +3,7 @@
 // the file as it is now (a missing or unreadable file reads as empty); each
 // edit re-reads the file under its lock and replaces it atomically, so
 // processes writing one file at once lose nothing. Parsed files are kept
-// between calls and reused while the file's text is unchanged.
+// between calls and reused while the file's stamp (inode, size, time) is unchanged.
 #pragma once
 
 #include "platform/win/kernel/IniDocument.h"
