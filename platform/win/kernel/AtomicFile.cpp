@@ -60,6 +60,8 @@ DWORD ReadAll(int fd, std::size_t maxSize, std::string& text, FileStamp& stamp)
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return LastErrno();
+    if (!S_ISREG(status.st_mode))
+        return ERROR_ACCESS_DENIED;
     stamp = StampOf(status);
     if (static_cast<std::size_t>(status.st_size) > maxSize)
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -172,7 +174,7 @@ DWORD ReadWholeFileStamped(const std::filesystem::path& file, std::size_t maxSiz
 {
     text.clear();
     stamp = FileStamp{};
-    const FileDescriptor in(OpenRetrying(file, O_RDONLY));
+    const FileDescriptor in(OpenRetrying(file, O_RDONLY | O_NONBLOCK));
     if (!in.IsOpen())
         return LastErrno();
     return ReadAll(in.Get(), maxSize, text, stamp);

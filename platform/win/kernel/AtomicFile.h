@@ -35,7 +35,8 @@ struct KnownFile {
 };
 
 // Reads the whole file into text. A missing file gives ERROR_FILE_NOT_FOUND
-// and an empty text; a file longer than maxSize is refused with
+// and an empty text; anything but a regular file (a FIFO, a device, a folder)
+// is refused with ERROR_ACCESS_DENIED without waiting on it; a file longer than maxSize is refused with
 // ERROR_NOT_ENOUGH_MEMORY. Returns a Windows error code.
 DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std::string& text);
 
