@@ -66,16 +66,18 @@ std::string ProfileFilePath(const std::string& fileName)
     return IsBareName(fileName) ? std::string(kWindowsFolder) + "\\" + fileName : fileName;
 }
 
-void ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read)
+DWORD ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read)
 {
     const std::string hostPath = HostPathOf(ProfileFilePath(fileName));
-    ParsedFiles::Instance().With(hostPath, [&](ParsedFiles::Entry& entry) {
+    return ParsedFiles::Instance().With(hostPath, [&](ParsedFiles::Entry& entry) {
         bool changed = false;
-        if (RefreshKnownFile(hostPath, IniDocument::MaxTextSize, entry.file, changed) != ERROR_SUCCESS)
+        const DWORD error = RefreshKnownFile(hostPath, IniDocument::MaxTextSize, entry.file, changed);
+        if (error != ERROR_SUCCESS)
             entry.document = IniDocument();
         else if (changed)
             entry.document = IniDocument(entry.file.text);
         read(entry.document);
+        return error;
     });
 }
 
