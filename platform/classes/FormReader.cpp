@@ -7,7 +7,6 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +114,7 @@ TComponent* TReader::ComponentFor(const TFormObject& Node)
         FormError(Node.Line, "Class " + Node.ClassName + " is not a component class");
     auto* Component = static_cast<TComponent*>(Class->CreateInstance(root_));
     created_.push_back(Component);
+    createdSet_.insert(Component);
     return Component;
 }
 
@@ -122,7 +122,7 @@ void TReader::BeginLoading(TComponent* Component)
 {
     Component->state_.Include(csLoading);
     Component->state_.Include(csReading);
-    if (std::find(loaded_.begin(), loaded_.end(), Component) == loaded_.end())
+    if (loadedSet_.insert(Component).second)
         loaded_.push_back(Component);
 }
 
@@ -335,14 +335,16 @@ void SetFindGlobalComponent(TFindGlobalComponent Finder)
 void TReader::Rollback()
 {
     for (TComponent* Component : loaded_)
-        if (std::find(created_.begin(), created_.end(), Component) == created_.end()) {
+        if (!createdSet_.contains(Component)) {
             Component->state_.Exclude(csLoading);
             Component->state_.Exclude(csReading);
         }
     for (auto Component = created_.rbegin(); Component != created_.rend(); ++Component)
         delete *Component;
     created_.clear();
+    createdSet_.clear();
     loaded_.clear();
+    loadedSet_.clear();
     fixups_.clear();
 }
 
