@@ -12,6 +12,7 @@
 
 class ScriptedServer {
 public:
+    // Made from plain text, so a reply can be written as a list of strings.
     struct Piece {
         Piece(std::string Text) : Text(std::move(Text)) {}
         Piece(const char* Text) : Text(Text) {}
