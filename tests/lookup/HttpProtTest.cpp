@@ -263,6 +263,15 @@ TEST_F(HttpCliTest, RelocationsAreFollowedWithinTheLimit)
     EXPECT_EQ(loop.Requests().size(), size_t(THttpCli::kMaxRelocations + 1));
 }
 
+TEST_F(HttpCliTest, AFailureAfterARelocationIsNotTheStaleRelocation)
+{
+    ScriptedServer silent({ScriptedServer::Reply{}});
+    ScriptedServer server({{"HTTP/1.0 302 Found\r\nLocation: " + Url(silent, "/gone") + "\r\n\r\n"}});
+    EXPECT_EQ(RunGet(Url(server, "/")), "Connection closed before any reply");
+    EXPECT_EQ(http.StatusCode(), 404);
+    EXPECT_EQ(silent.Requests().size(), 1u);
+}
+
 TEST_F(HttpCliTest, PostRelocatedBy303IsRepeatedAsGet)
 {
     ScriptedServer server({{"HTTP/1.0 303 See Other\r\nLocation: /result\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\ndone"}});
