@@ -222,9 +222,8 @@ void THttpCli::StartRequest(THttpRequest Rq)
     authenticateValues_.Clear();
     requestKind_ = method_ = Rq;
     requestErrorCode_ = 0;
-    statusCode_ = 0;
-    reasonPhrase_.clear();
-    docBytesReceived_ = bodyBytesSent_ = 0;
+    bodyBytesSent_ = 0;
+    ResetReply();
     relocations_ = 0;
     relocating_ = false;
     viaProxy_ = !Proxy.empty();
@@ -239,9 +238,25 @@ void THttpCli::BeginConnection()
 {
     connected_ = sending_ = headerStarted_ = docStarted_ = false;
     lines_.TakeRest();
+    ResetReply();
     RestartSilenceTimer();
     SetState(hsResolving);
     socket_.LookupHost(target_.Hostname);
+}
+
+// What one connection's reply sets: nothing of an earlier reply (a
+// relocation's 302) stays when this one fails.
+void THttpCli::ResetReply()
+{
+    statusCode_ = 0;
+    reasonPhrase_.clear();
+    contentLength_ = -1;
+    contentType_.clear();
+    docBytesReceived_ = 0;
+    headerBudget_ = {};
+    chunked_ = false;
+    chunks_ = {};
+    failed_ = false;
 }
 
 void THttpCli::RestartSilenceTimer()
@@ -348,7 +363,7 @@ void THttpCli::DataAvailable()
 {
     char buffer[kChunkSize];
     int32_t got = socket_.Receive(buffer, kChunkSize - 1);
-    if (got <= 0)
+    if (got <= 0 || failed_)
         return;
     RestartSilenceTimer();
     if (state_ == hsReadingBody) {
@@ -361,7 +376,7 @@ void THttpCli::DataAvailable()
         Fail("Reply header line too long");
         return;
     }
-    while (state_ == hsReadingHeader) {
+    while (state_ == hsReadingHeader && !failed_) {
         std::optional<std::string> line = lines_.NextLine();
         if (!line)
             break;
@@ -371,6 +386,11 @@ void THttpCli::DataAvailable()
 
 void THttpCli::HeaderLine(const std::string& Line)
 {
+    if (!headerBudget_.Take(Line.size())) {
+        Fail("Reply header too large (over " + std::to_string(THttpHeaderBudget::kMaxLines) + " lines or " +
+             std::to_string(THttpHeaderBudget::kMaxBytes / 1024) + " KB)");
+        return;
+    }
     if (!headerStarted_) {
         headerStarted_ = true;
         if (OnHeaderBegin)
@@ -390,7 +410,7 @@ void THttpCli::HeaderLine(const std::string& Line)
         replyHeaderLines_.Add(Line);
         if (std::optional<THttpHeaderField> field = ParseHeaderField(Line))
             HeaderField(*field);
-        if (state_ != hsReadingHeader)
+        if (state_ != hsReadingHeader || failed_)
             return;
     }
     if (OnHeaderData)
@@ -404,7 +424,7 @@ void THttpCli::HeaderField(const THttpHeaderField& Field)
     if (Field.Name == "location") {
         Relocate(Field.Value);
     } else if (Field.Name == "content-length") {
-        std::optional<int32_t> length = ParseContentLength(Field.Value);
+        std::optional<int64_t> length = ParseContentLength(Field.Value);
         if (!length)
             Fail("Invalid content length from the server");
         else
@@ -413,7 +433,18 @@ void THttpCli::HeaderField(const THttpHeaderField& Field)
         contentType_ = Field.Value;
     } else if (Field.Name == "www-authenticate") {
         authenticateValues_.Add(Field.Value);
+    } else if (Field.Name == "transfer-encoding") {
+        TransferEncoding(Field.Value);
     }
+}
+
+void THttpCli::TransferEncoding(const std::string& Value)
+{
+    const std::string coding = LowerCase(Value);
+    if (coding == "chunked")
+        chunked_ = true;
+    else if (coding != "identity")
+        Fail("Unsupported transfer encoding from the server");
 }
 
 void THttpCli::HeaderEnd()
@@ -434,6 +465,30 @@ void THttpCli::HeaderEnd()
 
 void THttpCli::BodyData(const char* Data, int32_t Len)
 {
+    if (failed_)
+        return;
+    if (chunked_)
+        ChunkedData(Data, Len);
+    else
+        DocumentData(Data, Len);
+}
+
+// The framing is taken off; the last chunk ends the connection.
+void THttpCli::ChunkedData(const char* Data, int32_t Len)
+{
+    std::string document;
+    if (!chunks_.Decode(std::string_view(Data, size_t(Len)), document)) {
+        Fail("Invalid chunked document from the server: " + chunks_.Error());
+        return;
+    }
+    if (!document.empty())
+        DocumentData(document.data(), int32_t(document.size()));
+    if (chunks_.Finished() && !failed_ && socket_.State() != wsClosed)
+        socket_.Close();
+}
+
+void THttpCli::DocumentData(const char* Data, int32_t Len)
+{
     if (!docStarted_) {
         docStarted_ = true;
         if (OnDocBegin)
@@ -453,6 +508,10 @@ void THttpCli::Relocate(const std::string& Location)
         return;
     }
     THttpUrlParts parts = ParseURL(Location);
+    if (!parts.Proto.empty() && LowerCase(parts.Proto) != "http") {
+        Fail("Relocation to an unsupported protocol (" + parts.Proto + ")");
+        return;
+    }
     if (!parts.Host.empty() && !parts.Path.empty()) {
         target_ = TargetOf(Location);
     } else {
@@ -480,16 +539,49 @@ void THttpCli::SessionClosed()
         return;
     }
     connected_ = false;
+    if (failed_) {
+        EndRequest();
+        return;
+    }
+    if (std::string unfinished = UnfinishedReply(); !unfinished.empty()) {
+        MarkFailed(unfinished);
+        EndRequest();
+        return;
+    }
     if (docStarted_ && OnDocEnd)
         OnDocEnd(this);
     EndRequest();
 }
 
-void THttpCli::Fail(const std::string& Reason)
+// Why the reply is not whole when the connection closes; empty when it is.
+std::string THttpCli::UnfinishedReply() const
 {
+    if (state_ == hsReadingHeader && !headerStarted_)
+        return "Connection closed before any reply";
+    if (state_ == hsReadingHeader && statusCode_ < 400)
+        return "Connection closed before the end of the reply header";
+    if (state_ != hsReadingBody)
+        return "";
+    if (chunked_)
+        return chunks_.Finished() ? "" : "Connection closed before the end of the chunked document";
+    bool bodyExpected = method_ != httpHEAD && statusCode_ >= 200 && statusCode_ != 204 && statusCode_ != 304;
+    if (bodyExpected && contentLength_ >= 0 && docBytesReceived_ < contentLength_)
+        return "Connection closed after " + std::to_string(docBytesReceived_) + " of " +
+               std::to_string(contentLength_) + " bytes of the document";
+    return "";
+}
+
+void THttpCli::MarkFailed(const std::string& Reason)
+{
+    failed_ = true;
     statusCode_ = 404;
     reasonPhrase_ = Reason;
     relocating_ = false;
+}
+
+void THttpCli::Fail(const std::string& Reason)
+{
+    MarkFailed(Reason);
     if (socket_.State() != wsClosed)
         socket_.Close(); // its close ends the request
     else

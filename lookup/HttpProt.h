@@ -7,6 +7,7 @@
 #pragma once
 
 #include "lookup/HiddenWindow.h"
+#include "lookup/HttpChunks.h"
 #include "lookup/HttpReply.h"
 #include "lookup/WSocket.h"
 #include "platform/rtl/DateTime.h"
@@ -81,10 +82,11 @@ public:
     THttpState RequestState() const { return state_; }
     int32_t StatusCode() const { return statusCode_; }
     const std::string& ReasonPhrase() const { return reasonPhrase_; }
-    int32_t ContentLength() const { return contentLength_; }
+    // -1 while the reply has announced none.
+    int64_t ContentLength() const { return contentLength_; }
     const std::string& ContentType() const { return contentType_; }
-    int32_t DocBytesReceived() const { return docBytesReceived_; }
-    int32_t BodyBytesSent() const { return bodyBytesSent_; }
+    int64_t DocBytesReceived() const { return docBytesReceived_; }
+    int64_t BodyBytesSent() const { return bodyBytesSent_; }
     TStrings& ReplyHeaderLines() { return replyHeaderLines_; }
     TStrings& AuthenticateValues() { return authenticateValues_; }
     const std::string& LocalDocName() const { return localDocName_; }
@@ -108,6 +110,7 @@ private:
     void SetState(THttpState NewState);
     Target TargetOf(const std::string& Url) const;
     void BeginConnection();
+    void ResetReply();
     void DnsLookupDone(uint16_t Error);
     void SessionConnected(uint16_t Error);
     void SessionClosed();
@@ -116,9 +119,15 @@ private:
     void HeaderField(const THttpHeaderField& Field);
     void HeaderEnd();
     void BodyData(const char* Data, int32_t Len);
+    void ChunkedData(const char* Data, int32_t Len);
+    void DocumentData(const char* Data, int32_t Len);
+    void TransferEncoding(const std::string& Value);
+    std::string UnfinishedReply() const;
     void SendRequestHeader();
     void SendBodyChunk();
     void Relocate(const std::string& Location);
+    void MarkFailed(const std::string& Reason);
+    // Marks the request failed and ends it (through the socket's close).
     void Fail(const std::string& Reason);
     void EndRequest();
     void RestartSilenceTimer();
@@ -141,14 +150,19 @@ private:
     bool viaProxy_ = false;
     int32_t statusCode_ = 0;
     std::string reasonPhrase_;
-    int32_t contentLength_ = 0;
+    int64_t contentLength_ = -1;
     std::string contentType_;
-    int32_t docBytesReceived_ = 0;
-    int32_t bodyBytesSent_ = 0;
-    int32_t bodyStart_ = 0;
+    int64_t docBytesReceived_ = 0;
+    int64_t bodyBytesSent_ = 0;
+    int64_t bodyStart_ = 0;
     TStringList replyHeaderLines_;
     TStringList authenticateValues_;
     std::string localDocName_;
     uint16_t requestErrorCode_ = 0;
     THttpLineSplitter lines_;
+    THttpHeaderBudget headerBudget_;
+    bool chunked_ = false;
+    THttpChunkDecoder chunks_;
+    // Set by Fail: nothing more of the reply is read or delivered.
+    bool failed_ = false;
 };

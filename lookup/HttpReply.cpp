@@ -54,6 +54,13 @@ std::string THttpLineSplitter::TakeRest()
     return rest;
 }
 
+bool THttpHeaderBudget::Take(size_t LineLength)
+{
+    bytes_ += LineLength + 1;
+    ++lines_;
+    return bytes_ <= kMaxBytes && lines_ <= kMaxLines;
+}
+
 std::optional<THttpStatusLine> ParseStatusLine(const std::string& Line)
 {
     if (Line.size() < 12 || (Line.compare(0, 8, "HTTP/1.0") != 0 && Line.compare(0, 8, "HTTP/1.1") != 0) ||
@@ -75,9 +82,9 @@ std::optional<THttpHeaderField> ParseHeaderField(const std::string& Line)
                             WithoutBlanks(std::string_view(Line).substr(colon + 1))};
 }
 
-std::optional<int32_t> ParseContentLength(const std::string& Value)
+std::optional<int64_t> ParseContentLength(const std::string& Value)
 {
-    if (Value.empty() || Value.size() > 10)
+    if (Value.empty() || Value.size() > 18)
         return std::nullopt;
     int64_t number = 0;
     for (char c : Value) {
@@ -85,7 +92,5 @@ std::optional<int32_t> ParseContentLength(const std::string& Value)
             return std::nullopt;
         number = number * 10 + (c - '0');
     }
-    if (number > 0x7FFFFFFF)
-        return std::nullopt;
-    return int32_t(number);
+    return number;
 }

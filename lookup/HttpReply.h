@@ -26,6 +26,21 @@ private:
     size_t start_ = 0;
 };
 
+// Bounds a whole reply header, however its lines are cut: at most kMaxLines
+// lines of kMaxBytes in all.
+class THttpHeaderBudget {
+public:
+    static constexpr size_t kMaxBytes = 256 * 1024;
+    static constexpr size_t kMaxLines = 1000;
+
+    // Counts one line (its end included); false once the header is past a bound.
+    bool Take(size_t LineLength);
+
+private:
+    size_t bytes_ = 0;
+    size_t lines_ = 0;
+};
+
 struct THttpStatusLine {
     int32_t StatusCode = 0;
     std::string ReasonPhrase;
@@ -43,5 +58,5 @@ struct THttpHeaderField {
 // "Name: value", optional blanks after the colon. Nothing without a colon.
 std::optional<THttpHeaderField> ParseHeaderField(const std::string& Line);
 
-// A decimal content length; nothing for anything else (or one past 2^31 - 1).
-std::optional<int32_t> ParseContentLength(const std::string& Value);
+// A decimal content length of at most 18 digits; nothing for anything else.
+std::optional<int64_t> ParseContentLength(const std::string& Value);

@@ -67,7 +67,7 @@ public:
     const std::string& DnsResult() const { return dnsResult_; }
     TStrings& DnsResultList() { return dnsResultList_; }
     TSocketState State() const { return state_; }
-    int32_t ReadCount() const { return readCount_; }
+    int64_t ReadCount() const { return readCount_; }
     // Bytes waiting in the socket; -1 (and LastError) on failure.
     int32_t RcvdCount();
     int32_t LastError() const { return lastError_; }
@@ -184,7 +184,7 @@ private:
     std::string dnsResult_;
     TStringList dnsResultList_;
     TSocketState state_ = wsClosed;
-    int32_t readCount_ = 0;
+    int64_t readCount_ = 0;
     int32_t lastError_ = 0;
     bool allSent_ = true;
     bool paused_ = false;

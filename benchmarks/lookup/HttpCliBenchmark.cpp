@@ -120,7 +120,7 @@ void Fetch50MB_HttpCli(benchmark::State& state)
     http.URL = Server().Url("/big");
     for (auto _ : state) {
         http.Get();
-        if (http.DocBytesReceived() != int32_t(kBigBody))
+        if (http.DocBytesReceived() != int64_t(kBigBody))
             state.SkipWithError("short body");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBigBody));

@@ -8,9 +8,13 @@
 
 namespace {
 
+// Items are unique; the search runs from the back, where removals mostly are
+// (an owner destroys its components the last first).
 void Erase(std::vector<TComponent*>& List, TComponent* Item)
 {
-    List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+    const auto Found = std::find(List.rbegin(), List.rend(), Item);
+    if (Found != List.rend())
+        List.erase(std::next(Found).base());
 }
 
 bool Contains(const std::vector<TComponent*>& List, TComponent* Item)
@@ -81,8 +85,11 @@ void TComponent::SetName(const std::string& NewName)
         return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
-    if (owner_)
+    if (owner_) {
         owner_->ValidateRename(this, name_, NewName);
+        owner_->componentNames_.Remove(name_, this);
+        owner_->componentNames_.Add(NewName, this);
+    }
     name_ = NewName;
 }
 
@@ -98,12 +105,7 @@ void TComponent::SetDesigning(bool Value)
 
 TComponent* TComponent::FindComponent(std::string_view AName) const
 {
-    if (AName.empty())
-        return nullptr;
-    for (TComponent* Owned : components_)
-        if (SameText(Owned->name_, AName))
-            return Owned;
-    return nullptr;
+    return componentNames_.Find(AName);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
@@ -199,8 +201,12 @@ void TComponent::Loaded()
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    if (Operation == opRemove)
-        DropFreeNotification(AComponent);
+    // Only removals travel down to the owned components: they may hold
+    // references to clear. An insertion is the owner's news alone, so
+    // reading n siblings costs n calls, not n * n.
+    if (Operation != opRemove)
+        return;
+    DropFreeNotification(AComponent);
     NotifyOwned(AComponent, Operation);
 }
 
@@ -217,12 +223,14 @@ void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurNa
 void TComponent::Insert(TComponent* AComponent)
 {
     components_.push_back(AComponent);
+    componentNames_.Add(AComponent->name_, AComponent);
     AComponent->owner_ = this;
 }
 
 void TComponent::Remove(TComponent* AComponent)
 {
     Erase(components_, AComponent);
+    componentNames_.Remove(AComponent->name_, AComponent);
     AComponent->owner_ = nullptr;
 }
 

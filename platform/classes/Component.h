@@ -1,9 +1,11 @@
 // TComponent: a named, owned object. An owner deletes the components it owns;
-// every component it owns hears (Notification) when one is inserted or
-// removed, and components linked with FreeNotification hear when the other is
-// destroyed, so no component keeps a reference to a destroyed one.
+// it hears (Notification) when one is inserted, every component it owns hears
+// when one is removed, and components linked with FreeNotification hear when
+// the other is destroyed, so no component keeps a reference to a destroyed
+// one. Owned components are found by name through an index.
 #pragma once
 
+#include "platform/classes/ComponentNames.h"
 #include "platform/classes/MetaClass.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Persistent.h"
@@ -100,9 +102,10 @@ protected:
     // Runs once after a form file has been read completely and its references
     // fixed up; clears csLoading.
     virtual void Loaded();
-    // Called for every insertion into and removal from this component's owner
-    // tree and by free-notification partners; overrides call the inherited one
-    // and clear the references they hold to a removed component.
+    // Called on the owner for an insertion, for every removal from this
+    // component's owner tree, and by free-notification partners; overrides
+    // call the inherited one and clear the references they hold to a removed
+    // component.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
                                 const std::string& NewName);
@@ -118,6 +121,7 @@ private:
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    TComponentNames componentNames_;
     std::vector<TComponent*> freeNotifies_;
     std::vector<std::pair<std::string, std::string>> eventMethods_;
     std::string name_;

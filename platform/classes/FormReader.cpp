@@ -9,7 +9,6 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/UpdateScope.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -114,6 +113,7 @@ TComponent* TReader::ComponentFor(const TFormObject& Node)
         FormError(Node.Line, "Class " + Node.ClassName + " is not a component class");
     auto* Component = static_cast<TComponent*>(Class->CreateInstance(root_));
     created_.push_back(Component);
+    createdSet_.insert(Component);
     return Component;
 }
 
@@ -121,7 +121,7 @@ void TReader::BeginLoading(TComponent* Component)
 {
     Component->state_.Include(csLoading);
     Component->state_.Include(csReading);
-    if (std::find(loaded_.begin(), loaded_.end(), Component) == loaded_.end())
+    if (loadedSet_.insert(Component).second)
         loaded_.push_back(Component);
 }
 
@@ -328,14 +328,16 @@ void SetFindGlobalComponent(TFindGlobalComponent Finder)
 void TReader::Rollback()
 {
     for (TComponent* Component : loaded_)
-        if (std::find(created_.begin(), created_.end(), Component) == created_.end()) {
+        if (!createdSet_.contains(Component)) {
             Component->state_.Exclude(csLoading);
             Component->state_.Exclude(csReading);
         }
     for (auto Component = created_.rbegin(); Component != created_.rend(); ++Component)
         delete *Component;
     created_.clear();
+    createdSet_.clear();
     loaded_.clear();
+    loadedSet_.clear();
     fixups_.clear();
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class TCollection;
@@ -80,8 +81,11 @@ private:
     void CheckAllRead(const TFormProperty& Property);
 
     std::string text_;
+    // In the order read, and as a set to tell whether one is there already.
     std::vector<TComponent*> loaded_;
+    std::unordered_set<TComponent*> loadedSet_;
     std::vector<TComponent*> created_;
+    std::unordered_set<TComponent*> createdSet_;
     std::vector<TFixup> fixups_;
     int32_t line_ = 0;
     // The extra-data property being offered to DefineProperty.

@@ -2,7 +2,7 @@
 // for byte, the replies' parsing, relocations, failures and time-outs.
 #include "lookup/HttpProt.h"
 
-#include "ScriptedServer.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
 #include "TinyProxy.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
@@ -74,7 +74,7 @@ TEST_F(HttpCliTest, ReplyShapes)
         {"header split across reads", {"HTTP/1.0 200 OK\r\nContent-Le", "ngth:3\r\n", "\r\nabc"}, 200, "abc"},
         {"no content length, body until close", {"HTTP/1.0 200 OK\r\n\r\n", "part one,", " part two"}, 200,
          "part one, part two"},
-        {"closed before any status line", {}, 0, ""},
+        {"closed before any status line", {}, 404, ""},
     };
     for (const Case& c : cases) {
         document.SetSize(0);
@@ -118,11 +118,86 @@ TEST_F(HttpCliTest, BadRepliesEndTheRequestAsAFailure)
     }
 }
 
+// Replies a hostile or broken server may send: each ends in a clear failure
+// (or, for a chunked document, in the document without its framing), with no
+// document delivered past the failure and nothing requested elsewhere.
+TEST_F(HttpCliTest, HostileReplies)
+{
+    using Piece = ScriptedServer::Piece;
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string tooLarge = "Reply header too large (over 1000 lines or 256 KB)";
+    struct Case {
+        const char* name;
+        ScriptedServer::Reply reply;
+        std::string reason;
+        std::string document;
+    } cases[] = {
+        {"endless header lines", {ok, Piece::Repeated("X-Filler: more\r\n", uint64_t(1) << 40)}, tooLarge, ""},
+        {"header of long lines", {ok, Piece::Repeated("X: " + std::string(8000, 'x') + "\r\n", 40)}, tooLarge, ""},
+        {"body shorter than its length", {ok + "Content-Length: 100\r\n\r\nonly part"},
+         "Connection closed after 9 of 100 bytes of the document", "only part"},
+        {"closed inside the header", {ok + "Content-Type: text/plain\r\n"},
+         "Connection closed before the end of the reply header", ""},
+        {"relocation to https", {"HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1/x\r\n\r\n"},
+         "Relocation to an unsupported protocol (https)", ""},
+        {"relocation to ftp", {"HTTP/1.0 301 Moved\r\nLocation: ftp://127.0.0.1:21/pub\r\n\r\n"},
+         "Relocation to an unsupported protocol (ftp)", ""},
+        {"relocation to a file", {"HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"},
+         "Relocation to an unsupported protocol (file)", ""},
+        {"chunked document", {chunked + "5\r\nhello\r\n6;name=value\r\n world\r\n0\r\nX-Sum: 1\r\n\r\n"}, "",
+         "hello world"},
+        {"chunked, split anywhere", {chunked + "5\r", "\nhel", "lo\r\n0\r\n", "\r\n"}, "", "hello"},
+        {"chunk size not a number", {chunked + "zz\r\nhello\r\n0\r\n\r\n"},
+         "Invalid chunked document from the server: Invalid chunk size", ""},
+        {"chunk too large", {chunked + "FFFFFFFFFFFF\r\nhello"},
+         "Invalid chunked document from the server: Chunk too large", ""},
+        {"chunk longer than its size", {chunked + "2\r\nhello\r\n0\r\n\r\n"},
+         "Invalid chunked document from the server: Chunk longer than its size", ""},
+        {"chunked document cut short", {chunked + "5\r\nhel"},
+         "Connection closed before the end of the chunked document", "hel"},
+        {"unknown transfer encoding", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nbody"},
+         "Unsupported transfer encoding from the server", ""},
+        {"invalid content length, body after it", {ok + "Content-Length: lots\r\n\r\nbody"},
+         "Invalid content length from the server", ""},
+        {"invalid status line, body after it", {"SMTP ready\r\n\r\nbody"}, "Invalid reply from the server", ""},
+    };
+    for (const Case& c : cases) {
+        document.SetSize(0);
+        int32_t docEvents = 0;
+        http.OnDocBegin = http.OnDocEnd = [&](TObject*) { ++docEvents; };
+        http.OnDocData = [&](TObject*, const char*, int32_t) { ++docEvents; };
+        ScriptedServer server({c.reply, {"HTTP/1.0 200 OK\r\n\r\nsecond request"}});
+        EXPECT_EQ(RunGet(Url(server, "/")), c.reason) << c.name;
+        EXPECT_EQ(document.DataString(), c.document) << c.name;
+        EXPECT_EQ(docEvents > 0, !c.document.empty()) << c.name;
+        EXPECT_EQ(server.Requests().size(), 1u) << c.name;
+        EXPECT_EQ(http.RequestState(), hsIdle) << c.name;
+    }
+}
+
+// A document past 2^31 bytes, streamed and counted rather than stored: the
+// length, the document's count and the socket's count are 64-bit.
+TEST_F(HttpCliTest, ThreeGibibyteDocumentIsCountedIn64Bits)
+{
+    constexpr int64_t kSize = int64_t(3) << 30;
+    const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kSize) + "\r\n\r\n";
+    const std::string unit(64 << 10, 'b');
+    ScriptedServer server({{header, ScriptedServer::Piece::Repeated(unit, uint64_t(kSize) / unit.size())}});
+    http.DocumentStream = nullptr;
+    int64_t socketCount = 0;
+    http.OnDocEnd = [&](TObject*) { socketCount = http.CtrlSocket().ReadCount(); };
+    EXPECT_EQ(RunGet(Url(server, "/big")), "");
+    EXPECT_EQ(http.ContentLength(), kSize);
+    EXPECT_EQ(http.DocBytesReceived(), kSize);
+    EXPECT_EQ(socketCount, kSize + int64_t(header.size()));
+}
+
 TEST_F(HttpCliTest, ReasonPhraseStartsEmptyForEachRequest)
 {
     ScriptedServer first({{"HTTP/1.0 200 Old Reason\r\n\r\n"}});
     RunGet(Url(first, "/"));
-    ScriptedServer second({ScriptedServer::Reply{}});
+    ScriptedServer second({{"HTTP/1.0 200\r\n\r\n"}});
     RunGet(Url(second, "/"));
     EXPECT_EQ(http.ReasonPhrase(), "");
 }
@@ -186,6 +261,15 @@ TEST_F(HttpCliTest, RelocationsAreFollowedWithinTheLimit)
         7, ScriptedServer::Reply{"HTTP/1.0 302 Moved\r\nLocation: /again\r\n\r\n"}));
     EXPECT_EQ(RunGet(Url(loop, "/")), "Too many relocations");
     EXPECT_EQ(loop.Requests().size(), size_t(THttpCli::kMaxRelocations + 1));
+}
+
+TEST_F(HttpCliTest, AFailureAfterARelocationIsNotTheStaleRelocation)
+{
+    ScriptedServer silent({ScriptedServer::Reply{}});
+    ScriptedServer server({{"HTTP/1.0 302 Found\r\nLocation: " + Url(silent, "/gone") + "\r\n\r\n"}});
+    EXPECT_EQ(RunGet(Url(server, "/")), "Connection closed before any reply");
+    EXPECT_EQ(http.StatusCode(), 404);
+    EXPECT_EQ(silent.Requests().size(), 1u);
 }
 
 TEST_F(HttpCliTest, PostRelocatedBy303IsRepeatedAsGet)

@@ -64,7 +64,9 @@ TEST(HttpReplyTest, FieldsAndLengths)
 
     EXPECT_EQ(ParseContentLength("0"), 0);
     EXPECT_EQ(ParseContentLength("2147483647"), 2147483647);
-    EXPECT_FALSE(ParseContentLength("2147483648"));
+    EXPECT_EQ(ParseContentLength("3221225472"), int64_t(3) << 30) << "a 3 GiB document";
+    EXPECT_EQ(ParseContentLength("999999999999999999"), 999999999999999999);
+    EXPECT_FALSE(ParseContentLength("1000000000000000000")) << "19 digits could pass 2^63";
     EXPECT_FALSE(ParseContentLength("12a"));
     EXPECT_FALSE(ParseContentLength(""));
 }

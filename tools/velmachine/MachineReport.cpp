@@ -129,8 +129,8 @@ bool ReportRegistryKey(std::ostream& out, const std::string& keyName)
 {
     const std::optional<TRegistryPath> path = RegistryPathOf(keyName);
     std::optional<std::string> text;
-    if (path)
-        ReadRegistry([&](RegistryDocument& registry) -> LONG {
+    if (path) {
+        const LONG error = ReadRegistry([&](const RegistryDocument& registry) -> LONG {
             if (const RegistryKey* key = registry.Find(*path)) {
                 RegistryDocument shown;
                 shown.Create(*path) = *key;
@@ -138,6 +138,9 @@ bool ReportRegistryKey(std::ostream& out, const std::string& keyName)
             }
             return ERROR_SUCCESS;
         });
+        if (error != ERROR_SUCCESS)
+            throw EMachineError("The registry can't be read (error " + std::to_string(error) + ")");
+    }
     if (!text) {
         out << "No registry key " << keyName << "\n";
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/ProfileFile.h"
 #include "platform/win/kernel/RegistryApi.h"
 #include "platform/win/kernel/RegistryStore.h"
@@ -25,6 +26,12 @@ std::string StringOf(const RegistryValue& value)
     return value.data.substr(0, end);
 }
 
+void ThrowUnlessRead(DWORD error, const std::string& what)
+{
+    if (error != ERROR_SUCCESS)
+        throw EMachineError(what + " can't be read (error " + std::to_string(error) + ")");
+}
+
 } // namespace
 
 std::string WininitPath()
@@ -35,19 +42,20 @@ std::string WininitPath()
 std::vector<TWininitRename> WininitRenames()
 {
     std::vector<TWininitRename> renames;
-    ReadProfileFile("WININIT.INI", [&](const IniDocument& ini) {
+    const DWORD error = ReadProfileFile("WININIT.INI", [&](const IniDocument& ini) {
         for (const std::string& entry : ini.SectionEntries("Rename")) {
             const size_t equals = entry.find('=');
             renames.push_back({Trim(entry.substr(0, equals)), Trim(entry.substr(equals + 1))});
         }
     });
+    ThrowUnlessRead(error, WininitPath());
     return renames;
 }
 
 std::vector<TRunOnceCommand> RunOnceCommands()
 {
     std::vector<TRunOnceCommand> commands;
-    ReadRegistry([&](RegistryDocument& registry) -> LONG {
+    const LONG error = ReadRegistry([&](const RegistryDocument& registry) -> LONG {
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             if (const RegistryKey* key = registry.Find(RunOncePath(root)))
                 for (const RegistryValue& value : key->Values())
@@ -55,6 +63,7 @@ std::vector<TRunOnceCommand> RunOnceCommands()
                         commands.push_back({root, value.name, StringOf(value)});
         return ERROR_SUCCESS;
     });
+    ThrowUnlessRead(static_cast<DWORD>(error), "The registry");
     return commands;
 }
 

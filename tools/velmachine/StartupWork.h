@@ -15,6 +15,7 @@ struct TWininitRename {
     std::string source;
 };
 
+// Throws EMachineError when the file exists but can't be read.
 std::vector<TWininitRename> WininitRenames();
 // "C:\WINDOWS\WININIT.INI".
 std::string WininitPath();
@@ -27,5 +28,6 @@ struct TRunOnceCommand {
     std::string command;
 };
 
+// Throws EMachineError when the registry can't be read.
 std::vector<TRunOnceCommand> RunOnceCommands();
 bool DeleteRunOnceCommand(const TRunOnceCommand& command);

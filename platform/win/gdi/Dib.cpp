@@ -139,6 +139,8 @@ TSurface DecodeDib(const TDibLayout& layout, std::span<const uint8_t> bits)
     }
     if (bits.size() < layout.ImageSize())
         Invalid();
+    if (surface.Stride() == 0)  // an empty image has no rows to copy
+        return surface;
     for (int32_t y = 0; y < layout.height; ++y) {
         const int32_t sourceRow = layout.topDown ? y : layout.height - 1 - y;
         std::memcpy(surface.Row(y), bits.data() + size_t(sourceRow) * surface.Stride(), surface.Stride());
@@ -149,6 +151,8 @@ TSurface DecodeDib(const TDibLayout& layout, std::span<const uint8_t> bits)
 std::vector<uint8_t> BottomUpBits(const TSurface& surface)
 {
     std::vector<uint8_t> bits(size_t(surface.Stride()) * size_t(surface.Height()));
+    if (bits.empty())
+        return bits;
     for (int32_t y = 0; y < surface.Height(); ++y)
         std::memcpy(bits.data() + size_t(surface.Height() - 1 - y) * surface.Stride(), surface.Row(y),
                     surface.Stride());
@@ -212,7 +216,7 @@ int32_t GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BI
     if (wantedWidth != surface.Width() || start >= UINT(surface.Height()))
         return 0;
     const UINT count = std::min<UINT>(lines, UINT(surface.Height()) - start);
-    for (UINT line = 0; line < count; ++line) {
+    for (UINT line = 0; line < count && converted.Stride() > 0; ++line) {
         const UINT scan = start + line;
         const int32_t row = topDown ? int32_t(scan) : surface.Height() - 1 - int32_t(scan);
         std::memcpy(static_cast<uint8_t*>(bits) + size_t(line) * converted.Stride(), converted.Row(row),
@@ -243,7 +247,7 @@ int32_t SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
                                 : header.biSizeImage;
         const TSurface decoded = ConvertSurface(
             DecodeDib(layout, std::span<const uint8_t>(static_cast<const uint8_t*>(bits), size)), surface.Format());
-        for (UINT line = 0; line < count; ++line) {
+        for (UINT line = 0; line < count && surface.Stride() > 0; ++line) {
             const UINT scan = start + line;
             const int32_t row = topDown ? int32_t(scan) : surface.Height() - 1 - int32_t(scan);
             const int32_t from = topDown ? int32_t(line) : int32_t(count) - 1 - int32_t(line);

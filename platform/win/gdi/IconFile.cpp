@@ -53,7 +53,7 @@ TIconImage ReadIconImage(std::span<const uint8_t> dib)
     const uint64_t colours = bitCount <= 8 ? (used ? used : (uint64_t(1) << bitCount)) : 0;
     const uint64_t maskStart = headerSize + colours * 4 + uint64_t(RowStride(width, bitCount)) * uint64_t(height);
     const uint32_t maskStride = RowStride(width, 1);
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = 0; y < height && maskStride > 0; ++y) {
         const auto row = source.Bytes(maskStart + uint64_t(height - 1 - y) * maskStride, maskStride);
         if (!row)
             Invalid();

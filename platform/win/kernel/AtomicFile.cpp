@@ -48,11 +48,21 @@ int OpenRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0)
     return fd;
 }
 
-DWORD ReadAll(int fd, std::size_t maxSize, std::string& text)
+FileStamp StampOf(const struct stat& status)
+{
+    return FileStamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                     static_cast<std::int64_t>(status.st_size),
+                     static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+DWORD ReadAll(int fd, std::size_t maxSize, std::string& text, FileStamp& stamp)
 {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return LastErrno();
+    if (!S_ISREG(status.st_mode))
+        return ERROR_ACCESS_DENIED;
+    stamp = StampOf(status);
     if (static_cast<std::size_t>(status.st_size) > maxSize)
         return ERROR_NOT_ENOUGH_MEMORY;
     text.resize(static_cast<std::size_t>(status.st_size));
@@ -71,7 +81,7 @@ DWORD ReadAll(int fd, std::size_t maxSize, std::string& text)
     return ERROR_SUCCESS;
 }
 
-DWORD WriteAll(int fd, const std::string& text)
+DWORD WriteAll(int fd, const std::string& text, FileStamp& written)
 {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -82,21 +92,34 @@ DWORD WriteAll(int fd, const std::string& text)
             return LastErrno();
         done += static_cast<std::size_t>(put);
     }
-    return ::fsync(fd) == 0 ? ERROR_SUCCESS : LastErrno();
+    struct stat status {};
+    if (::fsync(fd) != 0 || ::fstat(fd, &status) != 0)
+        return LastErrno();
+    written = StampOf(status);
+    return ERROR_SUCCESS;
+}
+
+bool IsReadOnly(const struct stat& status)
+{
+    return (status.st_mode & 0222) == 0;
 }
 
 // Writes text to the temporary file with the permissions of the file it will
 // replace (a new file gets the process's default ones).
-DWORD WriteTemporary(const std::filesystem::path& temporary, const std::filesystem::path& file, const std::string& text)
+DWORD WriteTemporary(const std::filesystem::path& temporary, const std::filesystem::path& file, const std::string& text,
+                     FileStamp& written)
 {
+    struct stat original {};
+    const bool replacing = ::stat(file.c_str(), &original) == 0;
+    if (replacing && IsReadOnly(original))
+        return ERROR_ACCESS_DENIED;
     ::unlink(temporary.c_str());
     const FileDescriptor out(OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666));
     if (!out.IsOpen())
         return LastErrno();
-    struct stat original {};
-    if (::stat(file.c_str(), &original) == 0 && ::fchmod(out.Get(), original.st_mode & 07777) != 0)
+    if (replacing && ::fchmod(out.Get(), original.st_mode & 07777) != 0)
         return LastErrno();
-    return WriteAll(out.Get(), text);
+    return WriteAll(out.Get(), text, written);
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -106,10 +129,10 @@ void SyncFolder(const std::filesystem::path& folder)
         ::fsync(dir.Get());
 }
 
-DWORD Replace(const std::filesystem::path& file, const std::string& text)
+DWORD Replace(const std::filesystem::path& file, const std::string& text, FileStamp& written)
 {
     const std::filesystem::path temporary = Companion(file, ".tmp");
-    if (const DWORD error = WriteTemporary(temporary, file, text); error != ERROR_SUCCESS) {
+    if (const DWORD error = WriteTemporary(temporary, file, text, written); error != ERROR_SUCCESS) {
         ::unlink(temporary.c_str());
         return error;
     }
@@ -122,39 +145,90 @@ DWORD Replace(const std::filesystem::path& file, const std::string& text)
     return ERROR_SUCCESS;
 }
 
+// Holds the file's writer lock while it lives.
+class WriterLock {
+public:
+    explicit WriterLock(const std::filesystem::path& file)
+        : lock_(OpenRetrying(Companion(file, ".lock"), O_RDWR | O_CREAT, 0666))
+    {
+        if (!lock_.IsOpen()) {
+            error_ = errno == ENOENT ? ERROR_PATH_NOT_FOUND : LastErrno();
+            return;
+        }
+        int locked;
+        do
+            locked = ::flock(lock_.Get(), LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0)
+            error_ = LastErrno();
+    }
+
+    DWORD Error() const { return error_; }
+
+private:
+    FileDescriptor lock_;
+    DWORD error_ = ERROR_SUCCESS;
+};
+
+DWORD ReadWholeFileStamped(const std::filesystem::path& file, std::size_t maxSize, std::string& text, FileStamp& stamp)
+{
+    text.clear();
+    stamp = FileStamp{};
+    const FileDescriptor in(OpenRetrying(file, O_RDONLY | O_NONBLOCK));
+    if (!in.IsOpen())
+        return LastErrno();
+    return ReadAll(in.Get(), maxSize, text, stamp);
+}
+
 } // namespace
 
 DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std::string& text)
 {
-    text.clear();
-    const FileDescriptor in(OpenRetrying(file, O_RDONLY));
-    if (!in.IsOpen())
-        return LastErrno();
-    return ReadAll(in.Get(), maxSize, text);
+    FileStamp stamp;
+    return ReadWholeFileStamped(file, maxSize, text, stamp);
+}
+
+DWORD RefreshKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, bool& changed)
+{
+    changed = false;
+    struct stat status {};
+    const FileStamp now = ::stat(file.c_str(), &status) == 0 ? StampOf(status) : FileStamp{};
+    if (known.known && known.stamp == now)
+        return ERROR_SUCCESS;
+    known.known = false;
+    changed = true;
+    DWORD error = ReadWholeFileStamped(file, maxSize, known.text, known.stamp);
+    if (error == ERROR_FILE_NOT_FOUND)
+        error = ERROR_SUCCESS;
+    known.known = error == ERROR_SUCCESS;
+    return error;
 }
 
 DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSize, const TFileChange& change)
 {
+    KnownFile known;
+    return UpdateKnownFile(file, maxSize, known, [&](const std::string& current, bool) { return change(current); });
+}
+
+DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change)
+{
     if (!file.has_filename())
         return ERROR_PATH_NOT_FOUND;
-    const FileDescriptor lock(OpenRetrying(Companion(file, ".lock"), O_RDWR | O_CREAT, 0666));
-    if (!lock.IsOpen())
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : LastErrno();
-    int locked;
-    do
-        locked = ::flock(lock.Get(), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        return LastErrno();
-
-    std::string current;
-    const DWORD readError = ReadWholeFile(file, maxSize, current);
-    if (readError != ERROR_SUCCESS && readError != ERROR_FILE_NOT_FOUND)
-        return readError;
-    const std::optional<std::string> next = change(current);
+    const WriterLock lock(file);
+    if (lock.Error() != ERROR_SUCCESS)
+        return lock.Error();
+    bool changed = false;
+    if (const DWORD error = RefreshKnownFile(file, maxSize, known, changed); error != ERROR_SUCCESS)
+        return error;
+    std::optional<std::string> next = change(known.text, changed);
     if (!next)
         return ERROR_SUCCESS;
+    known.known = false;
     if (next->size() > maxSize)
         return ERROR_NOT_ENOUGH_MEMORY;
-    return Replace(file, *next);
+    if (const DWORD error = Replace(file, *next, known.stamp); error != ERROR_SUCCESS)
+        return error;
+    known.text = std::move(*next);
+    known.known = true;
+    return ERROR_SUCCESS;
 }

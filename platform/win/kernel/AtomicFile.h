@@ -9,13 +9,34 @@
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+// One version of a file: a replaced file has a new inode, an edited one a new
+// size or time. A missing file has the empty stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A file's text as last read or written, with the stamp of that version
+// (known is false until it has been read once).
+struct KnownFile {
+    bool known = false;
+    FileStamp stamp;
+    std::string text;
+};
+
 // Reads the whole file into text. A missing file gives ERROR_FILE_NOT_FOUND
-// and an empty text; a file longer than maxSize is refused with
+// and an empty text; anything but a regular file (a FIFO, a device, a folder)
+// is refused with ERROR_ACCESS_DENIED without waiting on it; a file longer than maxSize is refused with
 // ERROR_NOT_ENOUGH_MEMORY. Returns a Windows error code.
 DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std::string& text);
 
@@ -23,9 +44,22 @@ DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std:
 // nothing to leave the file as it is.
 using TFileChange = std::function<std::optional<std::string>(const std::string& current)>;
 
+// Brings known up to the file as it is now, reading the file only when its
+// stamp differs from known's; changed tells whether it did. A missing file
+// reads as an empty text. On an error known is left unknown.
+DWORD RefreshKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, bool& changed);
+
 // Applies change to the file under the lock "<folder>/.<name>.lock", writing
 // through "<folder>/.<name>.tmp". A missing folder gives ERROR_PATH_NOT_FOUND;
 // a new text longer than maxSize is refused with ERROR_NOT_ENOUGH_MEMORY, so
 // no file is ever written that could not be read back. Any failure leaves the
 // file as it was. Returns a Windows error code.
+// A file whose write permission bits are all clear is read-only: changing it
+// fails with ERROR_ACCESS_DENIED, as Windows refuses it, even for root.
 DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSize, const TFileChange& change);
+
+// As UpdateFileAtomically, refreshing known under the lock (change is told
+// whether the text differs from what known held) and leaving it at the text
+// stored; on an error known is left unknown.
+using TKnownFileChange = std::function<std::optional<std::string>(const std::string& current, bool changed)>;
+DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change);

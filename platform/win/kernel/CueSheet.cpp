@@ -178,7 +178,8 @@ int TCueParser::ParseInteger(const std::string& text, int low, int high) const
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end || value < low || value > high)
+    const bool startsWithDigit = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    if (!startsWithDigit || error != std::errc() || at != end || value < low || value > high)
         Fail("\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
     return value;
 }

@@ -17,9 +17,9 @@ bool IsBareName(const std::string& fileName)
     return fileName.find_first_of("\\/:") == std::string::npos;
 }
 
-// Parsed documents by host path, each with the text it was parsed from. A
-// document is used only while the file still holds exactly that text, so a
-// change by any process is always seen.
+// Parsed documents by host path, each with the file it was parsed from. A
+// document is used only while the file's stamp is unchanged, so a change by
+// any process is always seen; it is valid exactly while file.known holds.
 class ParsedFiles {
 public:
     static ParsedFiles& Instance()
@@ -28,12 +28,12 @@ public:
         return files;
     }
 
-    // Runs use over the document of text, under the cache's lock.
+    // Runs use over the entry of the file, under the cache's lock.
     template <typename Use>
-    auto With(const std::string& hostPath, const std::string& text, Use&& use)
+    auto With(const std::string& hostPath, Use&& use)
     {
         const std::lock_guard<std::mutex> guard(mutex_);
-        Entry& entry = EntryFor(hostPath, text);
+        Entry& entry = EntryFor(hostPath);
         try {
             return use(entry);
         } catch (...) {
@@ -43,22 +43,16 @@ public:
     }
 
     struct Entry {
-        std::string text;
+        KnownFile file;
         IniDocument document;
     };
 
 private:
-    Entry& EntryFor(const std::string& hostPath, const std::string& text)
+    Entry& EntryFor(const std::string& hostPath)
     {
-        auto found = entries_.find(hostPath);
-        if (found != entries_.end() && found->second.text == text)
-            return found->second;
-        if (found == entries_.end() && entries_.size() >= MaxParsedFiles)
+        if (!entries_.contains(hostPath) && entries_.size() >= MaxParsedFiles)
             entries_.clear();
-        Entry& entry = entries_[hostPath];
-        entry.text = text;
-        entry.document = IniDocument(text);
-        return entry;
+        return entries_[hostPath];
     }
 
     std::mutex mutex_;
@@ -72,33 +66,42 @@ std::string ProfileFilePath(const std::string& fileName)
     return IsBareName(fileName) ? std::string(kWindowsFolder) + "\\" + fileName : fileName;
 }
 
-void ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read)
+DWORD ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read)
 {
     const std::string hostPath = HostPathOf(ProfileFilePath(fileName));
-    std::string text;
-    if (ReadWholeFile(hostPath, IniDocument::MaxTextSize, text) != ERROR_SUCCESS)
-        text.clear();
-    ParsedFiles::Instance().With(hostPath, text, [&](const ParsedFiles::Entry& entry) { read(entry.document); });
+    return ParsedFiles::Instance().With(hostPath, [&](ParsedFiles::Entry& entry) {
+        bool changed = false;
+        const DWORD error = RefreshKnownFile(hostPath, IniDocument::MaxTextSize, entry.file, changed);
+        if (error != ERROR_SUCCESS)
+            entry.document = IniDocument();
+        else if (changed)
+            entry.document = IniDocument(entry.file.text);
+        read(entry.document);
+        return error;
+    });
 }
 
 DWORD EditProfileFile(const std::string& fileName, const std::function<bool(IniDocument&)>& edit)
 {
     const std::string hostPath = HostPathOf(ProfileFilePath(fileName));
     bool refused = false;
-    const DWORD error = UpdateFileAtomically(
-        hostPath, IniDocument::MaxTextSize, [&](const std::string& current) -> std::optional<std::string> {
-            return ParsedFiles::Instance().With(
-                hostPath, current, [&](ParsedFiles::Entry& entry) -> std::optional<std::string> {
-                    if (!edit(entry.document)) {
-                        refused = true;
-                        return std::nullopt;
-                    }
-                    std::string next = entry.document.Text();
-                    if (next == current)
-                        return std::nullopt;
-                    entry.text = next;
+    const DWORD error = ParsedFiles::Instance().With(hostPath, [&](ParsedFiles::Entry& entry) {
+        return UpdateKnownFile(
+            hostPath, IniDocument::MaxTextSize, entry.file,
+            [&](const std::string& current, bool changed) -> std::optional<std::string> {
+                if (changed)
+                    entry.document = IniDocument(current);
+                entry.file.known = false;  // until the edited document is the file's again
+                if (!edit(entry.document)) {
+                    refused = true;
+                    return std::nullopt;
+                }
+                std::string next = entry.document.Text();
+                if (next != current)
                     return next;
-                });
-        });
+                entry.file.known = true;
+                return std::nullopt;
+            });
+    });
     return refused ? ERROR_INVALID_PARAMETER : error;
 }

@@ -3,7 +3,7 @@
 // the file as it is now (a missing or unreadable file reads as empty); each
 // edit re-reads the file under its lock and replaces it atomically, so
 // processes writing one file at once lose nothing. Parsed files are kept
-// between calls and reused while the file's text is unchanged.
+// between calls and reused while the file's stamp (inode, size, time) is unchanged.
 #pragma once
 
 #include "platform/win/kernel/IniDocument.h"
@@ -15,8 +15,10 @@
 // The Windows path of a profile file name.
 std::string ProfileFilePath(const std::string& fileName);
 
-// Runs read over the file's current document.
-void ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read);
+// Runs read over the file's current document (an empty one when the file is
+// missing or can't be read); returns ERROR_SUCCESS for a read or missing file,
+// else the error that kept it from being read.
+DWORD ReadProfileFile(const std::string& fileName, const std::function<void(const IniDocument&)>& read);
 
 // Applies edit, which returns false to refuse the change, to the file's
 // current document and stores the result unless the text stayed the same.

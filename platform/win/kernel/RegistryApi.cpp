@@ -59,8 +59,7 @@ LONG Query(HKEY key, const TKeyRead& read)
     const auto handle = FindRegistryHandle(key);
     if (!handle)
         return Result(ERROR_INVALID_HANDLE);
-    return ReadRegistry([&](RegistryDocument& document) {
-        AddRegistryRootKeys(document);
+    return ReadRegistry([&](const RegistryDocument& document) {
         const RegistryKey* found = document.Find(handle->path);
         return found ? read(*found) : Result(ERROR_KEY_DELETED);
     });
@@ -74,7 +73,6 @@ LONG Change(HKEY key, REGSAM needed, const TKeyChange& change)
     if ((handle->access & needed) != needed)
         return Result(ERROR_ACCESS_DENIED);
     return EditRegistry([&](RegistryDocument& document) {
-        AddRegistryRootKeys(document);
         RegistryKey* found = document.Find(handle->path);
         return found ? change(*found) : Result(ERROR_KEY_DELETED);
     });

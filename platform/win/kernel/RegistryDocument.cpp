@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::string_view HexDigits = "0123456789abcdef";
 
-bool SameName(std::string_view a, std::string_view b)
+std::string Folded(std::string_view name)
 {
-    return a.size() == b.size() && AnsiUpperCase(a) == AnsiUpperCase(b);
+    return AnsiUpperCase(name);
 }
 
 std::string_view NameOf(const RegistryKey& key)
@@ -24,12 +24,6 @@ std::string_view NameOf(const RegistryKey& key)
 std::string_view NameOf(const RegistryValue& value)
 {
     return value.name;
-}
-
-template <typename Items>
-auto FindNamed(Items& items, std::string_view name)
-{
-    return std::find_if(items.begin(), items.end(), [&](const auto& item) { return SameName(NameOf(item), name); });
 }
 
 // The value of a hexadecimal digit, or 16 for any other character.
@@ -52,40 +46,53 @@ void AppendHexByte(std::string& out, char c)
     out.push_back(HexDigits[u & 15]);
 }
 
-// Each byte as itself when it is printable ASCII and not special, else as
-// escape writes it.
-template <typename Escape>
-std::string Escaped(std::string_view text, std::string_view special, Escape escape)
+// Appends each byte as itself when it is printable ASCII and not special, else
+// as escape writes it; runs of plain bytes go in whole.
+template <typename Special, typename Escape>
+void AppendEscaped(std::string& out, std::string_view text, Special isSpecial, Escape escape)
 {
-    std::string out;
-    for (const char c : text) {
-        if (IsPlain(c) && special.find(c) == std::string_view::npos)
-            out.push_back(c);
-        else
-            escape(out, c);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsPlain(c) && !isSpecial(c))
+            continue;
+        out.append(text.substr(run, i - run));
+        escape(out, c);
+        run = i + 1;
     }
-    return out;
+    out.append(text.substr(run));
+}
+
+void AppendKeyName(std::string& out, std::string_view name)
+{
+    const auto isSpecial = [](char c) { return c == '%' || c == '[' || c == ']' || c == '\\'; };
+    AppendEscaped(out, name, isSpecial, [](std::string& to, char c) {
+        to.push_back('%');
+        AppendHexByte(to, c);
+    });
 }
 
 std::string KeyNameText(std::string_view name)
 {
-    return Escaped(name, "%[]\\", [](std::string& out, char c) {
-        out.push_back('%');
-        AppendHexByte(out, c);
-    });
+    std::string out;
+    AppendKeyName(out, name);
+    return out;
 }
 
-std::string Quoted(std::string_view text)
+void AppendQuoted(std::string& out, std::string_view text)
 {
-    return "\"" + Escaped(text, "\"\\", [](std::string& out, char c) {
-        out.push_back('\\');
+    out.push_back('"');
+    const auto isSpecial = [](char c) { return c == '"' || c == '\\'; };
+    AppendEscaped(out, text, isSpecial, [](std::string& to, char c) {
+        to.push_back('\\');
         if (c == '"' || c == '\\') {
-            out.push_back(c);
+            to.push_back(c);
             return;
         }
-        out.push_back('x');
-        AppendHexByte(out, c);
-    }) + "\"";
+        to.push_back('x');
+        AppendHexByte(to, c);
+    });
+    out.push_back('"');
 }
 
 std::string HexList(std::string_view bytes)
@@ -125,37 +132,59 @@ std::optional<std::string_view> SingleString(std::string_view data)
     return data.substr(0, data.size() - 1);
 }
 
-std::string DataText(const RegistryValue& value)
+void AppendData(std::string& out, const RegistryValue& value)
 {
     const std::string_view data = value.data;
     if (value.type == REG_SZ || value.type == REG_EXPAND_SZ)
-        if (const auto text = SingleString(data))
-            return (value.type == REG_SZ ? "sz:" : "expand:") + Quoted(*text);
+        if (const auto text = SingleString(data)) {
+            out.append(value.type == REG_SZ ? "sz:" : "expand:");
+            AppendQuoted(out, *text);
+            return;
+        }
     if (value.type == REG_MULTI_SZ)
         if (const auto strings = MultiStrings(data)) {
-            std::string out = "multi:";
-            for (std::size_t i = 0; i < strings->size(); ++i)
-                out += (i > 0 ? "," : "") + Quoted((*strings)[i]);
-            return out;
+            out.append("multi:");
+            for (std::size_t i = 0; i < strings->size(); ++i) {
+                if (i > 0)
+                    out.push_back(',');
+                AppendQuoted(out, (*strings)[i]);
+            }
+            return;
         }
     if (value.type == REG_DWORD && data.size() == 4) {
-        std::string out = "dword:";
+        out.append("dword:");
         for (std::size_t i = 4; i-- > 0;)
             AppendHexByte(out, data[i]);
-        return out;
+        return;
     }
     if (value.type == REG_BINARY)
-        return "binary:" + HexList(data);
-    return "hex(" + std::to_string(value.type) + "):" + HexList(data);
+        out.append("binary:");
+    else
+        out.append("hex(" + std::to_string(value.type) + "):");
+    out.append(HexList(data));
 }
 
-void AppendKey(std::string& out, const RegistryKey& key, const std::string& path)
+// Appends the key and the keys below it; path holds the key's escaped path
+// and is left as it was.
+void AppendKey(std::string& out, const RegistryKey& key, std::string& path)
 {
-    out += "\n[" + path + "]\n";
-    for (const RegistryValue& value : key.Values())
-        out += (value.name.empty() ? std::string("@") : Quoted(value.name)) + "=" + DataText(value) + "\n";
-    for (const RegistryKey& subKey : key.SubKeys())
-        AppendKey(out, subKey, path + "\\" + KeyNameText(subKey.Name()));
+    out.append("\n[").append(path).append("]\n");
+    for (const RegistryValue& value : key.Values()) {
+        if (value.name.empty())
+            out.push_back('@');
+        else
+            AppendQuoted(out, value.name);
+        out.push_back('=');
+        AppendData(out, value);
+        out.push_back('\n');
+    }
+    const std::size_t length = path.size();
+    for (const RegistryKey& subKey : key.SubKeys()) {
+        path.push_back('\\');
+        AppendKeyName(path, subKey.Name());
+        AppendKey(out, subKey, path);
+        path.resize(length);
+    }
 }
 
 // Reads one line of the text form, reporting errors with its number.
@@ -324,10 +353,25 @@ RegistryValue ParseValue(LineReader& line)
 
 } // namespace
 
+std::optional<std::size_t> RegistryKey::Position(const TNameIndex& index, std::string_view name)
+{
+    const auto found = index.find(Folded(name));
+    return found == index.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+}
+
+template <typename Items>
+void RegistryKey::Erase(Items& items, TNameIndex& index, std::size_t position)
+{
+    index.erase(Folded(NameOf(items[position])));
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t later = position; later < items.size(); ++later)
+        index[Folded(NameOf(items[later]))] = later;
+}
+
 const RegistryKey* RegistryKey::SubKey(std::string_view name) const
 {
-    const auto found = FindNamed(subKeys_, name);
-    return found == subKeys_.end() ? nullptr : &*found;
+    const auto position = Position(subKeyIndex_, name);
+    return position ? &subKeys_[*position] : nullptr;
 }
 
 RegistryKey* RegistryKey::SubKey(std::string_view name)
@@ -337,45 +381,44 @@ RegistryKey* RegistryKey::SubKey(std::string_view name)
 
 RegistryKey& RegistryKey::CreateSubKey(std::string_view name, bool* created)
 {
-    RegistryKey* existing = SubKey(name);
+    const auto [entry, made] = subKeyIndex_.try_emplace(Folded(name), subKeys_.size());
     if (created)
-        *created = existing == nullptr;
-    return existing ? *existing : subKeys_.emplace_back(std::string(name));
+        *created = made;
+    return made ? subKeys_.emplace_back(std::string(name)) : subKeys_[entry->second];
 }
 
 bool RegistryKey::DeleteSubKey(std::string_view name)
 {
-    const auto found = FindNamed(subKeys_, name);
-    if (found == subKeys_.end())
-        return false;
-    subKeys_.erase(found);
-    return true;
+    const auto position = Position(subKeyIndex_, name);
+    if (position)
+        Erase(subKeys_, subKeyIndex_, *position);
+    return position.has_value();
 }
 
 const RegistryValue* RegistryKey::Value(std::string_view name) const
 {
-    const auto found = FindNamed(values_, name);
-    return found == values_.end() ? nullptr : &*found;
+    const auto position = Position(valueIndex_, name);
+    return position ? &values_[*position] : nullptr;
 }
 
 void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
 {
-    const auto found = FindNamed(values_, name);
-    if (found == values_.end()) {
+    const auto [entry, made] = valueIndex_.try_emplace(Folded(name), values_.size());
+    if (made) {
         values_.push_back(RegistryValue{std::string(name), type, std::move(data)});
         return;
     }
-    found->type = type;
-    found->data = std::move(data);
+    RegistryValue& value = values_[entry->second];
+    value.type = type;
+    value.data = std::move(data);
 }
 
 bool RegistryKey::DeleteValue(std::string_view name)
 {
-    const auto found = FindNamed(values_, name);
-    if (found == values_.end())
-        return false;
-    values_.erase(found);
-    return true;
+    const auto position = Position(valueIndex_, name);
+    if (position)
+        Erase(values_, valueIndex_, *position);
+    return position.has_value();
 }
 
 RegistryDocument::RegistryDocument(std::string_view text)
@@ -402,8 +445,10 @@ RegistryDocument::RegistryDocument(std::string_view text)
 std::string RegistryDocument::Text() const
 {
     std::string out = "; The machine's registry\n";
-    for (const RegistryKey& key : top_.SubKeys())
-        AppendKey(out, key, KeyNameText(key.Name()));
+    for (const RegistryKey& key : top_.SubKeys()) {
+        std::string path = KeyNameText(key.Name());
+        AppendKey(out, key, path);
+    }
     return out;
 }
 

@@ -19,8 +19,10 @@
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 constexpr DWORD REG_NONE = 0;
@@ -58,9 +60,19 @@ public:
     bool DeleteValue(std::string_view name);
 
 private:
+    // Positions by name folded to upper case, so a lookup costs one fold and
+    // one hash however many siblings there are.
+    using TNameIndex = std::unordered_map<std::string, std::size_t>;
+
+    static std::optional<std::size_t> Position(const TNameIndex& index, std::string_view name);
+    template <typename Items>
+    static void Erase(Items& items, TNameIndex& index, std::size_t position);
+
     std::string name_;
     std::vector<RegistryKey> subKeys_;
     std::vector<RegistryValue> values_;
+    TNameIndex subKeyIndex_;
+    TNameIndex valueIndex_;
 };
 
 // A path of key names from the top of the registry ("HKEY_LOCAL_MACHINE" first).

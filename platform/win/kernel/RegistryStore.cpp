@@ -3,22 +3,87 @@
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/MachineFolder.h"
+#include "platform/win/kernel/RegistryHandles.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace {
 
-// The registry of a text, or the error that stops it from being one.
-LONG Parse(const std::string& text, std::optional<RegistryDocument>& document)
-{
-    try {
-        document.emplace(text);
-        return ERROR_SUCCESS;
-    } catch (const ERegistryFileError&) {
-        return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+// The registry file as last read or written, with its parsed document. The
+// document is valid exactly while file.known holds.
+class ParsedRegistry {
+public:
+    static ParsedRegistry& Instance()
+    {
+        static ParsedRegistry registry;
+        return registry;
     }
-}
+
+    LONG Read(const std::function<LONG(const RegistryDocument&)>& read)
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        FollowMachine();
+        bool changed = false;
+        if (const DWORD error = RefreshKnownFile(path_, RegistryDocument::MaxTextSize, file_, changed); error != ERROR_SUCCESS)
+            return static_cast<LONG>(error);
+        if (changed)
+            if (const LONG error = Parse(); error != ERROR_SUCCESS)
+                return error;
+        return read(*document_);
+    }
+
+    LONG Edit(const std::function<LONG(RegistryDocument&)>& edit)
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        FollowMachine();
+        LONG result = ERROR_SUCCESS;
+        const DWORD storeError = UpdateKnownFile(
+            path_, RegistryDocument::MaxTextSize, file_,
+            [&](const std::string& current, bool changed) -> std::optional<std::string> {
+                if (changed && (result = Parse()) != ERROR_SUCCESS)
+                    return std::nullopt;
+                file_.known = false;  // until the edited document is the file's again
+                if ((result = edit(*document_)) != ERROR_SUCCESS)
+                    return std::nullopt;
+                std::string next = document_->Text();
+                if (next != current)
+                    return next;
+                file_.known = true;
+                return std::nullopt;
+            });
+        return result != ERROR_SUCCESS ? result : static_cast<LONG>(storeError);
+    }
+
+private:
+    // Forgets the registry of another machine folder.
+    void FollowMachine()
+    {
+        const std::filesystem::path path = RegistryFilePath();
+        if (path == path_)
+            return;
+        path_ = path;
+        file_ = KnownFile{};
+    }
+
+    LONG Parse()
+    {
+        try {
+            document_.emplace(file_.text);
+        } catch (const ERegistryFileError&) {
+            file_.known = false;
+            return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+        }
+        AddRegistryRootKeys(*document_);
+        return ERROR_SUCCESS;
+    }
+
+    std::mutex mutex_;
+    std::filesystem::path path_;
+    KnownFile file_;
+    std::optional<RegistryDocument> document_;
+};
 
 } // namespace
 
@@ -27,34 +92,12 @@ std::filesystem::path RegistryFilePath()
     return MachineFolder() / "registry.reg";
 }
 
-LONG ReadRegistry(const std::function<LONG(RegistryDocument&)>& read)
+LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read)
 {
-    std::string text;
-    const DWORD readError = ReadWholeFile(RegistryFilePath(), RegistryDocument::MaxTextSize, text);
-    if (readError != ERROR_SUCCESS && readError != ERROR_FILE_NOT_FOUND)
-        return static_cast<LONG>(readError);
-    std::optional<RegistryDocument> document;
-    if (const LONG error = Parse(text, document); error != ERROR_SUCCESS)
-        return error;
-    return read(*document);
+    return ParsedRegistry::Instance().Read(read);
 }
 
 LONG EditRegistry(const std::function<LONG(RegistryDocument&)>& edit)
 {
-    LONG result = ERROR_SUCCESS;
-    const DWORD storeError = UpdateFileAtomically(
-        RegistryFilePath(), RegistryDocument::MaxTextSize,
-        [&](const std::string& current) -> std::optional<std::string> {
-            std::optional<RegistryDocument> document;
-            result = Parse(current, document);
-            if (result == ERROR_SUCCESS)
-                result = edit(*document);
-            if (result != ERROR_SUCCESS)
-                return std::nullopt;
-            std::string next = document->Text();
-            if (next == current)
-                return std::nullopt;
-            return next;
-        });
-    return result != ERROR_SUCCESS ? result : static_cast<LONG>(storeError);
+    return ParsedRegistry::Instance().Edit(edit);
 }

@@ -1,7 +1,9 @@
 // The machine's registry, kept in "registry.reg" of the machine folder. Every
-// read parses the file as it is now; every edit re-reads it under its lock and
+// read sees the file as it is now; every edit re-reads it under its lock and
 // replaces it atomically (see AtomicFile.h), so all processes of the machine
-// share one registry and lose no change. A missing file is an empty registry;
+// share one registry and lose no change. The parsed registry is kept and
+// reused while the file's stamp is unchanged, so a call costs a stat and a
+// lookup, not a parse. The predefined root keys always exist. A missing file is an empty registry;
 // a file that can't be read as one gives ERROR_REGISTRY_CORRUPT and is left
 // untouched.
 #pragma once
@@ -14,9 +16,9 @@
 
 std::filesystem::path RegistryFilePath();
 
-// Runs read over a copy of the registry (changes to it are not stored);
-// returns its result or the error that kept the registry from being read.
-LONG ReadRegistry(const std::function<LONG(RegistryDocument&)>& read);
+// Runs read over the registry; returns its result or the error that kept the
+// registry from being read.
+LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read);
 
 // Runs edit over the registry and stores the result when edit returns
 // ERROR_SUCCESS; returns edit's result or the error that kept the registry

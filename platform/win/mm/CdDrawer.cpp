@@ -9,11 +9,15 @@
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/user/DeviceChange.h"
 
-#include <fstream>
-
 namespace fs = std::filesystem;
 
 namespace {
+
+// The drawer file holds the medium taken out of the drive. Opening writes it
+// whole before the drive is emptied, and closing fills the drive before it is
+// removed, so a process killed at any moment leaves the disc in the drive or
+// in the drawer (or, for a moment, both).
+constexpr std::size_t MaxDrawerText = MAX_PATH * 4;
 
 fs::path DrawerFile(char letter)
 {
@@ -88,7 +92,11 @@ void OpenDrawer(char letter)
     if (DrawerOpen(letter))
         return;
     fs::create_directories(DrawerFile(letter).parent_path());
-    std::ofstream(DrawerFile(letter), std::ios::binary) << medium;
+    const DWORD error = UpdateFileAtomically(DrawerFile(letter), MaxDrawerText,
+                                             [&](const std::string&) { return std::optional<std::string>(medium); });
+    if (error != ERROR_SUCCESS)
+        throw EMachineError("the drawer of " + std::string(1, AnsiUpperChar(letter)) + ": can't be written (error " +
+                            std::to_string(error) + ")");
     ChangeMedium(letter, "");
 }
 
@@ -96,10 +104,10 @@ void CloseDrawer(char letter)
 {
     CdDrive(letter);
     std::string medium;
-    if (ReadWholeFile(DrawerFile(letter), MAX_PATH * 4, medium) != ERROR_SUCCESS)
+    if (ReadWholeFile(DrawerFile(letter), MaxDrawerText, medium) != ERROR_SUCCESS)
         return;
-    fs::remove(DrawerFile(letter));
     ChangeMedium(letter, medium);
+    fs::remove(DrawerFile(letter));
 }
 
 bool DrawerOpen(char letter)

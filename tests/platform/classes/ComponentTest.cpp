@@ -92,6 +92,55 @@ TEST(Component, NamesAreIdentifiersUniqueAmongSiblingsWithoutRegardToCase)
     EXPECT_NO_THROW(Unowned.SetName("Existing")) << "names are unique per owner only";
 }
 
+TEST(Component, FindComponentFollowsRenamesMovesAndRemovals)
+{
+    TComponent Root(nullptr), Other(nullptr);
+    auto* Moving = new TComponent(&Root);
+    Moving->SetName("Before");
+    Moving->SetName("After");
+    TComponent Staying(&Root);
+    Staying.SetName("Staying");
+    struct Case {
+        const char* Name;
+        TComponent* Expected;
+    } const Cases[] = {{"before", nullptr}, {"AFTER", Moving}, {"staying", &Staying}};
+    for (const Case& C : Cases)
+        EXPECT_EQ(Root.FindComponent(C.Name), C.Expected) << C.Name;
+    Other.InsertComponent(Moving);
+    EXPECT_EQ(Root.FindComponent("After"), nullptr);
+    EXPECT_EQ(Other.FindComponent("after"), Moving);
+    Other.RemoveComponent(Moving);
+    EXPECT_EQ(Other.FindComponent("After"), nullptr);
+    Moving->SetName("Unowned");
+    Root.InsertComponent(Moving);
+    EXPECT_EQ(Root.FindComponent("UNOWNED"), Moving) << "a name given while unowned is indexed on insertion";
+}
+
+// An insertion is heard by the owner only, so filling an owner with n
+// components makes n notification calls rather than n * n.
+TEST(Component, InsertionIsTheOwnersNewsAlone)
+{
+    class TListening : public TComponent {
+    public:
+        using TComponent::TComponent;
+        std::vector<TOperation> Heard;
+
+    protected:
+        void Notification(TComponent* AComponent, TOperation Operation) override
+        {
+            TComponent::Notification(AComponent, Operation);
+            Heard.push_back(Operation);
+        }
+    };
+    TListening Root(nullptr);
+    auto* First = new TListening(&Root);
+    auto* Second = new TListening(&Root);
+    EXPECT_EQ(Root.Heard, (std::vector<TOperation>{opInsert, opInsert}));
+    EXPECT_TRUE(First->Heard.empty());
+    delete Second;
+    EXPECT_EQ(First->Heard, std::vector<TOperation>{opRemove}) << "removals still reach the siblings";
+}
+
 TEST(Component, InsertingMovesBetweenOwnersAndChecksTheName)
 {
     TComponent First(nullptr), Second(nullptr);

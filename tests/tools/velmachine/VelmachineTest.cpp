@@ -1,9 +1,11 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/FileOperations.h"
+#include "platform/win/kernel/IniDocument.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/Reboot.h"
 #include "platform/win/kernel/RegistryApi.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/velmachine/MachineReboot.h"
 #include "tools/velmachine/MachineReport.h"
@@ -82,6 +84,22 @@ protected:
         EXPECT_EQ(Read("WINDOWS/TEMP/ran.txt"), "machine\nuser\n") << "local machine first, each once";
         EXPECT_TRUE(RunOnceCommands().empty());
         EXPECT_FALSE(PendingWork().restartRequested);
+    }
+
+    // Runs velmachine with the arguments; its exit code.
+    static DWORD RunVelmachine(const std::string& arguments)
+    {
+        std::string line =
+            "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") + "\" " + arguments;
+        PROCESS_INFORMATION started;
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
+            return 255;
+        WaitForSingleObject(started.hProcess, INFINITE);
+        DWORD exitCode = 255;
+        GetExitCodeProcess(started.hProcess, &exitCode);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        return exitCode;
     }
 
     TTemporaryMachine machine;
@@ -171,6 +189,41 @@ TEST_F(Velmachine, ADelayedMoveWithoutReplacingLeavesAnExistingFile)
     EXPECT_NE(log.str().find("failed (error 183)"), std::string::npos) << log.str();
     EXPECT_EQ(Read("WINDOWS/old.dll"), "old");
     EXPECT_EQ(Read("WINDOWS/new.dll"), "new");
+}
+
+TEST_F(Velmachine, FilesThatCantBeReadFailTheCommandAndChangeNothing)
+{
+    const struct {
+        const char* name;
+        std::string registry;
+        std::string wininit;
+        const char* command;
+    } cases[] = {
+        {"a broken registry line", "[HKEY_USERS]\n\"x\"=sz:\"unterminated\n", "", "pending"},
+        {"a broken registry line", "[HKEY_USERS]\n\"x\"=sz:\"unterminated\n", "", "reboot"},
+        {"a broken registry line", "[HKEY_USERS]\n\"x\"=sz:\"unterminated\n", "", "key HKLM"},
+        {"a WININIT.INI over the limit", "", std::string(IniDocument::MaxTextSize + 1, ';'), "reboot"},
+        {"a WININIT.INI over the limit", "", std::string(IniDocument::MaxTextSize + 1, ';'), "pending"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(RegistryFilePath());
+        fs::remove(machine.DriveC() / "WINDOWS/WININIT.INI");
+        if (!c.registry.empty())
+            std::ofstream(RegistryFilePath(), std::ios::binary) << c.registry;
+        if (!c.wininit.empty())
+            Write("WINDOWS/WININIT.INI", c.wininit);
+        EXPECT_EQ(RunVelmachine(c.command), 1u) << c.name << ", " << c.command;
+        EXPECT_EQ(Exists("WINDOWS/WININIT.INI"), !c.wininit.empty()) << c.name << ", " << c.command;
+        EXPECT_FALSE(Exists("WINDOWS/WININIT.BAK")) << c.name << ", " << c.command;
+    }
+}
+
+TEST_F(Velmachine, RootKeysAlwaysExist)
+{
+    for (const char* root : {"HKLM", "HKEY_USERS", "HKCU", "HKCR", "HKCC", "HKDD"}) {
+        std::ostringstream out;
+        EXPECT_TRUE(ReportRegistryKey(out, root)) << out.str();
+    }
 }
 
 TEST_F(Velmachine, ShowsARegistryKey)

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +67,10 @@ TEST(CueSheet, RefusesWhatNoAudioDiscCanBe)
         {file + "TRACK 01 AUDIO\nINDEX 01 00:00:75\n", "line 3: \"75\" is not a number from 0 to 74"},
         {file + "TRACK 01 AUDIO\nINDEX 01 0:0\n", "line 3: \"0:0\" is not a time mm:ss:ff"},
         {file + "TRACK 01 AUDIO\nINDEX 01 -1:00:00\n", "line 3: \"-1\" is not a number from 0 to 999"},
+        {file + "TRACK 01 AUDIO\nINDEX 01 -00:02:00\n", "line 3: \"-00\" is not a number from 0 to 999"},
+        {file + "TRACK 01 AUDIO\nINDEX 01 00:-0:00\n", "line 3: \"-0\" is not a number from 0 to 59"},
+        {file + "TRACK 01 AUDIO\nINDEX 01 00:00:+1\n", "line 3: \"+1\" is not a number from 0 to 74"},
+        {file + "TRACK -0 AUDIO\n", "line 2: \"-0\" is not a number from 1 to 99"},
         {file + "TRACK 01 AUDIO\nINDEX 01 00:00:00\nINDEX 01 00:01:00\n", "line 4: INDEX 01 given twice"},
         {file + "TRACK 01 AUDIO\nINDEX 02 00:00:00\n", "line 3: INDEX 02 before INDEX 01"},
         {file + "TRACK 01 AUDIO\nINDEX 01 00:00:00\nINDEX 00 00:01:00\n",
@@ -170,6 +177,31 @@ TEST(DiscImage, FaultyImagesGiveAClearError)
     } catch (const EDiscImageError& error) {
         EXPECT_EQ(error.Kind(), EDiscImageError::TKind::Missing);
     }
+}
+
+// A sheet that is no regular file (a FIFO nobody writes) is refused at once;
+// the load runs in a child with an alarm, so a load that blocks fails.
+TEST(DiscImage, ASheetThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    TTemporaryMachine machine;
+    const fs::path folder = machine.Folder() / "discs";
+    MakeDiscImage(folder, {300});
+    const fs::path fifo = folder / "fifo.cue";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        try {
+            LoadDiscImage(fifo);
+        } catch (const EDiscImageError& error) {
+            ::_exit(error.Kind() == EDiscImageError::TKind::Invalid ? 0 : 2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(CdaFiles, HeaderHoldsTheSerialAndTheTracksPlace)

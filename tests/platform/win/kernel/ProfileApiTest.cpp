@@ -4,6 +4,7 @@
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TemporaryWindows.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -220,11 +221,25 @@ TEST_F(Profile, AWriteIntoAMissingFolderFailsWithItsError)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(Profile, AReadOnlyFileRefusesWritesAndStaysAsItWas)
+{
+    const std::filesystem::path file = Windows() / "Velmorin.ini";
+    WriteHostFile(file, "[s]\r\nk=1\r\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "2", "Velmorin.ini"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadHostFile(file), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(ReadString("s", "k"), "1");
+}
+
 TEST_F(Profile, ChangesByOthersAreAlwaysSeen)
 {
     ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "111", "Velmorin.ini"));
     EXPECT_EQ(ReadString("s", "k"), "111");
+    const auto written = std::filesystem::last_write_time(Windows() / "Velmorin.ini");
     WriteHostFile(Windows() / "Velmorin.ini", "[s]\r\nk=222\r\n");  // same size, another writer
+    std::filesystem::last_write_time(Windows() / "Velmorin.ini", written + std::chrono::seconds(1));
     EXPECT_EQ(ReadString("s", "k"), "222");
     ASSERT_TRUE(WritePrivateProfileStringA("s", "j", "3", "Velmorin.ini"));
     EXPECT_EQ(ReadHostFile(Windows() / "Velmorin.ini"), "[s]\r\nk=222\r\nj=3\r\n");

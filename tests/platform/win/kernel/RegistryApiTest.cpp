@@ -6,7 +6,9 @@
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TemporaryWindows.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,41 @@ TEST_F(Registry, ChangesByOtherProcessesAreSeenAndNoneIsLost)
             EXPECT_EQ(ReadValue(shared, name.c_str()).data, name + '\0');
             EXPECT_EQ(Key(shared, name.c_str(), false).Error(), ERROR_SUCCESS) << name;
         }
+}
+
+TEST_F(Registry, AFileReplacedBehindAKeptRegistryIsReadAgain)
+{
+    const Key key(HKEY_LOCAL_MACHINE, "Software\\Kept");
+    ASSERT_EQ(SetString(key, "v", "old"), ERROR_SUCCESS);
+    ASSERT_EQ(ReadValue(key, "v").data, "old\0"s);
+    std::string text = ReadHostFile(RegistryFilePath());
+    text.replace(text.find("\"old\""), 5, "\"new\"");
+    const auto written = std::filesystem::last_write_time(RegistryFilePath());
+    WriteHostFile(RegistryFilePath(), text);  // same size and inode, written in place
+    std::filesystem::last_write_time(RegistryFilePath(), written + std::chrono::seconds(1));
+    EXPECT_EQ(ReadValue(key, "v").data, "new\0"s);
+    EXPECT_EQ(SetString(key, "w", "x"), ERROR_SUCCESS);
+    EXPECT_EQ(ReadValue(key, "v").data, "new\0"s);
+}
+
+TEST_F(Registry, AReadOnlyFileRefusesChangesAndStaysAsItWas)
+{
+    const Key key(HKEY_LOCAL_MACHINE, "Software\\Locked");
+    ASSERT_EQ(SetString(key, "v", "old"), ERROR_SUCCESS);
+    const std::string before = ReadHostFile(RegistryFilePath());
+    std::filesystem::permissions(RegistryFilePath(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(SetString(key, "v", "new"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadHostFile(RegistryFilePath()), before);
+    EXPECT_EQ(ReadValue(key, "v").data, "old\0"s);
+}
+
+TEST_F(Registry, RootKeysExistOnAFreshMachine)
+{
+    ReadRegistry([](const RegistryDocument& registry) {
+        for (const char* root : {"HKEY_LOCAL_MACHINE", "HKEY_USERS"})
+            EXPECT_NE(registry.Find({root}), nullptr) << root;
+        return ERROR_SUCCESS;
+    });
 }
 
 TEST(RegistryRoots, NumberedAsTheInstallerStoresThem)

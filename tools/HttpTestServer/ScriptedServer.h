@@ -1,7 +1,8 @@
 // A scripted HTTP server on 127.0.0.1 for the client's tests: it accepts one
 // connection per scripted reply, records the request (header and announced
 // body) and answers with the reply's pieces, closing afterwards. A piece
-// that is empty means "stay silent until the server goes".
+// that is empty means "stay silent until the server goes"; a repeated piece
+// is streamed without being stored, until the client stops reading.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,16 @@
 
 class ScriptedServer {
 public:
-    using Reply = std::vector<std::string>;
+    // Made from plain text, so a reply can be written as a list of strings.
+    struct Piece {
+        Piece(std::string Text) : Text(std::move(Text)) {}
+        Piece(const char* Text) : Text(Text) {}
+        static Piece Repeated(std::string Unit, uint64_t Times);
+
+        std::string Text;
+        uint64_t Times = 1;
+    };
+    using Reply = std::vector<Piece>;
 
     explicit ScriptedServer(std::vector<Reply> replies);
     ~ScriptedServer();
