@@ -281,7 +281,8 @@ void TGIFSubImage::AssignFrame(TGIFSubImage& Source)
     if (Source.Empty())
         return;
     TMemoryStream stream;
-    Source.SaveToStream(&stream);
+    // Any code size that holds the pixels gives them back.
+    Source.SaveToStream(&stream, 0);
     stream.SetPosition(0);
     LoadFromStream(&stream);
     if (Source.FBitmap) {
@@ -326,6 +327,11 @@ void TGIFSubImage::PrepareDescriptor()
 
 void TGIFSubImage::SaveToStream(TStream* Stream)
 {
+    SaveToStream(Stream, Image()->LargestBitsPerPixel());
+}
+
+void TGIFSubImage::SaveToStream(TStream* Stream, int32_t ImageBits)
+{
     FExtensions.SaveToStream(Stream);
     if (Empty())
         return;
@@ -334,7 +340,7 @@ void TGIFSubImage::SaveToStream(TStream* Stream)
     PrepareDescriptor();
     Stream->WriteBuffer(FDescriptor.data(), static_cast<int32_t>(FDescriptor.size()));
     FColorMap.SaveToStream(Stream);
-    const int32_t mapBits = FColorMap.Count() > 0 ? FColorMap.BitsPerPixel() : Image()->LargestBitsPerPixel();
+    const int32_t mapBits = FColorMap.Count() > 0 ? FColorMap.BitsPerPixel() : ImageBits;
     detail::EncodeLzw(*this, std::max(mapBits, PixelBits(FData)), Stream);
 }
 

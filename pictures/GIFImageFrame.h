@@ -124,6 +124,10 @@ public:
     // Extensions, then, when the frame has pixels, descriptor, local table
     // and image data. A frame with a local table is written non-interlaced.
     void SaveToStream(TStream* Stream) override;
+    // The same with the image's LargestBitsPerPixel given, so that saving
+    // every frame of an image finds it once: a frame without a local table
+    // codes with at least that many bits.
+    void SaveToStream(TStream* Stream, int32_t ImageBits);
     void LoadFromStream(TStream* Stream) override;
     // A Windows file name, through the machine's drives.
     void LoadFromFile(const std::string& FileName);
