@@ -26,7 +26,10 @@ constexpr uint8_t TrailerByte = ';';
 // The fewest bits that hold every pixel value.
 int32_t PixelBits(const TGIFPixels& Data)
 {
-    const uint8_t highest = Data.empty() ? 0 : *std::max_element(Data.begin(), Data.end());
+    const uint8_t* bytes = Data.data();
+    uint8_t highest = 0;
+    for (size_t i = 0, held = Data.Held(); i < held; ++i)
+        highest = std::max(highest, bytes[i]);
     int32_t bits = 0;
     while ((1 << bits) <= highest)
         ++bits;
@@ -42,7 +45,7 @@ TGIFPixels::TGIFPixels(size_t Size) : FBytes(static_cast<uint8_t*>(std::calloc(S
 }
 
 TGIFPixels::TGIFPixels(TGIFPixels&& Other) noexcept
-    : FBytes(std::move(Other.FBytes)), FSize(std::exchange(Other.FSize, 0))
+    : FBytes(std::move(Other.FBytes)), FSize(std::exchange(Other.FSize, 0)), FHeld(std::exchange(Other.FHeld, 0))
 {
 }
 
@@ -50,6 +53,7 @@ TGIFPixels& TGIFPixels::operator=(TGIFPixels&& Other) noexcept
 {
     FBytes = std::move(Other.FBytes);
     FSize = std::exchange(Other.FSize, 0);
+    FHeld = std::exchange(Other.FHeld, 0);
     return *this;
 }
 
