@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <thread>
+
 namespace {
 
 // An open file descriptor, closed when it goes out of scope.
@@ -129,6 +132,45 @@ void SyncFolder(const std::filesystem::path& folder)
         ::fsync(dir.Get());
 }
 
+// A replaced file at least this long has its storage freed off the writer's
+// path: freeing a large file's blocks takes milliseconds.
+constexpr off_t LargeFileSize = off_t{1} << 20;
+
+// The file about to be replaced, held open across the rename when it is
+// large, so that its blocks are freed when it is closed rather than inside
+// the rename; a thread of its own closes it. Readers are not affected: they
+// see the old file or the new one as before.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::filesystem::path& file) : fd_(OpenRetrying(file, O_RDONLY | O_NONBLOCK))
+    {
+        struct stat status {};
+        if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || status.st_size < LargeFileSize))
+            Close();
+    }
+    ~ReplacedFile()
+    {
+        if (fd_ < 0)
+            return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            Close();
+        }
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    void Close()
+    {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+};
+
 DWORD Replace(const std::filesystem::path& file, const std::string& text, FileStamp& written)
 {
     const std::filesystem::path temporary = Companion(file, ".tmp");
@@ -136,6 +178,7 @@ DWORD Replace(const std::filesystem::path& file, const std::string& text, FileSt
         ::unlink(temporary.c_str());
         return error;
     }
+    const ReplacedFile replaced(file);
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const DWORD error = LastErrno();
         ::unlink(temporary.c_str());

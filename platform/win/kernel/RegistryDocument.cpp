@@ -72,13 +72,6 @@ void AppendKeyName(std::string& out, std::string_view name)
     });
 }
 
-std::string KeyNameText(std::string_view name)
-{
-    std::string out;
-    AppendKeyName(out, name);
-    return out;
-}
-
 void AppendQuoted(std::string& out, std::string_view text)
 {
     out.push_back('"');
@@ -164,27 +157,15 @@ void AppendData(std::string& out, const RegistryValue& value)
     out.append(HexList(data));
 }
 
-// Appends the key and the keys below it; path holds the key's escaped path
-// and is left as it was.
-void AppendKey(std::string& out, const RegistryKey& key, std::string& path)
+// Appends the key's lines and those of the keys below it; path holds the
+// names from the top down to the key's parent and is left as it was.
+void AppendKey(std::string& out, const RegistryKey& key, std::vector<std::string_view>& path)
 {
-    out.append("\n[").append(path).append("]\n");
-    for (const RegistryValue& value : key.Values()) {
-        if (value.name.empty())
-            out.push_back('@');
-        else
-            AppendQuoted(out, value.name);
-        out.push_back('=');
-        AppendData(out, value);
-        out.push_back('\n');
-    }
-    const std::size_t length = path.size();
-    for (const RegistryKey& subKey : key.SubKeys()) {
-        path.push_back('\\');
-        AppendKeyName(path, subKey.Name());
+    path.push_back(key.Name());
+    out.append(key.Text(path));
+    for (const RegistryKey& subKey : key.SubKeys())
         AppendKey(out, subKey, path);
-        path.resize(length);
-    }
+    path.pop_back();
 }
 
 // Reads one line of the text form, reporting errors with its number.
@@ -401,8 +382,32 @@ const RegistryValue* RegistryKey::Value(std::string_view name) const
     return position ? &values_[*position] : nullptr;
 }
 
+const std::string& RegistryKey::Text(const std::vector<std::string_view>& path) const
+{
+    if (!text_.empty())
+        return text_;
+    text_.append("\n[");
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0)
+            text_.push_back('\\');
+        AppendKeyName(text_, path[i]);
+    }
+    text_.append("]\n");
+    for (const RegistryValue& value : values_) {
+        if (value.name.empty())
+            text_.push_back('@');
+        else
+            AppendQuoted(text_, value.name);
+        text_.push_back('=');
+        AppendData(text_, value);
+        text_.push_back('\n');
+    }
+    return text_;
+}
+
 void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
 {
+    text_.clear();
     const auto [entry, made] = valueIndex_.try_emplace(Folded(name), values_.size());
     if (made) {
         values_.push_back(RegistryValue{std::string(name), type, std::move(data)});
@@ -416,8 +421,10 @@ void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
 bool RegistryKey::DeleteValue(std::string_view name)
 {
     const auto position = Position(valueIndex_, name);
-    if (position)
+    if (position) {
         Erase(values_, valueIndex_, *position);
+        text_.clear();
+    }
     return position.has_value();
 }
 
@@ -445,10 +452,11 @@ RegistryDocument::RegistryDocument(std::string_view text)
 std::string RegistryDocument::Text() const
 {
     std::string out = "; The machine's registry\n";
-    for (const RegistryKey& key : top_.SubKeys()) {
-        std::string path = KeyNameText(key.Name());
+    out.reserve(textSize_);
+    std::vector<std::string_view> path;
+    for (const RegistryKey& key : top_.SubKeys())
         AppendKey(out, key, path);
-    }
+    textSize_ = out.size();
     return out;
 }
 

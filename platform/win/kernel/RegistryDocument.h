@@ -59,6 +59,12 @@ public:
     void SetValue(std::string_view name, DWORD type, std::string data);
     bool DeleteValue(std::string_view name);
 
+    // The key's own lines of the text form (its "[path]" line and its
+    // values), path being the names from the top down to this key. Made once
+    // and kept until a value changes, so that writing a large registry
+    // regenerates only the keys that changed.
+    const std::string& Text(const std::vector<std::string_view>& path) const;
+
 private:
     // Positions by name folded to upper case, so a lookup costs one fold and
     // one hash however many siblings there are.
@@ -73,6 +79,8 @@ private:
     std::vector<RegistryValue> values_;
     TNameIndex subKeyIndex_;
     TNameIndex valueIndex_;
+    // Empty until Text makes it, and again when a value changes.
+    mutable std::string text_;
 };
 
 // A path of key names from the top of the registry ("HKEY_LOCAL_MACHINE" first).
@@ -100,4 +108,6 @@ public:
 
 private:
     RegistryKey top_{""};
+    // The length of the last text, so the next one is made without growing.
+    mutable std::size_t textSize_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace std::string_literals;
@@ -149,3 +151,41 @@ TEST(RegistryDocument, CommentsBlankLinesAndLineEndingsAreAccepted)
 }
 
 } // namespace
+
+TEST(RegistryDocument, TextFollowsEveryEditAfterItWasMade)
+{
+    // Each key's lines are kept between texts: every edit must still show in
+    // the next text, which must read back as the document it came from.
+    RegistryDocument document;
+    document.Create({"HKEY_LOCAL_MACHINE", "Software", "One"}).SetValue("Size", REG_DWORD, "\1\0\0\0"s);
+    document.Create({"HKEY_LOCAL_MACHINE", "Software", "Two"}).SetValue("", REG_SZ, "two\0"s);
+    const auto key = [&](const char* name) { return document.Find({"HKEY_LOCAL_MACHINE", "Software", name}); };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        const char* shown;
+        const char* gone;
+    };
+    const Step steps[] = {
+        {"value changed", [&] { key("One")->SetValue("size", REG_DWORD, "\2\0\0\0"s); }, "\"Size\"=dword:00000002", "dword:00000001"},
+        {"value added", [&] { key("Two")->SetValue("New", REG_SZ, "n\0"s); }, "\"New\"=sz:\"n\"", nullptr},
+        {"value deleted", [&] { key("Two")->DeleteValue(""); }, nullptr, "@=sz:\"two\""},
+        {"key added between", [&] { document.Create({"HKEY_LOCAL_MACHINE", "Software", "One", "Inner"}); },
+         "[HKEY_LOCAL_MACHINE\\Software\\One\\Inner]", nullptr},
+        {"key deleted", [&] { document.Delete({"HKEY_LOCAL_MACHINE", "Software", "One"}); }, nullptr, "Size"},
+        {"key made again", [&] { document.Create({"HKEY_LOCAL_MACHINE", "Software", "One"}); },
+         "[HKEY_LOCAL_MACHINE\\Software\\One]", "Inner"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        const std::string text = document.Text();
+        if (step.shown) {
+            EXPECT_NE(text.find(step.shown), std::string::npos) << text;
+        }
+        if (step.gone) {
+            EXPECT_EQ(text.find(step.gone), std::string::npos) << text;
+        }
+        EXPECT_EQ(RegistryDocument(text).Text(), text);
+    }
+}
