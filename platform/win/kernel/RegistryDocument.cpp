@@ -157,16 +157,19 @@ void AppendData(std::string& out, const RegistryValue& value)
     out.append(HexList(data));
 }
 
-// Appends the key's lines and those of the keys below it; path holds the
-// names from the top down to the key's parent and is left as it was.
-void AppendKey(std::string& out, const RegistryKey& key, std::vector<std::string_view>& path)
+// Adds the lines of the key and of the keys below it; path holds the names
+// from the top down to the key's parent and is left as it was.
+void AddKeyPieces(std::vector<std::string_view>& pieces, const RegistryKey& key, std::vector<std::string_view>& path,
+                  bool& changed)
 {
     path.push_back(key.Name());
-    out.append(key.Text(path));
+    pieces.push_back(key.Text(path, changed));
     for (const RegistryKey& subKey : key.SubKeys())
-        AppendKey(out, subKey, path);
+        AddKeyPieces(pieces, subKey, path, changed);
     path.pop_back();
 }
+
+constexpr std::string_view TextHeading = "; The machine's registry\n";
 
 // Reads one line of the text form, reporting errors with its number.
 class LineReader {
@@ -382,32 +385,35 @@ const RegistryValue* RegistryKey::Value(std::string_view name) const
     return position ? &values_[*position] : nullptr;
 }
 
-const std::string& RegistryKey::Text(const std::vector<std::string_view>& path) const
+const std::string& RegistryKey::Text(const std::vector<std::string_view>& path, bool& changed) const
 {
-    if (!text_.empty())
+    if (!stale_)
         return text_;
-    text_.append("\n[");
+    std::string text = "\n[";
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (i > 0)
-            text_.push_back('\\');
-        AppendKeyName(text_, path[i]);
+            text.push_back('\\');
+        AppendKeyName(text, path[i]);
     }
-    text_.append("]\n");
+    text.append("]\n");
     for (const RegistryValue& value : values_) {
         if (value.name.empty())
-            text_.push_back('@');
+            text.push_back('@');
         else
-            AppendQuoted(text_, value.name);
-        text_.push_back('=');
-        AppendData(text_, value);
-        text_.push_back('\n');
+            AppendQuoted(text, value.name);
+        text.push_back('=');
+        AppendData(text, value);
+        text.push_back('\n');
     }
+    changed = changed || text != text_;
+    text_ = std::move(text);
+    stale_ = false;
     return text_;
 }
 
 void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
 {
-    text_.clear();
+    stale_ = true;
     const auto [entry, made] = valueIndex_.try_emplace(Folded(name), values_.size());
     if (made) {
         values_.push_back(RegistryValue{std::string(name), type, std::move(data)});
@@ -423,7 +429,7 @@ bool RegistryKey::DeleteValue(std::string_view name)
     const auto position = Position(valueIndex_, name);
     if (position) {
         Erase(values_, valueIndex_, *position);
-        text_.clear();
+        stale_ = true;
     }
     return position.has_value();
 }
@@ -451,13 +457,34 @@ RegistryDocument::RegistryDocument(std::string_view text)
 
 std::string RegistryDocument::Text() const
 {
-    std::string out = "; The machine's registry\n";
+    std::string out;
     out.reserve(textSize_);
-    std::vector<std::string_view> path;
-    for (const RegistryKey& key : top_.SubKeys())
-        AppendKey(out, key, path);
+    for (std::string_view piece : TextPieces())
+        out.append(piece);
     textSize_ = out.size();
     return out;
+}
+
+std::vector<std::string_view> RegistryDocument::TextPieces() const
+{
+    std::vector<std::string_view> pieces{TextHeading};
+    pieces.reserve(keys_ + 1);
+    std::vector<std::string_view> path;
+    for (const RegistryKey& key : top_.SubKeys())
+        AddKeyPieces(pieces, key, path, changed_);
+    keys_ = pieces.size() - 1;
+    return pieces;
+}
+
+bool RegistryDocument::TextChanged() const
+{
+    return changed_ || keys_ != markedKeys_;
+}
+
+void RegistryDocument::MarkUnchanged() const
+{
+    changed_ = false;
+    markedKeys_ = keys_;
 }
 
 const RegistryKey* RegistryDocument::Find(const TRegistryPath& path) const
