@@ -241,8 +241,9 @@ void TGIFImage::SaveToStream(TStream* Stream)
 {
     WithProgress("Saving...", true, [&] {
         FHeader.SaveToStream(Stream);
+        const int32_t bits = LargestBitsPerPixel();
         for (int32_t i = 0; i < FImages.Count(); ++i) {
-            FImages.SubImages(i)->SaveToStream(Stream);
+            FImages.SubImages(i)->SaveToStream(Stream, bits);
             Progress(this, psRunning, static_cast<uint8_t>((i + 1) * 100 / FImages.Count()), false, "Saving...");
         }
         TGIFTrailer(this).SaveToStream(Stream);

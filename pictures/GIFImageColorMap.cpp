@@ -24,10 +24,10 @@ bool SameColor(const TGIFColor& a, const TGIFColor& b)
 
 int32_t TGIFColorMap::BitsPerPixel() const
 {
-    if (FCount == 0)
+    if (FEntries.empty())
         return 0;
     int32_t bits = 1;
-    while (bits < 8 && (1 << bits) < FCount)
+    while (bits < 8 && (1 << bits) < Count())
         ++bits;
     return bits;
 }
@@ -37,26 +37,25 @@ int32_t TGIFColorMap::Add(TColor Color)
     const int32_t found = IndexOf(Color);
     if (found >= 0)
         return found;
-    if (FCount >= MaxColors)
+    if (Count() >= MaxColors)
         throw GIFException("Color table overflow");
-    SetCapacity(FCount + 1);
-    FEntries[static_cast<size_t>(FCount)] = ColorEntry(Color);
-    ++FCount;
+    SetCapacity(Count() + 1);
+    FEntries.push_back(ColorEntry(Color));
     FOptimized = false;
     Changed();
-    return FCount - 1;
+    return Count() - 1;
 }
 
 int32_t TGIFColorMap::IndexOf(TColor Color) const
 {
     const TGIFColor wanted = ColorEntry(Color);
     if (FOptimized) {
-        for (int32_t i = 0; i < FCount; ++i)
+        for (int32_t i = 0; i < Count(); ++i)
             if (SameColor(FEntries[static_cast<size_t>(i)], wanted))
                 return i;
         return -1;
     }
-    for (int32_t i = FCount - 1; i >= 0; --i)
+    for (int32_t i = Count() - 1; i >= 0; --i)
         if (SameColor(FEntries[static_cast<size_t>(i)], wanted))
             return i;
     return -1;
@@ -64,7 +63,7 @@ int32_t TGIFColorMap::IndexOf(TColor Color) const
 
 TColor TGIFColorMap::Colors(int32_t Index)
 {
-    if (Index < 0 || Index >= FCount) {
+    if (Index < 0 || Index >= Count()) {
         Warning(1, "Invalid color index");
         return clBlack;
     }
@@ -72,10 +71,16 @@ TColor TGIFColorMap::Colors(int32_t Index)
     return static_cast<TColor>(entry.Red | (entry.Green << 8) | (entry.Blue << 16));
 }
 
+const TGIFColor& TGIFColorMap::Entry(int32_t Index) const
+{
+    static const TGIFColor black;
+    return Index >= 0 && Index < Count() ? FEntries[static_cast<size_t>(Index)] : black;
+}
+
 void TGIFColorMap::Clear()
 {
-    FEntries.fill(TGIFColor{});
-    FCount = 0;
+    FEntries.clear();
+    FEntries.shrink_to_fit();
     FOptimized = false;
 }
 
@@ -89,12 +94,12 @@ void TGIFColorMap::SetCapacity(int32_t Value)
 
 HPALETTE TGIFColorMap::ExportPalette() const
 {
-    if (FCount == 0)
+    if (FEntries.empty())
         return 0;
     LOGPALETTE palette{};
     palette.palVersion = 0x300;
-    palette.palNumEntries = static_cast<WORD>(FCount);
-    for (int32_t i = 0; i < FCount; ++i) {
+    palette.palNumEntries = static_cast<WORD>(Count());
+    for (int32_t i = 0; i < Count(); ++i) {
         const TGIFColor& entry = FEntries[static_cast<size_t>(i)];
         palette.palPalEntry[i] = PALETTEENTRY{entry.Red, entry.Green, entry.Blue, 0};
     }
@@ -104,11 +109,11 @@ HPALETTE TGIFColorMap::ExportPalette() const
 void TGIFColorMap::ImportDIBColors(const uint8_t* Colors, int32_t Count)
 {
     Clear();
-    FCount = std::clamp(Count, 0, MaxColors);
-    SetCapacity(FCount);
-    for (int32_t i = 0; i < FCount; ++i) {
+    const int32_t count = std::clamp(Count, 0, MaxColors);
+    SetCapacity(count);
+    for (int32_t i = 0; i < count; ++i) {
         const uint8_t* quad = Colors + 4 * i;
-        FEntries[static_cast<size_t>(i)] = TGIFColor{quad[2], quad[1], quad[0]};
+        FEntries.push_back(TGIFColor{quad[2], quad[1], quad[0]});
     }
     Changed();
 }
@@ -121,7 +126,6 @@ void TGIFColorMap::Assign(TPersistent* Source)
         return;
     }
     FEntries = source->FEntries;
-    FCount = source->FCount;
     FCapacity = source->FCapacity;
     FOptimized = source->FOptimized;
     Changed();
@@ -134,16 +138,16 @@ void TGIFColorMap::LoadFromStream(TStream* Stream, int32_t Count)
     std::array<uint8_t, 3 * MaxColors> bytes{};
     detail::GIFReadCheck(Stream, bytes.data(), 3 * count);
     SetCapacity(count);
+    FEntries.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         FEntries[static_cast<size_t>(i)] = TGIFColor{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-    FCount = count;
 }
 
 void TGIFColorMap::SaveToStream(TStream* Stream) const
 {
-    const int32_t written = FCount == 0 ? 0 : 1 << BitsPerPixel();
+    const int32_t written = FEntries.empty() ? 0 : 1 << BitsPerPixel();
     std::array<uint8_t, 3 * MaxColors> bytes{};
-    for (int32_t i = 0; i < FCount; ++i) {
+    for (int32_t i = 0; i < Count(); ++i) {
         const TGIFColor& entry = FEntries[static_cast<size_t>(i)];
         bytes[3 * i] = entry.Red;
         bytes[3 * i + 1] = entry.Green;
@@ -154,31 +158,32 @@ void TGIFColorMap::SaveToStream(TStream* Stream) const
 
 bool TGIFColorMap::OptimizeFor(TGIFSubImage* Frame, bool RemoveUnused)
 {
-    if (FCount < 2)
+    const int32_t count = Count();
+    if (count < 2)
         return false;
     FOptimized = true;
     std::array<int64_t, MaxColors> uses{};
     for (uint8_t pixel : Frame->Data())
         ++uses[pixel];
     std::array<int32_t, MaxColors> order{};
-    std::iota(order.begin(), order.begin() + FCount, 0);
-    std::stable_sort(order.begin(), order.begin() + FCount,
+    std::iota(order.begin(), order.begin() + count, 0);
+    std::stable_sort(order.begin(), order.begin() + count,
                      [&](int32_t a, int32_t b) { return uses[static_cast<size_t>(a)] > uses[static_cast<size_t>(b)]; });
-    if (std::is_sorted(order.begin(), order.begin() + FCount))
+    if (std::is_sorted(order.begin(), order.begin() + count))
         return true;
 
     std::array<uint8_t, MaxColors> newIndex{};
     std::iota(newIndex.begin(), newIndex.end(), 0);
     std::array<TGIFColor, MaxColors> moved{};
-    for (int32_t position = 0; position < FCount; ++position) {
+    for (int32_t position = 0; position < count; ++position) {
         const auto old = static_cast<size_t>(order[static_cast<size_t>(position)]);
         newIndex[old] = static_cast<uint8_t>(position);
         moved[static_cast<size_t>(position)] = FEntries[old];
     }
     Frame->RemapPixels(newIndex);
-    std::copy(moved.begin(), moved.begin() + FCount, FEntries.begin());
+    std::copy(moved.begin(), moved.begin() + count, FEntries.begin());
     if (RemoveUnused)
-        FCount = static_cast<int32_t>(std::count_if(uses.begin(), uses.begin() + FCount, [](int64_t n) { return n > 0; }));
+        FEntries.resize(static_cast<size_t>(std::count_if(uses.begin(), uses.begin() + count, [](int64_t n) { return n > 0; })));
     Changed();
     return true;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TGIFHeader;
 class TGIFSubImage;
@@ -26,7 +27,7 @@ public:
 
     std::string ClassName() const override { return "TGIFColorMap"; }
 
-    int32_t Count() const { return FCount; }
+    int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
     int32_t Capacity() const { return FCapacity; }
     bool Optimized() const { return FOptimized; }
     void SetOptimized(bool Value) { FOptimized = Value; }
@@ -40,7 +41,8 @@ public:
     int32_t IndexOf(TColor Color) const;
     // An index outside the map warns "Invalid color index" and gives black.
     TColor Colors(int32_t Index);
-    const TGIFColor& Entry(int32_t Index) const { return FEntries[static_cast<size_t>(Index)]; }
+    // Black past the entries.
+    const TGIFColor& Entry(int32_t Index) const;
     void Clear();
     // Grows only: to 16, then to multiples of 32, never past 256.
     void SetCapacity(int32_t Value);
@@ -67,8 +69,9 @@ protected:
     bool OptimizeFor(TGIFSubImage* Frame, bool RemoveUnused);
 
 private:
-    std::array<TGIFColor, MaxColors> FEntries{};
-    int32_t FCount = 0;
+    // Only the entries there are, so that a frame without a local map
+    // carries none.
+    std::vector<TGIFColor> FEntries;
     int32_t FCapacity = 0;
     bool FOptimized = false;
 };

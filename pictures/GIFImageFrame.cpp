@@ -27,7 +27,10 @@ constexpr uint8_t TrailerByte = ';';
 // The fewest bits that hold every pixel value.
 int32_t PixelBits(const TGIFPixels& Data)
 {
-    const uint8_t highest = Data.empty() ? 0 : *std::max_element(Data.begin(), Data.end());
+    const uint8_t* bytes = Data.data();
+    uint8_t highest = 0;
+    for (size_t i = 0, held = Data.Held(); i < held; ++i)
+        highest = std::max(highest, bytes[i]);
     int32_t bits = 0;
     while ((1 << bits) <= highest)
         ++bits;
@@ -43,7 +46,7 @@ TGIFPixels::TGIFPixels(size_t Size) : FBytes(static_cast<uint8_t*>(std::calloc(S
 }
 
 TGIFPixels::TGIFPixels(TGIFPixels&& Other) noexcept
-    : FBytes(std::move(Other.FBytes)), FSize(std::exchange(Other.FSize, 0))
+    : FBytes(std::move(Other.FBytes)), FSize(std::exchange(Other.FSize, 0)), FHeld(std::exchange(Other.FHeld, 0))
 {
 }
 
@@ -51,6 +54,7 @@ TGIFPixels& TGIFPixels::operator=(TGIFPixels&& Other) noexcept
 {
     FBytes = std::move(Other.FBytes);
     FSize = std::exchange(Other.FSize, 0);
+    FHeld = std::exchange(Other.FHeld, 0);
     return *this;
 }
 
@@ -282,7 +286,8 @@ void TGIFSubImage::AssignFrame(TGIFSubImage& Source)
     if (Source.Empty())
         return;
     TMemoryStream stream;
-    Source.SaveToStream(&stream);
+    // Any code size that holds the pixels gives them back.
+    Source.SaveToStream(&stream, 0);
     stream.SetPosition(0);
     LoadFromStream(&stream);
     if (Source.FBitmap) {
@@ -324,6 +329,11 @@ void TGIFSubImage::PrepareDescriptor()
 
 void TGIFSubImage::SaveToStream(TStream* Stream)
 {
+    SaveToStream(Stream, Image()->LargestBitsPerPixel());
+}
+
+void TGIFSubImage::SaveToStream(TStream* Stream, int32_t ImageBits)
+{
     FExtensions.SaveToStream(Stream);
     if (Empty())
         return;
@@ -332,7 +342,7 @@ void TGIFSubImage::SaveToStream(TStream* Stream)
     PrepareDescriptor();
     Stream->WriteBuffer(FDescriptor.data(), static_cast<int32_t>(FDescriptor.size()));
     FColorMap.SaveToStream(Stream);
-    const int32_t mapBits = FColorMap.Count() > 0 ? FColorMap.BitsPerPixel() : Image()->LargestBitsPerPixel();
+    const int32_t mapBits = FColorMap.Count() > 0 ? FColorMap.BitsPerPixel() : ImageBits;
     detail::EncodeLzw(*this, std::max(mapBits, PixelBits(FData)), Stream);
 }
 

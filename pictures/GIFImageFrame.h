@@ -8,6 +8,7 @@
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/win/gdi/GdiTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,8 @@ class TGIFGraphicControlExtension;
 
 // A frame's pixels in zeroed memory from calloc, so that a new buffer costs
 // only the pages that are written: a large frame whose data end early stays
-// cheap.
+// cheap. The buffer knows how far it holds written pixels, so that the zeros
+// after them need not be read.
 class TGIFPixels {
 public:
     TGIFPixels() = default;
@@ -29,10 +31,19 @@ public:
     TGIFPixels(TGIFPixels&& Other) noexcept;
     TGIFPixels& operator=(TGIFPixels&& Other) noexcept;
 
-    uint8_t* data() { return FBytes.get(); }
+    // Writable access counts every byte as held.
+    uint8_t* data()
+    {
+        FHeld = FSize;
+        return FBytes.get();
+    }
     const uint8_t* data() const { return FBytes.get(); }
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
+    // The bytes from Held() on are 0.
+    size_t Held() const { return FHeld; }
+    // Tells that nothing was written from Count on.
+    void SetHeld(size_t Count) { FHeld = std::min(Count, FSize); }
     uint8_t* begin() { return data(); }
     uint8_t* end() { return data() + FSize; }
     const uint8_t* begin() const { return data(); }
@@ -45,6 +56,7 @@ private:
     };
     std::unique_ptr<uint8_t[], TFree> FBytes;
     size_t FSize = 0;
+    size_t FHeld = 0;
 };
 
 constexpr uint8_t bsImageSeparator = ',';
@@ -124,6 +136,10 @@ public:
     // Extensions, then, when the frame has pixels, descriptor, local table
     // and image data. A frame with a local table is written non-interlaced.
     void SaveToStream(TStream* Stream) override;
+    // The same with the image's LargestBitsPerPixel given, so that saving
+    // every frame of an image finds it once: a frame without a local table
+    // codes with at least that many bits.
+    void SaveToStream(TStream* Stream, int32_t ImageBits);
     void LoadFromStream(TStream* Stream) override;
     // A Windows file name, through the machine's drives.
     void LoadFromFile(const std::string& FileName);

@@ -226,26 +226,26 @@ private:
     std::array<uint16_t, MaxCodes> FLength{};
 };
 
-// Codes packed into sub-blocks of 254 bytes.
+// Codes packed into sub-blocks of 254 bytes, four bytes at a time.
 class TCodeWriter {
 public:
     explicit TCodeWriter(TStream* Stream) : FStream(Stream) {}
 
     void Put(int32_t Code, int32_t Width)
     {
-        FBuffer |= static_cast<uint32_t>(Code) << FBits;
+        FBuffer |= static_cast<uint64_t>(Code) << FBits;
         FBits += Width;
-        while (FBits >= 8) {
-            PutByte(static_cast<uint8_t>(FBuffer));
-            FBuffer >>= 8;
-            FBits -= 8;
+        if (FBits >= 32) {
+            PutWord(static_cast<uint32_t>(FBuffer));
+            FBuffer >>= 32;
+            FBits -= 32;
         }
     }
 
     // The pending bits as whole bytes, the last block and the terminator.
     void Finish()
     {
-        if (FBits > 0)
+        for (; FBits > 0; FBits -= 8, FBuffer >>= 8)
             PutByte(static_cast<uint8_t>(FBuffer));
         FBuffer = 0;
         FBits = 0;
@@ -254,6 +254,17 @@ public:
     }
 
 private:
+    void PutWord(uint32_t Word)
+    {
+        if (FLength + 4 < OutputBlockSize) {
+            std::memcpy(FBlock.data() + FLength, &Word, sizeof(Word));
+            FLength += 4;
+            return;
+        }
+        for (int32_t i = 0; i < 4; ++i, Word >>= 8)
+            PutByte(static_cast<uint8_t>(Word));
+    }
+
     void PutByte(uint8_t Value)
     {
         FBlock[static_cast<size_t>(FLength++)] = Value;
@@ -271,64 +282,244 @@ private:
     }
 
     TStream* FStream;
-    uint32_t FBuffer = 0;
+    uint64_t FBuffer = 0;
     int32_t FBits = 0;
     std::array<uint8_t, OutputBlockSize> FBlock{};
     int32_t FLength = 0;
+};
+
+// The pixels of a frame in file order as spans of memory; a span without
+// bytes stands for that many zeros past what the frame holds.
+struct TPixelSpan {
+    const uint8_t* Bytes;
+    size_t Count;
+};
+
+std::vector<TPixelSpan> FileOrderSpans(const TGIFSubImage& Frame)
+{
+    const TGIFPixels& data = Frame.Data();
+    const size_t held = data.Held();
+    std::vector<TPixelSpan> spans;
+    const auto add = [&](size_t Start, size_t Count) {
+        const size_t inside = Start < held ? std::min(Count, held - Start) : 0;
+        if (inside > 0)
+            spans.push_back({data.data() + Start, inside});
+        if (inside == Count)
+            return;
+        if (!spans.empty() && !spans.back().Bytes)
+            spans.back().Count += Count - inside;
+        else
+            spans.push_back({nullptr, Count - inside});
+    };
+    if (!Frame.Interlaced()) {
+        add(0, data.size());
+        return spans;
+    }
+    const size_t width = Frame.Width();
+    for (int32_t y : RowOrder(Frame.Height(), true))
+        add(static_cast<size_t>(y) * width, width);
+    return spans;
+}
+
+// How many bytes from At on equal Value, 8 at a time.
+size_t RunLength(const uint8_t* At, const uint8_t* End, uint8_t Value)
+{
+    const uint64_t pattern = 0x0101010101010101ull * Value;
+    const uint8_t* p = At;
+    while (End - p >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, sizeof(word));
+        if (const uint64_t differ = word ^ pattern; differ != 0)
+            return static_cast<size_t>(p - At) + static_cast<size_t>(__builtin_ctzll(differ) / 8);
+        p += 8;
+    }
+    while (p < End && *p == Value)
+        ++p;
+    return static_cast<size_t>(p - At);
+}
+
+// The codes of the strings of one value repeated: a run's codes, the value
+// itself first. A run is coded by stepping along these, so its cost is one
+// step per code written, not per pixel.
+class TRunChains {
+public:
+    explicit TRunChains(int32_t Values) : FChains(static_cast<size_t>(Values))
+    {
+        for (size_t value = 0; value < FChains.size(); ++value) {
+            FChains[value].assign(1, static_cast<uint16_t>(value));
+            FEnd[value] = static_cast<uint16_t>(value);
+            FPosition[value] = 1;
+        }
+    }
+
+    void Clear()
+    {
+        for (uint8_t value : FGrown) {
+            FChains[value].resize(1);
+            FEnd[value] = value;
+        }
+        FGrown.clear();
+    }
+
+    const std::vector<uint16_t>& Chain(uint8_t Value) const { return FChains[Value]; }
+    // Position of Code (1 for the value itself) when Code is a run of Value,
+    // else 0.
+    size_t Position(int32_t Code, uint8_t Value) const
+    {
+        const size_t position = FPosition[static_cast<size_t>(Code)];
+        const std::vector<uint16_t>& chain = FChains[Value];
+        return position > 0 && position <= chain.size() && chain[position - 1] == Code ? position : 0;
+    }
+
+    // Records the new table entry Prefix + Pixel = Code.
+    void Added(int32_t Prefix, uint8_t Pixel, int32_t Code)
+    {
+        const auto code = static_cast<size_t>(Code);
+        if (FEnd[Pixel] != Prefix) {
+            FPosition[code] = 0;
+            return;
+        }
+        std::vector<uint16_t>& chain = FChains[Pixel];
+        if (chain.size() == 1)
+            FGrown.push_back(Pixel);
+        chain.push_back(static_cast<uint16_t>(Code));
+        FEnd[Pixel] = static_cast<uint16_t>(Code);
+        FPosition[code] = static_cast<uint16_t>(chain.size());
+    }
+
+private:
+    std::vector<std::vector<uint16_t>> FChains;
+    // The last code of each chain.
+    std::array<uint16_t, 256> FEnd{};
+    std::array<uint16_t, MaxCodes> FPosition{};
+    // The values whose chains are longer than the value itself.
+    std::vector<uint8_t> FGrown;
 };
 
 class TLzwEncoder {
 public:
     TLzwEncoder(int32_t InitialWidth, TCodeWriter& Writer)
         : FInitialWidth(InitialWidth), FClearCode(1 << (InitialWidth - 1)), FEndCode(FClearCode + 1),
-          FWidth(InitialWidth), FMaxCode((1 << InitialWidth) - 1), FWriter(Writer)
+          FWidth(InitialWidth), FMaxCode((1 << InitialWidth) - 1), FRuns(FClearCode), FWriter(Writer)
     {
     }
 
     void Run(const TGIFSubImage& Frame)
     {
         ClearTable();
-        const int32_t width = Frame.Width();
-        const uint8_t* data = Frame.Data().data();
-        bool first = true;
-        int32_t prefix = 0;
-        for (int32_t y : RowOrder(Frame.Height(), Frame.Interlaced())) {
-            const uint8_t* row = data + static_cast<size_t>(y) * static_cast<size_t>(width);
-            for (int32_t x = 0; x < width; ++x) {
-                if (first) {
-                    prefix = row[x];
-                    first = false;
-                } else {
-                    prefix = Next(prefix, row[x]);
-                }
-            }
+        for (const TPixelSpan& span : FileOrderSpans(Frame)) {
+            if (span.Bytes)
+                Encode(span.Bytes, span.Bytes + span.Count);
+            else
+                EncodeRun(0, span.Count);
         }
-        if (!first)
-            Emit(prefix);
+        if (FStarted)
+            Emit(FPrefix);
         Emit(FEndCode);
         FWriter.Finish();
     }
 
 private:
-    // The prefix after pixel Pixel.
-    int32_t Next(int32_t Prefix, uint8_t Pixel)
+    void Encode(const uint8_t* At, const uint8_t* End)
     {
-        const uint32_t key = (static_cast<uint32_t>(Prefix) << 8) | Pixel;
+        if (At < End && !FStarted) {
+            FPrefix = *At++;
+            FStarted = true;
+        }
+        int32_t prefix = FPrefix;
+        while (At < End) {
+            const uint8_t pixel = *At++;
+            const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
+            const int32_t slot = FTable.Probe(key);
+            const int32_t found = FTable.CodeAt(slot);
+            if (found >= 0) {
+                prefix = found;
+                continue;
+            }
+            Restart(prefix, pixel, key, slot);
+            prefix = pixel;
+            if (At < End && *At == pixel) {
+                FPrefix = prefix;
+                const size_t run = RunLength(At, End, pixel);
+                ExtendRun(pixel, 1, run);
+                At += run;
+                prefix = FPrefix;
+            }
+        }
+        FPrefix = prefix;
+    }
+
+    // Count pixels of Value: pixel by pixel until the prefix is a run of
+    // Value, then along the chain.
+    void EncodeRun(uint8_t Value, size_t Count)
+    {
+        if (Count > 0 && !FStarted) {
+            FPrefix = Value;
+            FStarted = true;
+            --Count;
+        }
+        for (; Count > 0; --Count) {
+            if (const size_t position = FRuns.Position(FPrefix, Value); position > 0) {
+                ExtendRun(Value, position, Count);
+                return;
+            }
+            Step(Value);
+        }
+    }
+
+    // The prefix, a run of Value at Position of its chain, takes Count more
+    // pixels of Value.
+    void ExtendRun(uint8_t Value, size_t Position, size_t Count)
+    {
+        const std::vector<uint16_t>& chain = FRuns.Chain(Value);
+        for (;;) {
+            const size_t length = chain.size();
+            if (Position + Count <= length) {
+                FPrefix = chain[Position + Count - 1];
+                return;
+            }
+            // Along to the chain's end, then one pixel more makes a new entry.
+            Count -= length - Position + 1;
+            const int32_t end = chain[length - 1];
+            const uint32_t key = (static_cast<uint32_t>(end) << 8) | Value;
+            Restart(end, Value, key, FTable.Probe(key));
+            FPrefix = Value;
+            Position = 1;
+        }
+    }
+
+    void Step(uint8_t Pixel)
+    {
+        const uint32_t key = (static_cast<uint32_t>(FPrefix) << 8) | Pixel;
         const int32_t slot = FTable.Probe(key);
         const int32_t found = FTable.CodeAt(slot);
-        if (found >= 0)
-            return found;
+        if (found >= 0) {
+            FPrefix = found;
+            return;
+        }
+        Restart(FPrefix, Pixel, key, slot);
+        FPrefix = Pixel;
+    }
+
+    // Writes Prefix, which has no entry with Pixel after it, and adds that
+    // entry in the free Slot, or clears a full table. Inlined: it runs for
+    // every code of the frame.
+    [[gnu::always_inline]] void Restart(int32_t Prefix, uint8_t Pixel, uint32_t Key, int32_t Slot)
+    {
         Emit(Prefix);
-        if (FNextFree >= MaxCodes - 1)
+        if (FNextFree >= MaxCodes - 1) {
             ClearTable();
-        else
-            FTable.Store(slot, key, FNextFree++);
-        return Pixel;
+            return;
+        }
+        FTable.Store(Slot, Key, FNextFree);
+        FRuns.Added(Prefix, Pixel, FNextFree);
+        ++FNextFree;
     }
 
     void ClearTable()
     {
         FTable.Clear();
+        FRuns.Clear();
         FNextFree = FClearCode + 2;
         FClearPending = true;
         Emit(FClearCode);
@@ -354,14 +545,20 @@ private:
     int32_t FMaxCode;
     int32_t FNextFree = 0;
     bool FClearPending = false;
+    bool FStarted = false;
+    int32_t FPrefix = 0;
     THashTable FTable;
+    TRunChains FRuns;
     TCodeWriter& FWriter;
 };
 
 TDecodeEnd DecodeRows(TLzwDecoder& Decoder, TGIFSubImage& Frame)
 {
-    uint8_t* out = Frame.Data().data();
-    return Decoder.Run(out, out + Frame.Data().size());
+    uint8_t* begin = Frame.Data().data();
+    uint8_t* out = begin;
+    const TDecodeEnd ended = Decoder.Run(out, begin + Frame.Data().size());
+    Frame.Data().SetHeld(static_cast<size_t>(out - begin));
+    return ended;
 }
 
 // The rows are decoded in file order and then moved to their places.
@@ -373,15 +570,20 @@ TDecodeEnd DecodeInterlaced(TLzwDecoder& Decoder, TGIFSubImage& Frame)
     const auto decoded = static_cast<size_t>(out - fileOrder.data());
     const size_t width = Frame.Width();
     const std::vector<int32_t> rows = RowOrder(Frame.Height(), true);
-    for (size_t i = 0; i * width < decoded; ++i)
-        std::copy_n(fileOrder.data() + i * width, std::min(width, decoded - i * width),
-                    Frame.Data().data() + static_cast<size_t>(rows[i]) * width);
+    size_t held = 0;
+    for (size_t i = 0; i * width < decoded; ++i) {
+        const size_t count = std::min(width, decoded - i * width);
+        const size_t start = static_cast<size_t>(rows[i]) * width;
+        std::copy_n(fileOrder.data() + i * width, count, Frame.Data().data() + start);
+        held = std::max(held, start + count);
+    }
+    Frame.Data().SetHeld(held);
     return ended;
 }
 
 } // namespace
 
-THashTable::THashTable() : FSlots(Size, EmptySlot)
+THashTable::THashTable() : FSlots(Mask + 1, EmptySlot)
 {
 }
 
@@ -390,26 +592,12 @@ void THashTable::Clear()
     std::fill(FSlots.begin(), FSlots.end(), EmptySlot);
 }
 
-namespace {
-
-int32_t FirstSlot(uint32_t Key, int32_t Size)
-{
-    return static_cast<int32_t>((Key ^ (Key >> 4)) % static_cast<uint32_t>(Size));
-}
-
-} // namespace
-
 int32_t THashTable::Probe(uint32_t Key) const
 {
-    int32_t slot = FirstSlot(Key, Size);
-    const int32_t step = slot == 0 ? 1 : Size - slot;
-    for (uint32_t entry = FSlots[static_cast<size_t>(slot)]; entry != EmptySlot && (entry >> 12) != Key;
-         entry = FSlots[static_cast<size_t>(slot)]) {
-        slot -= step;
-        if (slot < 0)
-            slot += Size;
-    }
-    return slot;
+    uint32_t slot = (Key * 0x9E3779B1u) >> (32 - SizeBits);
+    for (uint32_t entry = FSlots[slot]; entry != EmptySlot && (entry >> 12) != Key; entry = FSlots[slot])
+        slot = (slot + 1) & Mask;
+    return static_cast<int32_t>(slot);
 }
 
 int32_t THashTable::CodeAt(int32_t Slot) const

@@ -8,8 +8,9 @@
 class TGIFSubImage;
 class TStream;
 
-// The encoder's string table: an open-addressing hash of 8009 slots, each
-// holding key x 4096 + code (key = prefix code x 256 + pixel).
+// The encoder's string table: an open-addressing hash of 8192 slots with
+// linear probing, each slot holding key x 4096 + code (key = prefix code x
+// 256 + pixel). At most 4096 codes keep it at most half full.
 class THashTable {
 public:
     THashTable();
@@ -25,7 +26,8 @@ public:
     void Store(int32_t Slot, uint32_t Key, int32_t Code);
 
 private:
-    static constexpr int32_t Size = 8009;
+    static constexpr int32_t SizeBits = 13;
+    static constexpr uint32_t Mask = (1u << SizeBits) - 1;
     static constexpr uint32_t EmptySlot = 0xFFFFFFFF;
 
     std::vector<uint32_t> FSlots;

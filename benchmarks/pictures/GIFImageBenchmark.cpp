@@ -1,13 +1,18 @@
-// Decoding and encoding a 1024 x 768 8-bit GIF, side by side with giflib.
+// Decoding and encoding 1024 x 768 8-bit GIFs side by side with giflib (a
+// photo-like picture and flat ones), saving images of many frames and of
+// frames far larger than their data, and the memory that loading many tiny
+// frames takes here and in giflib.
 #include "pictures/GIFImage.h"
 #include "platform/rtl/Streams.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,10 +22,12 @@ namespace {
 constexpr int Width = 1024;
 constexpr int Height = 768;
 
+using TPicture = std::vector<uint8_t>;
+
 // A photo-like picture: smooth waves with some noise, 256 colours.
-std::vector<uint8_t> Pixels()
+TPicture Photo()
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(Width) * Height);
+    TPicture pixels(static_cast<size_t>(Width) * Height);
     std::mt19937 random(1);
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
@@ -30,7 +37,39 @@ std::vector<uint8_t> Pixels()
     return pixels;
 }
 
-void FillImage(TGIFImage& Image, const std::vector<uint8_t>& Data)
+// A drawing: a background with overlapping rectangles and discs of a dozen
+// colours and a grid of thin lines, as screenshots and cartoons are.
+TPicture Drawing()
+{
+    TPicture pixels(static_cast<size_t>(Width) * Height, 7);
+    std::mt19937 random(2);
+    const auto fill = [&](const std::function<bool(int, int)>& Inside, uint8_t Color) {
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (Inside(x, y))
+                    pixels[static_cast<size_t>(y) * Width + x] = Color;
+    };
+    for (int i = 0; i < 24; ++i) {
+        const int left = static_cast<int>(random() % Width), top = static_cast<int>(random() % Height);
+        const int right = left + static_cast<int>(random() % 300), bottom = top + static_cast<int>(random() % 200);
+        const auto color = static_cast<uint8_t>(random() % 12);
+        if (i % 2 == 0)
+            fill([&](int x, int y) { return x >= left && x < right && y >= top && y < bottom; }, color);
+        else
+            fill([&](int x, int y) { return (x - left) * (x - left) + (y - top) * (y - top) < (right - left) * (right - left) / 4; },
+                 color);
+    }
+    fill([](int x, int y) { return x % 128 == 0 || y % 96 == 0; }, 200);
+    return pixels;
+}
+
+// One colour throughout.
+TPicture Blank()
+{
+    return TPicture(static_cast<size_t>(Width) * Height, 3);
+}
+
+void FillImage(TGIFImage& Image, const TPicture& Data)
 {
     Image.Header().SetWidth(Width);
     Image.Header().SetHeight(Height);
@@ -42,14 +81,19 @@ void FillImage(TGIFImage& Image, const std::vector<uint8_t>& Data)
     Image.Images().Add(std::move(frame));
 }
 
+std::string SaveToString(TGIFImage& Image)
+{
+    TStringStream stream("");
+    Image.SaveToStream(&stream);
+    return stream.DataString();
+}
+
 const std::string& File()
 {
     static const std::string bytes = [] {
         TGIFImage image;
-        FillImage(image, Pixels());
-        TStringStream stream("");
-        image.SaveToStream(&stream);
-        return stream.DataString();
+        FillImage(image, Photo());
+        return SaveToString(image);
     }();
     return bytes;
 }
@@ -99,10 +143,10 @@ void DecodeGiflib(benchmark::State& State)
     }
 }
 
-void EncodeOurs(benchmark::State& State)
+void EncodeOurs(benchmark::State& State, TPicture (*Picture)())
 {
     TGIFImage image;
-    FillImage(image, Pixels());
+    FillImage(image, Picture());
     for (auto _ : State) {
         TMemoryStream stream;
         image.SaveToStream(&stream);
@@ -110,9 +154,9 @@ void EncodeOurs(benchmark::State& State)
     }
 }
 
-void EncodeGiflib(benchmark::State& State)
+void EncodeGiflib(benchmark::State& State, TPicture (*Picture)())
 {
-    std::vector<uint8_t> pixels = Pixels();
+    TPicture pixels = Picture();
     for (auto _ : State) {
         TMemory memory{nullptr, 0, {}};
         int error = 0;
@@ -132,9 +176,98 @@ void EncodeGiflib(benchmark::State& State)
     }
 }
 
+// An animation of Count 1 x 1 frames, each with a graphic control extension.
+std::string Animation(int32_t Count)
+{
+    TGIFImage image;
+    image.Header().SetWidth(1);
+    image.Header().SetHeight(1);
+    image.Header().ColorMap().Add(clBlack);
+    image.Header().ColorMap().Add(clWhite);
+    for (int32_t i = 0; i < Count; ++i) {
+        auto frame = std::make_unique<TGIFSubImage>(&image);
+        frame->SetSize(1, 1);
+        frame->Data().data()[0] = static_cast<uint8_t>(i % 2);
+        auto control = std::make_unique<TGIFGraphicControlExtension>(frame.get());
+        control->SetDelay(10);
+        frame->Extensions().Add(std::move(control));
+        image.Images().Add(std::move(frame));
+    }
+    return SaveToString(image);
+}
+
+void SaveFrames(benchmark::State& State)
+{
+    TGIFImage image;
+    TStringStream in(Animation(static_cast<int32_t>(State.range(0))));
+    image.LoadFromStream(&in);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(SaveToString(image).size());
+}
+
+// Frames that declare 16384 x 16384 pixels and hold the few that their data
+// give.
+std::string SparseFrames(int Count)
+{
+    std::string file("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19);
+    for (int i = 0; i < Count; ++i)
+        file += std::string(",\x00\x00\x00\x00\x00\x40\x00\x40\x00\x02\x02\x0C\x5C\x00", 15);
+    return file + ";";
+}
+
+void SaveSparseFrames(benchmark::State& State)
+{
+    TGIFImage image;
+    TStringStream in(SparseFrames(static_cast<int>(State.range(0))));
+    image.LoadFromStream(&in);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(SaveToString(image).size());
+}
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Bytes of heap per loaded frame, kept while the image lives.
+void LoadTinyFramesOurs(benchmark::State& State)
+{
+    const std::string file = Animation(static_cast<int32_t>(State.range(0)));
+    for (auto _ : State) {
+        const size_t before = HeapInUse();
+        TGIFImage image;
+        TStringStream in(file);
+        image.LoadFromStream(&in);
+        State.counters["BytesPerFrame"] = static_cast<double>(HeapInUse() - before - file.size()) / State.range(0);
+    }
+}
+
+void LoadTinyFramesGiflib(benchmark::State& State)
+{
+    const std::string file = Animation(static_cast<int32_t>(State.range(0)));
+    for (auto _ : State) {
+        const size_t before = HeapInUse();
+        TMemory memory{&file, 0, {}};
+        int error = 0;
+        GifFileType* gif = DGifOpen(&memory, ReadMemory, &error);
+        DGifSlurp(gif);
+        State.counters["BytesPerFrame"] = static_cast<double>(HeapInUse() - before) / State.range(0);
+        DGifCloseFile(gif, &error);
+    }
+}
+
 } // namespace
 
 BENCHMARK(DecodeOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeGiflib)->Unit(benchmark::kMillisecond);
-BENCHMARK(EncodeOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(EncodeGiflib)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeOurs, photo, Photo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeGiflib, photo, Photo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeOurs, drawing, Drawing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeGiflib, drawing, Drawing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeOurs, blank, Blank)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeGiflib, blank, Blank)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFrames)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveSparseFrames)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTinyFramesOurs)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTinyFramesGiflib)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);

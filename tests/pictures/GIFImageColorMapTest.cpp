@@ -79,6 +79,21 @@ TEST(GIFColorMap, ReadingPastTheCountWarnsAndGivesBlack)
     }
 }
 
+TEST(GIFColorMap, EntriesPastTheCountAreBlack)
+{
+    // Pixels past a frame's map read their colour this way when dithering.
+    TGIFImage image;
+    TGIFColorMap& map = image.Header().ColorMap();
+    FillMap(map, 3);
+    map.Clear();
+    map.Add(Rgb(9, 8, 7));
+    for (int32_t index : {-1, 1, 2, 255}) {
+        const TGIFColor& entry = map.Entry(index);
+        EXPECT_EQ(entry.Red + entry.Green + entry.Blue, 0) << index;
+    }
+    EXPECT_EQ(map.Entry(0).Blue, 7);
+}
+
 TEST(GIFColorMap, WrittenPaddedToAPowerOfTwo)
 {
     const std::pair<int32_t, int32_t> cases[] = {{1, 2}, {2, 2}, {3, 4}, {5, 8}, {129, 256}};

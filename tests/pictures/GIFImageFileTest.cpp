@@ -366,3 +366,31 @@ TEST(GIFFile, SubImageLoadsFromAFile)
     sub.LoadFromFile("Z:" + scratch.Path("frame.bin"));
     EXPECT_EQ(PixelsOf(&sub), (std::vector<uint8_t>{1, 0, 1, 0}));
 }
+
+TEST(GIFFile, FramesWithoutALocalMapCodeWithTheRichestMapOfTheImage)
+{
+    // The global map has 2 colours, a later frame's local map 200: every
+    // frame without a local map, before it and after it, codes with 8 bits.
+    TGIFImage image;
+    FillMap(image.Header().ColorMap(), 2);
+    const std::vector<std::vector<uint8_t>> pixels{{0, 1, 1, 0}, {5, 199, 0, 7}, {1, 1, 0, 0}};
+    AddFrame(image, 2, 2, pixels[0]);
+    AddFrame(image, 2, 2, pixels[1], 200);
+    AddFrame(image, 2, 2, pixels[2]);
+    const std::string file = SaveToString(image);
+
+    std::vector<int> codeSizes;
+    for (size_t at = 13 + 6; at < file.size() && file[at] == ','; at += 1) {
+        const bool local = static_cast<uint8_t>(file[at + 9]) & 0x80;
+        at += 10 + (local ? 3u << ((file[at + 9] & 7) + 1) : 0);
+        codeSizes.push_back(file[at]);
+        for (++at; file[at] != 0; at += static_cast<uint8_t>(file[at]) + 1) {
+        }
+    }
+    EXPECT_EQ(codeSizes, (std::vector<int>{8, 8, 8}));
+
+    const TOracleImage oracle = GiflibDecode(file);
+    ASSERT_EQ(oracle.Frames.size(), 3u);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        EXPECT_EQ(oracle.Frames[i].Pixels, pixels[i]) << i;
+}

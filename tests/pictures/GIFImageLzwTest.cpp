@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 using namespace giftest;
@@ -236,7 +237,7 @@ TEST(GIFLzw, MinimumCodeSizeAboveElevenIsRefused)
 
 TEST(GIFLzw, HashTableFindsWhatWasInserted)
 {
-    // 4095 keys of 20 bits in 8009 slots: many share a first slot and probe on.
+    // 4095 keys of 20 bits in 8192 slots: many share a first slot and probe on.
     THashTable table;
     std::vector<uint32_t> keys;
     for (uint32_t i = 0; i < 4095; ++i)
@@ -248,4 +249,151 @@ TEST(GIFLzw, HashTableFindsWhatWasInserted)
     EXPECT_EQ(table.Lookup(0xFFFFE), -1);
     table.Clear();
     EXPECT_EQ(table.Lookup(keys[5]), -1);
+}
+
+namespace {
+
+// A plain LZW coder, pixel by pixel with a map for the table, with the same
+// code widths and table clearing as ours: the codes of Pixels (in file order)
+// packed as in the file, without the sub-block sizes.
+std::string PlainLzwCodes(const std::vector<uint8_t>& Pixels, int ColorBits)
+{
+    const int clear = 1 << ColorBits;
+    const int initialWidth = ColorBits + 1;
+    int width = initialWidth, maxCode = (1 << width) - 1, nextFree = 0;
+    bool clearPending = false;
+    std::map<std::pair<int, int>, int> table;
+    std::string out;
+    uint32_t buffer = 0;
+    int bits = 0;
+    const auto emit = [&](int code) {
+        buffer |= static_cast<uint32_t>(code) << bits;
+        for (bits += width; bits >= 8; bits -= 8, buffer >>= 8)
+            out += static_cast<char>(buffer & 0xFF);
+        if (clearPending) {
+            width = initialWidth;
+            maxCode = (1 << width) - 1;
+            clearPending = false;
+        } else if (nextFree > maxCode) {
+            ++width;
+            maxCode = width == 12 ? 4096 : (1 << width) - 1;
+        }
+    };
+    const auto clearTable = [&] {
+        table.clear();
+        nextFree = clear + 2;
+        clearPending = true;
+        emit(clear);
+    };
+    clearTable();
+    int prefix = Pixels.at(0);
+    for (size_t i = 1; i < Pixels.size(); ++i) {
+        const auto found = table.find({prefix, Pixels[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        if (nextFree >= 4095)
+            clearTable();
+        else
+            table[{prefix, Pixels[i]}] = nextFree++;
+        prefix = Pixels[i];
+    }
+    emit(prefix);
+    emit(clear + 1);
+    if (bits > 0)
+        out += static_cast<char>(buffer & 0xFF);
+    return out;
+}
+
+// The frame's pixels in the order the file stores its rows.
+std::vector<uint8_t> FileOrder(const std::vector<uint8_t>& Pixels, size_t Width, bool Interlaced)
+{
+    if (!Interlaced)
+        return Pixels;
+    std::vector<uint8_t> ordered;
+    const size_t height = Pixels.size() / Width;
+    for (const auto& [start, step] : std::vector<std::pair<size_t, size_t>>{{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (size_t y = start; y < height; y += step)
+            ordered.insert(ordered.end(), Pixels.begin() + static_cast<std::ptrdiff_t>(y * Width),
+                           Pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * Width));
+    return ordered;
+}
+
+// Runs of random lengths up to MaxRun of random values below Colors.
+std::vector<uint8_t> RunsOfPixels(size_t Count, int Colors, size_t MaxRun, unsigned Seed)
+{
+    std::mt19937 random(Seed);
+    std::vector<uint8_t> pixels;
+    while (pixels.size() < Count)
+        pixels.insert(pixels.end(), std::min<size_t>(1 + random() % MaxRun, Count - pixels.size()),
+                      static_cast<uint8_t>(random() % static_cast<unsigned>(Colors)));
+    return pixels;
+}
+
+// The first frame's code bytes (sub-blocks joined) of a file with a global
+// map of 2 ^ ColorBits colours and no extensions.
+std::string FirstFrameCodes(const std::string& File, int ColorBits)
+{
+    size_t at = 13 + (3u << ColorBits) + 10 + 1;
+    std::string codes;
+    for (; File.at(at) != 0; at += static_cast<uint8_t>(File[at]) + 1)
+        codes += File.substr(at + 1, static_cast<uint8_t>(File[at]));
+    return codes;
+}
+
+} // namespace
+
+TEST(GIFLzw, RunsAndPlainPixelsGiveTheCodesOfAPlainCoder)
+{
+    struct Case {
+        const char* Name;
+        uint16_t Width;
+        std::vector<uint8_t> Pixels;
+        int ColorBits;
+        bool Interlaced;
+    };
+    std::vector<uint8_t> mixedPrefix = RandomPixels(2000, 4, 3);
+    mixedPrefix.insert(mixedPrefix.end(), 30000, 2);
+    const Case cases[] = {
+        {"one colour, the table fills and clears within the run", 600, std::vector<uint8_t>(600 * 500, 0), 2, false},
+        {"one colour interlaced", 37, std::vector<uint8_t>(37 * 91, 3), 2, true},
+        {"short and long runs across rows", 123, RunsOfPixels(123 * 400, 4, 700, 1), 2, false},
+        {"runs interlaced", 50, RunsOfPixels(50 * 333, 16, 90, 2), 4, true},
+        {"runs of 256 colours", 256, RunsOfPixels(256 * 256, 256, 40, 3), 8, false},
+        {"noise", 300, RandomPixels(300 * 200, 256, 4), 8, false},
+        {"a run after mixed pixels", 1000, mixedPrefix, 2, false},
+        {"columns of one pixel", 1, RunsOfPixels(3000, 2, 50, 5), 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGIFImage image;
+        const auto height = static_cast<uint16_t>(c.Pixels.size() / c.Width);
+        FillMap(image.Header().ColorMap(), 1 << c.ColorBits);
+        AddFrame(image, c.Width, height, c.Pixels)->SetInterlaced(c.Interlaced);
+        const std::string file = SaveToString(image);
+        EXPECT_TRUE(FirstFrameCodes(file, c.ColorBits) ==
+                    PlainLzwCodes(FileOrder(c.Pixels, c.Width, c.Interlaced), std::max(c.ColorBits, 2)));
+        EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, c.Pixels);
+    }
+}
+
+TEST(GIFLzw, FramesLargerThanTheirDataWriteTheirZerosAsAPlainCoderDoes)
+{
+    // Three pixels of data for a frame of 700,000: the rest stays 0 and is
+    // written without being read.
+    const std::string data("\x02\x02\x4C\x01\x00", 5);
+    for (const uint8_t packed : {uint8_t{0}, uint8_t{0x40}}) {
+        SCOPED_TRACE(packed ? "interlaced" : "progressive");
+        TRecordingImage image;
+        LoadFromString(image, FileWith(FrameBytes(1000, 700, data, packed)));
+        ASSERT_EQ(image.Images().Count(), 1);
+        const std::vector<uint8_t> pixels = PixelsOf(image.Images().SubImages(0));
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), 700000 - 1);
+
+        const std::string file = SaveToString(image);
+        EXPECT_TRUE(FirstFrameCodes(file, 1) == PlainLzwCodes(FileOrder(pixels, 1000, packed != 0), 2));
+        EXPECT_EQ(GiflibDecode(file).Frames.at(0).Pixels, pixels);
+    }
 }

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <thread>
+
 namespace {
 
 // An open file descriptor, closed when it goes out of scope.
@@ -81,17 +84,46 @@ DWORD ReadAll(int fd, std::size_t maxSize, std::string& text, FileStamp& stamp)
     return ERROR_SUCCESS;
 }
 
-DWORD WriteAll(int fd, const std::string& text, FileStamp& written)
+DWORD WriteRetrying(int fd, std::string_view text)
 {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    while (!text.empty()) {
+        const ssize_t put = ::write(fd, text.data(), text.size());
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
             return LastErrno();
-        done += static_cast<std::size_t>(put);
+        text.remove_prefix(static_cast<std::size_t>(put));
     }
+    return ERROR_SUCCESS;
+}
+
+// Writes the pieces gathered in a buffer that stays in the cache, so many
+// small pieces cost few calls and one copy each.
+DWORD WritePieces(int fd, const TTextPieces& pieces)
+{
+    constexpr std::size_t BufferSize = std::size_t{1} << 18;
+    std::string buffer;
+    buffer.reserve(BufferSize);
+    for (std::string_view piece : pieces) {
+        if (buffer.size() + piece.size() > BufferSize) {
+            if (const DWORD error = WriteRetrying(fd, buffer); error != ERROR_SUCCESS)
+                return error;
+            buffer.clear();
+        }
+        if (piece.size() >= BufferSize) {
+            if (const DWORD error = WriteRetrying(fd, piece); error != ERROR_SUCCESS)
+                return error;
+            continue;
+        }
+        buffer.append(piece);
+    }
+    return WriteRetrying(fd, buffer);
+}
+
+DWORD WriteAll(int fd, const TTextPieces& pieces, FileStamp& written)
+{
+    if (const DWORD error = WritePieces(fd, pieces); error != ERROR_SUCCESS)
+        return error;
     struct stat status {};
     if (::fsync(fd) != 0 || ::fstat(fd, &status) != 0)
         return LastErrno();
@@ -106,7 +138,7 @@ bool IsReadOnly(const struct stat& status)
 
 // Writes text to the temporary file with the permissions of the file it will
 // replace (a new file gets the process's default ones).
-DWORD WriteTemporary(const std::filesystem::path& temporary, const std::filesystem::path& file, const std::string& text,
+DWORD WriteTemporary(const std::filesystem::path& temporary, const std::filesystem::path& file, const TTextPieces& text,
                      FileStamp& written)
 {
     struct stat original {};
@@ -129,13 +161,53 @@ void SyncFolder(const std::filesystem::path& folder)
         ::fsync(dir.Get());
 }
 
-DWORD Replace(const std::filesystem::path& file, const std::string& text, FileStamp& written)
+// A replaced file at least this long has its storage freed off the writer's
+// path: freeing a large file's blocks takes milliseconds.
+constexpr off_t LargeFileSize = off_t{1} << 20;
+
+// The file about to be replaced, held open across the rename when it is
+// large, so that its blocks are freed when it is closed rather than inside
+// the rename; a thread of its own closes it. Readers are not affected: they
+// see the old file or the new one as before.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::filesystem::path& file) : fd_(OpenRetrying(file, O_RDONLY | O_NONBLOCK))
+    {
+        struct stat status {};
+        if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || status.st_size < LargeFileSize))
+            Close();
+    }
+    ~ReplacedFile()
+    {
+        if (fd_ < 0)
+            return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            Close();
+        }
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    void Close()
+    {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+};
+
+DWORD Replace(const std::filesystem::path& file, const TTextPieces& text, FileStamp& written)
 {
     const std::filesystem::path temporary = Companion(file, ".tmp");
     if (const DWORD error = WriteTemporary(temporary, file, text, written); error != ERROR_SUCCESS) {
         ::unlink(temporary.c_str());
         return error;
     }
+    const ReplacedFile replaced(file);
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const DWORD error = LastErrno();
         ::unlink(temporary.c_str());
@@ -210,7 +282,8 @@ DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSiz
     return UpdateKnownFile(file, maxSize, known, [&](const std::string& current, bool) { return change(current); });
 }
 
-DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change)
+DWORD UpdateKnownFilePieces(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
+                            const TKnownFilePiecesChange& change)
 {
     if (!file.has_filename())
         return ERROR_PATH_NOT_FOUND;
@@ -220,15 +293,30 @@ DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, Kn
     bool changed = false;
     if (const DWORD error = RefreshKnownFile(file, maxSize, known, changed); error != ERROR_SUCCESS)
         return error;
-    std::optional<std::string> next = change(known.text, changed);
+    const std::optional<TTextPieces> next = change(known.text, changed);
     if (!next)
         return ERROR_SUCCESS;
     known.known = false;
-    if (next->size() > maxSize)
+    std::size_t size = 0;
+    for (std::string_view piece : *next)
+        size += piece.size();
+    if (size > maxSize)
         return ERROR_NOT_ENOUGH_MEMORY;
     if (const DWORD error = Replace(file, *next, known.stamp); error != ERROR_SUCCESS)
         return error;
-    known.text = std::move(*next);
+    known.text.clear();
     known.known = true;
     return ERROR_SUCCESS;
+}
+
+DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change)
+{
+    std::optional<std::string> written;
+    const DWORD error = UpdateKnownFilePieces(file, maxSize, known, [&](const std::string& current, bool changed) {
+        written = change(current, changed);
+        return written ? std::optional<TTextPieces>(TTextPieces{*written}) : std::nullopt;
+    });
+    if (error == ERROR_SUCCESS && written)
+        known.text = std::move(*written);
+    return error;
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // One version of a file: a replaced file has a new inode, an edited one a new
 // size or time. A missing file has the empty stamp.
@@ -63,3 +65,14 @@ DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSiz
 // stored; on an error known is left unknown.
 using TKnownFileChange = std::function<std::optional<std::string>(const std::string& current, bool changed)>;
 DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change);
+
+// A text as pieces written one after another, so a large text made of many
+// parts need not be joined to be written.
+using TTextPieces = std::vector<std::string_view>;
+
+// As UpdateKnownFile with the new text in pieces. After a write known holds
+// the stamp of the file written and an empty text: the caller keeps the text
+// itself, and known.text is the file's again once the file changes.
+using TKnownFilePiecesChange = std::function<std::optional<TTextPieces>(const std::string& current, bool changed)>;
+DWORD UpdateKnownFilePieces(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
+                            const TKnownFilePiecesChange& change);

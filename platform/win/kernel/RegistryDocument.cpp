@@ -72,13 +72,6 @@ void AppendKeyName(std::string& out, std::string_view name)
     });
 }
 
-std::string KeyNameText(std::string_view name)
-{
-    std::string out;
-    AppendKeyName(out, name);
-    return out;
-}
-
 void AppendQuoted(std::string& out, std::string_view text)
 {
     out.push_back('"');
@@ -164,28 +157,19 @@ void AppendData(std::string& out, const RegistryValue& value)
     out.append(HexList(data));
 }
 
-// Appends the key and the keys below it; path holds the key's escaped path
-// and is left as it was.
-void AppendKey(std::string& out, const RegistryKey& key, std::string& path)
+// Adds the lines of the key and of the keys below it; path holds the names
+// from the top down to the key's parent and is left as it was.
+void AddKeyPieces(std::vector<std::string_view>& pieces, const RegistryKey& key, std::vector<std::string_view>& path,
+                  bool& changed)
 {
-    out.append("\n[").append(path).append("]\n");
-    for (const RegistryValue& value : key.Values()) {
-        if (value.name.empty())
-            out.push_back('@');
-        else
-            AppendQuoted(out, value.name);
-        out.push_back('=');
-        AppendData(out, value);
-        out.push_back('\n');
-    }
-    const std::size_t length = path.size();
-    for (const RegistryKey& subKey : key.SubKeys()) {
-        path.push_back('\\');
-        AppendKeyName(path, subKey.Name());
-        AppendKey(out, subKey, path);
-        path.resize(length);
-    }
+    path.push_back(key.Name());
+    pieces.push_back(key.Text(path, changed));
+    for (const RegistryKey& subKey : key.SubKeys())
+        AddKeyPieces(pieces, subKey, path, changed);
+    path.pop_back();
 }
+
+constexpr std::string_view TextHeading = "; The machine's registry\n";
 
 // Reads one line of the text form, reporting errors with its number.
 class LineReader {
@@ -401,8 +385,35 @@ const RegistryValue* RegistryKey::Value(std::string_view name) const
     return position ? &values_[*position] : nullptr;
 }
 
+const std::string& RegistryKey::Text(const std::vector<std::string_view>& path, bool& changed) const
+{
+    if (!stale_)
+        return text_;
+    std::string text = "\n[";
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0)
+            text.push_back('\\');
+        AppendKeyName(text, path[i]);
+    }
+    text.append("]\n");
+    for (const RegistryValue& value : values_) {
+        if (value.name.empty())
+            text.push_back('@');
+        else
+            AppendQuoted(text, value.name);
+        text.push_back('=');
+        AppendData(text, value);
+        text.push_back('\n');
+    }
+    changed = changed || text != text_;
+    text_ = std::move(text);
+    stale_ = false;
+    return text_;
+}
+
 void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
 {
+    stale_ = true;
     const auto [entry, made] = valueIndex_.try_emplace(Folded(name), values_.size());
     if (made) {
         values_.push_back(RegistryValue{std::string(name), type, std::move(data)});
@@ -416,8 +427,10 @@ void RegistryKey::SetValue(std::string_view name, DWORD type, std::string data)
 bool RegistryKey::DeleteValue(std::string_view name)
 {
     const auto position = Position(valueIndex_, name);
-    if (position)
+    if (position) {
         Erase(values_, valueIndex_, *position);
+        stale_ = true;
+    }
     return position.has_value();
 }
 
@@ -444,12 +457,34 @@ RegistryDocument::RegistryDocument(std::string_view text)
 
 std::string RegistryDocument::Text() const
 {
-    std::string out = "; The machine's registry\n";
-    for (const RegistryKey& key : top_.SubKeys()) {
-        std::string path = KeyNameText(key.Name());
-        AppendKey(out, key, path);
-    }
+    std::string out;
+    out.reserve(textSize_);
+    for (std::string_view piece : TextPieces())
+        out.append(piece);
+    textSize_ = out.size();
     return out;
+}
+
+std::vector<std::string_view> RegistryDocument::TextPieces() const
+{
+    std::vector<std::string_view> pieces{TextHeading};
+    pieces.reserve(keys_ + 1);
+    std::vector<std::string_view> path;
+    for (const RegistryKey& key : top_.SubKeys())
+        AddKeyPieces(pieces, key, path, changed_);
+    keys_ = pieces.size() - 1;
+    return pieces;
+}
+
+bool RegistryDocument::TextChanged() const
+{
+    return changed_ || keys_ != markedKeys_;
+}
+
+void RegistryDocument::MarkUnchanged() const
+{
+    changed_ = false;
+    markedKeys_ = keys_;
 }
 
 const RegistryKey* RegistryDocument::Find(const TRegistryPath& path) const

@@ -11,6 +11,18 @@
 
 namespace {
 
+// Whether the pieces joined are text; a file just read is compared whole, as
+// the document's own record of changes starts only with its first text.
+bool SameText(const TTextPieces& pieces, std::string_view text)
+{
+    for (std::string_view piece : pieces) {
+        if (text.substr(0, piece.size()) != piece)
+            return false;
+        text.remove_prefix(piece.size());
+    }
+    return text.empty();
+}
+
 // The registry file as last read or written, with its parsed document. The
 // document is valid exactly while file.known holds.
 class ParsedRegistry {
@@ -39,20 +51,22 @@ public:
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
         LONG result = ERROR_SUCCESS;
-        const DWORD storeError = UpdateKnownFile(
+        const DWORD storeError = UpdateKnownFilePieces(
             path_, RegistryDocument::MaxTextSize, file_,
-            [&](const std::string& current, bool changed) -> std::optional<std::string> {
+            [&](const std::string& current, bool changed) -> std::optional<TTextPieces> {
                 if (changed && (result = Parse()) != ERROR_SUCCESS)
                     return std::nullopt;
                 file_.known = false;  // until the edited document is the file's again
                 if ((result = edit(*document_)) != ERROR_SUCCESS)
                     return std::nullopt;
-                std::string next = document_->Text();
-                if (next != current)
+                TTextPieces next = document_->TextPieces();
+                if (changed ? !SameText(next, current) : document_->TextChanged())
                     return next;
                 file_.known = true;
                 return std::nullopt;
             });
+        if (result == ERROR_SUCCESS && storeError == ERROR_SUCCESS)
+            document_->MarkUnchanged();
         return result != ERROR_SUCCESS ? result : static_cast<LONG>(storeError);
     }
 

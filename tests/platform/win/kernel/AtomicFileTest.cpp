@@ -3,6 +3,8 @@
 #include "platform/win/kernel/LastError.h"
 #include "tests/support/TemporaryWindows.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -45,6 +47,28 @@ TEST_F(AtomicFile, UpdatesOnlyWhatCanBeReadBack)
 
     EXPECT_EQ(UpdateFileAtomically(DriveC() / "missing" / "a.txt", 3, append), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(UpdateFileAtomically("", 3, append), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(AtomicFile, LargeFilesAreReplacedWholeWithTheirMode)
+{
+    // A replaced file of a megabyte or more is released off the writer's
+    // path; the new text, its mode and the old text held open stay right.
+    const auto file = Windows() / "large.reg";
+    const std::string first(3u << 20, 'a');
+    const std::string second = std::string(2u << 20, 'b') + "end";
+    WriteHostFile(file, first);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ifstream reader(file, std::ios::binary);
+    for (const std::string* text : {&second, &first}) {
+        EXPECT_EQ(UpdateFileAtomically(file, 8u << 20, [&](const std::string&) { return std::optional<std::string>(*text); }),
+                  ERROR_SUCCESS);
+        EXPECT_TRUE(ReadHostFile(file) == *text);
+    }
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(Windows() / ".large.reg.tmp"));
+    const std::string held{std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(held == first) << "a reader keeps the file it opened";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace std::string_literals;
@@ -149,3 +151,82 @@ TEST(RegistryDocument, CommentsBlankLinesAndLineEndingsAreAccepted)
 }
 
 } // namespace
+
+TEST(RegistryDocument, TextFollowsEveryEditAfterItWasMade)
+{
+    // Each key's lines are kept between texts: every edit must still show in
+    // the next text, which must read back as the document it came from.
+    RegistryDocument document;
+    document.Create({"HKEY_LOCAL_MACHINE", "Software", "One"}).SetValue("Size", REG_DWORD, "\1\0\0\0"s);
+    document.Create({"HKEY_LOCAL_MACHINE", "Software", "Two"}).SetValue("", REG_SZ, "two\0"s);
+    const auto key = [&](const char* name) { return document.Find({"HKEY_LOCAL_MACHINE", "Software", name}); };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        const char* shown;
+        const char* gone;
+    };
+    const Step steps[] = {
+        {"value changed", [&] { key("One")->SetValue("size", REG_DWORD, "\2\0\0\0"s); }, "\"Size\"=dword:00000002", "dword:00000001"},
+        {"value added", [&] { key("Two")->SetValue("New", REG_SZ, "n\0"s); }, "\"New\"=sz:\"n\"", nullptr},
+        {"value deleted", [&] { key("Two")->DeleteValue(""); }, nullptr, "@=sz:\"two\""},
+        {"key added between", [&] { document.Create({"HKEY_LOCAL_MACHINE", "Software", "One", "Inner"}); },
+         "[HKEY_LOCAL_MACHINE\\Software\\One\\Inner]", nullptr},
+        {"key deleted", [&] { document.Delete({"HKEY_LOCAL_MACHINE", "Software", "One"}); }, nullptr, "Size"},
+        {"key made again", [&] { document.Create({"HKEY_LOCAL_MACHINE", "Software", "One"}); },
+         "[HKEY_LOCAL_MACHINE\\Software\\One]", "Inner"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        const std::string text = document.Text();
+        if (step.shown) {
+            EXPECT_NE(text.find(step.shown), std::string::npos) << text;
+        }
+        if (step.gone) {
+            EXPECT_EQ(text.find(step.gone), std::string::npos) << text;
+        }
+        EXPECT_EQ(RegistryDocument(text).Text(), text);
+    }
+}
+
+TEST(RegistryDocument, TextChangedTellsWhetherTheTextCanDifferSinceItWasMarked)
+{
+    // The store writes the file only when this says the text changed.
+    struct Case {
+        const char* name;
+        std::function<void(RegistryDocument&)> edit;
+        bool changed;
+    };
+    const auto key = [](RegistryDocument& d) { return d.Find({"HKEY_LOCAL_MACHINE", "Software"}); };
+    const Case cases[] = {
+        {"nothing", [](RegistryDocument&) {}, false},
+        {"the same value again", [&](RegistryDocument& d) { key(d)->SetValue("Size", REG_DWORD, "\1\0\0\0"s); }, false},
+        {"a value changed", [&](RegistryDocument& d) { key(d)->SetValue("size", REG_DWORD, "\2\0\0\0"s); }, true},
+        {"a value's type changed", [&](RegistryDocument& d) { key(d)->SetValue("Size", REG_BINARY, "\1\0\0\0"s); }, true},
+        {"a value added", [&](RegistryDocument& d) { key(d)->SetValue("New", REG_SZ, "\0"s); }, true},
+        {"a value deleted", [&](RegistryDocument& d) { key(d)->DeleteValue("Size"); }, true},
+        {"a key made", [](RegistryDocument& d) { d.Create({"HKEY_USERS", "New"}); }, true},
+        {"a key made on its parent", [&](RegistryDocument& d) { key(d)->CreateSubKey("Sub"); }, true},
+        {"a key deleted", [](RegistryDocument& d) { d.Delete({"HKEY_LOCAL_MACHINE", "Software", "Old"}); }, true},
+        {"a key made and deleted", [](RegistryDocument& d) {
+             d.Create({"HKEY_USERS", "Brief"});
+             d.Delete({"HKEY_USERS", "Brief"});
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegistryDocument document;
+        document.Create({"HKEY_LOCAL_MACHINE", "Software", "Old"});
+        key(document)->SetValue("Size", REG_DWORD, "\1\0\0\0"s);
+        document.Create({"HKEY_USERS"});
+        EXPECT_TRUE(document.TextChanged()) << "a new document";
+        const std::string before = document.Text();
+        document.MarkUnchanged();
+        c.edit(document);
+        document.Text();
+        document.TextPieces();
+        EXPECT_EQ(document.TextChanged(), c.changed) << "made twice, the change is still seen";
+        EXPECT_EQ(document.Text() != before, c.changed);
+    }
+}
