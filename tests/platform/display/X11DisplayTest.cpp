@@ -7,6 +7,7 @@
 #include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
+#include "platform/classes/HintManager.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
@@ -307,3 +308,27 @@ TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesI
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11DisplayTest, AHintShowsOnScreenAfterThePauseAndGoesWhenThePointerLeaves)
+{
+    form->Button->SetHint("Press me");
+    form->Button->SetShowHint(true);
+    user->MoveTo(OnButton());
+    ASSERT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() != nullptr; }));
+    const HWND hint = Application->Hints().ShownHint()->Handle();
+    EXPECT_TRUE(PumpUntil([&] { return Differing(hint) == 0; })) << "the tooltip as drawn: " << Differing(hint);
+    RECT rect;
+    GetWindowRect(hint, &rect);
+    EXPECT_GT(rect.top, OnButton().y) << "below the pointer";
+    const std::vector<uint32_t> shot = user->Screenshot(RECT{rect.left, rect.top, rect.left + 2, rect.top + 2});
+    EXPECT_EQ(shot[0], 0x000000u) << "the black frame";
+    EXPECT_EQ(shot[3], 0xFFFFE1u) << "pale yellow inside";
+
+    user->MoveTo(POINT{FormRect().left + 250, FormRect().bottom - 20});
+    EXPECT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(hint); }));
+}
+
+}  // namespace
