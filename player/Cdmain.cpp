@@ -28,6 +28,7 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/MachineSettings.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/SystemMetrics.h"
 #include "platform/win/kernel/ProgramCommandLine.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/WindowFocus.h"
@@ -79,6 +80,8 @@ constexpr char kEjectQuestion[] =
 constexpr char kDriveChangeQuestion[] =
     "Changing CD-ROM Drives now will cause your CD information to be lost.\nDo you want to save the "
     "information?\n(choose <No> and your information will be lost)";
+// A drive item's text starts this far after the drive bitmap's width.
+constexpr int32_t kDriveTextGap = 6;
 constexpr char kRecordingExitQuestion[] =
     "Exiting this program while recording will not allow the program to correctly record your "
     "selections.\nDo you really want to abort your recording session?";
@@ -221,6 +224,16 @@ public:
 private:
     TComboBox& drives_;
 };
+
+// The drive list's drop-down is wide enough for a drive marked as in use.
+int32_t DriveListWidth(TComboBox& Box, TBitmap& DriveBitmap)
+{
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(Box.Font());
+    const int32_t Text = Measure.Canvas()->TextWidth(std::string("W:") + kDriveInUseMark);
+    // A few pixels after the text, and the list's frame.
+    return DriveBitmap.Width() + kDriveTextGap + Text + 4 + 2 * GetSystemMetrics(SM_CXEDGE);
+}
 
 }  // namespace
 
@@ -400,6 +413,9 @@ void TCDMainFrm::FormCreate(TObject*)
     DriveCB->Items()->Clear();
     driveBitmap_ = std::make_unique<TBitmap>();
     driveBitmap_->SetHandle(LoadBitmapA(HInstance, "NEWCDROM"));
+    // Its background must not show on the highlighted row.
+    driveBitmap_->SetTransparent(true);
+    DriveCB->Perform(CB_SETDROPPEDWIDTH, WPARAM(DriveListWidth(*DriveCB, *driveBitmap_)), 0);
     Application->SetShowHint(true);
 
     Application->OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
@@ -1252,7 +1268,7 @@ void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwner
         return;
     const int32_t Top = Rect.top + (Rect.bottom - Rect.top - driveBitmap_->Height()) / 2;
     Canvas.Draw(Rect.left + 2, Top, driveBitmap_.get());
-    Canvas.TextOut(Rect.left + driveBitmap_->Width() + 6, Rect.top + 1, DriveItem(Index));
+    Canvas.TextOut(Rect.left + driveBitmap_->Width() + kDriveTextGap, Rect.top + 1, DriveItem(Index));
 }
 
 // ---------------------------------------------------------- other commands

@@ -1,5 +1,6 @@
 #include "platform/classes/Application.h"
 
+#include "platform/classes/HintManager.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
@@ -52,6 +53,32 @@ TApplicationScope::~TApplicationScope()
 }
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TApplication::SetHint(const std::string& Value)
+{
+    if (hint_ == Value)
+        return;
+    hint_ = Value;
+    if (OnHint)
+        OnHint(this);
+}
+
+uint32_t TApplication::HintPause() const
+{
+    return hints_ ? hints_->HintPause() : DefaultHintPause;
+}
+
+void TApplication::SetHintPause(uint32_t Value)
+{
+    Hints().SetHintPause(Value);
+}
+
+THintManager& TApplication::Hints()
+{
+    if (!hints_)
+        hints_ = std::make_unique<THintManager>();
+    return *hints_;
+}
 
 TApplication::~TApplication()
 {

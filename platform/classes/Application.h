@@ -10,8 +10,11 @@
 #include "platform/classes/Form.h"
 #include "platform/win/user/Help.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class THintManager;
 
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
@@ -90,6 +93,15 @@ public:
     HWND Handle();
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool Value) { showHint_ = Value; }
+    // The long part of the hint of the control under the pointer; OnHint
+    // fires on each change.
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& Value);
+    // Milliseconds the pointer rests on a control before its hint shows.
+    uint32_t HintPause() const;
+    void SetHintPause(uint32_t Value);
+    // When and where hints show.
+    THintManager& Hints();
 
     // Takes the stay-on-top style from this program's topmost windows (so a
     // message box is not hidden behind them) until RestoreTopMosts; nested
@@ -108,6 +120,7 @@ public:
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
     THelpEvent OnHelp;
+    TNotifyEvent OnHint;
 
 private:
     bool ProcessMessage();
@@ -122,6 +135,8 @@ private:
     bool minimized_ = false;
     bool active_ = false;
     bool showHint_ = true;
+    std::string hint_;
+    std::unique_ptr<THintManager> hints_;
     std::string title_;
     std::string helpFile_;
     std::vector<THelpRequest> helpRequests_;

@@ -7,7 +7,9 @@
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/user/HitTest.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowPlacement.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
@@ -663,6 +665,19 @@ bool TStatusBar::ShowsSizeGrip() const
     const TCustomForm* Form = dynamic_cast<const TCustomForm*>(Parent());
     return sizeGrip_ && Form && (Form->BorderStyle() == bsSizeable || Form->BorderStyle() == bsSizeToolWin) &&
            Form->WindowState() != wsMaximized;
+}
+
+void TStatusBar::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_NCHITTEST && ShowsSizeGrip() && HandleAllocated()) {
+        POINT At{int16_t(LOWORD(DWORD(Message.LParam))), int16_t(HIWORD(DWORD(Message.LParam)))};
+        ::ScreenToClient(Handle(), &At);
+        if (At.x >= ClientWidth() - SizeGripSize && At.y >= ClientHeight() - SizeGripSize) {
+            Message.Result = HTBOTTOMRIGHT;
+            return;
+        }
+    }
+    TCustomControl::WndProc(Message);
 }
 
 int32_t TStatusBar::PanelsRight() const { return ClientWidth() - (ShowsSizeGrip() ? SizeGripSize : 0); }

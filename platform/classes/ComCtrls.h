@@ -256,6 +256,10 @@ public:
     // panel is -1).
     RECT PanelRect(int32_t Index);
 
+    // The size grip answers WM_NCHITTEST with HTBOTTOMRIGHT, so dragging it
+    // sizes the form.
+    void WndProc(TMessage& Message) override;
+
 protected:
     void Paint() override;
     void Resize() override { Invalidate(); }

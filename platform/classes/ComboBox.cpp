@@ -257,9 +257,10 @@ void TCustomComboBox::SetDroppedDown(bool Value)
         Rows += list_->ItemRect(I).bottom - list_->ItemRect(I).top;
     chosen_ = list_->ItemIndex();
     dropped_ = true;
-    list_->SetBounds(Box.left, Box.bottom, Box.right - Box.left, Rows + 2);
+    const int32_t ListWidth = std::max(Box.right - Box.left, droppedWidth_);
+    list_->SetBounds(Box.left, Box.bottom, ListWidth, Rows + 2);
     list_->AnnounceNextPaint();
-    SetWindowPos(list_->Handle(), HWND_TOPMOST, Box.left, Box.bottom, Box.right - Box.left, Rows + 2,
+    SetWindowPos(list_->Handle(), HWND_TOPMOST, Box.left, Box.bottom, ListWidth, Rows + 2,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     if (chosen_ >= 0)
         list_->SetItemIndex(chosen_);
@@ -456,6 +457,15 @@ void TCustomComboBox::WndProc(TMessage& Message)
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
         return;
     case WM_KILLFOCUS: CloseUp(false); break;
+    case CB_GETDROPPEDWIDTH: Message.Result = std::max(droppedWidth_, Width()); return;
+    case CB_SETDROPPEDWIDTH:
+        if (int32_t(Message.WParam) < 0) {
+            Message.Result = CB_ERR;
+            return;
+        }
+        droppedWidth_ = int32_t(Message.WParam);
+        Message.Result = std::max(droppedWidth_, Width());
+        return;
     }
     TCustomControl::WndProc(Message);
     switch (Message.Msg) {

@@ -12,6 +12,13 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/ListBox.h"
 
+// The drop-down list's smallest width in pixels (it is never narrower than
+// the box). CB_SETDROPPEDWIDTH answers the width now in force, CB_ERR for a
+// negative one.
+constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+constexpr LRESULT CB_ERR = -1;
+
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 const TEnumType& ComboBoxStyleType();
 
@@ -116,6 +123,7 @@ private:
     detail::TEditText edit_;
     TComboBoxStyle style_ = csDropDown;
     int32_t dropDownCount_ = 8;
+    int32_t droppedWidth_ = 0;
     int32_t maxLength_ = 0;
     int32_t chosen_ = -1;  // the item before the list dropped down
     bool dropped_ = false;

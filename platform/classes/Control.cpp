@@ -1,6 +1,8 @@
 #include "platform/classes/Control.h"
 
+#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/HintManager.h"
 #include "platform/classes/Identifiers.h"
 #include "platform/classes/Menus.h"
 #include "platform/classes/WinControl.h"
@@ -16,6 +18,13 @@ bool Inside(const RECT& R, int32_t X, int32_t Y)
     return X >= R.left && X < R.right && Y >= R.top && Y < R.bottom;
 }
 
+// A click hides the hint until the pointer reaches another control.
+void CancelHint()
+{
+    if (Application)
+        Application->Hints().Cancel();
+}
+
 int32_t MouseX(LPARAM L) { return int16_t(LOWORD(DWORD(L))); }
 int32_t MouseY(LPARAM L) { return int16_t(HIWORD(DWORD(L))); }
 
@@ -29,6 +38,8 @@ void SetMouseControl(TControl* Control)
         return;
     TControl* Left = HoverControl;
     HoverControl = Control;
+    if (Application)
+        Application->Hints().MouseControlChanged(Control);
     if (Left)
         Left->Perform(CM_MOUSELEAVE, 0, 0);
     if (Control)
@@ -52,7 +63,8 @@ constexpr TIdentEntry<TCursor> CursorNames[] = {
     {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
     {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
     {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-    {crNoDrop, "crNoDrop"},       {crNo, "crNo"},             {crAppStart, "crAppStart"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
+    {crNo, "crNo"},             {crAppStart, "crAppStart"},
     {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
 };
 
@@ -90,7 +102,9 @@ const TMetaClass& TControl::StaticClass()
         .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true)
         .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(CursorToIdent, IdentToCursor).Default(crDefault)
         .String("Hint", &TControl::Hint, &TControl::SetHint)
-        .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false)
+        .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+            .Stored([](const TControl& C) { return !C.ParentShowHint(); })
+        .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true)
         .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0)
         .Enum("DragMode", DragModeType(), &TControl::DragMode, &TControl::SetDragMode).Default(dmManual)
         .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag)
@@ -132,7 +146,7 @@ void TControl::SetParentFont(bool Value)
 TControl::~TControl()
 {
     if (HoverControl == this)
-        HoverControl = nullptr;
+        detail::SetMouseControl(nullptr);
     detail::TDragOperation::Forget(*this);
     SetParent(nullptr);
 }
@@ -291,6 +305,17 @@ void TControl::WndProc(TMessage& Message)
     }
 }
 
+bool TControl::ShowHint() const
+{
+    return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_;
+}
+
+void TControl::SetShowHint(bool Value)
+{
+    showHint_ = Value;
+    parentShowHint_ = false;
+}
+
 void TControl::HandleMouse(TMessage& Message)
 {
     const int32_t X = MouseX(Message.LParam);
@@ -301,11 +326,13 @@ void TControl::HandleMouse(TMessage& Message)
     switch (Message.Msg) {
     case WM_MOUSEMOVE:
         detail::SetMouseControl(this);
+        if (Application)
+            Application->Hints().MouseMoved(ClientToScreen(POINT{X, Y}));
         MouseMove(Shift, X, Y);
         break;
-    case WM_LBUTTONDOWN: clicked_ = true; MouseDown(mbLeft, Shift, X, Y); break;
-    case WM_RBUTTONDOWN: MouseDown(mbRight, Shift, X, Y); break;
-    case WM_MBUTTONDOWN: MouseDown(mbMiddle, Shift, X, Y); break;
+    case WM_LBUTTONDOWN: CancelHint(); clicked_ = true; MouseDown(mbLeft, Shift, X, Y); break;
+    case WM_RBUTTONDOWN: CancelHint(); MouseDown(mbRight, Shift, X, Y); break;
+    case WM_MBUTTONDOWN: CancelHint(); MouseDown(mbMiddle, Shift, X, Y); break;
     case WM_LBUTTONDBLCLK:
         DblClick();
         MouseDown(mbLeft, Shift.Include(ssDouble), X, Y);

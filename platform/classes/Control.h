@@ -35,6 +35,8 @@ constexpr TCursor crUpArrow = -10;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crDrag = -12;
 constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
 constexpr TCursor crNo = -18;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
@@ -120,8 +122,12 @@ public:
     void SetCursor(TCursor Value);
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& Value) { hint_ = Value; }
-    bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool Value) { showHint_ = Value; }
+    // With ParentShowHint (the default) the parent's ShowHint; setting
+    // ShowHint turns ParentShowHint off.
+    bool ShowHint() const;
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool Value) { parentShowHint_ = Value; }
     int32_t HelpContext() const { return helpContext_; }
     void SetHelpContext(int32_t Value) { helpContext_ = Value; }
     // Shown on a right click (its AutoPopup on), also over child controls
@@ -213,6 +219,7 @@ private:
     bool parentFont_ = true;
     bool takingParentFont_ = false;
     bool showHint_ = false;
+    bool parentShowHint_ = true;
     bool clicked_ = false;
     std::unique_ptr<TFont> font_;
     std::string text_;

@@ -15,6 +15,8 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner)
         {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},     {crUpArrow, IDC_UPARROW},
         {crHourGlass, IDC_WAIT},    {crNo, IDC_NO},             {crAppStart, IDC_APPSTARTING},
         {crHelp, IDC_HELP},
+        // The split cursors take the two-headed sizing arrows.
+        {crHSplit, IDC_SIZEWE},     {crVSplit, IDC_SIZENS},
     };
     for (const auto& [Cursor, Id] : Standard)
         cursors_[Cursor] = LoadCursorA(0, MAKEINTRESOURCEA(Id));

@@ -1,6 +1,7 @@
 #include "platform/display/X11Display.h"
 
 #include "platform/display/CaptionTracker.h"
+#include "platform/display/FrameSizer.h"
 #include "platform/display/X11Keys.h"
 #include "platform/win/user/FdWatch.h"
 #include "platform/win/user/Input.h"
@@ -86,6 +87,7 @@ private:
     int queuedSignal_ = -1; // an eventfd: Xlib holds events already read
     FdWatchId queuedWatch_ = 0;
     TCaptionTracker caption_;
+    TFrameSizer frame_;
     TX11Cursors cursors_;
     Cursor cursor_ = 0;
     Window grabbed_ = 0; // the window holding the pointer for the capture
@@ -254,9 +256,10 @@ void TX11Display::TImpl::HandleButton(const XButtonEvent& event)
         return;
     raiseOnFollow_ = raiseOnFollow_ || down;
     InjectMouseButton(message, at);
-    if (event.button == Button1 && down)
-        caption_.Press(at);
-    else if (event.button == Button1)
+    if (event.button == Button1 && down) {
+        if (!frame_.Press(at))
+            caption_.Press(at);
+    } else if (event.button == Button1 && !frame_.Release(at))
         caption_.Release(at);
 }
 
@@ -272,7 +275,7 @@ void TX11Display::TImpl::HandleMotion(XEvent& event)
         XNextEvent(display, &event);
     }
     const POINT at = RootPoint(event.xmotion.x_root, event.xmotion.y_root);
-    if (!caption_.Move(at))
+    if (!frame_.Move(at) && !caption_.Move(at))
         InjectMouseMove(at);
 }
 

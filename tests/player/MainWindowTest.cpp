@@ -10,6 +10,9 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "platform/classes/Bitmap.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/shared/VelmorinSettings.h"
 
@@ -375,6 +378,42 @@ TEST_F(MainWindowTest, MessagesAskForATickOrAReload)
     EXPECT_EQ(SendMessageA(W.Handle(), WM_RESTOREINSTANCE, 0, 0), 0);
     EXPECT_FALSE(Application->Minimized());
     EXPECT_EQ(W.WindowState(), wsNormal);
+}
+
+}  // namespace
+
+namespace {
+
+// The drive list dropped down with the first drive highlighted.
+TEST_F(MainWindowTwoDrivesTest, DriveListShowsAnInUseDriveWholeWithoutTheBitmapsBackground)
+{
+    Insert('D');
+    Tick();
+    TComboBox& Box = *Window().DriveCB;
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(Box.Font());
+    const int32_t Needed = Measure.Canvas()->TextWidth("E: is in use by another program");
+    Box.SetDroppedDown(true);
+    Application->ProcessMessages();
+    HWND List = Box.ListControl()->Handle();
+    RECT R;
+    GetWindowRect(List, &R);
+    EXPECT_GT(R.right - R.left, 16 + Needed) << "the drive bitmap and the marked text fit";
+
+    detail::TSurface Pixels = detail::CaptureWindow(List);
+    const RECT Row = Box.ListControl()->ItemRect(Box.ListControl()->ItemIndex());
+    const COLORREF BitmapBackground = RGB(0xC0, 0xC0, 0xC0);
+    int32_t Highlighted = 0;
+    int32_t Background = 0;
+    for (int32_t Y = Row.top; Y < Row.bottom; ++Y)
+        for (int32_t X = Row.left; X < Row.right; ++X) {
+            const COLORREF Color = Pixels.ColorOf(Pixels.Value(X + 1, Y + 1));  // inside the list's frame
+            Background += Color == BitmapBackground;
+            Highlighted += Color == ColorToRGB(clHighlight);
+        }
+    EXPECT_GT(Highlighted, 0);
+    EXPECT_EQ(Background, 0);
+    Box.SetDroppedDown(false);
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include "platform/display/X11Display.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/ComCtrls.h"
 #include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
+#include "platform/classes/HintManager.h"
 #include "platform/classes/ScriptedUser.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "tests/support/TemporaryMachine.h"
@@ -106,11 +109,23 @@ public:
         Combo = dynamic_cast<TComboBox*>(FindComponent("Sites"));
     }
 
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_ENTERSIZEMOVE || Message.Msg == WM_EXITSIZEMOVE || Message.Msg == WM_SIZING)
+            SizeMoves.push_back(Message.Msg);
+        TForm::WndProc(Message);
+        if (Message.Msg == WM_GETMINMAXINFO && MinTrackWidth)
+            if (auto* Limits = PointerFromParam<MINMAXINFO>(Message.LParam))
+                Limits->ptMinTrackSize.x = MinTrackWidth;
+    }
+
     TButton* Button;
     TEdit* Edit;
     TComboBox* Combo;
     int Clicks = 0;
     std::string Typed;
+    std::vector<UINT> SizeMoves;  // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
+    LONG MinTrackWidth = 0;
 };
 
 class X11DisplayTest : public ::testing::Test {
@@ -189,13 +204,20 @@ protected:
     // Waits until a click made at `screen` has finished.
     void SettleAt(POINT screen)
     {
+        Settle();
+        POINT mouse{};
+        GetCursorPos(&mouse);
+        EXPECT_TRUE(mouse.x == screen.x && mouse.y == screen.y) << "the click was not where it was made";
+    }
+    // Waits until the server has made the input sent so far and the loop has
+    // nothing left to do (reading the connection queues what is still unread).
+    void Settle()
+    {
         user->Sync();
-        ASSERT_TRUE(PumpUntil([&] {
-            POINT mouse{};
-            GetCursorPos(&mouse);
+        ASSERT_TRUE(PumpUntil([] {
             MSG msg;
-            return mouse.x == screen.x && mouse.y == screen.y && !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
-        })) << "the click never finished";
+            return !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+        })) << "the input never finished";
     }
     int DifferingPixels() { return Differing(form->Handle()); }
     bool ShowsAsCaptured()
@@ -410,3 +432,88 @@ TEST(X11ScreenTest, TheScreenMetricsAreTheXScreensWhileTheDisplayIsInstalled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11DisplayTest, AHintShowsOnScreenAfterThePauseAndGoesWhenThePointerLeaves)
+{
+    form->Button->SetHint("Press me");
+    form->Button->SetShowHint(true);
+    user->MoveTo(OnButton());
+    ASSERT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() != nullptr; }));
+    const HWND hint = Application->Hints().ShownHint()->Handle();
+    EXPECT_TRUE(PumpUntil([&] { return Differing(hint) == 0; })) << "the tooltip as drawn: " << Differing(hint);
+    RECT rect;
+    GetWindowRect(hint, &rect);
+    EXPECT_GT(rect.top, OnButton().y) << "below the pointer";
+    const std::vector<uint32_t> shot = user->Screenshot(RECT{rect.left, rect.top, rect.left + 2, rect.top + 2});
+    EXPECT_EQ(shot[0], 0x000000u) << "the black frame";
+    EXPECT_EQ(shot[3], 0xFFFFE1u) << "pale yellow inside";
+
+    user->MoveTo(POINT{FormRect().left + 250, FormRect().bottom - 20});
+    EXPECT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(hint); }));
+}
+
+}  // namespace
+
+namespace {
+
+class X11FrameTest : public X11DisplayTest {
+protected:
+    // Presses the left button at `from`, drags to `to` in a few steps and lets go.
+    void Drag(POINT from, POINT to)
+    {
+        user->MoveTo(from);
+        Settle();
+        user->Button(1, true);
+        Settle();
+        for (int step = 1; step <= 4; ++step) {
+            user->MoveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+            Settle();
+        }
+        user->Button(1, false);
+        Settle();
+    }
+};
+
+TEST_F(X11FrameTest, DraggingTheFrameCornerResizesTheWindowBetweenEnterAndExitSizeMove)
+{
+    const RECT before = FormRect();
+    form->SizeMoves.clear();
+    Drag(POINT{before.right - 2, before.bottom - 2}, POINT{before.right + 58, before.bottom + 38});
+    ASSERT_TRUE(PumpUntil([&] { return form->Width() == 420 && form->Height() == 280; }))
+        << form->Width() << "x" << form->Height();
+    EXPECT_EQ(FormRect().left, before.left);
+    EXPECT_EQ(FormRect().top, before.top);
+    ASSERT_GE(form->SizeMoves.size(), 3u);
+    EXPECT_EQ(form->SizeMoves.front(), WM_ENTERSIZEMOVE);
+    EXPECT_EQ(form->SizeMoves[1], WM_SIZING);
+    EXPECT_EQ(form->SizeMoves.back(), WM_EXITSIZEMOVE);
+    EXPECT_TRUE(ShowsAsCaptured()) << "the X window took the new size: " << DifferingPixels();
+}
+
+TEST_F(X11FrameTest, TheLeftEdgeStopsAtTheMinimumTrackingWidthWithTheRightEdgeKept)
+{
+    form->MinTrackWidth = 300;
+    const RECT before = FormRect();
+    const LONG middle = (before.top + before.bottom) / 2;
+    Drag(POINT{before.left + 1, middle}, POINT{before.left + 201, middle});
+    ASSERT_TRUE(PumpUntil([&] { return form->Width() == 300; })) << form->Width();
+    EXPECT_EQ(FormRect().right, before.right);
+    EXPECT_EQ(FormRect().left, before.right - 300);
+    EXPECT_EQ(form->Height(), before.bottom - before.top);
+}
+
+TEST_F(X11FrameTest, TheStatusBarsSizeGripSizesTheForm)
+{
+    auto* status = new TStatusBar(form);
+    status->SetParent(form);
+    ASSERT_TRUE(ShowsAsCaptured());
+    const POINT grip = ScreenPoint(status, POINT{status->ClientWidth() - 3, status->ClientHeight() - 3});
+    Drag(grip, POINT{grip.x + 30, grip.y + 20});
+    EXPECT_TRUE(PumpUntil([&] { return form->Width() == 390 && form->Height() == 260; }))
+        << form->Width() << "x" << form->Height();
+}
+
+}  // namespace
