@@ -54,7 +54,7 @@ DWORD SerialNumberOf(const TDriveEntry& drive)
 }
 
 // The serial of the audio disc in a drive holding an image or a real drive.
-std::optional<DWORD> AudioDiscSerial(const TDriveEntry& drive, char letter)
+std::optional<DWORD> AudioDiscSerial(const TDriveEntry& drive)
 {
     if (drive.type != DRIVE_CDROM || (!IsDiscImage(drive.medium) && !IsCdDevice(drive.medium)))
         return std::nullopt;
@@ -147,7 +147,7 @@ BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD vol
     const std::optional<TDriveEntry> drive = ReadyDrive(machine->Settings(), rootPathName);
     if (!drive)
         return FALSE;
-    const std::optional<DWORD> audio = AudioDiscSerial(*drive, *DriveOfRoot(rootPathName));
+    const std::optional<DWORD> audio = AudioDiscSerial(*drive);
     if (drive->type == DRIVE_CDROM && !audio && !IsDataDisc(*drive)) {
         SetLastError(ERROR_NOT_READY);
         return FALSE;
