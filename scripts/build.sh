@@ -21,4 +21,4 @@ if [[ ! -f "$build_dir/build.ninja" || ! -f "$options_stamp" ||
   cmake -S "$root" -B "$build_dir" "${build_options[@]}" >/dev/null
   echo "${build_options[*]}" > "$options_stamp"
 fi
-cmake --build "$build_dir" -j "${VELMORIN_JOBS:-$(nproc)}"
+ninja -C "$build_dir" -j "${VELMORIN_JOBS:-$(nproc)}"
