@@ -14,7 +14,8 @@ function(velmorin_library)
   velmorin_folder_target(target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
-    # A folder whose units have not landed yet: nothing to compile.
+    # A folder without .cpp files (headers only, or empty) is an interface
+    # library: it passes on its include folder and its DEPS.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})

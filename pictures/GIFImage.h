@@ -2,8 +2,9 @@
 // frames with their extensions, trailer), reads and writes whole files, draws
 // its first frame or animates its frames with painters. Registered with
 // TPicture for the extension "GIF" and the clipboard format "GIF Image". The
-// items, colour maps, extensions, LZW coding, rendering and painters live in
-// the GIFImage<Part> units included here.
+// items, colour maps, extensions, LZW coding, rendering and painters are
+// units of their own (GIFImageItems, GIFImageColorMap, GIFImageExtensions,
+// GIFImageLzw, GIFImageRender, GIFImagePainter ...).
 #pragma once
 
 #include "pictures/GIFImageColorMap.h"

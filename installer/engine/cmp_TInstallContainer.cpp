@@ -1,7 +1,7 @@
 #include "installer/engine/cmp_TInstallContainer.h"
 
 #include "installer/engine/cmp_TInstall.h"
-#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Strings.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/StrUtils.h"

@@ -2,7 +2,7 @@
 
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
-#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/cmp_TVersion.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"

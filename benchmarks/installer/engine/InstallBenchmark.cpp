@@ -3,7 +3,7 @@
 // of 10,000 install objects with its notifications.
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
-#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"

@@ -2,7 +2,7 @@
 
 #include "TestScripts.h"
 #include "installer/engine/cmp_THrvcCompress.h"
-#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"

@@ -1,7 +1,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/cmp_TInstallFile.h"
-#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "tests/support/FormTestSupport.h"
 
 #include <gtest/gtest.h>

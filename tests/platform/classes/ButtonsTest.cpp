@@ -18,9 +18,9 @@ void MakeGlyph(TBitmap& Glyph)
 {
     Glyph.SetSize(12, 4);
     Glyph.Canvas()->Brush()->SetColor(clRed);
-    Glyph.Canvas()->FillRect(TRect(0, 0, 6, 4));
+    Glyph.Canvas()->FillRect(TRect{0, 0, 6, 4});
     Glyph.Canvas()->Brush()->SetColor(clLime);
-    Glyph.Canvas()->FillRect(TRect(6, 0, 12, 4));
+    Glyph.Canvas()->FillRect(TRect{6, 0, 12, 4});
     Glyph.Canvas()->SetPixels(0, 3, clWhite);
 }
 
@@ -196,7 +196,7 @@ TEST_F(ButtonsTest, GlyphStripsOfOddSizes)
         auto* Button = Form.Add<TSpeedButton>(10, 10, "X");
         Button->Glyph()->SetSize(C.Width, 3);
         Button->Glyph()->Canvas()->Brush()->SetColor(clRed);
-        Button->Glyph()->Canvas()->FillRect(TRect(0, 0, C.Width, 2));
+        Button->Glyph()->Canvas()->FillRect(TRect{0, 0, C.Width, 2});
         Button->SetNumGlyphs(C.NumGlyphs);
         EXPECT_EQ(Button->NumGlyphs(), C.Kept) << C.Name;
         detail::TSurface Capture = detail::CaptureWindow(Form.Handle());

@@ -152,7 +152,7 @@ TEST_F(ExtCtrlsTest, ImagePlacesItsPicture)
     TBitmap* Bitmap = Image->Picture()->Bitmap();
     Bitmap->SetSize(4, 4);
     Bitmap->Canvas()->Brush()->SetColor(clRed);
-    Bitmap->Canvas()->FillRect(TRect(0, 0, 4, 4));
+    Bitmap->Canvas()->FillRect(TRect{0, 0, 4, 4});
     Bitmap->Canvas()->SetPixels(0, 3, clLime);  // the transparent colour
 
     struct Case {
@@ -190,7 +190,7 @@ TEST_F(ExtCtrlsTest, PaintBoxDrawsWithItsHandlerFromItsTopLeft)
     Box->SetBounds(5, 5, 10, 10);
     Box->OnPaint = [Box](TObject*) {
         Box->Canvas()->Brush()->SetColor(clRed);
-        Box->Canvas()->FillRect(TRect(0, 0, 100, 2));
+        Box->Canvas()->FillRect(TRect{0, 0, 100, 2});
     };
     detail::TSurface Capture = detail::CaptureWindow(Place->Handle());
     EXPECT_EQ(PixelRow(Capture, 5, 0, 20), "FFFFFRRRRRRRRRRFFFFF") << "clipped to the box";

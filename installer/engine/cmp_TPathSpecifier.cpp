@@ -1,4 +1,4 @@
-#include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
