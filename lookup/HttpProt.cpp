@@ -170,9 +170,19 @@ void THttpCli::Head() { RunRequest(httpHEAD); }
 void THttpCli::RunRequest(THttpRequest Rq)
 {
     StartRequest(Rq);
-    PumpMessagesUntil([this] { return state_ == hsIdle; });
+    WaitUntilIdle();
     if (statusCode_ >= 400)
         throw EHttpException(reasonPhrase_, uint16_t(statusCode_));
+}
+
+void THttpCli::WaitUntilIdle()
+{
+    if (!MultiThreaded) {
+        PumpMessagesUntil([this] { return state_ == hsIdle; });
+        return;
+    }
+    for (socket_.ProcessMessages(); state_ != hsIdle; socket_.ProcessMessages())
+        WaitMessage();
 }
 
 THttpCli::Target THttpCli::TargetOf(const std::string& Url) const
@@ -191,7 +201,7 @@ THttpCli::Target THttpCli::TargetOf(const std::string& Url) const
         target.TargetHost = WithPort(parts.Host, port);
     } else {
         target.TargetHost = WithPort(parts.Host, port);
-        target.Path = proto + "://" + target.TargetHost + (parts.Path.empty() ? "/" : parts.Path);
+        target.Path = proto + "://" + target.TargetHost + parts.Path;
         THttpUrlParts proxy = ParseURL(Proxy);
         target.Hostname = proxy.Host;
         target.Port = proxy.Port.empty() ? ProxyPort : proxy.Port;
@@ -219,7 +229,6 @@ void THttpCli::StartRequest(THttpRequest Rq)
     ++serial_;
     endPosted_ = false;
     replyHeaderLines_.Clear();
-    authenticateValues_.Clear();
     requestKind_ = method_ = Rq;
     requestErrorCode_ = 0;
     bodyBytesSent_ = 0;
@@ -227,6 +236,7 @@ void THttpCli::StartRequest(THttpRequest Rq)
     relocations_ = 0;
     relocating_ = false;
     viaProxy_ = !Proxy.empty();
+    socket_.SetMultiThreaded(MultiThreaded);
     target_ = TargetOf(URL);
     localDocName_ = LocalDocNameOf(ParseURL(URL).Path);
     bodyStart_ = BodyStream != nullptr ? BodyStream->Position() : 0;
@@ -370,17 +380,18 @@ void THttpCli::DataAvailable()
         BodyData(buffer, got);
         return;
     }
-    if (state_ != hsReadingHeader)
-        return;
     if (!lines_.Append(std::string_view(buffer, size_t(got)))) {
         Fail("Reply header line too long");
         return;
     }
-    while (state_ == hsReadingHeader && !failed_) {
+    while (state_ != hsReadingBody && !failed_) {
         std::optional<std::string> line = lines_.NextLine();
         if (!line)
             break;
-        HeaderLine(*line);
+        if (state_ == hsReadingHeader)
+            HeaderLine(*line);
+        else if (OnUnexpectedData)
+            OnUnexpectedData(this, *line, uint16_t(socket_.LastError()));
     }
 }
 
@@ -512,17 +523,25 @@ void THttpCli::Relocate(const std::string& Location)
         Fail("Relocation to an unsupported protocol (" + parts.Proto + ")");
         return;
     }
-    if (!parts.Host.empty() && !parts.Path.empty()) {
+    if (!parts.Host.empty() && !parts.Path.empty())
         target_ = TargetOf(Location);
-    } else {
-        // A path or a bare name: the same server.
-        std::string path = parts.Path.empty() ? "/" + parts.Host : parts.Path;
-        target_.Path = viaProxy_ ? "http://" + target_.TargetHost + path : path;
-    }
+    else
+        target_.Path = RelocatedPath(Location, parts);
     // 303, and 301/302 after a POST, repeat the request as a GET.
     if (statusCode_ == 303 || (method_ == httpPOST && (statusCode_ == 301 || statusCode_ == 302)))
         method_ = httpGET;
     relocating_ = true;
+}
+
+// A relocation on the same server: a path as it is, when it goes to the
+// server itself; otherwise the absolute URL on the current host (a bare name
+// becomes a path of its own).
+std::string THttpCli::RelocatedPath(const std::string& Location, const THttpUrlParts& Parts) const
+{
+    std::string path = Parts.Path.empty() ? "/" + Parts.Host : Parts.Path;
+    if (!viaProxy_ && Location.starts_with('/'))
+        return path;
+    return (Parts.Proto.empty() ? "http" : Parts.Proto) + "://" + target_.TargetHost + path;
 }
 
 void THttpCli::SessionClosed()

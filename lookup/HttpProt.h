@@ -33,6 +33,7 @@ THttpUrlParts ParseURL(const std::string& URL);
 
 using THttpDataEvent = std::function<void(TObject* Sender, const char* Buffer, int32_t Len)>;
 using THttpLineEvent = std::function<void(TObject* Sender, const std::string& Line)>;
+using THttpUnexpectedData = std::function<void(TObject* Sender, const std::string& Line, uint16_t Error)>;
 using THttpRequestDone = std::function<void(TObject* Sender, THttpRequest RqType, uint16_t Error)>;
 
 class THttpCli : public TComponent {
@@ -62,6 +63,9 @@ public:
     std::string ContentTypePost = "application/x-www-form-urlencoded";
     // Seconds without any byte from the server before the request fails.
     int32_t Timeout = 60;
+    // Copied to the socket; a synchronous request then waits through the
+    // socket's own message pump.
+    bool MultiThreaded = false;
     TStream* DocumentStream = nullptr;
     TStream* BodyStream = nullptr;
 
@@ -78,6 +82,8 @@ public:
     TNotifyEvent OnStateChange;
     THttpRequestDone OnRequestDone;
     TNotifyEvent OnLocationChange;
+    // A line received while no reply header or document is being read.
+    THttpUnexpectedData OnUnexpectedData;
 
     THttpState RequestState() const { return state_; }
     int32_t StatusCode() const { return statusCode_; }
@@ -115,6 +121,8 @@ private:
     void SessionConnected(uint16_t Error);
     void SessionClosed();
     void DataAvailable();
+    void WaitUntilIdle();
+    std::string RelocatedPath(const std::string& Location, const THttpUrlParts& Parts) const;
     void HeaderLine(const std::string& Line);
     void HeaderField(const THttpHeaderField& Field);
     void HeaderEnd();

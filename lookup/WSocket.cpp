@@ -250,6 +250,11 @@ void TCustomWSocket::ChangeState(TSocketState NewState)
     CheckAwaited();
 }
 
+void TCustomWSocket::RaiseSocketErrorFmt(const std::string& Fmt, std::initializer_list<TVarRec> Args)
+{
+    RaiseSocketError(Format(Fmt, Args));
+}
+
 void TCustomWSocket::RaiseSocketError(const std::string& Msg)
 {
     if (OnError) {
@@ -401,12 +406,12 @@ void TCustomWSocket::BindAnyPort()
     sockaddr_in local;
     local.sin_family = int16_t(AF_INET);
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        RaiseSocketError("winsock.bind failed, error #" + std::to_string(WSAGetLastError()));
+        RaiseSocketErrorFmt("winsock.bind failed, error #%d", {WSAGetLastError()});
         return;
     }
     int32_t length = sizeof local;
     if (getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-        RaiseSocketError("winsock.getsockname failed, error #" + std::to_string(WSAGetLastError()));
+        RaiseSocketErrorFmt("winsock.getsockname failed, error #%d", {WSAGetLastError()});
 }
 
 void TCustomWSocket::Connect()
@@ -631,7 +636,7 @@ void TCustomWSocket::LookupHost(const std::string& HostName)
     lookup_ = WSAAsyncGetHostByName(window_.Handle(), WM_ASYNCGETHOSTBYNAME, HostName.c_str(), lookupBuffer_,
                                     sizeof lookupBuffer_);
     if (lookup_ == 0)
-        RaiseSocketError(HostName + ": can't start DNS lookup, error #" + std::to_string(WSAGetLastError()));
+        RaiseSocketErrorFmt("%s: can't start DNS lookup, error #%d", {HostName, WSAGetLastError()});
 }
 
 void TCustomWSocket::LookupDone(HANDLE request, WORD error)
@@ -677,6 +682,38 @@ std::string TCustomWSocket::PeerAddressText()
         return "error";
     }
     return inet_ntoa(peer.sin_addr);
+}
+
+int32_t TCustomWSocket::PeerSockAddr(sockaddr& Addr, int32_t& AddrLen)
+{
+    if (state_ != wsConnected)
+        return -1;
+    return getpeername(socket_, &Addr, &AddrLen);
+}
+
+int32_t TCustomWSocket::LocalSockAddr(sockaddr& Addr, int32_t& AddrLen) { return getsockname(socket_, &Addr, &AddrLen); }
+
+bool TCustomWSocket::TimerIsSet(const TTimeVal& Time) const { return Time.tv_sec != 0 || Time.tv_usec != 0; }
+
+bool TCustomWSocket::TimerCmp(const TTimeVal& A, const TTimeVal& B, bool Equal) const
+{
+    bool same = A.tv_sec == B.tv_sec && A.tv_usec == B.tv_usec;
+    return same == Equal;
+}
+
+void TCustomWSocket::TimerClear(TTimeVal& Time) const { Time = {}; }
+
+void TCustomWSocket::ProcessMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int32_t(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
 std::string TCustomWSocket::LocalPortText()

@@ -12,6 +12,7 @@
 #include "lookup/WSockbuf.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/net/Winsock.h"
 
@@ -41,6 +42,12 @@ using TSessionAvailable = TDataAvailable;
 using TSessionConnected = TDataAvailable;
 using TDnsLookupDone = TDataAvailable;
 using TChangeState = std::function<void(TObject* Sender, TSocketState OldState, TSocketState NewState)>;
+
+// A time value as select takes it: seconds and microseconds.
+struct TTimeVal {
+    int32_t tv_sec = 0;
+    int32_t tv_usec = 0;
+};
 
 class ESocketException : public Exception {
 public:
@@ -102,6 +109,7 @@ public:
     TNotifyEvent OnLineTooLong;
 
     virtual void ResetDefaults();
+    virtual void RaiseSocketErrorFmt(const std::string& Fmt, std::initializer_list<TVarRec> Args);
     virtual void RaiseSocketError(const std::string& Msg);
     virtual void Connect();
     virtual void Close();
@@ -116,7 +124,17 @@ public:
     virtual void LookupHost(const std::string& HostName);
     virtual void CancelHostLookup();
     virtual std::string PeerAddressText();
+    // The peer's address as getpeername gives it: its result, -1 unless connected.
+    virtual int32_t PeerSockAddr(winsock::sockaddr& Addr, int32_t& AddrLen);
     virtual std::string LocalPortText();
+    // The socket's own address as getsockname gives it, with its result.
+    virtual int32_t LocalSockAddr(winsock::sockaddr& Addr, int32_t& AddrLen);
+    virtual bool TimerIsSet(const TTimeVal& Time) const;
+    // Equal (or, with Equal false, unequal) time values.
+    virtual bool TimerCmp(const TTimeVal& A, const TTimeVal& B, bool Equal) const;
+    virtual void TimerClear(TTimeVal& Time) const;
+    // Handles the thread's queued messages, then returns.
+    virtual void ProcessMessages();
     virtual void ShutdownSocket(int32_t How);
     virtual void PauseEvents();
     virtual void ResumeEvents();

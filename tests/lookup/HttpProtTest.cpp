@@ -308,6 +308,90 @@ TEST_F(HttpCliTest, ProxyRequestsCarryTheAbsoluteUrlWithItsPort)
     EXPECT_EQ(document.DataString(), "via proxy");
 }
 
+TEST_F(HttpCliTest, ProxyRequestForAUrlWithoutAPathNamesJustTheHost)
+{
+    ScriptedServer proxy({{"HTTP/1.0 200 OK\r\n\r\n"}});
+    http.Proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    EXPECT_EQ(RunGet("http://cddb.example"), "");
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].substr(0, 36), "GET http://cddb.example HTTP/1.0\r\nUs");
+}
+
+TEST_F(HttpCliTest, RelocationsOnTheSameServer)
+{
+    struct Case {
+        std::string location;
+        std::string requestLine; // "@" stands for the server's host and port
+    } cases[] = {
+        {"/moved", "GET /moved HTTP/1.0"},
+        {"http:/moved", "GET http://@/moved HTTP/1.0"},
+        {"moved.html", "GET http://@/moved.html HTTP/1.0"},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server({{"HTTP/1.0 302 Found\r\nLocation: " + c.location + "\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
+        EXPECT_EQ(RunGet(Url(server, "/first")), "") << c.location;
+        ASSERT_EQ(server.Requests().size(), 2u) << c.location;
+        std::string expected = c.requestLine;
+        if (size_t at = expected.find('@'); at != std::string::npos)
+            expected.replace(at, 1, "127.0.0.1:" + std::to_string(server.Port()));
+        EXPECT_EQ(server.Requests()[1].substr(0, expected.size() + 2), expected + "\r\n") << c.location;
+    }
+}
+
+TEST_F(HttpCliTest, RelocationThroughAProxyToAnotherHostMovesTheHostHeader)
+{
+    ScriptedServer proxy({{"HTTP/1.0 302 Found\r\nLocation: http://other.example/x\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
+    http.Proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    EXPECT_EQ(RunGet("http://cddb.example/first"), "");
+    ASSERT_EQ(proxy.Requests().size(), 2u);
+    EXPECT_EQ(proxy.Requests()[1], "GET http://other.example/x HTTP/1.0\r\nUser-Agent: Test/1.0\r\n"
+                                   "Host: other.example\r\n\r\n");
+}
+
+TEST_F(HttpCliTest, AuthenticateValuesStayWhenTheNextRequestStarts)
+{
+    ScriptedServer server({{"HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cddb\"\r\n\r\n"},
+                           {"HTTP/1.0 200 OK\r\n\r\n"}});
+    EXPECT_EQ(RunGet(Url(server, "/")), "Unauthorized");
+    EXPECT_EQ(RunGet(Url(server, "/")), "");
+    EXPECT_EQ(http.AuthenticateValues().Text(), "Basic realm=\"cddb\"\r\n");
+    EXPECT_EQ(http.ReplyHeaderLines().Count(), 1) << "the reply lines are those of the last request";
+}
+
+TEST_F(HttpCliTest, MultiThreadedRequestsWaitThroughTheSocketsPump)
+{
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\n\r\nhello"}});
+    http.MultiThreaded = true;
+    EXPECT_EQ(RunGet(Url(server, "/")), "");
+    EXPECT_TRUE(http.CtrlSocket().MultiThreaded());
+    EXPECT_EQ(document.DataString(), "hello");
+}
+
+TEST_F(HttpCliTest, LinesOutsideARequestAreReportedAsUnexpected)
+{
+    ScriptedServer server({{"HTTP/1.0 200 OK\r\nX: y\r\n\r\n"}});
+    std::vector<std::string> unexpected;
+    http.OnUnexpectedData = [&](TObject*, const std::string& line, uint16_t error) {
+        EXPECT_EQ(error, 0);
+        unexpected.push_back(line);
+    };
+    TWSocket& socket = http.CtrlSocket();
+    socket.OnSessionConnected = nullptr; // the connection is not a request of the client's
+    socket.SetAddr("127.0.0.1");
+    socket.SetPort(std::to_string(server.Port()));
+    socket.Connect();
+    bool closed = false;
+    http.OnRequestDone = [&](TObject*, THttpRequest, uint16_t) { closed = true; };
+    MSG msg;
+    while (socket.State() != wsConnected && GetMessageA(&msg, 0, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    socket.SendStr("GET / HTTP/1.0\r\n\r\n");
+    while (!closed && GetMessageA(&msg, 0, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    EXPECT_EQ(unexpected, (std::vector<std::string>{"HTTP/1.0 200 OK", "X: y", ""}));
+    EXPECT_EQ(http.RequestState(), hsIdle);
+}
+
 TEST_F(HttpCliTest, IfModifiedSinceNamesTheDate)
 {
     ScriptedServer server({{"HTTP/1.0 304 Not Modified\r\n\r\n"}});

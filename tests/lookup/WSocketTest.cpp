@@ -215,6 +215,64 @@ TEST_F(WSocketTest, FailuresRaiseOrGoToOnError)
     winsock::closesocket(server);
 }
 
+TEST_F(WSocketTest, FormattedErrorsRaiseOrGoToOnError)
+{
+    TWSocket socket(nullptr);
+    try {
+        socket.RaiseSocketErrorFmt("%s: error #%d", {std::string("lookup"), 11001});
+        FAIL() << "no exception";
+    } catch (const ESocketException& e) {
+        EXPECT_EQ(e.Message(), "lookup: error #11001");
+    }
+    int errors = 0;
+    socket.OnError = [&](TObject*) { ++errors; };
+    socket.RaiseSocketErrorFmt("%d", {1});
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(WSocketTest, RawAddressesOfBothEnds)
+{
+    TWSocket socket(nullptr);
+    winsock::sockaddr_in address{};
+    int32_t length = sizeof address;
+    EXPECT_EQ(socket.PeerSockAddr(reinterpret_cast<winsock::sockaddr&>(address), length), -1)
+        << "no peer unless connected";
+
+    SOCKET server = ConnectClient(socket);
+    length = sizeof address;
+    ASSERT_EQ(socket.PeerSockAddr(reinterpret_cast<winsock::sockaddr&>(address), length), 0);
+    EXPECT_EQ(std::to_string(winsock::ntohs(address.sin_port)), port);
+    EXPECT_EQ(address.sin_addr.s_addr, winsock::inet_addr("127.0.0.1"));
+
+    length = sizeof address;
+    ASSERT_EQ(socket.LocalSockAddr(reinterpret_cast<winsock::sockaddr&>(address), length), 0);
+    EXPECT_EQ(std::to_string(winsock::ntohs(address.sin_port)), socket.LocalPortText());
+    winsock::closesocket(server);
+}
+
+TEST_F(WSocketTest, TimeValuesAreSetComparedAndCleared)
+{
+    TWSocket socket(nullptr);
+    struct Case {
+        TTimeVal A, B;
+        bool ASet, Equal;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, false, true},
+        {{0, 1}, {0, 1}, true, true},
+        {{2, 0}, {2, 5}, true, false},
+        {{1, 5}, {2, 5}, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(socket.TimerIsSet(c.A), c.ASet) << c.A.tv_sec << "." << c.A.tv_usec;
+        EXPECT_EQ(socket.TimerCmp(c.A, c.B, true), c.Equal) << c.A.tv_sec << " vs " << c.B.tv_sec;
+        EXPECT_EQ(socket.TimerCmp(c.A, c.B, false), !c.Equal) << c.A.tv_sec << " vs " << c.B.tv_sec;
+    }
+    TTimeVal time{3, 4};
+    socket.TimerClear(time);
+    EXPECT_FALSE(socket.TimerIsSet(time));
+}
+
 TEST_F(WSocketTest, ServiceNamesAndProtocols)
 {
     TWSocket socket(nullptr);
