@@ -553,6 +553,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
     lastTrack_ = 0;
     UpDateTmr->SetEnabled(false);
     FillDriveItems();
+    RecordDlg->FNotifyWnd = Handle();
     PumpMessages();
     bool Opened = PlayFromCommandLine();
     if (!Opened && !DriveCB->Enabled()) {

@@ -14,6 +14,7 @@
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/mm/Mci.h"
+#include "platform/win/user/MessageQueue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -349,6 +350,15 @@ TRecordDlg::~TRecordDlg()
 {
     if (RecordDlg == this)
         RecordDlg = nullptr;
+}
+
+void TRecordDlg::WndProc(TMessage& Message)
+{
+    if (Message.Msg == MM_MCINOTIFY && FNotifyWnd != 0) {
+        PostMessageA(FNotifyWnd, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    TForm::WndProc(Message);
 }
 
 void TRecordDlg::FindComponents()

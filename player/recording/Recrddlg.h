@@ -81,6 +81,10 @@ public:
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
     // The tape size item of the last tape plan ("60 minutes" at first).
     uint8_t FSavedTapeSize = 2;
+    // The window told of the MCI notifications that reach the dialog as the
+    // callback window of the main window's door commands: the main window,
+    // set by its first tick.
+    HWND FNotifyWnd = 0;
 
     void ShowTapeView();
     void ShowConversionView();
@@ -128,6 +132,9 @@ public:
     void nmConvertLBClick(TObject* Sender);
     void TempDirCBClick(TObject* Sender);
     void DirectoryChanged(TObject* Sender);
+
+protected:
+    void WndProc(TMessage& Message) override;
 
 private:
     void FindComponents();

@@ -9,6 +9,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "platform/win/mm/Mci.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -51,6 +52,23 @@ TEST_F(MainWindowTest, FirstTickWithADiscOpensTheDriveAndWritesTheDefaultEntry)
     EXPECT_EQ(W.ShownDiscTitles().TrackNames.size(), 3u);
     EXPECT_EQ(Instance("D:"), Handle());
     EXPECT_TRUE(ExitCodes.empty());
+}
+
+TEST_F(MainWindowTest, FirstTickMakesTheMainWindowTheRecordingDialogsNotificationWindow)
+{
+    Insert();
+    Tick();
+    TCDMainFrm& W = Window();
+    ASSERT_NE(RecordDlg, nullptr);
+    EXPECT_EQ(RecordDlg->FNotifyWnd, W.Handle());
+
+    // A notification that reaches the dialog (the callback window of the
+    // door commands) goes on to the main window.
+    SendMessageA(RecordDlg->Handle(), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
+    MSG Msg;
+    ASSERT_TRUE(PeekMessageA(&Msg, W.Handle(), MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE));
+    EXPECT_EQ(Msg.wParam, WPARAM(MCI_NOTIFY_SUCCESSFUL));
+    EXPECT_EQ(Msg.lParam, LPARAM(7));
 }
 
 TEST_F(MainWindowTest, AKnownDiscIsLoadedAndPlayedWithAutoPlay)
