@@ -11,6 +11,7 @@
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Window.h"
+#include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
@@ -326,7 +327,17 @@ void TElasticForm::Rescale()
     if (visibilityRestorePending_) {
         visibilityRestorePending_ = false;
         SetControlsHidden(false);
+        RefocusActiveControl();
     }
+}
+
+// The controls were hidden while the form was activated, so the focus went to
+// the form itself: it goes back to the form's active control.
+void TElasticForm::RefocusActiveControl()
+{
+    TWinControl* Active = form_->ActiveControl();
+    if (Active && GetFocus() == form_->Handle() && Active->CanFocus())
+        Active->SetFocus();
 }
 
 void TElasticForm::ScaleControl(TControl* Control, TFrame& Frame, double FontFactor, double XR, double YR)

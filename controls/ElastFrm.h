@@ -142,6 +142,7 @@ private:
     // Hides the controls, rescales, repaints the form and shows them again.
     void RescaleHidden();
     void SetControlsHidden(bool Hidden);
+    void RefocusActiveControl();
     void SetToPlacement();
     void FollowFont();
     void ReadStateFile();

@@ -2,11 +2,13 @@
 #include "controls/ElasticState.h"
 #include "tests/support/FormTestSupport.h"
 
+#include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/Window.h"
+#include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/MessageQueue.h"
 
 #include <cmath>
@@ -177,6 +179,38 @@ TEST_F(ElastFrmTest, FirstShowConvertsTheDesignToTheScreen)
     ASSERT_EQ(E->ManagedControls().size(), 2u);
     EXPECT_EQ(E->Frame(1).Left, 78) << "Round(100 x 0.78125)";
     EXPECT_TRUE(Label->Visible()) << "visibility comes back after the first rescale";
+}
+
+// A dialog whose stored form names its active control and an elastic form.
+TEST_F(ElastFrmTest, TheActiveControlKeepsTheFocusThroughTheFirstRescale)
+{
+    TForm Dialog(nullptr);
+    ReadFormText(&Dialog, R"(object Dialog: TForm
+  ActiveControl = OkButton
+  BorderStyle = bsDialog
+  ClientHeight = 200
+  ClientWidth = 300
+  object OkButton: TButton
+    Left = 100
+    Top = 150
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+  end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 800
+    DesignScreenHeight = 600
+  end
+end
+)");
+    HWND Focused = 0;
+    user.Work("TForm", "", [&](TCustomForm& Shown) {
+        Focused = GetFocus();
+        Shown.SetModalResult(mrCancel);
+    });
+    Dialog.ShowModal();
+    EXPECT_EQ(Focused, Dialog.ActiveControl()->Handle())
+        << "hidden while the dialog was activated, focused again when shown";
 }
 
 TEST_F(ElastFrmTest, PlacementPastTheScreenIsCentred)
