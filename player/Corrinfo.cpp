@@ -6,6 +6,10 @@ namespace {
 
 constexpr int32_t kHelpContext = 200;
 
+// The form file names the caption help class: using it links its unit,
+// which registers it.
+[[maybe_unused]] const bool CapHelpClassLinked = (TCapHelp::StaticClass(), true);
+
 }  // namespace
 
 TCorInfoDlg* CorInfoDlg = nullptr;
@@ -39,6 +43,7 @@ void TCorInfoDlg::FormCreate(TObject*)
     PrevTrkBtn = StoredComponent<TButton>(*this, "PrevTrkBtn");
     NxtTrkbtn = StoredComponent<TButton>(*this, "NxtTrkbtn");
     HelpBtn = StoredComponent<TButton>(*this, "HelpBtn");
+    CapHelp1 = StoredComponent<TCapHelp>(*this, "CapHelp1");
     NewValueEB->SetHelpContext(kHelpContext);
     for (TButton* Button : {OKBtn, CancelBtn, PrevTrkBtn, NxtTrkbtn, HelpBtn})
         Button->SetHelpContext(kHelpContext);

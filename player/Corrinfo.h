@@ -5,6 +5,8 @@
 // 2 Cancel (both hide the dialog), 3 prior track, 4 next track.
 #pragma once
 
+#include "controls/CapHelp.h"
+
 #include "platform/classes/Edit.h"
 #include "platform/classes/StdCtrls.h"
 
@@ -27,6 +29,7 @@ public:
     TButton* PrevTrkBtn = nullptr;
     TButton* NxtTrkbtn = nullptr;
     TButton* HelpBtn = nullptr;
+    TCapHelp* CapHelp1 = nullptr;
 
     void FormCreate(TObject* Sender);
     void NewValueEBKeyPress(TObject* Sender, char& Key);

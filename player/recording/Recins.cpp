@@ -7,6 +7,14 @@
 
 TTapePrepDlg* TapePrepDlg = nullptr;
 
+namespace {
+
+// The form file names the elastic form class: using it links its unit, which
+// registers it.
+[[maybe_unused]] const bool ElasticFormClassLinked = (TElasticForm::StaticClass(), true);
+
+}  // namespace
+
 const TMetaClass& TTapePrepDlg::StaticClass()
 {
     using F = TTapePrepDlg;
@@ -36,6 +44,7 @@ TTapePrepDlg::TTapePrepDlg(TComponent* AOwner) : TForm(AOwner)
     PrevBtn = StoredComponent<TButton>(*this, "PrevBtn");
     NextBtn = StoredComponent<TButton>(*this, "NextBtn");
     CancelBtn = StoredComponent<TButton>(*this, "CancelBtn");
+    ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
 }
 
 void TTapePrepDlg::FormShow(TObject*)

@@ -4,6 +4,7 @@
 // box on the last page turns it off for later runs.
 #pragma once
 
+#include "controls/ElastFrm.h"
 #include "pictures/Imager.h"
 
 #include "platform/classes/Edit.h"
@@ -36,6 +37,7 @@ public:
     TButton* PrevBtn = nullptr;
     TButton* NextBtn = nullptr;
     TButton* CancelBtn = nullptr;
+    TElasticForm* ElasticForm1 = nullptr;
 
     // Handlers bound by the stored form.
     void FormShow(TObject* Sender);

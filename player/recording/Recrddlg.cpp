@@ -11,6 +11,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/mm/Mci.h"
@@ -32,6 +33,8 @@ namespace {
 // which register them.
 [[maybe_unused]] const bool TabColumnClassesLinked =
     (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(), true);
+[[maybe_unused]] const bool ComponentClassesLinked =
+    (TElasticForm::StaticClass(), TBrowseFolder::StaticClass(), TCapHelp::StaticClass(), true);
 
 constexpr int32_t kHelpContext = 190;
 constexpr TColor kOverCapacity = 255;  // red
@@ -335,6 +338,7 @@ const TMetaClass& TRecordDlg::StaticClass()
         .Handler("nmDelAllTrksClick", &F::nmDelAllTrksClick)
         .Handler("nmnoConvertLBClick", &F::nmnoConvertLBClick)
         .Handler("nmConvertLBClick", &F::nmConvertLBClick)
+        .Handler("DDirectoryBtnClick", &F::DDirectoryBtnClick)
         .Handler("TempDirCBClick", &F::TempDirCBClick)
         .Handler("DirectoryChanged", &F::DirectoryChanged)
         .Build();
@@ -390,6 +394,7 @@ void TRecordDlg::FindComponents()
     rhTabListHeader4 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader4");
     rhTabListHeader5 = StoredComponent<TrhTabListHeader>(*this, "rhTabListHeader5");
     WhichSideRBG = StoredComponent<TRadioGroup>(*this, "WhichSideRBG");
+    ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
     nmConvertGB = StoredComponent<TGroupBox>(*this, "nmConvertGB");
     nmConvertLB = StoredComponent<TrhTabListBox>(*this, "nmConvertLB");
     nmNoConvertGB = StoredComponent<TGroupBox>(*this, "nmNoConvertGB");
@@ -407,6 +412,8 @@ void TRecordDlg::FindComponents()
     mp3ddirEB = StoredComponent<TEdit>(*this, "mp3ddirEB");
     mp3ddirbrwsbtn = StoredComponent<TButton>(*this, "mp3ddirbrwsbtn");
     mp3TempdirChkBox = StoredComponent<TCheckBox>(*this, "mp3TempdirChkBox");
+    BrowseFolder1 = StoredComponent<TBrowseFolder>(*this, "BrowseFolder1");
+    CapHelp1 = StoredComponent<TCapHelp>(*this, "CapHelp1");
 }
 
 bool TRecordDlg::ConversionViewShown() const
@@ -722,6 +729,16 @@ void TRecordDlg::nmnoConvertLBClick(TObject*)
 void TRecordDlg::nmConvertLBClick(TObject*)
 {
     nmDelTrk->SetEnabled(HasSelection(*nmConvertLB));
+}
+
+void TRecordDlg::DDirectoryBtnClick(TObject* Sender)
+{
+    const bool Mp3 = Sender == mp3ddirbrwsbtn;
+    BrowseFolder1->SetDirectory(ExcludeTrailingBackslash(ExtractFilePath(Application->ExeName())));
+    BrowseFolder1->SetTitle(Mp3 ? "Destination directory for encoded .MP3 files"
+                                : "Destination directory for extracted .WAV files");
+    if (BrowseFolder1->Execute())
+        (Mp3 ? mp3ddirEB : DDirectoryEB)->SetText(BrowseFolder1->Directory());
 }
 
 void TRecordDlg::TempDirCBClick(TObject* Sender)

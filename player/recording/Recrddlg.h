@@ -4,6 +4,9 @@
 // kept as "Missed Tracks". The main window lends it its CD device control.
 #pragma once
 
+#include "controls/BrowseFolder.h"
+#include "controls/CapHelp.h"
+#include "controls/ElastFrm.h"
 #include "controls/RHLstHdr.h"
 #include "controls/RHTabBox.h"
 #include "player/shared/DiscDatabase.h"
@@ -56,6 +59,7 @@ public:
     TrhTabListHeader* rhTabListHeader2 = nullptr;
     TrhTabListHeader* rhTabListHeader3 = nullptr;
     TRadioGroup* WhichSideRBG = nullptr;
+    TElasticForm* ElasticForm1 = nullptr;
     // The conversion view and its parts.
     TGroupBox* nmConvertGB = nullptr;
     TrhTabListBox* nmConvertLB = nullptr;
@@ -76,6 +80,9 @@ public:
     TEdit* mp3ddirEB = nullptr;
     TButton* mp3ddirbrwsbtn = nullptr;
     TCheckBox* mp3TempdirChkBox = nullptr;
+    // The folder dialog of both "Browse" buttons.
+    TBrowseFolder* BrowseFolder1 = nullptr;
+    TCapHelp* CapHelp1 = nullptr;
 
     // The main window's CD device control, lent; never freed here.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
@@ -130,6 +137,8 @@ public:
     void nmDelAllTrksClick(TObject* Sender);
     void nmnoConvertLBClick(TObject* Sender);
     void nmConvertLBClick(TObject* Sender);
+    // Either "Browse" button: the folder chosen goes into its edit.
+    void DDirectoryBtnClick(TObject* Sender);
     void TempDirCBClick(TObject* Sender);
     void DirectoryChanged(TObject* Sender);
 

@@ -48,6 +48,14 @@ protected:
     TForm* Main = nullptr;
 };
 
+TEST_F(CorrectionDialog, StoredFormHasADisabledCaptionHelpButton)
+{
+    ASSERT_NE(CorInfoDlg->CapHelp1, nullptr);
+    EXPECT_EQ(CorInfoDlg->CapHelp1->Owner(), CorInfoDlg);
+    EXPECT_FALSE(CorInfoDlg->CapHelp1->Enabled());
+    EXPECT_TRUE(CorInfoDlg->CapHelp1->Visible());
+}
+
 TEST_F(CorrectionDialog, EndsWithOneToFourModalOrModeless)
 {
     struct Case {

@@ -98,4 +98,7 @@ object CorInfoDlg: TCorInfoDlg
     TabOrder = 5
     Visible = False
   end
+  object CapHelp1: TCapHelp
+    Enabled = False
+  end
 end

@@ -326,6 +326,11 @@ object RecordDlg: TRecordDlg
       'Both Sides')
     TabOrder = 7
   end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 800
+    DesignScreenHeight = 600
+    DesignPixelsPerInch = 96
+  end
   object ShowRecInstCB: TCheckBox
     Left = 8
     Top = 370
@@ -538,6 +543,7 @@ object RecordDlg: TRecordDlg
         Height = 25
         Caption = 'Browse'
         TabOrder = 1
+        OnClick = DDirectoryBtnClick
       end
       object TempDirCB: TCheckBox
         Left = 8
@@ -572,6 +578,7 @@ object RecordDlg: TRecordDlg
         Height = 25
         Caption = 'Browse'
         TabOrder = 1
+        OnClick = DDirectoryBtnClick
       end
       object mp3TempdirChkBox: TCheckBox
         Left = 8
@@ -589,5 +596,10 @@ object RecordDlg: TRecordDlg
       Caption = 'Sort by Track in Accending Order'
       OnClick = LBSortClick
     end
+  end
+  object BrowseFolder1: TBrowseFolder
+  end
+  object CapHelp1: TCapHelp
+    Enabled = False
   end
 end

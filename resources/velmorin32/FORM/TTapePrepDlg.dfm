@@ -1284,4 +1284,9 @@ object TapePrepDlg: TTapePrepDlg
     ModalResult = 2
     TabOrder = 3
   end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 800
+    DesignScreenHeight = 600
+    DesignPixelsPerInch = 96
+  end
 end

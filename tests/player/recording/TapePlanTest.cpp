@@ -2,6 +2,12 @@
 
 #include "player/shared/Mplayer_TQ_Win32.h"
 
+#include "platform/classes/FolderBrowser.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
+
+#include <array>
+
 namespace {
 
 struct TPlanCase {
@@ -364,6 +370,67 @@ TEST_F(TapePlanTest, MoveButtonsShowArrowsTowardsTheirTargetList)
         const std::vector<int32_t> Base = InkColumns(Glyph, 3);
         EXPECT_EQ(Runs(Middle), Case.Arrows);
         EXPECT_EQ(Mean(Middle) > Mean(Base) ? Right : Left, Case.Direction);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TapePlanTest, StoredFormHasItsElasticFormFolderDialogAndCaptionHelp)
+{
+    InsertShort({750});
+    TRecordDlg& Dlg = *RecordDlg;
+    ASSERT_NE(Dlg.ElasticForm1, nullptr);
+    ASSERT_NE(Dlg.BrowseFolder1, nullptr);
+    ASSERT_NE(Dlg.CapHelp1, nullptr);
+    EXPECT_FALSE(Dlg.CapHelp1->Enabled());
+    EXPECT_EQ(Dlg.BrowseFolder1->Flags(), (1u << bfFileSysDirsOnly) | (1u << bfStatusText));
+
+    Dlg.Show();
+    Application->ProcessMessages();
+    const TButton& OK = *Dlg.OKBtn;
+    EXPECT_EQ((std::array{OK.Left(), OK.Top(), OK.Width(), OK.Height()}), (std::array{472, 8, 80, 25}))
+        << "the design screen is the machine's";
+    EXPECT_EQ(Dlg.ClientWidth(), 560);
+    EXPECT_EQ(Dlg.ClientHeight(), 398);
+    Dlg.Hide();
+}
+
+TEST_F(TapePlanTest, BrowseButtonsPutTheChosenFolderIntoTheirEdits)
+{
+    InsertShort({750});
+    const std::string Chosen = "C:\\Music\\Tracks";
+    ForceDirectories(Chosen);
+    const std::string ProgramFolder = ExcludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
+    struct Case {
+        TButton* Button;
+        TEdit* Edit;
+        const char* Title;
+    };
+    const Case Cases[] = {
+        {RecordDlg->DDirectoryBtn, RecordDlg->DDirectoryEB, "Destination directory for extracted .WAV files"},
+        {RecordDlg->mp3ddirbrwsbtn, RecordDlg->mp3ddirEB, "Destination directory for encoded .MP3 files"},
+    };
+    for (const Case& C : Cases) {
+        C.Edit->SetText("C:\\Before");
+        std::string StartedIn;
+        user.Work("Browse for Folder", C.Title, [&StartedIn](TCustomForm& Form) {
+            auto& Dialog = dynamic_cast<TFolderBrowserForm&>(Form);
+            StartedIn = Dialog.Selection()->Path;
+            EXPECT_TRUE(TScriptedUser::ClickControl(Dialog, "Cancel"));
+        });
+        C.Button->Click();
+        EXPECT_EQ(StartedIn, ProgramFolder) << C.Title;
+        EXPECT_EQ(C.Edit->Text(), "C:\\Before") << "Cancel leaves the edit";
+
+        user.Work("Browse for Folder", C.Title, [&Chosen](TCustomForm& Form) {
+            auto& Dialog = dynamic_cast<TFolderBrowserForm&>(Form);
+            EXPECT_TRUE(Dialog.SelectPath(Chosen));
+            EXPECT_TRUE(TScriptedUser::ClickControl(Dialog, "OK"));
+        });
+        C.Button->Click();
+        EXPECT_EQ(C.Edit->Text(), Chosen) << C.Title;
     }
 }
 

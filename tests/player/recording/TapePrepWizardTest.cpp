@@ -8,6 +8,7 @@
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPlacement.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -85,6 +86,23 @@ TEST_F(TapePrepWizardTest, StoredFormMakesEveryComponentInItsPlace)
     EXPECT_EQ(Dlg.NextBtn->Caption(), "&Next");
     EXPECT_EQ(Dlg.PrevBtn->Caption(), "&Previous");
     EXPECT_EQ(Dlg.CancelBtn->Parent(), &Dlg);
+}
+
+// The elastic form keeps the design on the machine's screen of its design.
+TEST_F(TapePrepWizardTest, ElasticFormKeepsTheLayoutOnTheDesignScreen)
+{
+    ASSERT_NE(dlg->ElasticForm1, nullptr);
+    EXPECT_EQ(dlg->ElasticForm1->Owner(), dlg.get());
+    std::array<int32_t, 4> Shown{};
+    user.Work("TTapePrepDlg", "", [&Shown](TCustomForm& Form) {
+        const TButton& Next = *Wizard(Form).NextBtn;
+        Shown = {Next.Left(), Next.Top(), Next.Width(), Next.Height()};
+        EXPECT_TRUE(TScriptedUser::ClickControl(Form, "Cancel"));
+    });
+    EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    EXPECT_EQ(Shown, (std::array{327, 296, 75, 25}));
+    EXPECT_EQ(dlg->ClientWidth(), 500);
+    EXPECT_EQ(dlg->ClientHeight(), 330);
 }
 
 TEST_F(TapePrepWizardTest, ButtonsAndTabsWalkThePagesAndEachShowingStartsAtStepOne)
