@@ -17,6 +17,7 @@
 #include "player/shared/Globalv.h"
 #include "player/shared/OnePerDrive.h"
 #include "player/recording/Copyrite.h"
+#include "player/recording/myTLHelp32.h"
 #include "player/recording/Recrddlg.h"
 #include "player/splash.h"
 
@@ -106,6 +107,7 @@ int main()
         StartMachineFolder();
         TDisplayScope Display;
         TApplicationScope Scope;
+        CheckProcessSnapshot();
         InitializeGlobalv();
         Application->SetTitle("Velmorin");
         Application->SetHelpFile("VELMORIN.HLP");

@@ -1,0 +1,46 @@
+// The top-level windows that the window list sees, behind one interface: the
+// machine's own windows of every process in use, a fake in tests.
+#pragma once
+
+#include "platform/win/kernel/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+struct TDesktopWindow {
+    HWND handle = 0;
+    HWND owner = 0;
+    DWORD processId = 0;
+    DWORD threadId = 0;
+    std::string title;
+    std::string className;
+    LONG style = 0;
+    LONG exStyle = 0;
+    bool visible = false;
+};
+
+class IDesktopWindows {
+public:
+    virtual ~IDesktopWindows() = default;
+    // In enumeration order.
+    virtual std::vector<TDesktopWindow> TopLevelWindows() = 0;
+    virtual bool IsLive(HWND window) = 0;
+    // The program's own way of closing a window (its close box).
+    virtual void AskToClose(HWND window) = 0;
+    // Shows the window normally, without activating it.
+    virtual void ShowNormal(HWND window) = 0;
+};
+
+// The machine's windows of every process (EnumWindows and friends).
+class TMachineDesktopWindows : public IDesktopWindows {
+public:
+    std::vector<TDesktopWindow> TopLevelWindows() override;
+    bool IsLive(HWND window) override;
+    void AskToClose(HWND window) override;
+    void ShowNormal(HWND window) override;
+};
+
+// The source every new window list and runner uses; the machine's by
+// default. Tests put a fake in and take it out again (nullptr).
+IDesktopWindows& DesktopWindows();
+void SetDesktopWindows(IDesktopWindows* source);

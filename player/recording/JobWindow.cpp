@@ -1,0 +1,162 @@
+#include "player/recording/JobWindow.h"
+
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/MessageDialogs.h"
+#include "platform/rtl/DateFormat.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/win/user/WindowFocus.h"
+#include "player/recording/DesktopWindows.h"
+
+namespace {
+
+constexpr uint32_t kWatchIntervalMs = 1000;
+constexpr DWORD kQuitWaitMs = 1000;
+
+}  // namespace
+
+const TMetaClass& TJobWindow::StaticClass()
+{
+    using F = TJobWindow;
+    static const TMetaClass Class = TClassBuilder<F>("TJobWindow", &TForm::StaticClass())
+        .Handler("FormCreate", &F::FormCreate)
+        .Handler("FormDestroy", &F::FormDestroy)
+        .Handler("FormCloseQuery", &F::FormCloseQuery)
+        .Handler("FormClose", &F::FormClose)
+        .Handler("Timer1Timer", &F::Timer1Timer)
+        .Handler("KillTrkBtnClick", &F::KillTrkBtnClick)
+        .Handler("KillAllBtnClick", &F::KillAllBtnClick)
+        .Handler("DetailsBtnClick", &F::DetailsBtnClick)
+        .Build();
+    return Class;
+}
+
+TJobWindow::TJobWindow(TComponent* AOwner) : TForm(AOwner) {}
+
+void TJobWindow::FormCreate(TObject*)
+{
+    RunApp1 = StoredComponent<TRunApp>(*this, "RunApp1");
+    StatusMemo = StoredComponent<TMemo>(*this, "StatusMemo");
+    Timer1 = StoredComponent<TTimer>(*this, "Timer1");
+    KillTrkBtn = StoredComponent<TBitBtn>(*this, "KillTrkBtn");
+    KillAllBtn = StoredComponent<TBitBtn>(*this, "KillAllBtn");
+    AutoDoc = StoredComponent<TCheckBox>(*this, "AutoDoc");
+    DetailsBtn = StoredComponent<TSpeedButton>(*this, "DetailsBtn");
+    MemoPane = StoredComponent<TPanel>(*this, "MemoPane");
+}
+
+void TJobWindow::FormDestroy(TObject*) {}
+
+std::string TJobWindow::Stamp()
+{
+    return "(" + DateTimeToStr(Now()) + ")";
+}
+
+void TJobWindow::Log(const std::string& Line)
+{
+    StatusMemo->Lines()->Add(Line);
+}
+
+std::string TJobWindow::ExecutableName() const
+{
+    return ExtractFileName(RunApp1->Executable());
+}
+
+void TJobWindow::PrepareBatch()
+{
+    if (!FDestDir.empty())
+        FDestDir = IncludeTrailingBackslash(FDestDir);
+    judge_ = TExitJudge::FromSetting(FSuccessExitCode);
+}
+
+bool TJobWindow::StartProgram(const std::string& CommandLine)
+{
+    RunApp1->SetExecutable(ExpandFileName(FAppPath));
+    RunApp1->SetCommandLine(CommandLine);
+    RunApp1->SetDefaultDir(FDestDir);
+    Timer1->SetEnabled(true);
+    const bool Started = RunApp1->Run();
+    if (!Started)
+        Timer1->SetEnabled(false);
+    return Started;
+}
+
+bool TJobWindow::ProgramActive() const
+{
+    const TProcessOutcome Outcome = RunApp1->Outcome();
+    if (Outcome.status == TProcessStatus::Unknown)
+        return DesktopWindows().IsLive(RunApp1->AppWindow());
+    return Outcome.status == TProcessStatus::Running;
+}
+
+void TJobWindow::Timer1Timer(TObject*)
+{
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(kWatchIntervalMs);
+    if (ProgramActive())
+        Timer1->SetEnabled(true);
+    else
+        AutoDocDestroyWnd(RunApp1->Outcome());
+}
+
+void TJobWindow::StopProgram()
+{
+    const HANDLE Process = RunApp1->ProcessHandle();
+    IDesktopWindows& Windows = DesktopWindows();
+    while (ProgramActive()) {
+        const HWND AppWindow = RunApp1->AppWindow();
+        if (Windows.IsLive(AppWindow)) {
+            Windows.ShowNormal(AppWindow);
+            Windows.AskToClose(AppWindow);
+        } else {
+            RequestProcessQuit(Process);
+        }
+        if (WaitForSingleObject(Process, kQuitWaitMs) == WAIT_OBJECT_0)
+            break;
+        SetForegroundWindow(Handle());
+        if (MessageDlg(ExecutableName() + " did not close on my Quit request.\nForce the app to terminate?",
+                       mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbRetry), 0) == mrYes)
+            break;
+    }
+    TerminateProcess(Process, judge_.TerminationCode());
+    WaitForSingleObject(Process, kQuitWaitMs);
+}
+
+void TJobWindow::EndProgramForAbort()
+{
+    Timer1->SetEnabled(false);
+    if (!keepProgram_)
+        StopProgram();
+    keepProgram_ = false;
+}
+
+void TJobWindow::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (!ProgramActive())
+        return;
+    switch (MessageDlg("Would you like to terminate the plug-in currently running?", mtConfirmation,
+                       MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0)) {
+    case mrAbort:
+        CanClose = false;
+        break;
+    case mrYes:
+        Timer1->SetEnabled(false);
+        StopProgram();
+        break;
+    default:
+        Timer1->SetEnabled(false);
+        keepProgram_ = true;
+        break;
+    }
+}
+
+void TJobWindow::FormClose(TObject*, TCloseAction&)
+{
+    KillAllBtnClick(this);
+}
+
+void TJobWindow::DetailsBtnClick(TObject*)
+{
+    MemoPane->SetVisible(DetailsBtn->Down());
+}
