@@ -11,10 +11,14 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
 #include "player/Cdmain.h"
+#include "player/recording/ConversionLists.h"
 #include "player/recording/JobCommandLines.h"
+#include "player/recording/TagWalk.h"
+#include "player/recording/mp3frm.h"
 #include "player/recording/Recrddlg.h"
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/wav2mp3.h"
+#include "player/shared/DiscDatabase.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
@@ -215,7 +219,36 @@ bool TConversionBatch::QueueEncodeJobs(TStrings& Wavs, TStrings& Mp3s)
     return true;
 }
 
-void TConversionBatch::TagEncodedFiles(TStrings&) {}
+void TConversionBatch::TagEncodedFiles(TStrings& Mp3s)
+{
+    if (Mp3s.Count() == 0)
+        return;
+    if (!mp3TagFrm)
+        Application->CreateForm(mp3TagFrm);
+    Tmp3TagFrm& Editor = *mp3TagFrm;
+    const std::string Section = "CD" + std::to_string(ComputeDiscKey(*main_.MediaPlayer1));
+    TTagWalk Walk(Mp3s.Count());
+    Editor.FNavigate = tnNext;
+    Editor.AutoTagChkBox->SetEnabled(false);
+    while (Editor.FNavigate != tnStop && !Application->Terminated()) {
+        if (Editor.FNavigate == tnWaiting) {
+            Application->HandleMessage();
+            continue;
+        }
+        const int32_t Position = Walk.Move(Editor.FNavigate == tnNext);
+        Editor.PrevBtn->SetEnabled(Walk.CanGoBack());
+        Editor.NextBtn->SetEnabled(Walk.CanGoOn());
+        Editor.AutoTagChkBox->SetEnabled(Walk.CanGoOn());
+        Editor.FTrackNo = TrackOfItem(Mp3s, Position);
+        Editor.FFileName = Unquoted(Mp3s.Strings(Position));
+        Editor.FDiscSection = Section;
+        if (!Editor.Visible())
+            Editor.Show();
+        if (!Editor.LoadForTagging())
+            Editor.FNavigate = tnStop;
+    }
+    Editor.Hide();
+}
 
 void TConversionBatch::OfferToSaveLog()
 {

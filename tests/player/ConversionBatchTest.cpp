@@ -1,6 +1,7 @@
 // The conversion batch on the player's machine: the disc in D: extracted by
 // velrip and encoded by Debian's lame.
 #include "player/recording/cd2wavfrm2.h"
+#include "player/recording/mp3frm.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/recording/wav2mp3.h"
 #include "tests/player/MainWindowFixture.h"
@@ -47,11 +48,15 @@ protected:
         fs::create_directories(machine.DriveC() / "Music" / "Wav");
         Application->CreateForm(cd2wavfrm);
         Application->CreateForm(wav2mp3frm);
+        Application->CreateForm(mp3TagFrm);
+        // The user lets the tag editor tag each file from the disc's data.
+        mp3TagFrm->AutoTagChkBox->SetChecked(true);
     }
     ~ConversionBatchTest() override
     {
         cd2wavfrm = nullptr;
         wav2mp3frm = nullptr;
+        mp3TagFrm = nullptr;
     }
 
     // The user's choice in "Recording Options": the conversion mode and the
@@ -112,6 +117,14 @@ TEST_F(ConversionBatchTest, TwoTracksBecomeMp3FilesWhileThePlayerStepsAside)
                                                                        << wav2mp3frm->StatusMemo->Lines()->Text();
         EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 3.MP3"));
         EXPECT_FALSE(Exists("C:\\Music\\unknown artist- Track 2.MP3"));
+        std::optional<TId3Tag> tag;
+        ASSERT_EQ(ReadId3File("C:\\Music\\unknown artist- Track 3.MP3", tag), TId3FileResult::Done);
+        ASSERT_TRUE(tag) << "the tag editor wrote the new file's tag";
+        EXPECT_EQ(tag->title, "Track 3");
+        EXPECT_EQ(tag->artist, "unknown artist");
+        EXPECT_EQ(tag->album, "unknown");
+        EXPECT_EQ(tag->track, 3);
+        EXPECT_FALSE(mp3TagFrm->Visible());
         EXPECT_FALSE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav")) << "DelWavs is on by default";
         EXPECT_FALSE(cd2wavfrm->Visible());
         EXPECT_FALSE(wav2mp3frm->Visible());
