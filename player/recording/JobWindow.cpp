@@ -6,7 +6,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/win/user/FdWatch.h"
 #include "platform/win/user/WindowFocus.h"
+
+#include <poll.h>
 #include "player/recording/DesktopWindows.h"
 
 namespace {
@@ -33,6 +36,30 @@ const TMetaClass& TJobWindow::StaticClass()
 }
 
 TJobWindow::TJobWindow(TComponent* AOwner) : TForm(AOwner) {}
+
+TJobWindow::~TJobWindow()
+{
+    StopWatchingProgramEnd();
+}
+
+void TJobWindow::WatchProgramEnd()
+{
+    StopWatchingProgramEnd();
+    const int Descriptor = ProcessWaitDescriptor(RunApp1->ProcessHandle());
+    if (Descriptor >= 0)
+        endWatch_ = WatchFd(Descriptor, POLLIN, [this](short) {
+            StopWatchingProgramEnd();
+            if (Timer1->Enabled())
+                Timer1Timer(Timer1);
+        });
+}
+
+void TJobWindow::StopWatchingProgramEnd()
+{
+    if (endWatch_)
+        UnwatchFd(endWatch_);
+    endWatch_ = 0;
+}
 
 void TJobWindow::FormCreate(TObject*)
 {
@@ -72,12 +99,15 @@ void TJobWindow::PrepareBatch()
 
 bool TJobWindow::StartProgram(const std::string& CommandLine)
 {
+    StopWatchingProgramEnd();
     RunApp1->SetExecutable(ExpandFileName(FAppPath));
     RunApp1->SetCommandLine(CommandLine);
     RunApp1->SetDefaultDir(FDestDir);
     Timer1->SetEnabled(true);
     const bool Started = RunApp1->Run();
-    if (!Started)
+    if (Started)
+        WatchProgramEnd();
+    else
         Timer1->SetEnabled(false);
     return Started;
 }
@@ -94,10 +124,13 @@ void TJobWindow::Timer1Timer(TObject*)
 {
     Timer1->SetEnabled(false);
     Timer1->SetInterval(kWatchIntervalMs);
-    if (ProgramActive())
+    RunApp1->LookForAppWindow();
+    if (ProgramActive()) {
         Timer1->SetEnabled(true);
-    else
-        AutoDocDestroyWnd(RunApp1->Outcome());
+        return;
+    }
+    StopWatchingProgramEnd();
+    AutoDocDestroyWnd(RunApp1->Outcome());
 }
 
 void TJobWindow::StopProgram()
@@ -126,6 +159,7 @@ void TJobWindow::StopProgram()
 void TJobWindow::EndProgramForAbort()
 {
     Timer1->SetEnabled(false);
+    StopWatchingProgramEnd();
     if (!keepProgram_)
         StopProgram();
     keepProgram_ = false;

@@ -26,6 +26,7 @@ enum TJobState : uint8_t {
 class TJobWindow : public TForm {
 public:
     explicit TJobWindow(TComponent* AOwner);
+    ~TJobWindow() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -80,4 +81,12 @@ protected:
 
     TExitJudge judge_;
     bool keepProgram_ = false;
+
+private:
+    // The program's end is judged as soon as the message loop sees it; the
+    // timer stays as the fallback.
+    void WatchProgramEnd();
+    void StopWatchingProgramEnd();
+
+    uint32_t endWatch_ = 0;
 };

@@ -1,10 +1,10 @@
 #include "player/recording/RunApp.h"
 
-#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Window.h"
 
 namespace {
@@ -85,6 +85,7 @@ bool TRunApp::Run()
     process_ = started.hProcess;
     processId_ = started.dwProcessId;
     WaitForInputIdle(process_, kIdleWaitMs);
+    startTick_ = GetTickCount();
     appWindow_ = FindAppWindow();
     return true;
 }
@@ -92,12 +93,13 @@ bool TRunApp::Run()
 HWND TRunApp::FindAppWindow()
 {
     winList_->Refresh();
-    if (const HWND found = FindProcessWindow(processId_, *winList_))
-        return found;
-    Application->ProcessMessages();
-    WaitForSingleObject(process_, kWindowWaitMs);
-    winList_->Refresh();
     return FindProcessWindow(processId_, *winList_);
+}
+
+void TRunApp::LookForAppWindow()
+{
+    if (process_ && !appWindow_ && GetTickCount() - startTick_ <= kWindowWaitMs)
+        appWindow_ = FindAppWindow();
 }
 
 TProcessOutcome TRunApp::Outcome() const

@@ -1,6 +1,9 @@
 // Starts one outside program below a job window and finds the program's own
 // top-level window. Every Run replaces the process handle, the id and the
-// window of the last start, also when the start fails.
+// window of the last start, also when the start fails. Run looks for the
+// window once; a program whose window comes later is found by
+// LookForAppWindow within two seconds of its start, so that no wait blocks
+// the window thread (and the other job window's program) meanwhile.
 #pragma once
 
 #include "platform/classes/Component.h"
@@ -35,6 +38,9 @@ public:
     // True when the program started.
     bool Run();
     HWND AppWindow() const { return appWindow_; }
+    // Looks again for the program's window while none was found and the
+    // program started at most two seconds ago.
+    void LookForAppWindow();
     HANDLE ProcessHandle() const { return process_; }
     DWORD ProcessId() const { return processId_; }
 
@@ -56,4 +62,5 @@ private:
     HANDLE process_ = 0;
     DWORD processId_ = 0;
     HWND appWindow_ = 0;
+    DWORD startTick_ = 0;
 };

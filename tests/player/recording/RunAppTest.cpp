@@ -61,6 +61,24 @@ TEST_F(Runner, FindsTheProgramsOwnWindowByItsProcess)
     EXPECT_EQ(runApp.AppWindow(), 77u);
 }
 
+TEST_F(Runner, AWindowThatComesLaterIsFoundWithinTwoSecondsOfTheStart)
+{
+    runApp.SetExecutable("C:\\Program Files\\Fake Tools\\fake conv");
+    for (const uint64_t later : {1500u, 2500u}) {
+        desktop.windows.clear();
+        int listings = 0;
+        desktop.BeforeListing = [&] {
+            if (++listings == 2)
+                desktop.Add(88, runApp.ProcessId(), "Late");
+        };
+        ASSERT_TRUE(RunToEnd(""));
+        EXPECT_EQ(runApp.AppWindow(), 0u) << "the start does not wait for a window";
+        clock.Advance(later);
+        runApp.LookForAppWindow();
+        EXPECT_EQ(runApp.AppWindow(), later <= 2000 ? 88u : 0u) << later;
+    }
+}
+
 TEST_F(Runner, AFailedStartForgetsTheLastProgram)
 {
     runApp.SetExecutable("C:\\Program Files\\Fake Tools\\fake conv");
