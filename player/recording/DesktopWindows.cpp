@@ -7,6 +7,8 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowStyles.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int32_t kTitleLength = 256;
@@ -34,6 +36,23 @@ TDesktopWindow Describe(HWND window)
 }
 
 IDesktopWindows* chosenSource = nullptr;
+
+constexpr size_t kMaxX11Windows = 1024;
+constexpr LONG kOwnedPopup = static_cast<LONG>(WS_POPUP);
+
+TDesktopWindow FromX11(const TX11TopLevel& top)
+{
+    TDesktopWindow window;
+    window.handle = top.window;
+    window.owner = top.transientFor;
+    window.processId = top.processId;
+    window.threadId = top.processId;
+    window.title = top.title;
+    window.className = top.className;
+    window.style = top.transientFor ? kOwnedPopup : static_cast<LONG>(WS_OVERLAPPEDWINDOW);
+    window.visible = top.mapped;
+    return window;
+}
 
 }  // namespace
 
@@ -71,4 +90,41 @@ IDesktopWindows& DesktopWindows()
 void SetDesktopWindows(IDesktopWindows* source)
 {
     chosenSource = source;
+}
+
+std::vector<TDesktopWindow> TX11DesktopWindows::TopLevelWindows()
+{
+    std::vector<TDesktopWindow> windows = TMachineDesktopWindows::TopLevelWindows();
+    for (const TX11TopLevel& top : desktop_.TopLevels(kMaxX11Windows))
+        windows.push_back(FromX11(top));
+    return windows;
+}
+
+bool TX11DesktopWindows::IsLive(HWND window)
+{
+    return TMachineDesktopWindows::IsLive(window) || (window && desktop_.Exists(window));
+}
+
+void TX11DesktopWindows::AskToClose(HWND window)
+{
+    if (TMachineDesktopWindows::IsLive(window))
+        TMachineDesktopWindows::AskToClose(window);
+    else
+        desktop_.AskToClose(window);
+}
+
+void TX11DesktopWindows::ShowNormal(HWND window)
+{
+    if (TMachineDesktopWindows::IsLive(window))
+        TMachineDesktopWindows::ShowNormal(window);
+}
+
+void UseX11DesktopWindows(const std::string& display)
+{
+    static std::unique_ptr<TX11DesktopWindows> source;
+    std::optional<TX11Desktop> desktop = TX11Desktop::Open(display);
+    if (!desktop)
+        return;
+    source = std::make_unique<TX11DesktopWindows>(std::move(*desktop));
+    SetDesktopWindows(source.get());
 }

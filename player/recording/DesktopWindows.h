@@ -1,7 +1,9 @@
 // The top-level windows that the window list sees, behind one interface: the
-// machine's own windows of every process in use, a fake in tests.
+// machine's own windows of every process, with an X desktop's windows when
+// the program shows its own there, and a fake in tests.
 #pragma once
 
+#include "platform/display/X11Desktop.h"
 #include "platform/win/kernel/WinTypes.h"
 
 #include <string>
@@ -39,6 +41,25 @@ public:
     void AskToClose(HWND window) override;
     void ShowNormal(HWND window) override;
 };
+
+// The machine's windows followed by those of an X desktop, where programs
+// outside the machine show theirs.
+class TX11DesktopWindows : public TMachineDesktopWindows {
+public:
+    explicit TX11DesktopWindows(TX11Desktop Desktop) : desktop_(std::move(Desktop)) {}
+
+    std::vector<TDesktopWindow> TopLevelWindows() override;
+    bool IsLive(HWND window) override;
+    void AskToClose(HWND window) override;
+    void ShowNormal(HWND window) override;
+
+private:
+    TX11Desktop desktop_;
+};
+
+// Makes the X desktop the program shows its windows on part of the window
+// list for the program's life; nothing when it can't be opened.
+void UseX11DesktopWindows(const std::string& display);
 
 // The source every new window list and runner uses; the machine's by
 // default. Tests put a fake in and take it out again (nullptr).
