@@ -1,21 +1,27 @@
 #include "player/recording/JobWindow.h"
 
+#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/Screen.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/rtl/DateFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/FdWatch.h"
+#include "platform/win/user/Messages.h"
 #include "platform/win/user/WindowFocus.h"
 
 #include <poll.h>
 #include "player/recording/DesktopWindows.h"
+#include "player/shared/VelmorinSettings.h"
 
 namespace {
 
 constexpr uint32_t kWatchIntervalMs = 1000;
 constexpr DWORD kQuitWaitMs = 1000;
+constexpr char kDetailsKey[] = "Details";
 
 }  // namespace
 
@@ -25,6 +31,9 @@ const TMetaClass& TJobWindow::StaticClass()
     static const TMetaClass Class = TClassBuilder<F>("TJobWindow", &TForm::StaticClass())
         .Handler("FormCreate", &F::FormCreate)
         .Handler("FormDestroy", &F::FormDestroy)
+        .Handler("FormShow", &F::FormShow)
+        .Handler("FormActivate", &F::FormActivate)
+        .Handler("FormResize", &F::FormResize)
         .Handler("FormCloseQuery", &F::FormCloseQuery)
         .Handler("FormClose", &F::FormClose)
         .Handler("Timer1Timer", &F::Timer1Timer)
@@ -192,5 +201,55 @@ void TJobWindow::FormClose(TObject*, TCloseAction&)
 
 void TJobWindow::DetailsBtnClick(TObject*)
 {
-    MemoPane->SetVisible(DetailsBtn->Down());
+    const bool Show = DetailsBtn->Down();
+    if (Show == MemoPane->Visible())
+        return;
+    if (Show) {
+        SetHeight(Height() + hiddenLogHeight_);
+        MemoPane->Show();
+    } else {
+        hiddenLogHeight_ = MemoPane->Height();
+        MemoPane->Hide();
+        SetHeight(Height() - hiddenLogHeight_);
+    }
+    WritePlacementKeys();
+}
+
+void TJobWindow::FormShow(TObject*)
+{
+    TIniFile Ini(kVelmorinIni);
+    const TPlacement Current{Left(), Top(), Width(), Height()};
+    const TPlacement Stored =
+        ReadPlacement(Ini, PlacementSection(), kWindowPlacement, Current, Screen->Width(), Screen->Height());
+    const TPlacement Fitted = FitPlacement(Stored, Current);
+    SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
+    DetailsBtn->SetDown(Ini.ReadBool(PlacementSection(), kDetailsKey, true));
+    DetailsBtnClick(DetailsBtn);
+}
+
+void TJobWindow::FormActivate(TObject*)
+{
+    activated_ = true;
+}
+
+void TJobWindow::FormResize(TObject*)
+{
+    WritePlacementKeys();
+}
+
+void TJobWindow::WndProc(TMessage& Message)
+{
+    TForm::WndProc(Message);
+    if (Message.Msg == WM_WINDOWPOSCHANGED)
+        WritePlacementKeys();
+}
+
+void TJobWindow::WritePlacementKeys()
+{
+    if (!activated_ || !Visible() || Application->Terminated())
+        return;
+    TIniFile Ini(kVelmorinIni);
+    WritePlacement(Ini, PlacementSection(), kWindowPlacement, {Left(), Top(), Width(), Height()}, Screen->Width(),
+                   Screen->Height());
+    Ini.WriteBool(PlacementSection(), kDetailsKey, DetailsBtn->Down());
 }

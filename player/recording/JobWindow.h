@@ -49,6 +49,11 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
+    // Placement and the details toggle from the window's section of
+    // "Velmorin.ini"; written back as the window moves once it was active.
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormResize(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Timer1Timer(TObject* Sender);
@@ -56,10 +61,15 @@ public:
     virtual void KillTrkBtnClick(TObject* Sender) = 0;
     virtual void KillAllBtnClick(TObject* Sender) = 0;
 
+    // A move writes the placement, as a resize does.
+    void WndProc(TMessage& Message) override;
+
     // True while the last started program runs.
     bool ProgramActive() const;
 
 protected:
+    // The window's section of "Velmorin.ini" ("CD2WAV", "WAV2MP3").
+    virtual const char* PlacementSection() const = 0;
     // Called once the watched program has ended by itself.
     virtual void AutoDocDestroyWnd(const TProcessOutcome& Outcome) = 0;
 
@@ -88,5 +98,9 @@ private:
     void WatchProgramEnd();
     void StopWatchingProgramEnd();
 
+    void WritePlacementKeys();
+
     uint32_t endWatch_ = 0;
+    bool activated_ = false;
+    int32_t hiddenLogHeight_ = 0;
 };

@@ -39,6 +39,7 @@ public:
     void KillAllBtnClick(TObject* Sender) override;
 
 protected:
+    const char* PlacementSection() const override { return "CD2WAV"; }
     void AutoDocDestroyWnd(const TProcessOutcome& Outcome) override;
 
 private:

@@ -33,6 +33,7 @@ public:
     void KillAllBtnClick(TObject* Sender) override;
 
 protected:
+    const char* PlacementSection() const override { return "WAV2MP3"; }
     void AutoDocDestroyWnd(const TProcessOutcome& Outcome) override;
 
 private:

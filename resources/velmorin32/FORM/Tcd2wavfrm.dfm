@@ -8,6 +8,9 @@ object cd2wavfrm: Tcd2wavfrm
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   OnCreate = FormCreate
+  OnShow = FormShow
+  OnActivate = FormActivate
+  OnResize = FormResize
   OnDestroy = FormDestroy
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose

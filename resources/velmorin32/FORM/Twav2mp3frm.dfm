@@ -8,6 +8,9 @@ object wav2mp3frm: Twav2mp3frm
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   OnCreate = FormCreate
+  OnShow = FormShow
+  OnActivate = FormActivate
+  OnResize = FormResize
   OnDestroy = FormDestroy
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose

@@ -1,6 +1,9 @@
 #include "tests/player/recording/JobWindowFixture.h"
 
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "player/shared/VelmorinSettings.h"
 
 #include <csignal>
 
@@ -232,6 +235,41 @@ TEST_F(JobWindowTest, TheMp3GoesToItsFolderOrBesideTheWav)
     EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", false), "\"C:\\Music\\Song.MP3\"");
     Encoder().FDestDir = "";
     EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", true), "\"C:\\Other\\Song.MP3\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
+{
+    const TPlacement stored{80, 60, 400, 300};
+    {
+        TIniFile ini(kVelmorinIni);
+        WritePlacement(ini, "CD2WAV", kWindowPlacement, stored, Screen->Width(), Screen->Height());
+        ini.WriteBool("CD2WAV", "Details", false);
+    }
+    Extractor().Show();
+    EXPECT_EQ(Extractor().Left(), 80);
+    EXPECT_EQ(Extractor().Top(), 60);
+    EXPECT_EQ(Extractor().Width(), 400);
+    EXPECT_FALSE(Extractor().MemoPane->Visible()) << "Details=0 hides the log";
+    const int32_t shrunk = Extractor().Height();
+    EXPECT_LT(shrunk, 300);
+
+    Extractor().FormActivate(nullptr);
+    Extractor().DetailsBtn->SetDown(true);
+    Extractor().DetailsBtnClick(nullptr);
+    EXPECT_TRUE(Extractor().MemoPane->Visible());
+    EXPECT_EQ(Extractor().Height(), 300) << "the log's height comes back";
+    Extractor().SetLeft(160);
+    TIniFile ini(kVelmorinIni);
+    const TPlacement written =
+        ReadPlacement(ini, "CD2WAV", kWindowPlacement, {}, Screen->Width(), Screen->Height());
+    EXPECT_EQ(written.Left, 160);
+    EXPECT_EQ(written.Height, 300);
+    EXPECT_TRUE(ini.ReadBool("CD2WAV", "Details", false));
+    EXPECT_EQ(ini.ReadString("WAV2MP3", "Left", "(none)"), "(none)") << "each window has its own section";
 }
 
 }  // namespace
