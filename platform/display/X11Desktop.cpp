@@ -196,3 +196,29 @@ bool TX11Desktop::AskToClose(uint32_t W) const
     XSetErrorHandler(Previous);
     return Takes;
 }
+
+std::optional<std::array<int32_t, 4>> TX11Desktop::Geometry(uint32_t W) const
+{
+    Display* X = DisplayOf(connection_);
+    const auto Previous = XSetErrorHandler(IgnoreErrors);
+    Window Root = 0;
+    int Left = 0, Top = 0;
+    unsigned int Width = 0, Height = 0, Border = 0, Depth = 0;
+    const bool Found = XGetGeometry(X, W, &Root, &Left, &Top, &Width, &Height, &Border, &Depth) != 0;
+    XSetErrorHandler(Previous);
+    if (!Found)
+        return std::nullopt;
+    return std::array<int32_t, 4>{Left, Top, int32_t(Width), int32_t(Height)};
+}
+
+void TX11Desktop::Dock(uint32_t W, int32_t Left, int32_t Top, int32_t Width) const
+{
+    const std::optional<std::array<int32_t, 4>> Now = Geometry(W);
+    if (!Now || Width <= 0)
+        return;
+    Display* X = DisplayOf(connection_);
+    const auto Previous = XSetErrorHandler(IgnoreErrors);
+    XMoveResizeWindow(X, W, Left, Top, static_cast<unsigned int>(Width), static_cast<unsigned int>((*Now)[3]));
+    XSync(X, False);
+    XSetErrorHandler(Previous);
+}

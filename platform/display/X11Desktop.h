@@ -6,6 +6,7 @@
 // their windows here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ public:
     // Asks the window's program to close it (WM_DELETE_WINDOW); false when
     // the window does not take that request.
     bool AskToClose(uint32_t Window) const;
+    // Moves the window to X, Y and gives it the width, keeping its height.
+    void Dock(uint32_t Window, int32_t X, int32_t Y, int32_t Width) const;
+    // X, Y, width and height; nothing for a window that is gone.
+    std::optional<std::array<int32_t, 4>> Geometry(uint32_t Window) const;
 
 private:
     explicit TX11Desktop(void* Connection) : connection_(Connection) {}

@@ -8,6 +8,7 @@
 #include "platform/win/user/WindowStyles.h"
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +82,16 @@ void TMachineDesktopWindows::ShowNormal(HWND window)
     ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
+void TMachineDesktopWindows::Dock(HWND window, int32_t x, int32_t y, int32_t width)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    RECT bounds{};
+    if (processId != static_cast<DWORD>(getpid()) || !GetWindowRect(window, &bounds))
+        return;
+    SetWindowPos(window, 0, x, y, width, bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 IDesktopWindows& DesktopWindows()
 {
     static TMachineDesktopWindows machine;
@@ -111,6 +122,14 @@ void TX11DesktopWindows::AskToClose(HWND window)
         TMachineDesktopWindows::AskToClose(window);
     else
         desktop_.AskToClose(window);
+}
+
+void TX11DesktopWindows::Dock(HWND window, int32_t x, int32_t y, int32_t width)
+{
+    if (TMachineDesktopWindows::IsLive(window))
+        TMachineDesktopWindows::Dock(window, x, y, width);
+    else
+        desktop_.Dock(window, x, y, width);
 }
 
 void TX11DesktopWindows::ShowNormal(HWND window)

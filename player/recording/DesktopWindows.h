@@ -31,6 +31,8 @@ public:
     virtual void AskToClose(HWND window) = 0;
     // Shows the window normally, without activating it.
     virtual void ShowNormal(HWND window) = 0;
+    // Moves the window to x, y with the width, keeping its height.
+    virtual void Dock(HWND window, int32_t x, int32_t y, int32_t width) = 0;
 };
 
 // The machine's windows of every process (EnumWindows and friends).
@@ -40,6 +42,9 @@ public:
     bool IsLive(HWND window) override;
     void AskToClose(HWND window) override;
     void ShowNormal(HWND window) override;
+    // Only this program's windows: the machine carries no placement
+    // requests between processes.
+    void Dock(HWND window, int32_t x, int32_t y, int32_t width) override;
 };
 
 // The machine's windows followed by those of an X desktop, where programs
@@ -52,6 +57,7 @@ public:
     bool IsLive(HWND window) override;
     void AskToClose(HWND window) override;
     void ShowNormal(HWND window) override;
+    void Dock(HWND window, int32_t x, int32_t y, int32_t width) override;
 
 private:
     TX11Desktop desktop_;

@@ -114,8 +114,10 @@ bool TJobWindow::StartProgram(const std::string& CommandLine)
     RunApp1->SetDefaultDir(FDestDir);
     Timer1->SetEnabled(true);
     const bool Started = RunApp1->Run();
-    if (Started)
+    if (Started) {
         WatchProgramEnd();
+        DockProgramWindow();
+    }
     else
         Timer1->SetEnabled(false);
     return Started;
@@ -133,7 +135,10 @@ void TJobWindow::Timer1Timer(TObject*)
 {
     Timer1->SetEnabled(false);
     Timer1->SetInterval(kWatchIntervalMs);
-    RunApp1->LookForAppWindow();
+    if (!RunApp1->AppWindow()) {
+        RunApp1->LookForAppWindow();
+        DockProgramWindow();
+    }
     if (ProgramActive()) {
         Timer1->SetEnabled(true);
         return;
@@ -158,7 +163,7 @@ void TJobWindow::StopProgram()
             break;
         SetForegroundWindow(Handle());
         if (MessageDlg(ExecutableName() + " did not close on my Quit request.\nForce the app to terminate?",
-                       mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbRetry), 0) == mrYes)
+                       mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbRetry), 0) != mrRetry)
             break;
     }
     TerminateProcess(Process, judge_.TerminationCode());
@@ -234,14 +239,25 @@ void TJobWindow::FormActivate(TObject*)
 
 void TJobWindow::FormResize(TObject*)
 {
+    DockProgramWindow();
     WritePlacementKeys();
+}
+
+void TJobWindow::DockProgramWindow()
+{
+    const HWND AppWindow = RunApp1->AppWindow();
+    if (!AutoDoc->Checked() || WindowState() != wsNormal || !DesktopWindows().IsLive(AppWindow))
+        return;
+    DesktopWindows().Dock(AppWindow, Left(), Top() + Height(), Width());
 }
 
 void TJobWindow::WndProc(TMessage& Message)
 {
     TForm::WndProc(Message);
-    if (Message.Msg == WM_WINDOWPOSCHANGED)
+    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+        DockProgramWindow();
         WritePlacementKeys();
+    }
 }
 
 void TJobWindow::WritePlacementKeys()

@@ -99,6 +99,9 @@ private:
     void StopWatchingProgramEnd();
 
     void WritePlacementKeys();
+    // With AutoDoc ticked, the program's window goes directly below this
+    // one, as wide (not while this one is minimized or maximized).
+    void DockProgramWindow();
 
     uint32_t endWatch_ = 0;
     bool activated_ = false;

@@ -29,6 +29,10 @@ public:
     }
     void AskToClose(HWND window) override { closeRequests.push_back(window); }
     void ShowNormal(HWND) override {}
+    void Dock(HWND window, int32_t x, int32_t y, int32_t width) override
+    {
+        docked.push_back({window, x, y, width});
+    }
 
     // A visible, titled application window of the process.
     TDesktopWindow& Add(HWND handle, DWORD processId, const std::string& title = "Window")
@@ -46,6 +50,12 @@ public:
 
     std::vector<TDesktopWindow> windows;
     std::vector<HWND> closeRequests;
+    struct TDocking {
+        HWND window;
+        int32_t x, y, width;
+        bool operator==(const TDocking&) const = default;
+    };
+    std::vector<TDocking> docked;
     // Runs each time the windows are listed (a program's window appears).
     std::function<void()> BeforeListing;
 };

@@ -273,3 +273,40 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
+{
+    AddJobs({"Windowed"});
+    Extractor().FMiscParams = "--delay 60000";
+    desktop.BeforeListing = [this] {
+        if (desktop.windows.empty() && Extractor().RunApp1->ProcessId())
+            desktop.Add(99, Extractor().RunApp1->ProcessId(), "Ripper");
+    };
+    Extractor().SetBounds(100, 50, 300, 200);
+    Extractor().Show();
+    ASSERT_TRUE(Extractor().StartBatch());
+    ASSERT_EQ(Extractor().RunApp1->AppWindow(), 99u);
+    ASSERT_FALSE(desktop.docked.empty());
+    const int32_t below = Extractor().Top() + Extractor().Height();
+    EXPECT_EQ(desktop.docked.back(), (TFakeDesktop::TDocking{99, Extractor().Left(), below, Extractor().Width()}));
+
+    desktop.docked.clear();
+    Extractor().SetLeft(140);
+    ASSERT_FALSE(desktop.docked.empty()) << "a move docks it again";
+    EXPECT_EQ(desktop.docked.back().x, 140);
+
+    desktop.docked.clear();
+    Extractor().AutoDoc->SetChecked(false);
+    Extractor().SetLeft(180);
+    EXPECT_TRUE(desktop.docked.empty()) << "not with AutoDoc cleared";
+
+    const std::string question = "FakeConverter did not close on my Quit request.\nForce the app to terminate?";
+    user.Answer("Confirm", question, mrRetry).Answer("Confirm", question, mrYes);
+    Extractor().KillAllBtnClick(nullptr);
+    EXPECT_EQ(desktop.closeRequests, (std::vector<HWND>{99, 99})) << "its window was asked to close, twice";
+    EXPECT_EQ(Extractor().RunApp1->Outcome().status, TProcessStatus::Signalled) << "then forced";
+}
+
+}  // namespace

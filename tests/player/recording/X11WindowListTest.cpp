@@ -1,5 +1,6 @@
 // The window list on an X desktop (Xvfb): a program's window is found by its
-// process, a console program has none, and a close request reaches it.
+// process, a console program has none, it docks where it is told and a close
+// request reaches it.
 #include "player/recording/FindWin.h"
 
 #include "platform/win/kernel/Process.h"
@@ -74,6 +75,13 @@ TEST_F(X11WindowList, FindsAWindowedProgramByItsProcessAndClosesIt)
     ASSERT_GE(Index, 0);
     EXPECT_EQ(list.ProcessId(Index), windowed.dwProcessId);
     EXPECT_EQ(WindowOf(console.dwProcessId, 0), 0u) << "a console program shows no window";
+
+    source.Dock(window, 10, 300, 250);
+    const auto geometry = TX11Desktop::Open(server.Name())->Geometry(window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ((*geometry)[0], 10);
+    EXPECT_EQ((*geometry)[1], 300);
+    EXPECT_EQ((*geometry)[2], 250) << "docked below a job window, as wide";
 
     source.AskToClose(window);
     EXPECT_EQ(WaitForSingleObject(windowed.hProcess, 5000), WAIT_OBJECT_0) << "xmessage takes the close request";
