@@ -152,7 +152,7 @@ void TConversionBatch::Run(const std::string& Mode)
         } GiveBack{main_};
         Extract(Mp3 && Parallel);
     }
-    if (Mp3 && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
+    if (Mp3 && !encoderRefused_ && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
         TagEncodedFiles(mp3s_);
     cd2wavfrm->FWavFiles = nullptr;
     wav2mp3frm->FWavQueue = nullptr;
@@ -172,8 +172,10 @@ void TConversionBatch::Extract(bool ParallelMp3)
     PumpUntil([&] {
         if (Extractor.FState == jsJobSucceeded && ParallelMp3) {
             Extractor.FState = jsRunning;
-            if (wavs_.Count() > 0 && !QueueEncodeJobs(wavs_, mp3s_))
+            if (wavs_.Count() > 0 && !QueueEncodeJobs(wavs_, mp3s_)) {
                 ParallelMp3 = false;
+                encoderRefused_ = true;
+            }
         }
         return Extractor.FState == jsAllDone || Extractor.FState == jsAborted;
     });

@@ -37,6 +37,8 @@ private:
     TCDMainFrm& main_;
     TStringList wavs_;
     TStringList mp3s_;
+    // The user was told that the encoder can't run; the WAVs stay.
+    bool encoderRefused_ = false;
 };
 
 // A destination folder the user accepts: a full path ("X:\..."), made when

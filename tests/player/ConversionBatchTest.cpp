@@ -164,6 +164,20 @@ TEST_F(ConversionBatchTest, WithoutAnExtractorNothingRunsAndTheTapeSizeGoesBack)
     EXPECT_FALSE(Window().SaveIni->Enabled());
 }
 
+TEST_F(ConversionBatchTest, WithoutAnEncoderTheWavFilesStayAndTheUserIsToldOnce)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kWav2MP3App, "");
+    }
+    ChooseConversion("CD -> .MP3", {"1", "2"});
+    user.Answer(Application->Title(), "No WAVe -> MP3 plug-in has been defined!", mrOk);
+    Window().RecordBtnClick(nullptr);
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav"));
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
+    EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
+}
+
 TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)
 {
     const struct {

@@ -232,6 +232,13 @@ TEST_F(JobWindowTest, TheEncodersAbortAllHoldsForTheRestOfTheBatch)
 
 TEST_F(JobWindowTest, TheMp3GoesToItsFolderOrBesideTheWav)
 {
+    Encoder().FShortNames = true;
+    const std::string shortName = Encoder().DestFileName("\"C:\\Other\\A Long Song Name.wav\"", false);
+    EXPECT_EQ(shortName.find('"'), std::string::npos) << "a short name goes unquoted";
+    EXPECT_EQ(shortName.find(' '), std::string::npos) << shortName;
+    EXPECT_TRUE(std::filesystem::exists(Host("C:\\Music\\A Long Song Name.MP3")))
+        << "the file is made first, so that it has a short name";
+    Encoder().FShortNames = false;
     EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", false), "\"C:\\Music\\Song.MP3\"");
     Encoder().FDestDir = "";
     EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", true), "\"C:\\Other\\Song.MP3\"");
