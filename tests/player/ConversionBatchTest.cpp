@@ -178,6 +178,30 @@ TEST_F(ConversionBatchTest, WithoutAnEncoderTheWavFilesStayAndTheUserIsToldOnce)
     EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
 }
 
+TEST_F(ConversionBatchTest, AnAbortedExtractionStillEncodesTheFinishedWavs)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kCD2WavApp, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
+        WriteSetting(Ini, kFileNameParam, "--out");
+        WriteSetting(Ini, kCD2WavMiscParams, "--delay 300");
+        WriteSetting(Ini, kWav2MP3App, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
+        WriteSetting(Ini, kNoDestFileParamNeeded, false);
+        WriteSetting(Ini, kDestFileParam, "--out");
+        WriteSetting(Ini, kDestFileParamSpace, true);
+        WriteSetting(Ini, kWav2MP3MiscParams, "");
+        WriteSetting(Ini, kParallelEncode, true);
+    }
+    // The user aborts the extraction as the first WAV goes to the encoder.
+    wav2mp3frm->OnShow = [](TObject*) { cd2wavfrm->KillAllBtnClick(nullptr); };
+    ChooseConversion("CD -> .MP3", {"1", "2", "3"});
+    Window().RecordBtnClick(nullptr);
+    EXPECT_EQ(cd2wavfrm->FState, jsAborted);
+    EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"));
+    EXPECT_FALSE(Exists("C:\\Music\\unknown artist- Track 2.MP3"));
+    EXPECT_FALSE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav")) << "the aborted track wrote nothing";
+}
+
 TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)
 {
     const struct {
