@@ -144,14 +144,15 @@ void TConversionBatch::Run(const std::string& Mode)
     }
     main_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
     wav2mp3frm->BeginConversion();
-    {
-        // However the extraction ends, the player gets its CD back.
-        struct TGiveBack {
-            TCDMainFrm& Main;
-            ~TGiveBack() { Main.TakeCdBack(); }
-        } GiveBack{main_};
+    // However the extraction ends, the player gets its CD back before an
+    // error is reported.
+    try {
         Extract(Mp3 && Parallel);
+    } catch (...) {
+        main_.TakeCdBack();
+        throw;
     }
+    main_.TakeCdBack();
     if (Mp3 && !encoderRefused_ && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
         TagEncodedFiles(mp3s_);
     cd2wavfrm->FWavFiles = nullptr;
