@@ -1,11 +1,13 @@
-// The conversion batch on the player's machine: the disc in D: extracted by
-// velrip and encoded by Debian's lame.
+// The conversion batch on the demo machine: the demo disc in D: extracted by
+// velrip and encoded by Debian's lame, as the shipped plug-in files set them up.
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/mp3frm.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/recording/wav2mp3.h"
 #include "tests/player/MainWindowFixture.h"
 #include "tests/support/RequiredTool.h"
+#include "tools/velmachine/DemoDisc.h"
+#include "tools/velmachine/DemoSettings.h"
 
 #include "platform/classes/Edit.h"
 #include "platform/rtl/HostPath.h"
@@ -28,22 +30,13 @@ class ConversionBatchTest : public MainWindowTest {
 protected:
     ConversionBatchTest()
     {
-        Insert();
+        // The demo machine: its disc in D:, velrip and lame set up from the
+        // shipped plug-in files, as `velmachine demo` leaves them.
+        InsertDemoDisc();
         Tick();
+        WriteDemoConversionSettings(fs::path(VELMORIN_VELRIP).parent_path() / "velmachine");
         TIniFile Ini(kVelmorinIni);
-        WriteSetting(Ini, kCD2WavApp, WindowsPathOf(VELMORIN_VELRIP));
-        WriteSetting(Ini, kTrkParam, "-t");
-        WriteSetting(Ini, kTrkParamSpace, true);
-        WriteSetting(Ini, kFileNameParam, "-o");
-        WriteSetting(Ini, kFileNameParamSpace, true);
-        WriteSetting(Ini, kCD2WavMiscParams, "-d D:");
-        WriteSetting(Ini, kCD2WavSuccessExitCode, "0");
         WriteSetting(Ini, kCD2WavDestinationDir, "C:\\Music\\Wav");
-        WriteSetting(Ini, kWav2MP3App, "Z:\\usr\\bin\\lame");
-        WriteSetting(Ini, kNoSrcFileParamNeeded, true);
-        WriteSetting(Ini, kNoDestFileParamNeeded, true);
-        WriteSetting(Ini, kWav2MP3MiscParams, "--quiet");
-        WriteSetting(Ini, kWav2MP3SuccessExitCode, "0");
         WriteSetting(Ini, kWav2MP3DestinationDir, "C:\\Music");
         fs::create_directories(machine.DriveC() / "Music" / "Wav");
         Application->CreateForm(cd2wavfrm);
