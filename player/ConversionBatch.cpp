@@ -10,6 +10,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/AtomicFile.h"
+#include "platform/win/kernel/LastError.h"
 #include "player/Cdmain.h"
 #include "player/recording/ConversionLists.h"
 #include "player/recording/JobCommandLines.h"
@@ -25,11 +27,11 @@
 #include "player/shared/VelmorinSettings.h"
 
 #include <cctype>
-#include <fstream>
 
 namespace {
 
 constexpr int32_t kNameColumn = 1;
+constexpr size_t kMaxLogSize = 64u * 1024u * 1024u;
 
 bool FullPath(const std::string& Folder)
 {
@@ -275,12 +277,17 @@ void TConversionBatch::OfferToSaveLog()
 
 void TConversionBatch::SaveLog(const std::string& FileName, bool Append)
 {
-    std::ofstream Out(HostPathOf(FileName), std::ios::binary | (Append ? std::ios::app : std::ios::trunc));
+    std::string Lines;
     for (const TJobWindow* Window : {static_cast<TJobWindow*>(cd2wavfrm), static_cast<TJobWindow*>(wav2mp3frm)}) {
-        const TStrings& Lines = *Window->StatusMemo->Lines();
-        for (int32_t I = 0; I < Lines.Count(); ++I)
-            Out << Lines.Strings(I) << "\r\n";
+        const TStrings& Log = *Window->StatusMemo->Lines();
+        for (int32_t I = 0; I < Log.Count(); ++I)
+            Lines += Log.Strings(I) + "\r\n";
     }
-    if (!Out)
+    // One step: the file is replaced whole, the old text kept in front when
+    // appending.
+    const DWORD Error = UpdateFileAtomically(HostPathOf(FileName), kMaxLogSize, [&](const std::string& Current) {
+        return std::optional<std::string>(Append ? Current + Lines : Lines);
+    });
+    if (Error != ERROR_SUCCESS)
         MessageDlg("The log could not be written to " + FileName + ".", mtError, MsgDlgButton(mbOK), 0);
 }
