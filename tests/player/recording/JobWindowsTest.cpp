@@ -123,6 +123,7 @@ TEST_F(JobWindowTest, AbortAllStopsTheProgramAndLeavesTheRest)
 {
     AddJobs({"Long", "Never"});
     Extractor().FMiscParams = "--delay 60000";
+    Extractor().FSuccessExitCode = "X";
     ASSERT_TRUE(Extractor().StartBatch());
     Extractor().KillAllBtnClick(nullptr);
     EXPECT_EQ(Extractor().FState, jsAborted);
@@ -131,7 +132,7 @@ TEST_F(JobWindowTest, AbortAllStopsTheProgramAndLeavesTheRest)
     clock.Advance(5000);
     Pump();
     EXPECT_EQ(Extractor().FState, jsAborted) << "no tick judges the terminated job";
-    EXPECT_EQ(wavs.Count(), 0);
+    EXPECT_EQ(wavs.Count(), 0) << "even when exit codes are not judged";
     EXPECT_EQ(LogOf(Extractor()).back(), "() User terminated all remaining tracks.");
 }
 
@@ -148,6 +149,7 @@ TEST_F(JobWindowTest, ClosingWhileAProgramRunsAsksFirst)
         Extractor().ToConvertLBox->Items()->Clear();
         AddJobs({"Long"});
         Extractor().FMiscParams = "--delay 60000";
+        Extractor().FSuccessExitCode = "X";
         Extractor().Show();
         ASSERT_TRUE(Extractor().StartBatch());
         const HANDLE process = Extractor().RunApp1->ProcessHandle();
@@ -160,6 +162,7 @@ TEST_F(JobWindowTest, ClosingWhileAProgramRunsAsksFirst)
         WaitForSingleObject(process, 10000);
         clock.Advance(1000);
         Pump();
+        EXPECT_EQ(wavs.Count(), 0) << "a closed window's job is never a WAV made";
     }
 }
 
