@@ -222,3 +222,12 @@ void TX11Desktop::Dock(uint32_t W, int32_t Left, int32_t Top, int32_t Width) con
     XSync(X, False);
     XSetErrorHandler(Previous);
 }
+
+void TX11Desktop::Iconify(uint32_t W) const
+{
+    Display* X = DisplayOf(connection_);
+    const auto Previous = XSetErrorHandler(IgnoreErrors);
+    XIconifyWindow(X, W, DefaultScreen(X));
+    XSync(X, False);
+    XSetErrorHandler(Previous);
+}

@@ -41,6 +41,7 @@ public:
     bool AskToClose(uint32_t Window) const;
     // Moves the window to X, Y and gives it the width, keeping its height.
     void Dock(uint32_t Window, int32_t X, int32_t Y, int32_t Width) const;
+    void Iconify(uint32_t Window) const;
     // X, Y, width and height; nothing for a window that is gone.
     std::optional<std::array<int32_t, 4>> Geometry(uint32_t Window) const;
 

@@ -92,6 +92,14 @@ void TMachineDesktopWindows::Dock(HWND window, int32_t x, int32_t y, int32_t wid
     SetWindowPos(window, 0, x, y, width, bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TMachineDesktopWindows::Minimize(HWND window)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == static_cast<DWORD>(getpid()))
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
+}
+
 IDesktopWindows& DesktopWindows()
 {
     static TMachineDesktopWindows machine;
@@ -130,6 +138,14 @@ void TX11DesktopWindows::Dock(HWND window, int32_t x, int32_t y, int32_t width)
         TMachineDesktopWindows::Dock(window, x, y, width);
     else
         desktop_.Dock(window, x, y, width);
+}
+
+void TX11DesktopWindows::Minimize(HWND window)
+{
+    if (TMachineDesktopWindows::IsLive(window))
+        TMachineDesktopWindows::Minimize(window);
+    else
+        desktop_.Iconify(window);
 }
 
 void TX11DesktopWindows::ShowNormal(HWND window)

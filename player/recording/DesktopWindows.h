@@ -33,6 +33,7 @@ public:
     virtual void ShowNormal(HWND window) = 0;
     // Moves the window to x, y with the width, keeping its height.
     virtual void Dock(HWND window, int32_t x, int32_t y, int32_t width) = 0;
+    virtual void Minimize(HWND window) = 0;
 };
 
 // The machine's windows of every process (EnumWindows and friends).
@@ -45,6 +46,7 @@ public:
     // Only this program's windows: the machine carries no placement
     // requests between processes.
     void Dock(HWND window, int32_t x, int32_t y, int32_t width) override;
+    void Minimize(HWND window) override;
 };
 
 // The machine's windows followed by those of an X desktop, where programs
@@ -58,6 +60,7 @@ public:
     void AskToClose(HWND window) override;
     void ShowNormal(HWND window) override;
     void Dock(HWND window, int32_t x, int32_t y, int32_t width) override;
+    void Minimize(HWND window) override;
 
 private:
     TX11Desktop desktop_;

@@ -246,9 +246,12 @@ void TJobWindow::FormResize(TObject*)
 void TJobWindow::DockProgramWindow()
 {
     const HWND AppWindow = RunApp1->AppWindow();
-    if (!AutoDoc->Checked() || WindowState() != wsNormal || !DesktopWindows().IsLive(AppWindow))
+    if (!DesktopWindows().IsLive(AppWindow))
         return;
-    DesktopWindows().Dock(AppWindow, Left(), Top() + Height(), Width());
+    if (WindowState() == wsMinimized)
+        DesktopWindows().Minimize(AppWindow);
+    else if (AutoDoc->Checked() && WindowState() == wsNormal)
+        DesktopWindows().Dock(AppWindow, Left(), Top() + Height(), Width());
 }
 
 void TJobWindow::WndProc(TMessage& Message)

@@ -100,7 +100,8 @@ private:
 
     void WritePlacementKeys();
     // With AutoDoc ticked, the program's window goes directly below this
-    // one, as wide (not while this one is minimized or maximized).
+    // one, as wide (not while this one is maximized); minimizing this one
+    // minimizes it too.
     void DockProgramWindow();
 
     uint32_t endWatch_ = 0;

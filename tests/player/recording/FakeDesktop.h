@@ -29,6 +29,7 @@ public:
     }
     void AskToClose(HWND window) override { closeRequests.push_back(window); }
     void ShowNormal(HWND) override {}
+    void Minimize(HWND window) override { minimized.push_back(window); }
     void Dock(HWND window, int32_t x, int32_t y, int32_t width) override
     {
         docked.push_back({window, x, y, width});
@@ -50,6 +51,7 @@ public:
 
     std::vector<TDesktopWindow> windows;
     std::vector<HWND> closeRequests;
+    std::vector<HWND> minimized;
     struct TDocking {
         HWND window;
         int32_t x, y, width;

@@ -307,6 +307,10 @@ TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
     ASSERT_FALSE(desktop.docked.empty()) << "a move docks it again";
     EXPECT_EQ(desktop.docked.back().x, 140);
 
+    Extractor().SetWindowState(wsMinimized);
+    EXPECT_EQ(desktop.minimized, (std::vector<HWND>{99})) << "minimized with its job window";
+    Extractor().SetWindowState(wsNormal);
+
     desktop.docked.clear();
     Extractor().AutoDoc->SetChecked(false);
     Extractor().SetLeft(180);
