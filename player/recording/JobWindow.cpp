@@ -267,8 +267,10 @@ void TJobWindow::WritePlacementKeys()
 {
     if (!activated_ || !Visible() || Application->Terminated())
         return;
+    // The height with the log, so that the next start hides it only once.
+    const int32_t FullHeight = Height() + (MemoPane->Visible() ? 0 : hiddenLogHeight_);
     TIniFile Ini(kVelmorinIni);
-    WritePlacement(Ini, PlacementSection(), kWindowPlacement, {Left(), Top(), Width(), Height()}, Screen->Width(),
+    WritePlacement(Ini, PlacementSection(), kWindowPlacement, {Left(), Top(), Width(), FullHeight}, Screen->Width(),
                    Screen->Height());
     Ini.WriteBool(PlacementSection(), kDetailsKey, DetailsBtn->Down());
 }

@@ -279,6 +279,11 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
     EXPECT_EQ(written.Left, 160);
     EXPECT_EQ(written.Height, 300);
     EXPECT_TRUE(ini.ReadBool("CD2WAV", "Details", false));
+
+    Extractor().DetailsBtn->SetDown(false);
+    Extractor().DetailsBtnClick(nullptr);
+    EXPECT_EQ(ReadPlacement(ini, "CD2WAV", kWindowPlacement, {}, Screen->Width(), Screen->Height()).Height, 300)
+        << "the height is kept with the log, so the next start hides it only once";
     EXPECT_EQ(ini.ReadString("WAV2MP3", "Left", "(none)"), "(none)") << "each window has its own section";
 }
 
