@@ -33,6 +33,7 @@
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/WindowFocus.h"
 #include "player/Abtvln.h"
+#include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
 #include "player/TapeSequencer.h"
@@ -873,7 +874,8 @@ void TCDMainFrm::RecordBtnClick(TObject*)
     const std::string TapeSize = ChosenItem(*RecordDlg->TapeSizeRBG);
     if (AnsiUpperCase(TapeSize).find("CD") != std::string::npos) {
         SaveIni->SetEnabled(false);
-        RefuseConversion(TapeSize);
+        RunConversionBatch(AnsiUpperCase(TapeSize));
+        RecordDlg->RestoreSavedTapeSize();
         return;
     }
     SyncDiscData(true);
@@ -902,12 +904,41 @@ void TCDMainFrm::PresetRecordDialog()
     Dialog.WhichSideRBG->SetItemIndex(Dialog.WhichSideRBG->Items()->IndexOf(kBothSides));
 }
 
-void TCDMainFrm::RefuseConversion(const std::string& TapeSize)
+void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 {
-    ShowMessage("\"" + TapeSize + "\" is not available yet: tracks can't be converted to files. "
-                "Choose a tape size to record to tape.");
-    // Back to the last tape size, the sides as the user left them.
-    RecordDlg->RestoreSavedTapeSize();
+    TConversionBatch(*this).Run(Mode);
+}
+
+void TCDMainFrm::HandCdOver(const std::string& Caption)
+{
+    UpDateTmr->SetEnabled(false);
+    RecordState = uint8_t(MediaPlayer1->Mode());
+    formReady_ = false;
+    if (MediaPlayer1->DeviceID() != 0)
+        MediaPlayer1->Close();
+    MediaPlayer1->SetTag(kDeviceClosed);
+    tickBusy_ = true;
+    ClearDisplay();
+    TrkInfo->SetCaption(Caption);
+}
+
+void TCDMainFrm::TakeCdBack()
+{
+    if (DriveCB->Enabled()) {
+        DriveCB->SetTag(-1);
+        DriveCBChange(nullptr);
+        return;
+    }
+    MediaPlayer1->Open();
+    MediaPlayer1->SetTag(kDeviceReady);
+    tickBusy_ = false;
+    UpDateTmr->SetEnabled(true);
+    formReady_ = true;
+    if (DiscPresent()) {
+        SyncDiscData(false);
+        UpdateTimeDisplay();
+        UpdateButtons();
+    }
 }
 
 bool TCDMainFrm::TapePrepared()

@@ -157,6 +157,16 @@ public:
     // tape preparation wizard, then the sides played track by track.
     void RecordBtnClick(TObject* Sender);
 
+    // The conversion batch of a "CD ->" tape size (upper-cased): the chosen
+    // tracks extracted, and in the MP3 mode encoded and tagged.
+    void RunConversionBatch(const std::string& Mode);
+    // The batch's hand-over: the update loop stops and the CD device is
+    // closed while outside programs read the disc; TrkInfo shows Caption.
+    void HandCdOver(const std::string& Caption);
+    // The CD device reopened (through the drive box when it is enabled), the
+    // loop running and the disc loaded again.
+    void TakeCdBack();
+
     // Loads (false) or saves (true) the current disc's section of
     // "Velmorin.ini"; a disc not yet in the file gets the default entry.
     void SyncDiscData(bool Save);
@@ -215,8 +225,6 @@ private:
     void SetTrackRange(uint32_t Track);
     // The dialog's check boxes, folders and side choice from the settings.
     void PresetRecordDialog();
-    // A conversion tape size: not available yet; the tape size goes back.
-    void RefuseConversion(const std::string& TapeSize);
     // The wizard, unless the instructions are turned off; false when the
     // user cancelled it.
     bool TapePrepared();

@@ -17,6 +17,8 @@
 #include "player/shared/Globalv.h"
 #include "player/shared/OnePerDrive.h"
 #include "player/recording/Copyrite.h"
+#include "player/recording/DesktopWindows.h"
+#include "player/recording/myTLHelp32.h"
 #include "player/recording/Recrddlg.h"
 #include "player/splash.h"
 
@@ -106,6 +108,9 @@ int main()
         StartMachineFolder();
         TDisplayScope Display;
         TApplicationScope Scope;
+        CheckProcessSnapshot();
+        if (const char* Name = std::getenv("DISPLAY"); Name && *Name)
+            UseX11DesktopWindows(Name);
         InitializeGlobalv();
         Application->SetTitle("Velmorin");
         Application->SetHelpFile("VELMORIN.HLP");

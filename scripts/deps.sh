@@ -14,6 +14,7 @@ packages=(
   python3 python3-pefile binutils-mingw-w64-x86-64
   libx11-dev libxtst-dev xvfb xdotool
   tinyproxy curl libasound2-dev
+  lame cdparanoia python3-mutagen x11-utils libxres-dev
 )
 
 stamp=

@@ -343,7 +343,7 @@ TEST_F(DubbingTest, NothingToRecordIsRefused)
     ExpectPlayToPlayOn();
 }
 
-TEST_F(DubbingTest, AConversionSizeIsNotAvailableAndTheTapeSizeGoesBack)
+TEST_F(DubbingTest, AConversionWithoutItsProgramRunsNothingAndTheTapeSizeGoesBack)
 {
     TRadioGroup& Sizes = *RecordDlg->TapeSizeRBG;
     Sizes.SetItemIndex(Sizes.Items()->IndexOf("90 minutes"));
@@ -356,10 +356,7 @@ TEST_F(DubbingTest, AConversionSizeIsNotAvailableAndTheTapeSizeGoesBack)
             TScriptedUser::ClickControl(Form, "OKBtn");
         })
         .Click("Copyrighted Works", "", "I understand")
-        .Answer(Application->Title(),
-                "\"CD -> .MP3\" is not available yet: tracks can't be converted to files. Choose a tape size to "
-                "record to tape.",
-                mrOk);
+        .Answer(Application->Title(), "No CD -> WAV plug-in has been defined!", mrOk);
     Window().RecordBtnClick(nullptr);
     EXPECT_NE(RecordState, kRecordDubbing);
     EXPECT_EQ(TapeSizeOf(*RecordDlg), "90 minutes");
@@ -367,6 +364,7 @@ TEST_F(DubbingTest, AConversionSizeIsNotAvailableAndTheTapeSizeGoesBack)
     EXPECT_EQ(Sizes.Tag(), 0);
     EXPECT_FALSE(Window().SaveIni->Enabled());
     EXPECT_EQ(user.Pending(), 0u);
+    ExpectPlayToPlayOn();
 }
 
 TEST_F(DubbingTest, TheDialogIsPresetFromTheSettings)

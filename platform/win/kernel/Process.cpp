@@ -35,9 +35,9 @@ int OpenPidfd(pid_t pid)
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
-void SendKill(int pidfd)
+void SendSignal(int pidfd, int signal)
 {
-    syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+    syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0);
 }
 
 // The exit code an ended process shows when TerminateProcess asked for 259,
@@ -56,6 +56,8 @@ public:
     // STILL_ACTIVE while running; nothing when the code can't be known.
     std::optional<DWORD> ExitCode();
     bool Terminate(UINT exitCode);
+    bool RequestQuit();
+    TProcessOutcome Outcome();
     bool Reaped();
 
 private:
@@ -67,6 +69,7 @@ private:
     int pidfd_;
     bool child_;
     std::optional<DWORD> exitCode_;
+    bool signalled_ = false;
     std::optional<UINT> terminateCode_;
 };
 
@@ -121,6 +124,7 @@ std::optional<DWORD> TProcess::CollectChild()
     siginfo_t info{};
     if (waitid(P_PIDFD, pidfd_, &info, WEXITED | WNOHANG) != 0 || info.si_pid == 0)
         return std::nullopt;
+    signalled_ = info.si_code != CLD_EXITED;
     if (info.si_code == CLD_EXITED)
         exitCode_ = static_cast<DWORD>(info.si_status);
     else if (terminateCode_ && info.si_status == SIGKILL)
@@ -168,10 +172,33 @@ bool TProcess::Terminate(UINT exitCode)
     if (exitCode_ || Ended())
         return false;
     terminateCode_ = exitCode;
-    SendKill(pidfd_);
+    SendSignal(pidfd_, SIGKILL);
     if (child_)
         kill(-pid_, SIGKILL);
     return true;
+}
+
+bool TProcess::RequestQuit()
+{
+    std::lock_guard guard(lock_);
+    if (exitCode_ || Ended())
+        return false;
+    SendSignal(pidfd_, SIGTERM);
+    if (child_)
+        kill(-pid_, SIGTERM);
+    return true;
+}
+
+TProcessOutcome TProcess::Outcome()
+{
+    std::lock_guard guard(lock_);
+    if (!exitCode_ && child_)
+        CollectChild();
+    if (exitCode_)
+        return {signalled_ ? TProcessStatus::Signalled : TProcessStatus::Exited, *exitCode_};
+    if (!child_ && Ended())
+        return {};
+    return {TProcessStatus::Running, 0};
 }
 
 BOOL Fail(DWORD error)
@@ -387,6 +414,20 @@ BOOL TerminateProcess(HANDLE handle, UINT exitCode)
     if (!process)
         return FALSE;
     return process->Terminate(exitCode) ? TRUE : Fail(ERROR_ACCESS_DENIED);
+}
+
+TProcessOutcome QueryProcessOutcome(HANDLE handle)
+{
+    const std::shared_ptr<TProcess> process = HandleObjectOf<TProcess>(handle);
+    return process ? process->Outcome() : TProcessOutcome{};
+}
+
+BOOL RequestProcessQuit(HANDLE handle)
+{
+    const std::shared_ptr<TProcess> process = HandleObjectOf<TProcess>(handle);
+    if (!process)
+        return FALSE;
+    return process->RequestQuit() ? TRUE : Fail(ERROR_ACCESS_DENIED);
 }
 
 DWORD WaitForInputIdle(HANDLE handle, DWORD)

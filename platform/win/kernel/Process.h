@@ -77,6 +77,24 @@ HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
 // start once it has ended.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 
+// How a process stands: running, or ended by its own exit or by a signal
+// (TerminateProcess included). Kept apart from any exit code, so a program
+// whose code happens to be STILL_ACTIVE is never taken for a running one.
+enum class TProcessStatus { Running, Exited, Signalled, Unknown };
+
+struct TProcessOutcome {
+    TProcessStatus status = TProcessStatus::Unknown;
+    DWORD exitCode = 0;
+};
+
+// Unknown for a handle that is no process or a process this program did not
+// start once it has ended.
+TProcessOutcome QueryProcessOutcome(HANDLE process);
+
+// Asks the process and its whole process group to end (SIGTERM), as a
+// windowless program's quit request. FALSE once it has ended.
+BOOL RequestProcessQuit(HANDLE process);
+
 // Kills the process and its whole process group; the exit code becomes
 // exitCode. Fails with ERROR_ACCESS_DENIED once the process has ended.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);

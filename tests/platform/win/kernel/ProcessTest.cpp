@@ -192,6 +192,35 @@ TEST_F(Process, EndingsByTerminationAndSignals)
     EXPECT_EQ(ExitCodeAfterEnd(signalled), 128u + SIGTERM);
 }
 
+TEST_F(Process, OutcomesKeepRunningExitsAndSignalsApart)
+{
+    const PROCESS_INFORMATION running = Start("sleep 300");
+    EXPECT_EQ(QueryProcessOutcome(running.hProcess).status, TProcessStatus::Running);
+    ASSERT_TRUE(RequestProcessQuit(running.hProcess));
+    WaitForSingleObject(running.hProcess, INFINITE);
+    const TProcessOutcome quit = QueryProcessOutcome(running.hProcess);
+    EXPECT_EQ(quit.status, TProcessStatus::Signalled) << "a quit request ends the program by SIGTERM";
+    EXPECT_EQ(quit.exitCode, 128u + SIGTERM);
+    EXPECT_FALSE(RequestProcessQuit(running.hProcess)) << "nothing left to ask";
+
+    const PROCESS_INFORMATION killed = Start("sleep 300");
+    TerminateProcess(killed.hProcess, 0);
+    WaitForSingleObject(killed.hProcess, INFINITE);
+    EXPECT_EQ(QueryProcessOutcome(killed.hProcess).status, TProcessStatus::Signalled)
+        << "a terminated program never looks as if it exited with the code given";
+
+    const PROCESS_INFORMATION exited = Start("sh -c \"exit 3\"");
+    WaitForSingleObject(exited.hProcess, INFINITE);
+    const TProcessOutcome own = QueryProcessOutcome(exited.hProcess);
+    EXPECT_EQ(own.status, TProcessStatus::Exited);
+    EXPECT_EQ(own.exitCode, 3u);
+    EXPECT_EQ(QueryProcessOutcome(0).status, TProcessStatus::Unknown);
+    for (const PROCESS_INFORMATION& started : {running, killed, exited}) {
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+    }
+}
+
 TEST_F(Process, TerminationTakesTheWholeGroup)
 {
     const PROCESS_INFORMATION started = Start("C:\\WINDOWS\\parent C:\\WINDOWS\\TEMP\\child.pid");

@@ -1,0 +1,293 @@
+#include "player/ConversionBatch.h"
+
+#include "controls/RHTabBox.h"
+#include "platform/classes/Application.h"
+#include "platform/classes/Dialogs.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/MessageDialogs.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/AtomicFile.h"
+#include "platform/win/kernel/LastError.h"
+#include "player/Cdmain.h"
+#include "player/recording/ConversionLists.h"
+#include "player/recording/JobCommandLines.h"
+#include "player/recording/TagWalk.h"
+#include "player/recording/mp3frm.h"
+#include "player/recording/Recrddlg.h"
+#include "player/recording/cd2wavfrm2.h"
+#include "player/recording/wav2mp3.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Globalv.h"
+#include "player/shared/Misc.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/VelmorinSettings.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int32_t kNameColumn = 1;
+constexpr size_t kMaxLogSize = 64u * 1024u * 1024u;
+
+bool FullPath(const std::string& Folder)
+{
+    return Folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(Folder[0])) && Folder[1] == ':' &&
+           Folder[2] == '\\';
+}
+
+TNameParts NamePartsOf(TCustomIniFile& Ini)
+{
+    TNameParts Parts = 0;
+    if (ReadSetting(Ini, kArtistinFname))
+        Parts |= NamePart(npArtist);
+    if (ReadSetting(Ini, kAlbuminFname))
+        Parts |= NamePart(npAlbum);
+    if (ReadSetting(Ini, kSonginFname))
+        Parts |= NamePart(npSong);
+    if (ReadSetting(Ini, kTrackinFname))
+        Parts |= NamePart(npTrack);
+    return Parts;
+}
+
+void ShowMessage(const std::string& Text)
+{
+    MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0);
+}
+
+// Handles messages until Done holds or the program ends.
+template <class F>
+void PumpUntil(F Done)
+{
+    while (!Done() && !Application->Terminated())
+        Application->HandleMessage();
+}
+
+}  // namespace
+
+bool AcceptDestinationFolder(const std::string& Folder)
+{
+    if (!FullPath(Folder)) {
+        MessageDlg("The destination folder \"" + Folder + "\" is not a full path (such as C:\\Music).", mtError,
+                   MsgDlgButton(mbOK), 0);
+        return false;
+    }
+    if (DirectoryExists(Folder))
+        return true;
+    if (MessageDlg("The directory " + Folder + " does not exist.\nDo you wish to create it now?", mtError,
+                   MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) != mrYes)
+        return false;
+    ForceDirectories(Folder);
+    return true;
+}
+
+TConversionBatch::TConversionBatch(TCDMainFrm& Main) : main_(Main) {}
+
+bool TConversionBatch::SetUpExtractor(TCustomIniFile& Ini)
+{
+    Tcd2wavfrm& Extractor = *cd2wavfrm;
+    Extractor.FAppPath = ReadSetting(Ini, kCD2WavApp);
+    if (Trim(Extractor.FAppPath).empty()) {
+        ShowMessage("No CD -> WAV plug-in has been defined!");
+        return false;
+    }
+    Extractor.FTrkParam = SpacedParameter(ReadSetting(Ini, kTrkParam), ReadSetting(Ini, kTrkParamSpace));
+    Extractor.FFileNameParam =
+        SpacedParameter(ReadSetting(Ini, kFileNameParam), ReadSetting(Ini, kFileNameParamSpace));
+    Extractor.FDestDir = RecordDlg->DDirectoryEB->Text();
+    if (!AcceptDestinationFolder(Extractor.FDestDir))
+        return false;
+    Extractor.FMiscParams = ReadSetting(Ini, kCD2WavMiscParams);
+    Extractor.FSuccessExitCode = ReadSetting(Ini, kCD2WavSuccessExitCode);
+    Extractor.FNameParts = NamePartsOf(Ini);
+    Extractor.FArtist = main_.ArtistNameEB->Text();
+    Extractor.FAlbum = main_.TitleNameEB->Text();
+    return true;
+}
+
+bool TConversionBatch::BuildJobList()
+{
+    TStrings& Jobs = *cd2wavfrm->ToConvertLBox->Items();
+    Jobs.Clear();
+    TQuenmarkMediaPlayer& Player = *main_.MediaPlayer1;
+    const TTimeFormatScope Milliseconds(Player, tfMilliseconds);
+    const uint32_t Tracks = Player.Tracks();
+    TStrings& Chosen = *RecordDlg->nmConvertLB->Items();
+    for (int32_t I = 0; I < Chosen.Count(); ++I) {
+        const auto Track = static_cast<uint8_t>(StrToIntLenient(TrackNumberOfItem(Chosen.Strings(I))));
+        if (Track == 0 || Track > Tracks)
+            continue;
+        const std::string Name = SplitTabColumn(main_.TrackNameTCB->Items()->Strings(Track - 1), kNameColumn);
+        Jobs.Add(std::to_string(Track) + "\t" + Name + "\t" + Format("$%.8X", {int32_t(Player.TrackLength(Track))}));
+    }
+    return Jobs.Count() > 0;
+}
+
+void TConversionBatch::Run(const std::string& Mode)
+{
+    if (!cd2wavfrm)
+        Application->CreateForm(cd2wavfrm);
+    if (!wav2mp3frm)
+        Application->CreateForm(wav2mp3frm);
+    const bool Mp3 = Mode.find("MP3") != std::string::npos;
+    bool Parallel = false;
+    {
+        TIniFile Ini(kVelmorinIni);
+        if (!SetUpExtractor(Ini))
+            return;
+        Parallel = ReadSetting(Ini, kParallelEncode);
+    }
+    if (!BuildJobList()) {
+        ShowMessage("No CD tracks were selected. Nothing to do...");
+        return;
+    }
+    main_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
+    wav2mp3frm->BeginConversion();
+    // However the extraction ends, the player gets its CD back before an
+    // error is reported.
+    try {
+        Extract(Mp3 && Parallel);
+    } catch (...) {
+        main_.TakeCdBack();
+        throw;
+    }
+    main_.TakeCdBack();
+    if (Mp3 && !encoderRefused_ && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
+        TagEncodedFiles(mp3s_);
+    cd2wavfrm->FWavFiles = nullptr;
+    wav2mp3frm->FWavQueue = nullptr;
+    wav2mp3frm->FMp3Files = nullptr;
+    OfferToSaveLog();
+    cd2wavfrm->Hide();
+    wav2mp3frm->Hide();
+}
+
+void TConversionBatch::Extract(bool ParallelMp3)
+{
+    Tcd2wavfrm& Extractor = *cd2wavfrm;
+    Extractor.FWavFiles = &wavs_;
+    Extractor.StatusMemo->Lines()->Clear();
+    Extractor.Show();
+    Extractor.StartBatch();
+    PumpUntil([&] {
+        if (Extractor.FState == jsJobSucceeded && ParallelMp3) {
+            Extractor.FState = jsRunning;
+            if (wavs_.Count() > 0 && !QueueEncodeJobs(wavs_, mp3s_)) {
+                ParallelMp3 = false;
+                encoderRefused_ = true;
+            }
+        }
+        return Extractor.FState == jsAllDone || Extractor.FState == jsAborted;
+    });
+}
+
+void TConversionBatch::SetUpEncoder(TCustomIniFile& Ini)
+{
+    Twav2mp3frm& Encoder = *wav2mp3frm;
+    Encoder.FSrcFileParam = FileParameterSetting(ReadSetting(Ini, kNoSrcFileParamNeeded),
+                                                 ReadSetting(Ini, kSrcFileParam), ReadSetting(Ini, kSrcFileParamSpace));
+    Encoder.FDestFileParam = FileParameterSetting(ReadSetting(Ini, kNoDestFileParamNeeded),
+                                                  ReadSetting(Ini, kDestFileParam),
+                                                  ReadSetting(Ini, kDestFileParamSpace));
+    Encoder.FMiscParams = ReadSetting(Ini, kWav2MP3MiscParams);
+    Encoder.FShortNames = ReadSetting(Ini, kShortFileNames);
+    Encoder.FSuccessExitCode = ReadSetting(Ini, kWav2MP3SuccessExitCode);
+    Encoder.FDelWavs = RecordDlg->DelWavChkBox->Checked();
+}
+
+bool TConversionBatch::QueueEncodeJobs(TStrings& Wavs, TStrings& Mp3s)
+{
+    Twav2mp3frm& Encoder = *wav2mp3frm;
+    {
+        TIniFile Ini(kVelmorinIni);
+        Encoder.FAppPath = ReadSetting(Ini, kWav2MP3App);
+        if (Trim(Encoder.FAppPath).empty()) {
+            ShowMessage("No WAVe -> MP3 plug-in has been defined!");
+            return false;
+        }
+        Encoder.FDestDir = RecordDlg->mp3ddirEB->Text();
+        if (!AcceptDestinationFolder(Encoder.FDestDir))
+            return false;
+        SetUpEncoder(Ini);
+    }
+    Encoder.FWavQueue = &Wavs;
+    Encoder.FMp3Files = &Mp3s;
+    if (!Encoder.Visible()) {
+        Encoder.StatusMemo->Lines()->Clear();
+        Encoder.Show();
+    }
+    Encoder.StartBatch();
+    PumpUntil([&] { return Encoder.FState == jsAllDone || Encoder.FState == jsAborted || Wavs.Count() == 0; });
+    return true;
+}
+
+void TConversionBatch::TagEncodedFiles(TStrings& Mp3s)
+{
+    if (Mp3s.Count() == 0)
+        return;
+    if (!mp3TagFrm)
+        Application->CreateForm(mp3TagFrm);
+    Tmp3TagFrm& Editor = *mp3TagFrm;
+    const std::string Section = "CD" + std::to_string(ComputeDiscKey(*main_.MediaPlayer1));
+    TTagWalk Walk(Mp3s.Count());
+    Editor.FNavigate = tnNext;
+    Editor.AutoTagChkBox->SetEnabled(false);
+    while (Editor.FNavigate != tnStop && !Application->Terminated()) {
+        if (Editor.FNavigate == tnWaiting) {
+            Application->HandleMessage();
+            continue;
+        }
+        const int32_t Position = Walk.Move(Editor.FNavigate == tnNext);
+        Editor.PrevBtn->SetEnabled(Walk.CanGoBack());
+        Editor.NextBtn->SetEnabled(Walk.CanGoOn());
+        Editor.AutoTagChkBox->SetEnabled(Walk.CanGoOn());
+        Editor.FTrackNo = TrackOfItem(Mp3s, Position);
+        Editor.FFileName = Unquoted(Mp3s.Strings(Position));
+        Editor.FDiscSection = Section;
+        if (!Editor.Visible())
+            Editor.Show();
+        if (!Editor.LoadForTagging())
+            Editor.FNavigate = tnStop;
+    }
+    Editor.Hide();
+}
+
+void TConversionBatch::OfferToSaveLog()
+{
+    if (!cd2wavfrm->FHadErrors && !wav2mp3frm->FHadErrors)
+        return;
+    if (MessageDlg("Errors occurred while generating the .WAV (.MP3)files.\nDo you wish to save the log?",
+                   mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) != mrYes)
+        return;
+    TSaveDialog& Dialog = *main_.SaveDialog1;
+    Dialog.SetInitialDir(ExtractFilePath(Application->ExeName()));
+    Dialog.SetTitle("Save CD -> .WAV -> .MP3 Error Log");
+    if (!Dialog.Execute())
+        return;
+    const std::string FileName = Dialog.FileName();
+    bool Append = false;
+    if (FileExists(FileName))
+        Append = MessageDlg("Overwrite " + FileName + "?\n<No> will append to existing file.", mtConfirmation,
+                            MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) != mrYes;
+    SaveLog(FileName, Append);
+}
+
+void TConversionBatch::SaveLog(const std::string& FileName, bool Append)
+{
+    std::string Lines;
+    for (const TJobWindow* Window : {static_cast<TJobWindow*>(cd2wavfrm), static_cast<TJobWindow*>(wav2mp3frm)}) {
+        const TStrings& Log = *Window->StatusMemo->Lines();
+        for (int32_t I = 0; I < Log.Count(); ++I)
+            Lines += Log.Strings(I) + "\r\n";
+    }
+    // One step: the file is replaced whole, the old text kept in front when
+    // appending.
+    const DWORD Error = UpdateFileAtomically(HostPathOf(FileName), kMaxLogSize, [&](const std::string& Current) {
+        return std::optional<std::string>(Append ? Current + Lines : Lines);
+    });
+    if (Error != ERROR_SUCCESS)
+        MessageDlg("The log could not be written to " + FileName + ".", mtError, MsgDlgButton(mbOK), 0);
+}

@@ -1,0 +1,110 @@
+// What the two conversion job windows share: they run one outside program at
+// a time through their runner, watch it on a one-second timer, write each
+// event to their log and report their progress through a state value that
+// the conversion batch polls. A window's user can end the running job or
+// all of them; the program is then asked to quit and, when it doesn't, ended
+// with its whole process group, and its job is never judged.
+#pragma once
+
+#include "platform/classes/Buttons.h"
+#include "platform/classes/Edit.h"
+#include "platform/classes/ExtCtrls.h"
+#include "platform/classes/StdCtrls.h"
+#include "platform/classes/Timer.h"
+#include "player/recording/ExitJudge.h"
+#include "player/recording/RunApp.h"
+
+// FState values.
+enum TJobState : uint8_t {
+    jsRunning = 0,
+    jsJobSucceeded = 1,
+    jsAllDone = 2,
+    jsJobFailed = 3,
+    jsAborted = 4,
+};
+
+class TJobWindow : public TForm {
+public:
+    explicit TJobWindow(TComponent* AOwner);
+    ~TJobWindow() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TRunApp* RunApp1 = nullptr;
+    TMemo* StatusMemo = nullptr;
+    TTimer* Timer1 = nullptr;
+    TBitBtn* KillTrkBtn = nullptr;
+    TBitBtn* KillAllBtn = nullptr;
+    TCheckBox* AutoDoc = nullptr;
+    TSpeedButton* DetailsBtn = nullptr;
+    TPanel* MemoPane = nullptr;
+
+    std::string FAppPath;
+    std::string FDestDir;
+    std::string FMiscParams;
+    std::string FSuccessExitCode;
+    uint8_t FState = jsRunning;
+    bool FHadErrors = false;
+
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    // Placement and the details toggle from the window's section of
+    // "Velmorin.ini"; written back as the window moves once it was active.
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void Timer1Timer(TObject* Sender);
+    void DetailsBtnClick(TObject* Sender);
+    virtual void KillTrkBtnClick(TObject* Sender) = 0;
+    virtual void KillAllBtnClick(TObject* Sender) = 0;
+
+    // A move writes the placement, as a resize does.
+    void WndProc(TMessage& Message) override;
+
+    // True while the last started program runs.
+    bool ProgramActive() const;
+
+protected:
+    // The window's section of "Velmorin.ini" ("CD2WAV", "WAV2MP3").
+    virtual const char* PlacementSection() const = 0;
+    // Called once the watched program has ended by itself.
+    virtual void AutoDocDestroyWnd(const TProcessOutcome& Outcome) = 0;
+
+    void Log(const std::string& Line);
+    static std::string Stamp();
+    // Takes the success code setting and the trailing "\" of the folder.
+    void PrepareBatch();
+    // Starts the program with the command line, the destination folder as
+    // its current folder and the timer on; false when it could not start.
+    bool StartProgram(const std::string& CommandLine);
+    // Ends the running program: a quit request (its window's close, else
+    // SIGTERM), a second's wait, then the user's choice between forcing it
+    // (the whole process group is killed) and asking again.
+    void StopProgram();
+    // The timer off and the program stopped, unless the user chose to close
+    // the window and leave it running.
+    void EndProgramForAbort();
+    std::string ExecutableName() const;
+
+    TExitJudge judge_;
+    bool keepProgram_ = false;
+
+private:
+    // The program's end is judged as soon as the message loop sees it; the
+    // timer stays as the fallback.
+    void WatchProgramEnd();
+    void StopWatchingProgramEnd();
+
+    void WritePlacementKeys();
+    // With AutoDoc ticked, the program's window goes directly below this
+    // one, as wide (not while this one is maximized); minimizing this one
+    // minimizes it too.
+    void DockProgramWindow();
+
+    uint32_t endWatch_ = 0;
+    bool activated_ = false;
+    int32_t hiddenLogHeight_ = 0;
+};

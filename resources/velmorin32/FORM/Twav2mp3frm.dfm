@@ -1,0 +1,109 @@
+object wav2mp3frm: Twav2mp3frm
+  Left = 160
+  Top = 120
+  BorderIcons = [biSystemMenu, biMinimize]
+  Caption = 'Velmorin - Encode .WAV to .MP3'
+  ClientHeight = 240
+  ClientWidth = 420
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  OnCreate = FormCreate
+  OnShow = FormShow
+  OnActivate = FormActivate
+  OnResize = FormResize
+  OnDestroy = FormDestroy
+  OnCloseQuery = FormCloseQuery
+  OnClose = FormClose
+  object BtnPane: TPanel
+    Left = 0
+    Top = 0
+    Width = 420
+    Height = 72
+    Align = alTop
+    BevelOuter = bvNone
+    TabOrder = 0
+    object Panel1: TPanel
+      Left = 0
+      Top = 0
+      Width = 420
+      Height = 72
+      Align = alClient
+      BevelOuter = bvNone
+      TabOrder = 0
+      object insidePanel1: TPanel
+        Left = 8
+        Top = 20
+        Width = 404
+        Height = 32
+        BevelOuter = bvNone
+        TabOrder = 0
+        object KillTrkBtn: TBitBtn
+          Left = 0
+          Top = 4
+          Width = 90
+          Height = 25
+          Caption = 'Abort &Track'
+          TabOrder = 0
+          OnClick = KillTrkBtnClick
+        end
+        object KillAllBtn: TBitBtn
+          Left = 96
+          Top = 4
+          Width = 90
+          Height = 25
+          Caption = 'Abort &All'
+          TabOrder = 1
+          OnClick = KillAllBtnClick
+        end
+        object AutoDoc: TCheckBox
+          Left = 196
+          Top = 8
+          Width = 140
+          Height = 17
+          Caption = 'This Window is Docked.'
+          Checked = True
+          State = cbChecked
+          TabOrder = 2
+        end
+        object DetailsBtn: TSpeedButton
+          Left = 344
+          Top = 4
+          Width = 60
+          Height = 25
+          AllowAllUp = True
+          GroupIndex = 1
+          Down = True
+          Caption = 'Details'
+          OnClick = DetailsBtnClick
+        end
+      end
+    end
+  end
+  object MemoPane: TPanel
+    Left = 0
+    Top = 72
+    Width = 420
+    Height = 168
+    Align = alClient
+    BevelOuter = bvNone
+    TabOrder = 1
+    object StatusMemo: TMemo
+      Left = 0
+      Top = 0
+      Width = 420
+      Height = 168
+      Align = alClient
+      ReadOnly = True
+      ScrollBars = ssBoth
+      WordWrap = False
+      TabOrder = 0
+    end
+  end
+  object RunApp1: TRunApp
+    SameSizeAsParent = False
+  end
+  object Timer1: TTimer
+    Enabled = False
+    OnTimer = Timer1Timer
+  end
+end

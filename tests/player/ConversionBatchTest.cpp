@@ -1,0 +1,251 @@
+// The conversion batch on the demo machine: the demo disc in D: extracted by
+// velrip and encoded by Debian's lame, as the shipped plug-in files set them up.
+#include "player/recording/cd2wavfrm2.h"
+#include "player/recording/mp3frm.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/recording/wav2mp3.h"
+#include "tests/player/MainWindowFixture.h"
+#include "tests/support/RequiredTool.h"
+#include "tools/velmachine/DemoDisc.h"
+#include "tools/velmachine/DemoSettings.h"
+
+#include "platform/classes/Edit.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/win/user/Keyboard.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TapeSizeOf(const TRecordDlg& Dialog)
+{
+    return Dialog.TapeSizeRBG->Items()->Strings(Dialog.TapeSizeRBG->ItemIndex());
+}
+
+class ConversionBatchTest : public MainWindowTest {
+protected:
+    ConversionBatchTest()
+    {
+        // The demo machine: its disc in D:, velrip and lame set up from the
+        // shipped plug-in files, as `velmachine demo` leaves them.
+        InsertDemoDisc();
+        Tick();
+        WriteDemoConversionSettings(fs::path(VELMORIN_VELRIP).parent_path() / "velmachine");
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kCD2WavDestinationDir, "C:\\Music\\Wav");
+        WriteSetting(Ini, kWav2MP3DestinationDir, "C:\\Music");
+        fs::create_directories(machine.DriveC() / "Music" / "Wav");
+        Application->CreateForm(cd2wavfrm);
+        Application->CreateForm(wav2mp3frm);
+        Application->CreateForm(mp3TagFrm);
+        // The user lets the tag editor tag each file from the disc's data.
+        mp3TagFrm->AutoTagChkBox->SetChecked(true);
+    }
+    ~ConversionBatchTest() override
+    {
+        cd2wavfrm = nullptr;
+        wav2mp3frm = nullptr;
+        mp3TagFrm = nullptr;
+    }
+
+    // The user's choice in "Recording Options": the conversion mode and the
+    // tracks, then OK and "I understand".
+    void ChooseConversion(const std::string& Mode, const std::vector<std::string>& Tracks)
+    {
+        user.Work("Recording Options", "", [Mode, Tracks](TCustomForm& Form) {
+                auto& Dialog = static_cast<TRecordDlg&>(Form);
+                Dialog.TapeSizeRBG->SetItemIndex(Dialog.TapeSizeRBG->Items()->IndexOf(Mode));
+                Dialog.nmAddAllTrksClick(nullptr);
+                TStrings& Chosen = *Dialog.nmConvertLB->Items();
+                for (int32_t I = Chosen.Count() - 1; I >= 0; --I) {
+                    if (std::find(Tracks.begin(), Tracks.end(), TrackNumberOfItem(Chosen.Strings(I))) == Tracks.end())
+                        Chosen.Delete(I);
+                }
+                TScriptedUser::ClickControl(Form, "OKBtn");
+            })
+            .Click("Copyrighted Works", "", "I understand");
+    }
+
+    // The device and loop as the player has them.
+    struct TPlayerState {
+        int32_t tag;
+        bool deviceOpen;
+        std::string trackInfo;
+    };
+    TPlayerState PlayerState()
+    {
+        return {Window().MediaPlayer1->Tag(), Window().MediaPlayer1->DeviceID() != 0, Window().TrkInfo->Caption()};
+    }
+
+    bool Exists(const std::string& WindowsPath) const { return fs::exists(HostPathOf(WindowsPath)); }
+};
+
+TEST_F(ConversionBatchTest, TwoTracksBecomeMp3FilesWhileThePlayerStepsAside)
+{
+    REQUIRE_TOOL(fs::exists("/usr/bin/lame"), "lame");
+    for (const bool parallel : {true, false}) {
+        {
+            TIniFile Ini(kVelmorinIni);
+            WriteSetting(Ini, kParallelEncode, parallel);
+        }
+        std::vector<TPlayerState> atEncoderStart;
+        wav2mp3frm->OnShow = [&](TObject*) { atEncoderStart.push_back(PlayerState()); };
+        TPlayerState duringExtraction{};
+        cd2wavfrm->OnShow = [&](TObject*) { duringExtraction = PlayerState(); };
+        ChooseConversion("CD -> .MP3", {"1", "3"});
+        Window().RecordBtnClick(nullptr);
+
+        EXPECT_EQ(duringExtraction.tag, kDeviceClosed);
+        EXPECT_FALSE(duringExtraction.deviceOpen);
+        EXPECT_EQ(duringExtraction.trackInfo, "CD \xbb .MP3");
+        ASSERT_EQ(atEncoderStart.size(), 1u) << "parallel " << parallel;
+        EXPECT_EQ(atEncoderStart[0].tag, parallel ? kDeviceClosed : kDeviceReady)
+            << "without ParallelEncode the encoder starts once the player has its CD back";
+
+        EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3")) << cd2wavfrm->StatusMemo->Lines()->Text()
+                                                                       << wav2mp3frm->StatusMemo->Lines()->Text();
+        EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 3.MP3"));
+        EXPECT_FALSE(Exists("C:\\Music\\unknown artist- Track 2.MP3"));
+        std::optional<TId3Tag> tag;
+        ASSERT_EQ(ReadId3File("C:\\Music\\unknown artist- Track 3.MP3", tag), TId3FileResult::Done);
+        ASSERT_TRUE(tag) << "the tag editor wrote the new file's tag";
+        EXPECT_EQ(tag->title, "Track 3");
+        EXPECT_EQ(tag->artist, "unknown artist");
+        EXPECT_EQ(tag->album, "unknown");
+        EXPECT_EQ(tag->track, 3);
+        EXPECT_FALSE(mp3TagFrm->Visible());
+        EXPECT_FALSE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav")) << "DelWavs is on by default";
+        EXPECT_FALSE(cd2wavfrm->Visible());
+        EXPECT_FALSE(wav2mp3frm->Visible());
+        EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
+        EXPECT_TRUE(Window().MediaPlayer1->DeviceID() != 0);
+        EXPECT_EQ(TapeSizeOf(*RecordDlg), "60 minutes") << "the tape size goes back";
+        fs::remove_all(machine.DriveC() / "Music");
+        fs::create_directories(machine.DriveC() / "Music" / "Wav");
+    }
+}
+
+TEST_F(ConversionBatchTest, TheWavModeNeverOpensTheEncoder)
+{
+    bool encoderShown = false;
+    wav2mp3frm->OnShow = [&](TObject*) { encoderShown = true; };
+    ChooseConversion("CD -> .WAV", {"2"});
+    Window().RecordBtnClick(nullptr);
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
+    EXPECT_FALSE(encoderShown);
+    EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
+}
+
+TEST_F(ConversionBatchTest, WithoutAnExtractorNothingRunsAndTheTapeSizeGoesBack)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kCD2WavApp, "");
+    }
+    bool extractorShown = false;
+    cd2wavfrm->OnShow = [&](TObject*) { extractorShown = true; };
+    ChooseConversion("CD -> .MP3", {"1"});
+    user.Answer(Application->Title(), "No CD -> WAV plug-in has been defined!", mrOk);
+    Window().RecordBtnClick(nullptr);
+    EXPECT_FALSE(extractorShown);
+    EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady) << "the player never stepped aside";
+    EXPECT_EQ(TapeSizeOf(*RecordDlg), "60 minutes");
+    EXPECT_FALSE(Window().SaveIni->Enabled());
+}
+
+TEST_F(ConversionBatchTest, WithoutAnEncoderTheWavFilesStayAndTheUserIsToldOnce)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kWav2MP3App, "");
+    }
+    ChooseConversion("CD -> .MP3", {"1", "2"});
+    user.Answer(Application->Title(), "No WAVe -> MP3 plug-in has been defined!", mrOk);
+    Window().RecordBtnClick(nullptr);
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav"));
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
+    EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
+}
+
+TEST_F(ConversionBatchTest, AnAbortedExtractionStillEncodesTheFinishedWavs)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kCD2WavApp, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
+        WriteSetting(Ini, kFileNameParam, "--out");
+        WriteSetting(Ini, kCD2WavMiscParams, "--delay 300");
+        WriteSetting(Ini, kWav2MP3App, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
+        WriteSetting(Ini, kNoDestFileParamNeeded, false);
+        WriteSetting(Ini, kDestFileParam, "--out");
+        WriteSetting(Ini, kDestFileParamSpace, true);
+        WriteSetting(Ini, kWav2MP3MiscParams, "");
+        WriteSetting(Ini, kParallelEncode, true);
+    }
+    // The user aborts the extraction as the first WAV goes to the encoder.
+    wav2mp3frm->OnShow = [](TObject*) { cd2wavfrm->KillAllBtnClick(nullptr); };
+    ChooseConversion("CD -> .MP3", {"1", "2", "3"});
+    Window().RecordBtnClick(nullptr);
+    EXPECT_EQ(cd2wavfrm->FState, jsAborted);
+    EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"));
+    EXPECT_FALSE(Exists("C:\\Music\\unknown artist- Track 2.MP3"));
+    EXPECT_FALSE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav")) << "the aborted track wrote nothing";
+}
+
+TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)
+{
+    const struct {
+        const char* folder;
+        const char* prompt;
+        TModalResult answer;
+        bool runs;
+    } cases[] = {
+        {"Music", "The destination folder \"Music\" is not a full path (such as C:\\Music).", mrOk, false},
+        {"C:\\New\\Wav", "The directory C:\\New\\Wav does not exist.\nDo you wish to create it now?", mrNo, false},
+        {"C:\\New\\Wav", "The directory C:\\New\\Wav does not exist.\nDo you wish to create it now?", mrYes, true},
+    };
+    for (const auto& c : cases) {
+        {
+            TIniFile Ini(kVelmorinIni);
+            WriteSetting(Ini, kCD2WavDestinationDir, c.folder);
+        }
+        ChooseConversion("CD -> .WAV", {"1"});
+        user.Answer("Error", c.prompt, c.answer);
+        Window().RecordBtnClick(nullptr);
+        EXPECT_EQ(Exists("C:\\New\\Wav\\unknown artist- Track 1.wav"), c.runs) << c.folder << " " << c.answer;
+    }
+}
+
+TEST_F(ConversionBatchTest, FailedJobsLeadToTheOfferToSaveTheLog)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kCD2WavApp, "C:\\Missing\\ripper.exe");
+    }
+    const fs::path log = machine.DriveC() / "errors.txt";
+    for (const TModalResult overwrite : {mrNone, mrYes, mrNo}) {
+        ChooseConversion("CD -> .WAV", {"1"});
+        user.Answer("Confirm", "Errors occurred while generating the .WAV (.MP3)files.\nDo you wish to save the log?",
+                    mrYes)
+            .Work("Save CD -> .WAV -> .MP3 Error Log", "", [](TCustomForm& Form) {
+                dynamic_cast<TEdit&>(*Form.FindComponent("FileNameEdit")).SetText("C:\\errors.txt");
+                TScriptedUser::PressKeys(Form, {VK_RETURN});
+            });
+        if (overwrite != mrNone)
+            user.Answer("Confirm", "Overwrite C:\\errors.txt?\n<No> will append to existing file.", overwrite);
+        Window().RecordBtnClick(nullptr);
+        ASSERT_TRUE(fs::exists(log));
+        std::ifstream in(log, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t lines = 0;
+        for (size_t at = text.find("Could not execute C:\\Missing\\ripper.exe...\r\n"); at != std::string::npos;
+             at = text.find("Could not execute", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, overwrite == mrNo ? 2u : 1u) << "No appends, Yes overwrites";
+    }
+}
+
+}  // namespace

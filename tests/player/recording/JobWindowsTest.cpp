@@ -1,0 +1,331 @@
+#include "tests/player/recording/JobWindowFixture.h"
+
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/Screen.h"
+#include "platform/rtl/FileRoutines.h"
+#include "player/shared/VelmorinSettings.h"
+
+#include <csignal>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Fake()
+{
+    return WindowsPathOf(VELMORIN_FAKE_CONVERTER);
+}
+
+TEST_F(JobWindowTest, ExtractsEachTrackAndRecordsTheExactFileWritten)
+{
+    AddJobs({"Intro", "Interlude", "Interlude"});
+    ASSERT_TRUE(Extractor().StartBatch());
+    FinishAll(Extractor());
+    EXPECT_EQ(Extractor().FState, jsAllDone);
+    EXPECT_FALSE(Extractor().FHadErrors);
+    ASSERT_EQ(wavs.Count(), 3);
+    const std::string made[] = {"C:\\Music\\Band- Intro.wav", "C:\\Music\\Band- Interlude.wav",
+                                "C:\\Music\\Band- Interlude (2).wav"};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(wavs.Strings(i), Quoted(made[i]));
+        EXPECT_EQ(TrackOfItem(wavs, i), i + 1);
+        EXPECT_TRUE(std::filesystem::exists(Host(made[i]))) << made[i];
+    }
+    EXPECT_EQ(LogOf(Extractor()), (Lines{
+        "() Extracting CD track 1 using " + Fake() + " --track 1 --out \"" + made[0] + "\" ",
+        "() " + Fake() + " terminated with an exit code of 0.",
+        "() Extracting CD track 2 using " + Fake() + " --track 2 --out \"" + made[1] + "\" ",
+        "() " + Fake() + " terminated with an exit code of 0.",
+        "() Extracting CD track 3 using " + Fake() + " --track 3 --out \"" + made[2] + "\" ",
+        "() " + Fake() + " terminated with an exit code of 0.",
+    }));
+    EXPECT_EQ(Extractor().CD2WAVGauge->Progress(), Extractor().CD2WAVGauge->MaxValue());
+}
+
+TEST_F(JobWindowTest, AFailingExitIsLoggedFlaggedAndTheBatchGoesOn)
+{
+    AddJobs({"One", "Two"});
+    Extractor().FMiscParams = "--exit 3";
+    ASSERT_TRUE(Extractor().StartBatch());
+    FinishJob(Extractor());
+    EXPECT_EQ(Extractor().FState, jsJobFailed);
+    EXPECT_TRUE(Extractor().FHadErrors);
+    EXPECT_EQ(wavs.Count(), 0);
+    Extractor().FMiscParams = "";
+    Extractor().FSuccessExitCode = "X";
+    FinishAll(Extractor());
+    EXPECT_EQ(wavs.Count(), 0) << "the success code is taken once per batch";
+    EXPECT_EQ(LogOf(Extractor())[1], "() " + Fake() + " terminated with an exit code of 3.");
+}
+
+TEST_F(JobWindowTest, ADeathBySignalNeverSucceedsEvenWhenExitCodesAreNotJudged)
+{
+    AddJobs({"One"});
+    Extractor().FSuccessExitCode = "X";
+    Extractor().FMiscParams = "--signal " + std::to_string(SIGSEGV);
+    ASSERT_TRUE(Extractor().StartBatch());
+    FinishAll(Extractor());
+    EXPECT_TRUE(Extractor().FHadErrors);
+    EXPECT_EQ(wavs.Count(), 0) << "the file it wrote before its crash is no WAV to encode";
+}
+
+TEST_F(JobWindowTest, AFailedStartIsAFailedJobAndForgetsTheLastProcess)
+{
+    AddJobs({"One"});
+    ASSERT_TRUE(Extractor().StartBatch());
+    FinishAll(Extractor());
+    ASSERT_NE(Extractor().RunApp1->ProcessHandle(), 0u);
+    ASSERT_EQ(wavs.Count(), 1);
+
+    AddJobs({"Two"});
+    Extractor().FAppPath = "C:\\Missing\\ripper.exe";
+    Extractor().StatusMemo->Lines()->Clear();
+    EXPECT_FALSE(Extractor().StartBatch()) << "no job could start";
+    EXPECT_EQ(Extractor().RunApp1->ProcessHandle(), 0u) << "the last job's process is not judged again";
+    EXPECT_EQ(Extractor().RunApp1->ProcessId(), 0u);
+    EXPECT_EQ(Extractor().FState, jsAllDone) << "the batch is not left waiting";
+    EXPECT_TRUE(Extractor().FHadErrors);
+    EXPECT_EQ(wavs.Count(), 1);
+    EXPECT_EQ(LogOf(Extractor()), (Lines{"() Could not execute C:\\Missing\\ripper.exe...",
+                                         "() Could not execute C:\\Missing\\ripper.exe..."}));
+}
+
+TEST_F(JobWindowTest, AbortTrackEndsAWindowlessProgramAndGoesOnWithTheNext)
+{
+    AddJobs({"Long", "Short"});
+    Extractor().FMiscParams = "--delay 60000";
+    ASSERT_TRUE(Extractor().StartBatch());
+    const DWORD firstPid = Extractor().RunApp1->ProcessId();
+    Extractor().FMiscParams = "";
+    Extractor().KillTrkBtnClick(nullptr);
+    EXPECT_NE(Extractor().RunApp1->ProcessId(), firstPid) << "the next track started";
+    EXPECT_NE(::kill(static_cast<pid_t>(firstPid), 0), 0) << "the aborted program is gone";
+    FinishAll(Extractor());
+    ASSERT_EQ(wavs.Count(), 1);
+    EXPECT_EQ(TrackOfItem(wavs, 0), 2) << "the aborted track is never judged";
+    EXPECT_EQ(LogOf(Extractor())[1], "() User terminated the operation on track 1.");
+}
+
+TEST_F(JobWindowTest, AbortTrackOffersToDeleteThePartialFile)
+{
+    AddJobs({"Long"});
+    Extractor().FMiscParams = "--delay 60000";
+    ASSERT_TRUE(Extractor().StartBatch());
+    std::ofstream(Host("C:\\Music\\Band- Long.wav")) << "partial";
+    user.Answer("Error", "Termination left a corrupted file.\nDelete incomplete C:\\Music\\Band- Long.wav and reclaim "
+                         "hard drive space?", mrYes);
+    Extractor().KillTrkBtnClick(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Host("C:\\Music\\Band- Long.wav")));
+    EXPECT_EQ(Extractor().FState, jsAllDone);
+}
+
+TEST_F(JobWindowTest, AbortAllStopsTheProgramAndLeavesTheRest)
+{
+    AddJobs({"Long", "Never"});
+    Extractor().FMiscParams = "--delay 60000";
+    Extractor().FSuccessExitCode = "X";
+    ASSERT_TRUE(Extractor().StartBatch());
+    Extractor().KillAllBtnClick(nullptr);
+    EXPECT_EQ(Extractor().FState, jsAborted);
+    EXPECT_FALSE(Extractor().Timer1->Enabled());
+    EXPECT_EQ(Extractor().RunApp1->Outcome().status, TProcessStatus::Signalled) << "the windowless program ended";
+    clock.Advance(5000);
+    Pump();
+    EXPECT_EQ(Extractor().FState, jsAborted) << "no tick judges the terminated job";
+    EXPECT_EQ(wavs.Count(), 0) << "even when exit codes are not judged";
+    EXPECT_EQ(LogOf(Extractor()).back(), "() User terminated all remaining tracks.");
+}
+
+struct TCloseCase {
+    TModalResult answer;
+    bool closed;
+    bool programLeft;
+};
+
+TEST_F(JobWindowTest, ClosingWhileAProgramRunsAsksFirst)
+{
+    const TCloseCase cases[] = {{mrAbort, false, true}, {mrYes, true, false}, {mrNo, true, true}};
+    for (const TCloseCase& c : cases) {
+        Extractor().ToConvertLBox->Items()->Clear();
+        AddJobs({"Long"});
+        Extractor().FMiscParams = "--delay 60000";
+        Extractor().FSuccessExitCode = "X";
+        Extractor().Show();
+        ASSERT_TRUE(Extractor().StartBatch());
+        const HANDLE process = Extractor().RunApp1->ProcessHandle();
+        user.Answer("Confirm", "Would you like to terminate the plug-in currently running?", c.answer);
+        Extractor().Close();
+        EXPECT_EQ(!Extractor().Visible(), c.closed) << c.answer;
+        EXPECT_EQ(Extractor().ProgramActive(), c.programLeft) << c.answer;
+        EXPECT_EQ(Extractor().FState, c.closed ? jsAborted : jsRunning) << c.answer;
+        TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+        clock.Advance(1000);
+        Pump();
+        EXPECT_EQ(wavs.Count(), 0) << "a closed window's job is never a WAV made";
+    }
+}
+
+TEST_F(JobWindowTest, EncodesTheQueueDeletesWavsAndLogsEachStep)
+{
+    for (const char* name : {"C:\\Music\\A.wav", "C:\\Music\\B.wav"}) {
+        std::ofstream(Host(name)) << "wav";
+        AddTrackFile(wavs, name, wavs.Count() + 1);
+    }
+    Encoder().FDelWavs = true;
+    ASSERT_TRUE(Encoder().StartBatch());
+    FinishAll(Encoder());
+    EXPECT_EQ(wavs.Count(), 0);
+    ASSERT_EQ(mp3s.Count(), 2);
+    EXPECT_EQ(mp3s.Strings(1), "\"C:\\Music\\B.MP3\"");
+    EXPECT_EQ(TrackOfItem(mp3s, 1), 2);
+    EXPECT_TRUE(std::filesystem::exists(Host("C:\\Music\\A.MP3")));
+    EXPECT_FALSE(std::filesystem::exists(Host("C:\\Music\\A.wav")));
+    EXPECT_EQ(LogOf(Encoder()), (Lines{
+        "() Encoding \"C:\\Music\\A.wav\" using " + Fake() + " \"C:\\Music\\A.wav\" --out \"C:\\Music\\A.MP3\" ",
+        "()" + Fake() + " terminated with an exit code of 0.",
+        "[Deleted \"C:\\Music\\A.wav\"]",
+        "() Encoding \"C:\\Music\\B.wav\" using " + Fake() + " \"C:\\Music\\B.wav\" --out \"C:\\Music\\B.MP3\" ",
+        "()" + Fake() + " terminated with an exit code of 0.",
+        "[Deleted \"C:\\Music\\B.wav\"]",
+    }));
+}
+
+TEST_F(JobWindowTest, AWavThatCannotBeDeletedIsLoggedAndCountedAsAnError)
+{
+    AddTrackFile(wavs, "C:\\Music\\Gone.wav", 1);
+    Encoder().FDelWavs = true;
+    ASSERT_TRUE(Encoder().StartBatch());
+    FinishAll(Encoder());
+    EXPECT_EQ(mp3s.Count(), 1);
+    EXPECT_TRUE(Encoder().FHadErrors);
+    EXPECT_EQ(LogOf(Encoder()).back(),
+              "Unable to delete \"C:\\Music\\Gone.wav\", you will need to delete it yourself.");
+}
+
+TEST_F(JobWindowTest, AFailedEncodingKeepsTheWavAndTellsTheUser)
+{
+    std::ofstream(Host("C:\\Music\\A.wav")) << "wav";
+    AddTrackFile(wavs, "C:\\Music\\A.wav", 1);
+    Encoder().FDelWavs = true;
+    Encoder().FMiscParams = "--exit 1";
+    ASSERT_TRUE(Encoder().StartBatch());
+    FinishAll(Encoder());
+    EXPECT_EQ(mp3s.Count(), 0);
+    EXPECT_TRUE(std::filesystem::exists(Host("C:\\Music\\A.wav")));
+    EXPECT_TRUE(Encoder().FHadErrors);
+    EXPECT_EQ(LogOf(Encoder()).back(), "()     You will need to manually convert \"C:\\Music\\A.wav\".");
+}
+
+TEST_F(JobWindowTest, TheEncodersAbortAllHoldsForTheRestOfTheBatch)
+{
+    AddTrackFile(wavs, "C:\\Music\\A.wav", 1);
+    Encoder().FMiscParams = "--delay 60000";
+    ASSERT_TRUE(Encoder().StartBatch());
+    Encoder().KillAllBtnClick(nullptr);
+    EXPECT_EQ(Encoder().FState, jsAborted);
+    AddTrackFile(wavs, "C:\\Music\\B.wav", 2);
+    EXPECT_FALSE(Encoder().StartBatch()) << "a later queueing starts nothing";
+    EXPECT_EQ(Encoder().FState, jsAborted);
+    Encoder().BeginConversion();
+    Encoder().FMiscParams = "";
+    EXPECT_TRUE(Encoder().StartBatch()) << "a new batch starts again";
+    FinishAll(Encoder());
+}
+
+TEST_F(JobWindowTest, TheMp3GoesToItsFolderOrBesideTheWav)
+{
+    Encoder().FShortNames = true;
+    const std::string shortName = Encoder().DestFileName("\"C:\\Other\\A Long Song Name.wav\"", false);
+    EXPECT_EQ(shortName.find('"'), std::string::npos) << "a short name goes unquoted";
+    EXPECT_EQ(shortName.find(' '), std::string::npos) << shortName;
+    EXPECT_TRUE(std::filesystem::exists(Host("C:\\Music\\A Long Song Name.MP3")))
+        << "the file is made first, so that it has a short name";
+    Encoder().FShortNames = false;
+    EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", false), "\"C:\\Music\\Song.MP3\"");
+    Encoder().FDestDir = "";
+    EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", true), "\"C:\\Other\\Song.MP3\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
+{
+    const TPlacement stored{80, 60, 400, 300};
+    {
+        TIniFile ini(kVelmorinIni);
+        WritePlacement(ini, "CD2WAV", kWindowPlacement, stored, Screen->Width(), Screen->Height());
+        ini.WriteBool("CD2WAV", "Details", false);
+    }
+    Extractor().Show();
+    EXPECT_EQ(Extractor().Left(), 80);
+    EXPECT_EQ(Extractor().Top(), 60);
+    EXPECT_EQ(Extractor().Width(), 400);
+    EXPECT_FALSE(Extractor().MemoPane->Visible()) << "Details=0 hides the log";
+    const int32_t shrunk = Extractor().Height();
+    EXPECT_LT(shrunk, 300);
+
+    Extractor().FormActivate(nullptr);
+    Extractor().DetailsBtn->SetDown(true);
+    Extractor().DetailsBtnClick(nullptr);
+    EXPECT_TRUE(Extractor().MemoPane->Visible());
+    EXPECT_EQ(Extractor().Height(), 300) << "the log's height comes back";
+    Extractor().SetLeft(160);
+    TIniFile ini(kVelmorinIni);
+    const TPlacement written =
+        ReadPlacement(ini, "CD2WAV", kWindowPlacement, {}, Screen->Width(), Screen->Height());
+    EXPECT_EQ(written.Left, 160);
+    EXPECT_EQ(written.Height, 300);
+    EXPECT_TRUE(ini.ReadBool("CD2WAV", "Details", false));
+
+    Extractor().DetailsBtn->SetDown(false);
+    Extractor().DetailsBtnClick(nullptr);
+    EXPECT_EQ(ReadPlacement(ini, "CD2WAV", kWindowPlacement, {}, Screen->Width(), Screen->Height()).Height, 300)
+        << "the height is kept with the log, so the next start hides it only once";
+    EXPECT_EQ(ini.ReadString("WAV2MP3", "Left", "(none)"), "(none)") << "each window has its own section";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
+{
+    AddJobs({"Windowed"});
+    Extractor().FMiscParams = "--delay 60000";
+    desktop.BeforeListing = [this] {
+        if (desktop.windows.empty() && Extractor().RunApp1->ProcessId())
+            desktop.Add(99, Extractor().RunApp1->ProcessId(), "Ripper");
+    };
+    Extractor().SetBounds(100, 50, 300, 200);
+    Extractor().Show();
+    ASSERT_TRUE(Extractor().StartBatch());
+    ASSERT_EQ(Extractor().RunApp1->AppWindow(), 99u);
+    ASSERT_FALSE(desktop.docked.empty());
+    const int32_t below = Extractor().Top() + Extractor().Height();
+    EXPECT_EQ(desktop.docked.back(), (TFakeDesktop::TDocking{99, Extractor().Left(), below, Extractor().Width()}));
+
+    desktop.docked.clear();
+    Extractor().SetLeft(140);
+    ASSERT_FALSE(desktop.docked.empty()) << "a move docks it again";
+    EXPECT_EQ(desktop.docked.back().x, 140);
+
+    Extractor().SetWindowState(wsMinimized);
+    EXPECT_EQ(desktop.minimized, (std::vector<HWND>{99})) << "minimized with its job window";
+    Extractor().SetWindowState(wsNormal);
+
+    desktop.docked.clear();
+    Extractor().AutoDoc->SetChecked(false);
+    Extractor().SetLeft(180);
+    EXPECT_TRUE(desktop.docked.empty()) << "not with AutoDoc cleared";
+
+    const std::string question = "FakeConverter did not close on my Quit request.\nForce the app to terminate?";
+    user.Answer("Confirm", question, mrRetry).Answer("Confirm", question, mrYes);
+    Extractor().KillAllBtnClick(nullptr);
+    EXPECT_EQ(desktop.closeRequests, (std::vector<HWND>{99, 99})) << "its window was asked to close, twice";
+    EXPECT_EQ(Extractor().RunApp1->Outcome().status, TProcessStatus::Signalled) << "then forced";
+}
+
+}  // namespace
