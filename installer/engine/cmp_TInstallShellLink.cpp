@@ -1,12 +1,12 @@
 #include "installer/engine/cmp_TInstallShellLink.h"
 
 #include "installer/engine/cmp_TInstall.h"
+#include "installer/engine/cmp_TProgramManager.h"
 #include "installer/engine/cmp_TUninstallEXE.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Strings.h"
 #include "installer/engine/UninstallLog.h"
 #include "platform/classes/ClassBuilder.h"
-#include "platform/rtl/Charset.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
@@ -81,14 +81,6 @@ std::string OleErrorText(HRESULT Code)
     case 0: return "";
     default: return Format("System error %d", {static_cast<int32_t>(Code)});
     }
-}
-
-std::u16string Utf16Of(const std::string& Text)
-{
-    std::u16string wide;
-    for (const char c : Text.substr(0, MAX_PATH))
-        wide += static_cast<char16_t>(CodePointOf(static_cast<unsigned char>(c)));
-    return wide;
 }
 
 // The text after Scheme ("HTTP://") in Location, found without regard to case.
@@ -488,7 +480,7 @@ void TCustomInstallShellLink::SaveShellLink(const std::string& Target, const std
 {
     TShellLinkObject link;
     const std::string folder = RemoveBackslash(ExtractFilePath(Target));
-    const std::u16string file = Utf16Of(LinkFilePath());
+    const std::u16string file = AnsiToWide(LinkFilePath().substr(0, MAX_PATH));
     for (const HRESULT result :
          {link.SetPath(Target.c_str()), link.SetHotkey(hotKey_), link.SetArguments(Arguments.c_str()),
           link.SetWorkingDirectory(folder.c_str()), link.Save(file.c_str(), TRUE)}) {
@@ -503,7 +495,21 @@ void TCustomInstallShellLink::SaveShellLink(const std::string& Target, const std
 
 void TCustomInstallShellLink::CreateProgmanItem()
 {
-    throw CreateFmt<IEInstallShellLink>(kNotInstalled, {Name(), "Program Manager is not available"});
+    if (!DestDirType() || &DestDirType()->ClassType() != &TpsProgramMenu::StaticClass())
+        return;
+    const std::string group = Trim(ExtractFileName(RemoveBackslash(DestinationDirectory())));
+    if (group.empty())
+        throw CreateFmt<IEInstallShellLink>(kBlankLinkName, {Name()});
+    TProgramManager& manager = ProgramManager();
+    manager.CreateGroup(group);
+    const std::string item = ChangeFileExt(linkName_, "");
+    if (manager.FindItem(item) != -1)
+        manager.ReplaceItem(item);
+    std::string arguments;
+    ExpandMetaVariables(parameters_, this, arguments);
+    const std::string target = GetTargetPath();
+    manager.AddItem("\"" + target + "\" " + arguments, item, "",
+                    "\"" + RemoveBackslash(ExtractFilePath(target)) + "\"", 0, "");
 }
 
 void TCustomInstallShellLink::WriteUninstallLog(const std::string& Key)

@@ -153,7 +153,129 @@ DWORD WriteWhole(const std::string& Host, const std::vector<uint8_t>& Bytes)
     return 0;
 }
 
+// A bounded reader of little-endian fields.
+class TLinkReader {
+public:
+    explicit TLinkReader(const std::vector<uint8_t>& Bytes) : bytes_(Bytes) {}
+    bool Has(size_t Count) const { return at_ <= bytes_.size() && Count <= bytes_.size() - at_; }
+    size_t At() const { return at_; }
+    void Seek(size_t To) { at_ = To; }
+    bool Skip(size_t Count)
+    {
+        if (!Has(Count))
+            return false;
+        at_ += Count;
+        return true;
+    }
+    bool U16(uint32_t& Value)
+    {
+        if (!Has(2))
+            return false;
+        Value = bytes_[at_] | bytes_[at_ + 1] << 8;
+        at_ += 2;
+        return true;
+    }
+    bool U32(uint32_t& Value)
+    {
+        uint32_t low = 0, high = 0;
+        if (!Has(4) || !U16(low) || !U16(high))
+            return false;
+        Value = low | high << 16;
+        return true;
+    }
+    // A NUL-terminated text at Offset, cut to MAX_PATH.
+    bool ZeroTerminatedAt(size_t Offset, std::string& Text) const
+    {
+        Text.clear();
+        for (size_t i = Offset; i < bytes_.size(); ++i) {
+            if (bytes_[i] == 0)
+                return true;
+            if (Text.size() < MAX_PATH)
+                Text += static_cast<char>(bytes_[i]);
+        }
+        return false;
+    }
+    bool CountedString(bool Unicode, std::string& Text)
+    {
+        uint32_t count = 0;
+        if (!U16(count) || !Has(count * (Unicode ? 2u : 1u)))
+            return false;
+        Text.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t unit = bytes_[at_++];
+            if (Unicode)
+                unit |= bytes_[at_++] << 8;
+            if (Text.size() < MAX_PATH)
+                Text += Unicode ? Win1252Of(unit) : static_cast<char>(unit);
+        }
+        return true;
+    }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    size_t at_ = 0;
+};
+
+bool ReadHeader(TLinkReader& Reader, uint32_t& LinkFlags, TShellLinkData& Data)
+{
+    uint32_t size = 0, iconIndex = 0, show = 0, hotKey = 0;
+    if (!Reader.U32(size) || size != kHeaderSize || !Reader.Skip(16) || !Reader.U32(LinkFlags))
+        return false;
+    if (!Reader.Skip(4 + 24 + 4) || !Reader.U32(iconIndex) || !Reader.U32(show) || !Reader.U16(hotKey))
+        return false;
+    Data.IconIndex = static_cast<int32_t>(iconIndex);
+    Data.ShowCmd = static_cast<int32_t>(show);
+    Data.HotKey = static_cast<WORD>(hotKey);
+    return Reader.Skip(10);
+}
+
+bool ReadLinkInfo(TLinkReader& Reader, std::string& Path)
+{
+    const size_t start = Reader.At();
+    uint32_t size = 0, headerSize = 0, flags = 0, volumeOffset = 0, basePathOffset = 0;
+    if (!Reader.U32(size) || size < kLinkInfoHeaderSize || !Reader.Has(size - 4))
+        return false;
+    if (!Reader.U32(headerSize) || !Reader.U32(flags) || !Reader.U32(volumeOffset) || !Reader.U32(basePathOffset))
+        return false;
+    if ((flags & kVolumeIdAndLocalBasePath) &&
+        (basePathOffset >= size || !Reader.ZeroTerminatedAt(start + basePathOffset, Path)))
+        return false;
+    Reader.Seek(start + size);
+    return true;
+}
+
 } // namespace
+
+std::u16string AnsiToWide(const std::string& Text)
+{
+    std::u16string wide;
+    for (const char c : Text)
+        wide += static_cast<char16_t>(CodePointOf(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+bool ReadShellLink(const std::vector<uint8_t>& Bytes, TShellLinkData& Data)
+{
+    TLinkReader reader(Bytes);
+    uint32_t flags = 0;
+    Data = TShellLinkData{};
+    if (!ReadHeader(reader, flags, Data))
+        return false;
+    uint32_t idListSize = 0;
+    if ((flags & 0x1) && (!reader.U16(idListSize) || !reader.Skip(idListSize)))
+        return false;
+    if ((flags & SLDF_HAS_LINK_INFO) && !ReadLinkInfo(reader, Data.Path))
+        return false;
+    const bool unicode = flags & SLDF_UNICODE;
+    std::string ignored;
+    if ((flags & 0x4) && !reader.CountedString(unicode, ignored))
+        return false;
+    if ((flags & 0x8) && !reader.CountedString(unicode, ignored))
+        return false;
+    return (!(flags & SLDF_HAS_WORKINGDIR) || reader.CountedString(unicode, Data.WorkingDirectory)) &&
+           (!(flags & SLDF_HAS_ARGS) || reader.CountedString(unicode, Data.Arguments)) &&
+           (!(flags & SLDF_HAS_ICONLOCATION) || reader.CountedString(unicode, Data.IconLocation));
+}
 
 HRESULT TShellLinkObject::SetPath(const char* File)
 {

@@ -66,6 +66,13 @@ private:
     std::string curFile_;
 };
 
+// Windows-1252 text as UTF-16, as MultiByteToWideChar gives it for Save.
+std::u16string AnsiToWide(const std::string& Text);
+
+// The fields of a link file's bytes; false for bytes that are no link or
+// whose sizes and offsets do not lie inside them. Texts are cut to MAX_PATH.
+bool ReadShellLink(const std::vector<uint8_t>& Bytes, TShellLinkData& Data);
+
 // The bytes of a link file for Data, the target's volume and file facts read
 // from the machine when it exists.
 std::vector<uint8_t> ShellLinkBytes(const TShellLinkData& Data);
