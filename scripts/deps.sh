@@ -11,7 +11,7 @@ packages=(
   python3 python3-pefile binutils-mingw-w64-x86-64
   libx11-dev libxtst-dev xvfb xdotool
   tinyproxy curl libasound2-dev
-  liblnk-utils
+  liblnk-utils libcurl4-openssl-dev python3-pyftpdlib
 )
 
 missing=()
