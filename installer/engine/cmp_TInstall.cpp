@@ -2,6 +2,8 @@
 
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TPathKinds.h"
+#include "installer/engine/DistributionBuild.h"
+#include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
@@ -418,14 +420,32 @@ void TCustomInstall::Dispatch()
     }
 }
 
-void TCustomInstall::Build(const std::string&)
+void TCustomInstall::ShowAndTerminate(const std::function<void()>& Work)
 {
-    throw IEInstall("This program cannot build a distribution");
+    try {
+        Work();
+    } catch (const Exception& E) {
+        if (!Application)
+            throw;
+        Application->MessageBox(E.Message(), "", 0);
+    }
+    if (Application)
+        Application->Terminate();
 }
 
-void TCustomInstall::TransferToFloppies(const std::string&)
+void TCustomInstall::Build(const std::string&)
 {
-    throw IEInstall("This program cannot transfer an installation to floppies");
+    ShowAndTerminate([this] { BuildDistribution(*this, ProgramPath(), BuildFolderFromBuildInfo(ProgramPath()), true); });
+}
+
+void TCustomInstall::TransferToFloppies(const std::string& Drive)
+{
+    ShowAndTerminate([this, &Drive] {
+        if (!HasSwitch('E'))
+            throw IEInstall("Sorry... You can only transfer this installation to floppies through the self-extracting "
+                            "file. Usage example: setup.exe *TODISK");
+        TransferSetupToFloppies(*this, ArchivePath(), Drive);
+    });
 }
 
 void TCustomInstall::MainFormShow(TObject* Sender)

@@ -117,6 +117,8 @@ protected:
     // "-b" and "-f": the distribution build and the transfer to floppies.
     virtual void Build(const std::string& BuildInfo);
     virtual void TransferToFloppies(const std::string& Drive);
+    // Runs Work; a failure is shown in a message box; then the program ends.
+    void ShowAndTerminate(const std::function<void()>& Work);
 
 private:
     void ChooseMainForm();

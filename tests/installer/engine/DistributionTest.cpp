@@ -1,6 +1,11 @@
+#include "ArchiveFixture.h"
 #include "InstallRig.h"
 
+#include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/DistributionBuild.h"
+#include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/NetFileList.h"
+#include "installer/engine/routines_Registry.h"
 #include "installer/engine/SelfExtractProgram.h"
 #include "platform/rtl/FileRoutines.h"
 
@@ -70,6 +75,178 @@ TEST_F(SelfExtractTest, AFailedBuildLeavesTheOldProgram)
     }
     EXPECT_EQ(rig.Read("C:\\BUILD\\setup.exe"), "OLD");
     EXPECT_FALSE(FileExists("C:\\BUILD\\setup.exe.tmp"));
+}
+
+// An install of two files, the installer program, a pre-setup file and the
+// installer library with its loader.
+struct TBuildRig {
+    TBuildRig()
+    {
+        rig.BuildArchive({{"app.exe", std::string(30000, 'a')}, {"readme.txt", "read me"}});
+        rig.AddFile("app.exe", 1);
+        rig.AddFile("readme.txt", 2);
+        rig.Write("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
+        rig.Write("C:\\TOOLS\\wininet.dll", "PRESETUP");
+        rig.Install()->PresetupFiles()->Add("C:\\TOOLS\\wininet.dll");
+        rig.Write("C:\\LIB\\H32V35.TXT", "");
+        rig.Write("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
+        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\NOWHERE;C:\\LIB");
+    }
+
+    static std::vector<std::string> Stored(const std::string& Archive, int32_t Offset = 0)
+    {
+        THrvcCompress archive(nullptr);
+        archive.SetCompressedFile(Archive);
+        archive.SetOffset(Offset);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < archive.FileCount(); ++i)
+            names.push_back(archive.GetFileStats(i).FileName);
+        return names;
+    }
+
+    TInstallRig rig;
+};
+
+TEST(DistributionBuild, StandAloneBuildHoldsEveryPartWhereTheTrailerSays)
+{
+    TBuildRig build;
+    TInstallRig& rig = build.rig;
+    TCustomPathSpecifier* archiveType = rig.Install()->ArchiveFileType();
+    BuildDistribution(*rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
+    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\setup.1"),
+              (std::vector<std::string>{"C:\\TOOLS\\Fendrel32.exe", "C:\\TOOLS\\wininet.dll"}));
+    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\files.1"), (std::vector<std::string>{"C:\\SRC\\app.exe", "C:\\SRC\\readme.txt"}));
+    const std::string program = rig.Read("C:\\OUT\\setup.exe");
+    const TSelfExtractTrailer trailer = ReadSelfExtractTrailer("C:\\OUT\\setup.exe");
+    EXPECT_EQ(program.substr(0, trailer.SetupFirst), "LOADER");
+    EXPECT_EQ(program.substr(trailer.SetupFirst, trailer.SetupLast - trailer.SetupFirst + 1),
+              rig.Read("C:\\OUT\\setup.1"));
+    EXPECT_EQ(program.substr(trailer.FilesFirst, trailer.FilesLast - trailer.FilesFirst + 1),
+              rig.Read("C:\\OUT\\files.1"));
+    EXPECT_EQ(static_cast<size_t>(trailer.FilesLast) + 1 + 56, program.size());
+    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\setup.exe", trailer.FilesFirst).size(), 2u) << "the copy reads as the archive";
+    EXPECT_EQ(rig.Install()->ArchiveFileType(), archiveType) << "the install's archive comes back";
+    EXPECT_EQ(rig.Install()->ArchiveFile(), "");
+}
+
+TEST(DistributionBuild, FailuresNameTheirCauseAndPutThePropertiesBack)
+{
+    struct TCase {
+        const char* What;
+        std::function<void()> Break;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"no library", [] { RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\NOWHERE"); },
+         "The registry entry of the installer library's folder (HKEY_LOCAL_MACHINE\\SOFTWARE\\Harvicor\\Library, "
+         "SearchPath) is missing or points to an invalid folder"},
+        {"no loader", [] { DeleteFile("C:\\LIB\\HarvicorLoadProgram.exe"); },
+         "The loader program C:\\LIB\\HarvicorLoadProgram.exe was not found"},
+        {"no installer", [] { DeleteFile("C:\\TOOLS\\Fendrel32.exe"); },
+         "TInstall: Cannot find the executable file C:\\TOOLS\\Fendrel32.exe"},
+        {"a source gone", [] { DeleteFile("C:\\SRC\\readme.txt"); }, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TBuildRig fresh;
+        c.Break();
+        try {
+            BuildDistribution(*fresh.rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& E) {
+            if (c.Message) {
+                EXPECT_EQ(E.Message(), c.Message);
+            }
+        }
+        EXPECT_EQ(fresh.rig.Install()->ArchiveFile(), "");
+        EXPECT_NE(fresh.rig.Install()->ArchiveFileType(), nullptr);
+    }
+}
+
+TEST(DistributionBuild, AStandAloneBuildNeedsTheLoadingProgram)
+{
+    TBuildRig build;
+    build.rig.Install()->SetUseLoadingProgram(false);
+    try {
+        BuildDistribution(*build.rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
+        FAIL() << "no exception";
+    } catch (const IEInstall& E) {
+        EXPECT_EQ(E.Message(), "Cannot build a stand alone executable if the UseLoadingProgram property of the "
+                               "TInstall is set to False");
+    }
+    BuildDistribution(*build.rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", false);
+    EXPECT_EQ(build.rig.Read("C:\\OUT\\Fendrel32.exe"), "INSTALLER");
+    EXPECT_TRUE(FileExists("C:\\OUT\\files.1"));
+}
+
+// A stand-alone setup whose files do not fit one 40,000-byte "floppy".
+struct TFloppyRig : TBuildRig {
+    TFloppyRig()
+    {
+        std::string noise(60000, '\0');
+        uint32_t seed = 7;
+        for (char& c : noise)
+            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+        rig.Write("C:\\SRC\\app.exe", noise);
+        BuildDistribution(*rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
+        ForceDirectories("C:\\FLOPPY");
+    }
+
+    // The user takes the disk out (it becomes C:\\DISK<Out>) and puts disk
+    // Number in: an empty one, or the first one again for the table.
+    void InsertWhenAsked(int32_t Out, int32_t Number)
+    {
+        const std::string prompt = "Please insert disk " + std::to_string(Number);
+        rig.User().Work("Confirm", prompt, [this, Out, Number](TCustomForm& Form) {
+            std::filesystem::rename(rig.Host("C:\\FLOPPY"), rig.Host("C:\\DISK" + std::to_string(Out)));
+            if (Number == 1)
+                std::filesystem::rename(rig.Host("C:\\DISK1"), rig.Host("C:\\FLOPPY"));
+            else
+                ForceDirectories("C:\\FLOPPY");
+            TScriptedUser::ClickControl(Form, "OK");
+        });
+    }
+};
+
+TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
+{
+    TFloppyRig floppy;
+    floppy.InsertWhenAsked(1, 2);
+    floppy.InsertWhenAsked(2, 1);
+    {
+        TFileSizeLimit disk(40000);
+        TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
+    }
+    TInstallRig& rig = floppy.rig;
+    EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.exe"), "LOADER");
+    EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.1"), rig.Read("C:\\OUT\\setup.1"));
+    EXPECT_TRUE(FileExists("C:\\FLOPPY\\files.1"));
+    EXPECT_TRUE(FileExists("C:\\DISK2\\files.2"));
+}
+
+TEST(FloppyTransfer, CancelAtAPromptEndsTheTransfer)
+{
+    TFloppyRig floppy;
+    floppy.rig.User().Answer("Confirm", "Please insert disk 2", mrCancel);
+    TFileSizeLimit disk(40000);
+    try {
+        TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
+        FAIL() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_NE(E.Message().find("Aborted by user"), std::string::npos) << E.Message();
+    }
+}
+
+TEST(FloppyTransfer, ASetupThatDoesNotFitTheFirstDiskSaysSo)
+{
+    TFloppyRig floppy;
+    TFileSizeLimit disk(100);
+    try {
+        TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
+        FAIL() << "no exception";
+    } catch (const IEInstall& E) {
+        EXPECT_EQ(E.Message(), "Cannot create setup.1 on the A drive. Probably not enough room");
+    }
 }
 
 TEST(NetFileList, RecordsCutTheirNamesAndVersions)
