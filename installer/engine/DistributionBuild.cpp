@@ -19,14 +19,12 @@ constexpr int32_t kHKLM = 4;
 const char* const kLibraryKey = "\\SOFTWARE\\Harvicor\\Library";
 const char* const kLoaderName = "HarvicorLoadProgram.exe";
 
-void CompressInto(const std::string& Archive, const std::string& Source, bool Append, int32_t FileId)
+void CompressInto(THrvcCompress& Archive, const std::string& Source, bool Append, int32_t FileId)
 {
-    THrvcCompress archive(nullptr);
-    archive.SetCompressedFile(Archive);
     TStringList files;
     files.Add(Source);
-    archive.SetFilesToProcess(&files);
-    archive.Compress(Append, FileId);
+    Archive.SetFilesToProcess(&files);
+    Archive.Compress(Append, FileId);
 }
 
 void BuildSetupArchive(TCustomInstall& Install, const std::string& Program, const std::string& Folder)
@@ -35,7 +33,8 @@ void BuildSetupArchive(TCustomInstall& Install, const std::string& Program, cons
         throw IEInstall("Cannot create setup file. Executable is blank");
     if (!FileExists(Program))
         throw CreateFmt<IEInstall>("TInstall: Cannot find the executable file %s", {Program});
-    const std::string archive = AddBackslash(Folder) + "setup.1";
+    THrvcCompress archive(nullptr);
+    archive.SetCompressedFile(AddBackslash(Folder) + "setup.1");
     try {
         CompressInto(archive, Program, false, 0);
         for (int32_t i = 0; i < Install.PresetupFiles()->Count(); ++i)
@@ -81,8 +80,10 @@ void CompressTree(TCustomInstall& Install, const std::string& Archive)
     std::vector<TCustomInstallFile*> files;
     CollectFiles(Install, files);
     DeleteFile(Archive);
+    THrvcCompress archive(nullptr);
+    archive.SetCompressedFile(Archive);
     for (size_t i = 0; i < files.size(); ++i)
-        CompressInto(Archive, AddBackslash(files[i]->IncludeFromDir()) + files[i]->FileName(), i > 0,
+        CompressInto(archive, AddBackslash(files[i]->IncludeFromDir()) + files[i]->FileName(), i > 0,
                      files[i]->UniqueID());
 }
 

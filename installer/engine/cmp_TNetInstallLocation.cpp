@@ -9,11 +9,14 @@
 #include "platform/win/kernel/LastError.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 
 namespace {
 
 constexpr DWORD kBlockSize = 8192;
+// Blocks are gathered up to this size before they go to the local file.
+constexpr size_t kWriteGather = 256 << 10;
 // WinINet's request flags: reload, keep the connection, write no cache.
 constexpr DWORD kRequestFlags = 0xA4000000u;
 
@@ -71,6 +74,40 @@ E NetError(const std::string& Format_, std::initializer_list<TVarRec> Arguments)
     const std::string host = CurrentNetLocation() ? CurrentNetLocation()->LoginInformation()->Hostname() : "";
     return E(Format("%s. Error message %s. Server %s. Response from server %s", {text, error, host, ServerResponse()}));
 }
+
+// The local file of a download, written in large pieces; whatever was
+// handed to it is in the file when it goes, also after an abort or a failure.
+class TLocalFileWriter {
+public:
+    TLocalFileWriter(const std::string& FileName, std::string Failure)
+        : stream_(FileName, fmCreate), failure_(std::move(Failure))
+    {
+    }
+    ~TLocalFileWriter() noexcept(false) { Flush(); }
+    TLocalFileWriter(const TLocalFileWriter&) = delete;
+    TLocalFileWriter& operator=(const TLocalFileWriter&) = delete;
+
+    void Write(const char* Data, size_t Size)
+    {
+        pending_.append(Data, Size);
+        if (pending_.size() >= kWriteGather)
+            Flush();
+    }
+
+    void Flush()
+    {
+        const auto size = static_cast<int32_t>(pending_.size());
+        const bool whole = stream_.Write(pending_.data(), size) == size;
+        pending_.clear();
+        if (!whole && std::uncaught_exceptions() == 0)
+            throw ENIL_WriteDestFile(failure_);
+    }
+
+private:
+    TFileStream stream_;
+    std::string failure_;
+    std::string pending_;
+};
 
 std::string ObjectName(const std::string& Directory, const std::string& File)
 {
@@ -272,7 +309,7 @@ int32_t TCustomNetInstallLocation::RemoteSize(HINTERNET File)
 // aborted.
 bool TCustomNetInstallLocation::Transfer(HINTERNET File, int32_t FileSize)
 {
-    TFileStream local(localFile_, fmCreate);
+    TLocalFileWriter local(localFile_, Format("%s could not write to the local dest file %s", {Name(), localFile_}));
     char block[kBlockSize];
     int32_t total = 0;
     for (;;) {
@@ -290,8 +327,7 @@ bool TCustomNetInstallLocation::Transfer(HINTERNET File, int32_t FileSize)
             Application->ProcessMessages();
         if (DownloadAborted())
             return false;
-        if (local.Write(block, static_cast<int32_t>(read)) != static_cast<int32_t>(read))
-            throw ENIL_WriteDestFile(Format("%s could not write to the local dest file %s", {Name(), localFile_}));
+        local.Write(block, read);
     }
     if (total == 0)
         throw NetError<ENIL_FileNotFound>("Could not find the file %s on the server", {remoteFile_});

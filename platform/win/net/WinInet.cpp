@@ -20,6 +20,8 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kStallSeconds = 60;
 constexpr int kPollMilliseconds = 100;
+// libcurl's receive buffer: large blocks mean few callbacks on a fast link.
+constexpr long kReceiveBuffer = 256 << 10;
 
 struct TSession {
     std::string Agent;
@@ -154,6 +156,7 @@ void CommonOptions(CURL* Easy, const std::string& Url)
     curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(Easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(Easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
 }
 
 std::string Escaped(const std::string& Text)

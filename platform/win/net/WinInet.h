@@ -37,7 +37,7 @@ constexpr DWORD ERROR_FTP_TRANSFER_IN_PROGRESS = 12110;
 constexpr DWORD ERROR_HTTP_HEADER_NOT_FOUND = 12150;
 
 // Bytes a transfer may hold that the caller has not read yet.
-constexpr uint32_t kInternetBufferLimit = 65536;
+constexpr uint32_t kInternetBufferLimit = 1 << 20;
 
 HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy, const char* proxyBypass,
                         DWORD flags);
