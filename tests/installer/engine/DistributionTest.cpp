@@ -179,6 +179,28 @@ TEST(DistributionBuild, AStandAloneBuildNeedsTheLoadingProgram)
     EXPECT_TRUE(FileExists("C:\\OUT\\files.1"));
 }
 
+TEST(DistributionBuild, BuildInfoNamesTheFolderOnItsFirstLine)
+{
+    TInstallRig rig;
+    const std::string program = "C:\\TOOLS\\Fendrel32.exe";
+    try {
+        BuildFolderFromBuildInfo(program);
+        FAIL() << "no exception";
+    } catch (const IEInstall& E) {
+        EXPECT_EQ(E.Message(), "Need to have a BUILD.INF file in this directory with the first line specifying the "
+                               "build directory");
+    }
+    rig.Write("C:\\TOOLS\\BUILD.INF", "");
+    try {
+        BuildFolderFromBuildInfo(program);
+        FAIL() << "no exception";
+    } catch (const IEInstall& E) {
+        EXPECT_EQ(E.Message(), "Must be 1 line in BUILD.INF. This line should specify the build directory");
+    }
+    rig.Write("C:\\TOOLS\\BUILD.INF", "C:\\My Build\r\nC:\\Other\r\n");
+    EXPECT_EQ(BuildFolderFromBuildInfo(program), "C:\\My Build");
+}
+
 // A stand-alone setup whose files do not fit one 40,000-byte "floppy".
 struct TFloppyRig : TBuildRig {
     TFloppyRig()
