@@ -1,5 +1,16 @@
 #include "installer/engine/NetFileList.h"
 
+#include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/AtomicFile.h"
+#include "platform/win/kernel/FileOperations.h"
+#include "platform/win/kernel/SystemInfo.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -7,6 +18,9 @@ namespace {
 constexpr size_t kCountSize = 4;
 constexpr size_t kNameField = 40;
 constexpr size_t kVersionField = 20;
+// A list of every file id's record is far smaller than this.
+constexpr size_t kMaxListSize = 4 << 20;
+const char* const kListName = "filelist.lst";
 
 void PutBytes(std::string& Out, const void* Data, size_t Size)
 {
@@ -75,4 +89,25 @@ std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std
         records[i].Version = FieldAt(Bytes, at + 12 + kNameField, kVersionField);
     }
     return records;
+}
+
+void ReadRemoteFileList(TCustomNetInstallLocation& Location)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    char temporary[MAX_PATH] = {};
+    if (!GetTempFileNameA(folder, "VLN", 0, temporary))
+        throw CreateFmt<IENetFileList>("Cannot read the remote list of files: %s", {kListName});
+    ScopeGuard remove([&temporary] { DeleteFile(temporary); });
+    Location.Download(kListName, temporary);
+    std::string bytes;
+    if (ReadWholeFile(HostPathOf(temporary), kMaxListSize, bytes) != 0)
+        throw CreateFmt<IENetFileList>("Cannot read the remote list of files: %s", {kListName});
+    for (const TNetFileRecord& record : ParseNetFileList(bytes, kListName)) {
+        const auto& files = InstallFiles();
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&record](TCustomInstallFile* F) { return SameText(F->Name(), record.Name); });
+        if (file != files.end())
+            (*file)->TakeRemoteInfo(record.Size, record.Date, record.Version);
+    }
 }

@@ -31,3 +31,9 @@ std::string NetFileListBytes(const std::vector<TNetFileRecord>& Records);
 // anything is read; a short count or record raises IENetFileList "Cannot read
 // the remote list of files: %s" with Source.
 std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std::string& Source);
+
+class TCustomNetInstallLocation;
+// Fetches "filelist.lst" through Location into a temporary file (deleted
+// again however it ends) and gives each record's size, date and version to
+// the first file component of that name (without regard to case).
+void ReadRemoteFileList(TCustomNetInstallLocation& Location);

@@ -1,9 +1,11 @@
 #include "installer/engine/cmp_TInstall.h"
 
 #include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/cmp_TPathKinds.h"
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/FloppyTransfer.h"
+#include "installer/engine/NetFileList.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
@@ -275,6 +277,28 @@ TCustomInstall::~TCustomInstall()
         WinExec(batchFile_.c_str(), SW_HIDE);
 }
 
+const TEnumType& DistributeTypeType()
+{
+    static const TEnumType Type("TDistributeType", {"dtTraditional", "dtWeb", "dtTraditionalNet"});
+    return Type;
+}
+
+void TCustomInstall::SetNetLocation(TCustomNetInstallLocation* Value)
+{
+    if (netLocation_)
+        netLocation_->RemoveFreeNotification(this);
+    netLocation_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TCustomInstall::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TFileContainer::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == netLocation_)
+        netLocation_ = nullptr;
+}
+
 const TMetaClass& TCustomInstall::StaticClass()
 {
     static const TMetaClass Class =
@@ -290,6 +314,10 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Boolean("RunAutomatic", &TCustomInstall::RunAutomatic, &TCustomInstall::SetRunAutomatic).Default(true)
             .Boolean("UseLoadingProgram", &TCustomInstall::UseLoadingProgram, &TCustomInstall::SetUseLoadingProgram)
             .Default(true)
+            .Enum("DistributeType", DistributeTypeType(), &TCustomInstall::DistributeType,
+                  &TCustomInstall::SetDistributeType)
+            .Default(dtTraditional)
+            .Component("NetLocation", &TCustomInstall::NetLocation, &TCustomInstall::SetNetLocation)
             .Event("OnAfterInitialized", &TCustomInstall::OnAfterInitialized)
             .Event("OnBeforeReadArchiveInfo", &TCustomInstall::OnBeforeReadArchiveInfo)
             .Event("OnAfterReadArchiveInfo", &TCustomInstall::OnAfterReadArchiveInfo)
@@ -494,6 +522,11 @@ void TCustomInstall::ReadArchiveInformation()
     PushStatus("Reading file information...");
     ReadArchiveInfo();
     PopStatus();
+    if (distributeType_ != dtTraditional) {
+        if (!netLocation_)
+            throw IEInstall("Cannot read the remote list of files without a NetLocation");
+        ReadRemoteFileList(*netLocation_);
+    }
     if (OnAfterReadArchiveInfo)
         OnAfterReadArchiveInfo(this);
     Broadcast(this, ncAfterReadArchiveInfo, nullptr);

@@ -396,6 +396,13 @@ std::string TCustomInstallFile::DestinationPath()
     return DestinationDirectory() + "\\" + destName_;
 }
 
+void TCustomInstallFile::TakeRemoteInfo(int32_t Size, TDateTime Date, const std::string& Version)
+{
+    size_ = Size;
+    date_ = Date;
+    version_ = Version;
+}
+
 void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
 {
     const int32_t index = Archive.IndexOfId(uniqueId_);

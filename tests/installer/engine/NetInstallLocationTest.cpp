@@ -1,6 +1,7 @@
 #include "InstallRig.h"
 
 #include "installer/engine/cmp_TNetInstallLocation.h"
+#include "installer/engine/NetFileList.h"
 #include "platform/rtl/FileRoutines.h"
 #include "tools/HttpTestServer/HttpRequestReader.h"
 
@@ -212,6 +213,27 @@ TEST_F(NetLocationTest, CancelKeepsThePartialFileAndReportsIt)
     const std::string partial = rig.Read(local);
     EXPECT_GT(partial.size(), 0u);
     EXPECT_LT(partial.size(), body.size());
+}
+
+TEST_F(NetLocationTest, TheRemoteFileListGivesTheFilesTheirFacts)
+{
+    TInstallFile* first = rig.AddFile("app.exe", 1);
+    TInstallFile* second = rig.AddFile("readme.txt", 2);
+    const std::string list = NetFileListBytes({{1234, 45000.5, "FILE1", "2.0.0.0"}, {9, 1, "Unknown", "x"}});
+    THttpScript server({{Reply("200 OK", list)}, {Reply("200 OK", list.substr(0, 40))}});
+    TNetInstallLocation* location = Location(ipHTTP, server.Host(), "dist");
+    ReadRemoteFileList(*location);
+    EXPECT_EQ(first->ArchiveSize(), 1234);
+    EXPECT_EQ(first->ArchiveDate(), 45000.5);
+    EXPECT_EQ(first->ArchiveVersion(), "2.0.0.0");
+    EXPECT_EQ(second->ArchiveSize(), 0);
+    EXPECT_EQ(server.Requests[0].substr(0, 26), "GET /dist/filelist.lst HTT");
+    try {
+        ReadRemoteFileList(*location);
+        FAIL() << "no exception";
+    } catch (const IENetFileList& E) {
+        EXPECT_EQ(E.Message(), "Cannot read the remote list of files: filelist.lst");
+    }
 }
 
 // Debian's FTP server (python3-pyftpdlib) on the loopback interface with one
