@@ -131,4 +131,35 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     EXPECT_FALSE(registry.KeyExists(key));
 }
 
+TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
+{
+    TTemporaryMachine machine;
+    SetCurrentDir("C:\\");
+    WriteFile("C:\\SRC\\app.exe", "the product");
+    WriteFile("C:\\SRC\\uninstall.exe", "the uninstaller");
+    WriteFile("C:\\TOOLS\\Fendrel32.exe", HostBytes(PRODUCT_INSTALLER));
+    chmod(HostPathOf("C:\\TOOLS\\Fendrel32.exe").c_str(), 0755);
+    WriteFile("C:\\TOOLS\\BUILD.INF", "C:\\OUT\r\n");
+    WriteFile("C:\\LIB\\H32V35.TXT", "");
+    WriteFile("C:\\LIB\\HarvicorLoadProgram.exe", HostBytes(LOADER_PROGRAM));
+    RegWriteString(kHKLM, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+
+    std::string command = "C:\\TOOLS\\Fendrel32.exe -b";
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\", nullptr,
+                               &started));
+    WaitForSingleObject(started.hProcess, 120000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+
+    const TSelfExtractTrailer trailer = ReadSelfExtractTrailer("C:\\OUT\\setup.exe");
+    const std::string program = HostBytes(HostPathOf("C:\\OUT\\setup.exe"));
+    EXPECT_EQ(program.substr(0, trailer.SetupFirst), HostBytes(LOADER_PROGRAM));
+    THrvcCompress files(nullptr);
+    files.SetCompressedFile("C:\\OUT\\files.1");
+    ASSERT_EQ(files.FileCount(), 2);
+    EXPECT_EQ(files.GetFileStats(0).FileName, "C:\\SRC\\app.exe");
+    EXPECT_EQ(files.GetFileStats(1).FileName, "C:\\SRC\\uninstall.exe");
+}
+
 } // namespace
