@@ -217,6 +217,24 @@ TEST_F(ShellLinkTest, UrlLinksAreInternetShortcutsWhateverTheMethod)
     EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), path);
 }
 
+TEST(ShellLinkKinds, AutoDetectMakesShellLinksOnBothMachineKinds)
+{
+    for (const char* platform : {"Windows 95", "Windows NT"}) {
+        SCOPED_TRACE(platform);
+        TInstallRig rig(platform);
+        rig.BuildArchive({{"app.exe", "program"}});
+        TInstallFile* app = rig.AddFile("app.exe", 1);
+        auto* link = new TInstallShellLink(rig.Form());
+        link->SetObjectLink(app);
+        link->SetDestDirType(StandardPathSpecifiers().SpecifierOfClass(TpsProgramMenu::StaticClass()));
+        link->SetDestDir("\\Tools");
+        rig.Install()->Execute();
+        const std::string path = kPrograms + "\\Tools\\app.lnk";
+        ASSERT_TRUE(FileExists(path));
+        EXPECT_EQ(LnkField(LnkInfo(rig.Host(path)), "Local path"), TInstallRig::Destination("app.exe"));
+    }
+}
+
 TEST_F(ShellLinkTest, BlankLinkNameIsRefused)
 {
     MainGroup();
