@@ -2,6 +2,7 @@
 
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/engine/cmp_TUninstallEXE.h"
+#include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/ProfileApi.h"
 
@@ -233,6 +234,21 @@ TEST(ShellLinkKinds, AutoDetectMakesShellLinksOnBothMachineKinds)
         ASSERT_TRUE(FileExists(path));
         EXPECT_EQ(LnkField(LnkInfo(rig.Host(path)), "Local path"), TInstallRig::Destination("app.exe"));
     }
+}
+
+TEST_F(ShellLinkTest, LinkLogTriesTheNumberedKeysAndThenRaises)
+{
+    MainGroup();
+    auto* link = new TInstallMainLink(rig.Form());
+    link->SetLinkName("home.url");
+    link->SetObjectLocation("http://www.example.com/");
+    // Damaged logs: every "Entries" up to "Files15" is no number.
+    for (int32_t attempt = 0; attempt < 16; ++attempt)
+        RegWriteString(4, kUninstall + "\\Files" + (attempt ? std::to_string(attempt) : ""), "Entries", "x");
+    link->Run();
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files16", "File1"), kPrograms + "\\Velmorin\\home.url");
+    RegWriteString(4, kUninstall + "\\Files16", "Entries", "x");
+    EXPECT_THROW(link->Run(), IEInstallShellLink);
 }
 
 TEST_F(ShellLinkTest, BlankLinkNameIsRefused)
