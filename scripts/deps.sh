@@ -15,6 +15,7 @@ packages=(
   libx11-dev libxtst-dev xvfb xdotool
   tinyproxy curl libasound2-dev
   lame cdparanoia python3-mutagen x11-utils libxres-dev
+  liblnk-utils libcurl4-openssl-dev python3-pyftpdlib
 )
 
 stamp=

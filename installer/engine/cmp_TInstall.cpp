@@ -1,7 +1,11 @@
 #include "installer/engine/cmp_TInstall.h"
 
 #include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
+#include "installer/engine/DistributionBuild.h"
+#include "installer/engine/FloppyTransfer.h"
+#include "installer/engine/NetFileList.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
@@ -273,6 +277,28 @@ TCustomInstall::~TCustomInstall()
         WinExec(batchFile_.c_str(), SW_HIDE);
 }
 
+const TEnumType& DistributeTypeType()
+{
+    static const TEnumType Type("TDistributeType", {"dtTraditional", "dtWeb", "dtTraditionalNet"});
+    return Type;
+}
+
+void TCustomInstall::SetNetLocation(TCustomNetInstallLocation* Value)
+{
+    if (netLocation_)
+        netLocation_->RemoveFreeNotification(this);
+    netLocation_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TCustomInstall::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TFileContainer::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == netLocation_)
+        netLocation_ = nullptr;
+}
+
 const TMetaClass& TCustomInstall::StaticClass()
 {
     static const TMetaClass Class =
@@ -288,6 +314,10 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Boolean("RunAutomatic", &TCustomInstall::RunAutomatic, &TCustomInstall::SetRunAutomatic).Default(true)
             .Boolean("UseLoadingProgram", &TCustomInstall::UseLoadingProgram, &TCustomInstall::SetUseLoadingProgram)
             .Default(true)
+            .Enum("DistributeType", DistributeTypeType(), &TCustomInstall::DistributeType,
+                  &TCustomInstall::SetDistributeType)
+            .Default(dtTraditional)
+            .Component("NetLocation", &TCustomInstall::NetLocation, &TCustomInstall::SetNetLocation)
             .Event("OnAfterInitialized", &TCustomInstall::OnAfterInitialized)
             .Event("OnBeforeReadArchiveInfo", &TCustomInstall::OnBeforeReadArchiveInfo)
             .Event("OnAfterReadArchiveInfo", &TCustomInstall::OnAfterReadArchiveInfo)
@@ -418,14 +448,32 @@ void TCustomInstall::Dispatch()
     }
 }
 
-void TCustomInstall::Build(const std::string&)
+void TCustomInstall::ShowAndTerminate(const std::function<void()>& Work)
 {
-    throw IEInstall("This program cannot build a distribution");
+    try {
+        Work();
+    } catch (const Exception& E) {
+        if (!Application)
+            throw;
+        Application->MessageBox(E.Message(), "", 0);
+    }
+    if (Application)
+        Application->Terminate();
 }
 
-void TCustomInstall::TransferToFloppies(const std::string&)
+void TCustomInstall::Build(const std::string&)
 {
-    throw IEInstall("This program cannot transfer an installation to floppies");
+    ShowAndTerminate([this] { BuildDistribution(*this, ProgramPath(), BuildFolderFromBuildInfo(ProgramPath()), true); });
+}
+
+void TCustomInstall::TransferToFloppies(const std::string& Drive)
+{
+    ShowAndTerminate([this, &Drive] {
+        if (!HasSwitch('E'))
+            throw IEInstall("Sorry... You can only transfer this installation to floppies through the self-extracting "
+                            "file. Usage example: setup.exe *TODISK");
+        TransferSetupToFloppies(*this, ArchivePath(), Drive);
+    });
 }
 
 void TCustomInstall::MainFormShow(TObject* Sender)
@@ -474,6 +522,11 @@ void TCustomInstall::ReadArchiveInformation()
     PushStatus("Reading file information...");
     ReadArchiveInfo();
     PopStatus();
+    if (distributeType_ != dtTraditional) {
+        if (!netLocation_)
+            throw IEInstall("Cannot read the remote list of files without a NetLocation");
+        ReadRemoteFileList(*netLocation_);
+    }
     if (OnAfterReadArchiveInfo)
         OnAfterReadArchiveInfo(this);
     Broadcast(this, ncAfterReadArchiveInfo, nullptr);

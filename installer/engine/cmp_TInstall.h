@@ -18,6 +18,12 @@ class TCustomForm;
 class TForm;
 
 class IEInstall : public IException { public: using IException::IException; };
+class TCustomNetInstallLocation;
+
+// How the files reach the user: all in the archive, all from the net
+// location, or the archive with net files.
+enum TDistributeType : uint8_t { dtTraditional, dtWeb, dtTraditionalNet };
+const TEnumType& DistributeTypeType();
 
 // The switches of the command line: upper-case letter -> value.
 using TInstallSwitches = std::map<char, std::string>;
@@ -71,6 +77,10 @@ public:
     void SetRunAutomatic(bool Value) { runAutomatic_ = Value; }
     bool UseLoadingProgram() const { return useLoadingProgram_; }
     void SetUseLoadingProgram(bool Value);
+    TDistributeType DistributeType() const { return distributeType_; }
+    void SetDistributeType(TDistributeType Value) { distributeType_ = Value; }
+    TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
+    void SetNetLocation(TCustomNetInstallLocation* Value);
 
     TNotifyEvent OnAfterInitialized, OnBeforeReadArchiveInfo, OnAfterReadArchiveInfo;
     TNotifyEvent OnBeforeNotifyGoodInstall, OnAfterNotifyGoodInstall;
@@ -114,9 +124,12 @@ public:
 
 protected:
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // "-b" and "-f": the distribution build and the transfer to floppies.
     virtual void Build(const std::string& BuildInfo);
     virtual void TransferToFloppies(const std::string& Drive);
+    // Runs Work; a failure is shown in a message box; then the program ends.
+    void ShowAndTerminate(const std::function<void()>& Work);
 
 private:
     void ChooseMainForm();
@@ -140,6 +153,8 @@ private:
     bool reboot_ = false;
     bool runAutomatic_ = true;
     bool useLoadingProgram_ = true;
+    TDistributeType distributeType_ = dtTraditional;
+    TCustomNetInstallLocation* netLocation_ = nullptr;
     bool autoMaximizeWindow_ = true;
     bool hideMainForm_ = false;
 

@@ -7,6 +7,7 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
+#include "installer/engine/UninstallLog.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Registry.h"
 #include "platform/rtl/FileNames.h"
@@ -31,9 +32,6 @@ namespace {
 constexpr int32_t kHKLM = 4;
 const char* const kSharedDLLsKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const char* const kHelpKey = "\\SOFTWARE\\Microsoft\\Windows\\Help";
-// "Files", "Files1" ... "Files<kMaxLogRetries>": enough for a log that was
-// damaged by hand, never an endless loop on a registry that refuses writes.
-constexpr int32_t kMaxLogRetries = 16;
 
 std::bitset<kFileIdCount>& TakenIds()
 {
@@ -398,6 +396,13 @@ std::string TCustomInstallFile::DestinationPath()
     return DestinationDirectory() + "\\" + destName_;
 }
 
+void TCustomInstallFile::TakeRemoteInfo(int32_t Size, TDateTime Date, const std::string& Version)
+{
+    size_ = Size;
+    date_ = Date;
+    version_ = Version;
+}
+
 void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
 {
     const int32_t index = Archive.IndexOfId(uniqueId_);
@@ -702,24 +707,12 @@ void TCustomInstallFile::WriteUninstallLog(const std::string& Key)
     if (!written_ && !counted_)
         return;
     if (activeX_) {
-        const std::string subkey = Key + "\\ActiveX";
-        const int32_t n = StrToIntDef(RegReadString(kHKLM, subkey, "Entries", "0"), 0) + 1;
         const bool server = SameText(ExtractFileExt(destName_), ".EXE");
-        RegWriteString(kHKLM, subkey, "File" + IntToStr(n), DestinationPath() + ";" + (server ? "1" : "0"));
-        RegWriteString(kHKLM, subkey, "Entries", IntToStr(n));
+        AppendLogEntry(Key + "\\ActiveX", DestinationPath() + ";" + (server ? "1" : "0"));
         return;
     }
-    for (int32_t attempt = 0; attempt <= kMaxLogRetries; ++attempt) {
-        const std::string subkey = Key + "\\Files" + (attempt ? IntToStr(attempt) : std::string());
-        try {
-            const int32_t n = StrToInt(RegReadString(kHKLM, subkey, "Entries", "0")) + 1;
-            RegWriteString(kHKLM, subkey, "File" + IntToStr(n), DestinationPath());
-            RegWriteString(kHKLM, subkey, "Entries", IntToStr(n));
-            return;
-        } catch (const Exception&) {
-        }
-    }
-    throw CreateFmt<IECustomInstallFile>("Cannot write the uninstall log entry of %s", {DestinationPath()});
+    if (!AppendFilesLogEntry(Key, DestinationPath()))
+        throw CreateFmt<IECustomInstallFile>("Cannot write the uninstall log entry of %s", {DestinationPath()});
 }
 
 const TMetaClass& TInstallFile::StaticClass()

@@ -144,6 +144,8 @@ public:
     int32_t ArchiveSize() const { return size_; }
     TDateTime ArchiveDate() const { return date_; }
     const std::string& ArchiveVersion() const { return version_; }
+    // The size, date and version a net distribution's file list gives.
+    void TakeRemoteInfo(int32_t Size, TDateTime Date, const std::string& Version);
     bool ReplacedAtReboot() const { return replacedAtReboot_; }
     // Destination folder + "\" + DestName.
     std::string DestinationPath();

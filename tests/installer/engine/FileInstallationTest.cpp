@@ -317,9 +317,15 @@ TEST(InstallRun, ExceptionsOfTheRunReachTheInstallThroughTheApplication)
 
 TEST(InstallRun, ABuildOrTransferSwitchWinsOverTheContinuation)
 {
-    for (const char* mode : {"-b", "-f"}) {
+    const std::pair<const char*, const char*> modes[] = {
+        {"-b", "Need to have a BUILD.INF file in this directory with the first line specifying the build directory"},
+        {"-f", "Sorry... You can only transfer this installation to floppies through the self-extracting file. Usage "
+               "example: setup.exe *TODISK"},
+    };
+    for (const auto& [mode, shown] : modes) {
         TInstallRig rig;
-        EXPECT_THROW(rig.Install()->StartFromCommandLine({mode, "-r", "-sC:\\SETUP"}), IEInstall) << mode;
+        rig.User().Answer("TMessageForm", shown, mrOk);
+        rig.Install()->StartFromCommandLine({mode, "-r", "-sC:\\SETUP"});
         EXPECT_FALSE(rig.Install()->Running()) << mode;
     }
 }

@@ -67,6 +67,8 @@ public:
     // Runs the machine's restart through the velmachine command; its exit code.
     int RebootMachine() const;
 
+    TScriptedUser& User() { return user_; }
+
     TTemporaryMachine Machine;
 
 private:

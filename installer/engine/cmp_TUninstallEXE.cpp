@@ -1,0 +1,36 @@
+#include "installer/engine/cmp_TUninstallEXE.h"
+
+#include "installer/engine/cmp_TInstall.h"
+#include "installer/engine/routines_Registry.h"
+#include "platform/classes/ClassBuilder.h"
+
+namespace {
+
+constexpr int32_t kHKLM = 4;
+
+} // namespace
+
+const TMetaClass& TUninstallEXE::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TUninstallEXE>("TUninstallEXE", &TCustomInstallFile::StaticClass()).Build();
+    return Class;
+}
+
+void TUninstallEXE::WriteUninstallLog(const std::string& Key)
+{
+    TCustomInstall* install = CurrentInstall();
+    if (!install)
+        throw CreateFmt<IEUninstallEXE>(
+            "%s could not write information about the uninstall to the registry because there was no TInstall component",
+            {Name()});
+    TCustomInstallFile::WriteUninstallLog(Key);
+    const std::string product = install->Information()->ProductName();
+    RegWriteString(kHKLM, Key, "DisplayName", product);
+    RegWriteString(kHKLM, Key, "UninstallString", UninstallCommand(DestinationPath(), product));
+}
+
+std::string UninstallCommand(const std::string& Path, const std::string& Product)
+{
+    return Path + " " + Product;
+}

@@ -1,0 +1,116 @@
+#include "installer/loader/SetupLoader.h"
+
+#include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/SelfExtractProgram.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FindFiles.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/rtl/StringList.h"
+#include "platform/win/kernel/HandleTable.h"
+#include "platform/win/kernel/Process.h"
+#include "tests/support/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string HostBytes(const std::filesystem::path& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& Path, const std::string& Content)
+{
+    ForceDirectories(ExtractFileDir(Path));
+    std::ofstream(HostPathOf(Path), std::ios::binary) << Content;
+}
+
+// A self-extracting setup in C:\DIST whose installer stand-in notes its
+// arguments and folder in C:\ran.txt and ends with ExitCode.
+class SetupLoaderTest : public ::testing::Test {
+protected:
+    void MakeSetup(int ExitCode)
+    {
+        SetCurrentDir("C:\\");
+        const std::string note = HostPathOf("C:\\ran.txt");
+        WriteFile("C:\\SRC\\fendrel.exe", "#!/bin/sh\necho \"$@|$(ls)\" > '" + note + "'\nexit " +
+                                              std::to_string(ExitCode) + "\n");
+        WriteFile("C:\\SRC\\extra.dll", "presetup");
+        THrvcCompress archive(nullptr);
+        archive.SetCompressedFile("C:\\BUILD\\setup.1");
+        TStringList files;
+        files.Add("C:\\SRC\\fendrel.exe");
+        files.Add("C:\\SRC\\extra.dll");
+        archive.SetFilesToProcess(&files);
+        archive.Compress(false, 0);
+        WriteFile("C:\\BUILD\\loader.exe", HostBytes(LOADER_PROGRAM));
+        ForceDirectories("C:\\DIST");
+        AssembleSelfExtractingProgram("C:\\BUILD\\loader.exe", "C:\\BUILD\\setup.1", "", "C:\\DIST\\setup.exe");
+        chmod(HostPathOf("C:\\DIST\\setup.exe").c_str(), 0755);
+    }
+
+    static DWORD Run(const std::string& Program)
+    {
+        std::string command = "\"" + Program + "\"";
+        PROCESS_INFORMATION started{};
+        EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                                   &started));
+        WaitForSingleObject(started.hProcess, INFINITE);
+        DWORD code = 255;
+        GetExitCodeProcess(started.hProcess, &code);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        return code;
+    }
+
+    static int TemporaryFolders()
+    {
+        int count = 0;
+        TSearchRec found;
+        for (int32_t r = FindFirst("C:\\WINDOWS\\TEMP\\VLN*", faDirectory, found); r == 0; r = FindNext(found))
+            count += (found.Attr & faDirectory) != 0;
+        FindClose(found);
+        return count;
+    }
+
+    TTemporaryMachine machine;
+};
+
+TEST_F(SetupLoaderTest, StartsTheUnpackedInstallerAndRemovesItsFolder)
+{
+    MakeSetup(0);
+    EXPECT_EQ(Run("C:\\DIST\\setup.exe"), 0u);
+    const std::string ran = HostBytes(HostPathOf("C:\\ran.txt"));
+    EXPECT_EQ(ran.substr(0, ran.find('|')), "-sC:\\DIST -esetup.exe -c");
+    EXPECT_NE(ran.find("extra.dll"), std::string::npos) << "the pre-setup files lie beside the installer: " << ran;
+    EXPECT_EQ(TemporaryFolders(), 0);
+}
+
+TEST_F(SetupLoaderTest, KeepsTheFolderWhenTheInstallerWaitsForTheRestart)
+{
+    MakeSetup(static_cast<int>(kInstallerWaitsForRestart));
+    EXPECT_EQ(Run("C:\\DIST\\setup.exe"), kInstallerWaitsForRestart);
+    EXPECT_EQ(TemporaryFolders(), 1);
+}
+
+TEST_F(SetupLoaderTest, ABrokenSetupStartsNothing)
+{
+    WriteFile("C:\\DIST\\setup.exe", HostBytes(LOADER_PROGRAM));
+    chmod(HostPathOf("C:\\DIST\\setup.exe").c_str(), 0755);
+    EXPECT_EQ(Run("C:\\DIST\\setup.exe"), static_cast<DWORD>(kLoaderFailed));
+    EXPECT_EQ(TemporaryFolders(), 0);
+}
+
+TEST(SetupLoaderCommand, QuotesFoldersWithBlanks)
+{
+    EXPECT_EQ(InstallerCommandLine("C:\\WINDOWS\\TEMP\\VLN1.TMP\\Fendrel32.exe", "C:\\My Setup\\setup.exe"),
+              "C:\\WINDOWS\\TEMP\\VLN1.TMP\\Fendrel32.exe \"-sC:\\My Setup\" -esetup.exe -c");
+}
+
+} // namespace

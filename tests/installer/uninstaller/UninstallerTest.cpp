@@ -1,0 +1,145 @@
+#include "installer/uninstaller/ProductRemover.h"
+#include "installer/uninstaller/Uninstaller.h"
+
+#include "installer/engine/cmp_TInstallContainer.h"
+#include "installer/engine/routines_API.h"
+#include "installer/engine/routines_Registry.h"
+#include "installer/engine/UninstallLog.h"
+#include "platform/classes/Application.h"
+#include "platform/classes/Registry.h"
+#include "platform/classes/ScriptedUser.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Streams.h"
+#include "platform/win/kernel/FileHandles.h"
+#include "tests/support/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kHKLM = 4;
+const std::string kFolder = "C:\\Program Files\\My product";
+const std::string kLinks = "C:\\WINDOWS\\Startmen\\Programs\\My product";
+const std::string kSharedDLLs = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+const std::string kHelp = "\\SOFTWARE\\Microsoft\\Windows\\Help";
+const std::string kCommand = kFolder + "\\uninstall.exe My product";
+const std::string kConfirm = "Are you sure you want to completely remove My product and all of its components?";
+
+TEST(UninstallCommandLine, ProductFollowsTheProgramsName)
+{
+    struct TCase {
+        const char* Line;
+        const char* Product;
+    };
+    const TCase cases[] = {
+        {"C:\\Program Files\\My product\\uninstall.exe My product", "My product"},
+        {"\"C:\\Program Files\\My product\\uninstall.exe\" \"My product\"", "My product"},
+        // The command line as the program sees it when the unquoted value was
+        // split at the folder's blank.
+        {"\"C:\\Program Files\\Velmorin\\uninstall.exe\" Files\\Velmorin\\uninstall.exe Velmorin", "Velmorin"},
+        {"C:\\APPS\\UNINSTALL.EXE  Tools, Inc. (2)  ", "Tools, Inc. (2)"},
+        {"C:\\Apps\\uninstall.exe", ""},
+        {"C:\\Apps\\other.exe Product", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ProductOfCommandLine(c.Line, "uninstall.exe"), c.Product) << c.Line;
+}
+
+void WriteFile(const std::string& Path, const std::string& Content = "x")
+{
+    ForceDirectories(ExtractFileDir(Path));
+    TFileStream stream(Path, fmCreate);
+    stream.WriteBuffer(Content.data(), static_cast<int32_t>(Content.size()));
+}
+
+// A product as the installer leaves it: files, a link, a shared library used
+// by two products and one used by this one only, a help file, the key.
+class UninstallerTest : public ::testing::Test {
+protected:
+    UninstallerTest()
+    {
+        SetCurrentDir("C:\\");
+        for (const std::string name : {"app.exe", "uninstall.exe", "guide.hlp", "mine.dll", "shared.dll"})
+            Log(kFolder + "\\" + name);
+        Log(kLinks + "\\app.lnk");
+        RegWriteString(kHKLM, kProductKey, "DisplayName", "My product");
+        RegWriteString(kHKLM, kProductKey, "UninstallString", kCommand);
+        RegWriteString(kHKLM, kHelp, "GUIDE.HLP", kFolder);
+        RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\shared.dll"), 2);
+        RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\mine.dll"), 1);
+        WriteFile(kFolder + "\\Data\\user.dat");  // the user's own file
+    }
+
+    void Log(const std::string& Path)
+    {
+        WriteFile(Path);
+        ASSERT_TRUE(AppendFilesLogEntry(kProductKey, Path));
+    }
+
+    static bool KeyExists(const std::string& Key)
+    {
+        TRegistry registry;
+        registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        return registry.KeyExists(Key);
+    }
+
+    const std::string kProductKey = UninstallKey("My product");
+    TTemporaryMachine machine;
+    TApplicationScope scope;
+    TScriptedUser user{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
+};
+
+TEST_F(UninstallerTest, RemovesExactlyWhatTheLogsListAfterAsking)
+{
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    for (const std::string name : {"app.exe", "uninstall.exe", "guide.hlp", "mine.dll"})
+        EXPECT_FALSE(FileExists(kFolder + "\\" + name)) << name;
+    EXPECT_FALSE(DirectoryExists(kLinks));
+    EXPECT_TRUE(DirectoryExists("C:\\WINDOWS\\Startmen\\Programs"));
+    EXPECT_TRUE(FileExists(kFolder + "\\shared.dll")) << "another product still counts it";
+    EXPECT_EQ(RegReadInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\shared.dll"), 0), 1);
+    EXPECT_EQ(RegReadString(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\mine.dll"), "gone"), "gone");
+    EXPECT_EQ(RegReadString(kHKLM, kHelp, "GUIDE.HLP", "gone"), "gone");
+    EXPECT_TRUE(FileExists(kFolder + "\\Data\\user.dat"));
+    EXPECT_FALSE(KeyExists(kProductKey));
+}
+
+TEST_F(UninstallerTest, NoLeavesEverything)
+{
+    user.Answer("Confirm", kConfirm, mrNo);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallRefused);
+    EXPECT_TRUE(FileExists(kFolder + "\\app.exe"));
+    EXPECT_TRUE(KeyExists(kProductKey));
+}
+
+TEST_F(UninstallerTest, UnknownProductIsReported)
+{
+    user.Answer("Error", "There is no installed product named \"Other\" to remove.", mrOk);
+    EXPECT_EQ(RunUninstaller(kFolder + "\\uninstall.exe Other", "uninstall.exe"), kUninstallFailed);
+    EXPECT_TRUE(KeyExists(kProductKey));
+}
+
+TEST_F(UninstallerTest, FileInUseGoesAtTheNextStart)
+{
+    const HANDLE busy = CreateFileA((kFolder + "\\app.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    user.Answer("Confirm", kConfirm, mrYes)
+        .Answer("Information", "Some files of My product are in use and will be removed when Windows restarts.", mrOk);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    CloseHandle(busy);
+    EXPECT_TRUE(FileExists(kFolder + "\\app.exe"));
+    EXPECT_FALSE(KeyExists(kProductKey));
+}
+
+TEST(SystemFolders, AreNeverRemoved)
+{
+    TTemporaryMachine machine;
+    SetCurrentDir("C:\\");
+    EXPECT_TRUE(IsSystemFolder("C:\\"));
+    EXPECT_TRUE(IsSystemFolder("c:\\program files\\"));
+    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\Startmen\\Programs"));
+    EXPECT_FALSE(IsSystemFolder("C:\\Program Files\\My product"));
+}
+
+} // namespace
