@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-dev
   python3 python3-pefile binutils-mingw-w64-x86-64
   libx11-dev libxtst-dev xvfb xdotool
-  tinyproxy curl libasound2-dev
+  tinyproxy curl libasound2-dev libcddb2-dev ffmpeg
 )
 
 missing=()
