@@ -6,6 +6,7 @@
 #include "player/shared/Globalv.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/PlayerFixture.h"
+#include "ProgramVersionScope.h"
 
 #include <cddb/cddb.h>
 
@@ -30,15 +31,6 @@ protected:
 
     TForm Host{nullptr};
     TQuenmarkMediaPlayer* Player = nullptr;
-};
-
-class ProgramVersionScope {
-public:
-    explicit ProgramVersionScope(const std::string& Version) : saved_(ProgramVersion) { ProgramVersion = Version; }
-    ~ProgramVersionScope() { ProgramVersion = saved_; }
-
-private:
-    std::string saved_;
 };
 
 // The worked example: tracks starting at 00:02:00 and 03:10:25, the last one

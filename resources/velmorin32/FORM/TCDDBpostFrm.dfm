@@ -8,6 +8,8 @@ object CDDBpostFrm: TCDDBpostFrm
   Font.Name = 'Arial'
   PixelsPerInch = 120
   Position = poScreenCenter
+  OnCreate = FormCreate
+  OnShow = FormShow
   object Panel1: TPanel
     Left = 0
     Top = 0
@@ -47,6 +49,30 @@ object CDDBpostFrm: TCDDBpostFrm
         Height = 27
         Caption = 'CDDB Site'
         TabOrder = 0
+        OnClick = RefreshSitesBtnClick
+      end
+      object SiteCoBox: TrhTabComboBox
+        Left = 110
+        Top = 14
+        Width = 284
+        Height = 22
+        Style = csOwnerDrawFixed
+        ItemHeight = 17
+        Sorted = True
+        DropDownWidth = 337
+        Columns = 3
+        TabOrder = 2
+        OnChange = SiteCoBoxChange
+        Items.Strings = (
+          'http://freedb.dbpoweramp.com/~cddb/cddb.cgi'#9'+000.00'#9'+000.00')
+        ColumnWidth = (
+          337
+          0
+          0)
+        ColumnVisible = (
+          True
+          False
+          False)
       end
       object Unofficial: TCheckBox
         Left = 400
@@ -55,6 +81,7 @@ object CDDBpostFrm: TCDDBpostFrm
         Height = 33
         Caption = 'Include Unofficial WWW sites'
         TabOrder = 1
+        OnClick = UnofficialClick
       end
     end
     object EMailEdit: TEdit
@@ -65,7 +92,8 @@ object CDDBpostFrm: TCDDBpostFrm
       Hint = 'Enter your own EMail address, will be used to send confirmation.'
       ShowHint = True
       TabOrder = 1
-      Text = 'your.name@quenmark.example'
+      Text = 'your.name@example.com'
+      OnChange = EMailEditChange
     end
     object AddEmailChBox: TCheckBox
       Left = 80
@@ -74,6 +102,7 @@ object CDDBpostFrm: TCDDBpostFrm
       Height = 20
       Caption = 'Keep me notified of future versions of this program.'
       TabOrder = 2
+      OnClick = AddEmailChBoxClick
     end
     object ProxyEdit: TEdit
       Left = 80
@@ -83,6 +112,7 @@ object CDDBpostFrm: TCDDBpostFrm
       Hint = 'Enter the proxy or leave blank if none.'
       ShowHint = True
       TabOrder = 3
+      OnChange = ProxyEditChange
     end
     object AVIArea: TPanel
       Left = 544
@@ -102,6 +132,7 @@ object CDDBpostFrm: TCDDBpostFrm
       Caption = '&Abort'
       Kind = bkAbort
       TabOrder = 5
+      OnClick = AbortButtonClick
     end
     object SendButton: TBitBtn
       Left = 520
@@ -111,6 +142,7 @@ object CDDBpostFrm: TCDDBpostFrm
       Caption = '&Search'
       Default = True
       TabOrder = 6
+      OnClick = SendButtonClick
     end
     object StaticText1: TStaticText
       Left = 1
@@ -123,18 +155,38 @@ object CDDBpostFrm: TCDDBpostFrm
       BorderStyle = sbsSingle
       Caption = 'Disc information comes from the Internet CD Database (CDDB); click here to visit its web site.'
       TabOrder = 7
+      OnClick = StaticText1Click
     end
   end
   object DisplayMemo: TMemo
     Left = 0
     Top = 201
     Width = 622
-    Height = 219
+    Height = 195
     Align = alClient
     Hint = 'This will display the CDDB''s response(s).'
     ReadOnly = True
     ScrollBars = ssVertical
     ShowHint = True
     TabOrder = 1
+  end
+  object ProgressBar1: TProgressBar
+    Left = 0
+    Top = 396
+    Width = 200
+    Height = 24
+    Align = alBottom
+    Step = 2
+    TabOrder = 2
+  end
+  object StatusBar1: TStaticText
+    Left = 200
+    Top = 396
+    Width = 422
+    Height = 24
+    Align = alBottom
+    AutoSize = False
+    BorderStyle = sbsSunken
+    TabOrder = 3
   end
 end
