@@ -10,6 +10,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
@@ -459,8 +460,8 @@ void TCDDBpostFrm::AddEmailChBoxClick(TObject*)
     const bool Wanted = AddEmailChBox->Checked();
     if (TIniFile Ini(kIniName); ReadSetting(Ini, kAddEmail) == Wanted)
         return;
-    if (Wanted && MessageDlg("Do you wish to add " + EMailEdit->Text() + " to the Quenmark e-mail list now?",
-                             mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes)
+    if (Wanted && Application->MessageBox("Do you wish to add " + EMailEdit->Text() + " to the Quenmark e-mail list now?",
+                                          "Internet - Add my e-mail", MB_YESNO | MB_ICONQUESTION) == IDYES)
         SignUpEMail();
     TIniFile Ini(kIniName);
     WriteSetting(Ini, kAddEmail, Wanted);

@@ -2,6 +2,8 @@
 // requests byte for byte, every reply code, the chooser, failures, Abort,
 // a disc changed meanwhile and hostile entries.
 #include "LookupFixture.h"
+#include "ScriptedServer.h"
+#include "TinyProxy.h"
 
 #include "platform/classes/Timer.h"
 
@@ -215,6 +217,65 @@ TEST(CDDBTextTest, HelloUserAndFieldEncoding)
         EXPECT_EQ(CDDBHelloUser(EMail), Hello) << EMail;
     EXPECT_EQ(URLEncodeField("a.b@c"), "a%2Eb%40c");
     EXPECT_EQ(URLEncodeField("x y1"), "x+y%31");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
+{
+    Serve({}, {});
+    ScriptedServer SignUp({{"HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nThanks"}});
+    addresses.reset();
+    addresses = std::make_unique<TLookupAddressesScope>(server->Url(), "http://127.0.0.1:" +
+                                                                           std::to_string(SignUp.Port()) +
+                                                                           "/cgi-win/guestbook.exe");
+    user.Answer("Internet - Add my e-mail", "Do you wish to add joe@example.org to the Quenmark e-mail list now?",
+                mrNo);
+    Form->AddEmailChBox->SetChecked(true);
+    EXPECT_EQ(Ini("Global", "AddEmail"), "1");
+    EXPECT_TRUE(SignUp.Requests().empty()) << "No leaves the address off the list";
+
+    user.Answer("Information", "Velmorin sucessfully received 0 sites from 127.0.0.1.", mrOk);
+    Form->RefreshSitesBtnClick(nullptr);
+    ASSERT_EQ(SignUp.Requests().size(), 1u) << Memo();
+    EXPECT_EQ(BodyOf(SignUp.Requests()[0]), "email=joe%40example%2Eorg&product=velmorin&justemail=1");
+    EXPECT_EQ(SignUp.Requests()[0].substr(0, 38), "POST /cgi-win/guestbook.exe HTTP/1.0\r\n");
+    EXPECT_EQ(server->Requests().size(), 1u);
+    EXPECT_EQ(Form->SiteCoBox->Items()->Text(), DefaultCDDBSite + "\r\n");
+}
+
+TEST_F(LookupTest, SettingsAreKeptAsTheyChange)
+{
+    Form->EMailEdit->SetText("ann@example.net");
+    Form->ProxyEdit->SetText("proxy.example.net:3128");
+    Form->Unofficial->SetChecked(true);
+    EXPECT_EQ(Ini("Global", "EMail"), "ann@example.net");
+    EXPECT_EQ(Ini("Global", "Proxy"), "proxy.example.net:3128");
+    EXPECT_EQ(Ini("cddbWindow", "IncludeUnofficial"), "1");
+    EXPECT_TRUE(Form->AddEmailChBox->Enabled());
+    Form->EMailEdit->SetText(PlaceholderEMail);
+    EXPECT_FALSE(Form->AddEmailChBox->Enabled());
+}
+
+TEST_F(LookupTest, SearchThroughTinyproxy)
+{
+    Serve({TestDisc()});
+    TinyProxy Proxy;
+    Form->ProxyEdit->SetText("127.0.0.1:" + std::to_string(Proxy.Port()));
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Disc("Title"), "Title One") << Memo();
+    ASSERT_EQ(server->Requests().size(), 2u);
+    EXPECT_EQ(server->Requests()[0].substr(0, 21), "POST /~cddb/cddb.cgi ");
+}
+
+TEST_F(LookupTest, HugeEntryIsRefusedAndStoresNothing)
+{
+    Serve({{"rock", kTestDiscId, {"DTITLE=a / b", "TTITLE0=" + std::string(10 << 20, 'x')}}});
+    Form->SendButtonClick(nullptr);
+    EXPECT_NE(Memo().find("Failed : The server's reply is too large."), std::string::npos) << Memo().substr(0, 200);
+    EXPECT_EQ(Disc("Title"), "<none>");
 }
 
 } // namespace
