@@ -30,9 +30,9 @@ std::string CDDBWebSiteURL = "https://gnudb.org/";
 
 namespace {
 
-// The form file names the tab-column combo box: using it links its unit,
-// which registers it.
-[[maybe_unused]] const bool TabColumnClassLinked = (TrhTabComboBox::StaticClass(), true);
+// The form file names the tab-column combo box and the cool bar: using them
+// links their units, which register them.
+[[maybe_unused]] const bool FormClassesLinked = (TrhTabComboBox::StaticClass(), TCoolBar::StaticClass(), true);
 
 constexpr char kIniName[] = "Velmorin.ini";
 constexpr UINT WM_RELOADDISCDATA = 0x400 + 3;
@@ -548,6 +548,7 @@ void TCDDBpostFrm::FormCreate(TObject*)
     SendButton = StoredComponent<TBitBtn>(*this, "SendButton");
     StaticText1 = StoredComponent<TStaticText>(*this, "StaticText1");
     DisplayMemo = StoredComponent<TMemo>(*this, "DisplayMemo");
+    CoolBar1 = StoredComponent<TCoolBar>(*this, "CoolBar1");
     ProgressBar1 = StoredComponent<TProgressBar>(*this, "ProgressBar1");
     StatusBar1 = StoredComponent<TStaticText>(*this, "StatusBar1");
     HttpCli1->ContentTypePost = "application/x-www-form-urlencoded";

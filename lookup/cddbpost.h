@@ -10,6 +10,7 @@
 #include "lookup/CDDBReply.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ComCtrls.h"
+#include "platform/classes/CoolBar.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
@@ -58,6 +59,7 @@ public:
     TBitBtn* SendButton = nullptr;
     TStaticText* StaticText1 = nullptr;
     TMemo* DisplayMemo = nullptr;
+    TCoolBar* CoolBar1 = nullptr;
     TProgressBar* ProgressBar1 = nullptr;
     TStaticText* StatusBar1 = nullptr;
     THttpCli* HttpCli1 = nullptr;

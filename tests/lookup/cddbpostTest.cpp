@@ -279,3 +279,22 @@ TEST_F(LookupTest, HugeEntryIsRefusedAndStoresNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LookupTest, CoolBarHoldsProgressAndStatusBands)
+{
+    TCoolBar& Bar = *Form->CoolBar1;
+    ASSERT_EQ(Bar.Bands()->Count(), 2);
+    EXPECT_EQ(Bar.Bands()->Items(0)->Control(), Form->ProgressBar1);
+    EXPECT_EQ(Bar.Bands()->Items(1)->Control(), Form->StatusBar1);
+    EXPECT_EQ(Form->ProgressBar1->Left(), TCoolBar::kGripWidth);
+    EXPECT_EQ(Form->ProgressBar1->Width(), 200 - TCoolBar::kGripWidth - TCoolBar::kBandEdge);
+    EXPECT_EQ(Form->StatusBar1->Left(), 200 + TCoolBar::kGripWidth);
+    // The last band runs to the right end.
+    Form->SetWidth(Form->Width() + 100);
+    EXPECT_EQ(Form->StatusBar1->Left() + Form->StatusBar1->Width(), Bar.ClientWidth() - TCoolBar::kBandEdge);
+    EXPECT_EQ(Bar.Align(), alBottom);
+}
+
+} // namespace

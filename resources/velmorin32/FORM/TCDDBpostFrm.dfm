@@ -162,7 +162,7 @@ object CDDBpostFrm: TCDDBpostFrm
     Left = 0
     Top = 201
     Width = 622
-    Height = 195
+    Height = 191
     Align = alClient
     Hint = 'This will display the CDDB''s response(s).'
     ReadOnly = True
@@ -170,23 +170,39 @@ object CDDBpostFrm: TCDDBpostFrm
     ShowHint = True
     TabOrder = 1
   end
-  object ProgressBar1: TProgressBar
+  object CoolBar1: TCoolBar
     Left = 0
-    Top = 396
-    Width = 200
-    Height = 24
+    Top = 392
+    Width = 622
+    Height = 28
     Align = alBottom
-    Step = 2
-    TabOrder = 2
-  end
-  object StatusBar1: TStaticText
-    Left = 200
-    Top = 396
-    Width = 422
-    Height = 24
-    Align = alBottom
-    AutoSize = False
-    BorderStyle = sbsSunken
-    TabOrder = 3
+    Bands = <
+      item
+        Control = ProgressBar1
+        MinHeight = 24
+        Width = 200
+      end
+      item
+        Control = StatusBar1
+        MinHeight = 24
+        Width = 422
+      end>
+    object ProgressBar1: TProgressBar
+      Left = 10
+      Top = 2
+      Width = 188
+      Height = 24
+      Step = 2
+      TabOrder = 0
+    end
+    object StatusBar1: TStaticText
+      Left = 210
+      Top = 2
+      Width = 410
+      Height = 24
+      AutoSize = False
+      BorderStyle = sbsSunken
+      TabOrder = 1
+    end
   end
 end
