@@ -15,11 +15,17 @@
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Resources.h"
 #include "platform/win/kernel/ProfileFile.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
+
+#include <fstream>
 
 TCDDBpostFrm* CDDBpostFrm = nullptr;
 
@@ -40,6 +46,7 @@ constexpr int32_t kHelpContext = 140;
 constexpr size_t kMaxEMailLength = 255;
 constexpr char kProgramHello[] = "+velmorin+2.0alpha";
 constexpr char kCorruptEntry[] = "The Database entry for this CD is corrupted. You  might try a different  site.";
+constexpr int32_t kStillFrame = 13;
 constexpr char kInvalidCode[] = "Invalid Response Code returned from cddb server. Returned result was:";
 
 bool HasUserBeforeAt(const std::string& Text)
@@ -143,12 +150,15 @@ public:
     explicit TRequestFrame(TCDDBpostFrm& Form) : form_(Form), cursor_(Screen->Cursor())
     {
         Screen->SetCursor(crHourGlass);
+        form_.Browsing->SetActive(true);
         form_.DisplayMemo->Lines()->Clear();
         SetBusy(true);
     }
     ~TRequestFrame()
     {
         SetBusy(false);
+        form_.Browsing->SetActive(false);
+        form_.Browsing->Seek(kStillFrame);
         Screen->SetCursor(cursor_);
     }
     TRequestFrame(const TRequestFrame&) = delete;
@@ -253,10 +263,14 @@ std::optional<TCDDBMatch> TCDDBpostFrm::MatchOfQuery(const TCDDBStatus& Status)
         return std::nullopt;
     case 210:
     case 211: {
+        Browsing->SetActive(false);
         if (!inxactfrm)
             Application->CreateForm(inxactfrm);
         TCDDBMatch Chosen;
-        if (inxactfrm->ChooseMatch(*DisplayMemo->Lines(), Chosen.Category, Chosen.DiscId, Chosen.Title) != 200)
+        const uint16_t Code =
+            inxactfrm->ChooseMatch(*DisplayMemo->Lines(), Chosen.Category, Chosen.DiscId, Chosen.Title);
+        Browsing->SetActive(true);
+        if (Code != 200)
             return std::nullopt;
         return Chosen;
     }
@@ -340,6 +354,8 @@ void TCDDBpostFrm::RefreshSitesBtnClick(TObject*)
                        MsgDlgButton(mbOK), 0);
             return;
         }
+        Browsing->SetActive(false);
+        Browsing->Seek(0);
         ParseCDDBSites(*DisplayMemo->Lines(), SiteCoBox, !Unofficial->Checked());
         ShowInstructions(DisplayMemo);
     } catch (const Exception& E) {
@@ -509,6 +525,8 @@ const TMetaClass& TCDDBpostFrm::StaticClass()
     static const TMetaClass Class = TClassBuilder<F>("TCDDBpostFrm", &TForm::StaticClass())
                                         .Handler("FormCreate", &F::FormCreate)
                                         .Handler("FormShow", &F::FormShow)
+                                        .Handler("FormDestroy", &F::FormDestroy)
+                                        .Handler("BrowsingStop", &F::BrowsingStop)
                                         .Handler("SendButtonClick", &F::SendButtonClick)
                                         .Handler("AbortButtonClick", &F::AbortButtonClick)
                                         .Handler("RefreshSitesBtnClick", &F::RefreshSitesBtnClick)
@@ -544,6 +562,7 @@ void TCDDBpostFrm::FormCreate(TObject*)
     AddEmailChBox = StoredComponent<TCheckBox>(*this, "AddEmailChBox");
     ProxyEdit = StoredComponent<TEdit>(*this, "ProxyEdit");
     AVIArea = StoredComponent<TPanel>(*this, "AVIArea");
+    Browsing = StoredComponent<TDCAVIPlay>(*this, "Browsing");
     AbortButton = StoredComponent<TBitBtn>(*this, "AbortButton");
     SendButton = StoredComponent<TBitBtn>(*this, "SendButton");
     StaticText1 = StoredComponent<TStaticText>(*this, "StaticText1");
@@ -561,6 +580,7 @@ void TCDDBpostFrm::FormCreate(TObject*)
     HttpCli1->OnDocData = [this](TObject* S, const char* B, int32_t L) { HttpCli1DocData(S, B, L); };
     HttpCli1->OnSendData = HttpCli1->OnDocData;
     ShowInstructions(DisplayMemo);
+    WriteAnimationFile();
     SetHelpContext(kHelpContext);
     for (TWinControl* Parent : {static_cast<TWinControl*>(this), static_cast<TWinControl*>(Panel1), static_cast<TWinControl*>(SitePanel)})
         for (int32_t i = 0; i < Parent->ControlCount(); ++i)
@@ -568,8 +588,46 @@ void TCDDBpostFrm::FormCreate(TObject*)
                 Windowed->SetHelpContext(kHelpContext);
 }
 
+// The program's animation "BROWSEAVI" as a file of its own in the
+// temporary folder, which the control plays.
+void TCDDBpostFrm::WriteAnimationFile()
+{
+    const HRSRC Resource = FindResourceA(HInstance, "BROWSEAVI", "AVI");
+    const HGLOBAL Data = Resource ? LoadResource(HInstance, Resource) : 0;
+    if (!Data)
+        return;
+    char Name[MAX_PATH];
+    if (GetTempFileNameA(TempFolderPath().c_str(), "VLN", 0, Name) == 0)
+        return;
+    DeleteFileA(Name);
+    const std::string FileName = ChangeFileExt(Name, ".AVI");
+    std::ofstream File(HostPathOf(FileName), std::ios::binary | std::ios::trunc);
+    File.write(static_cast<const char*>(LockResource(Data)), std::streamsize(SizeofResource(HInstance, Resource)));
+    File.close();
+    if (File)
+        Browsing->SetFileName(FileName);
+}
+
+void TCDDBpostFrm::FormDestroy(TObject*)
+{
+    const std::string FileName = Browsing->FileName();
+    if (FileName.find("VLN") == std::string::npos)
+        return;
+    Browsing->SetFileName("");
+    DeleteFileA(FileName.c_str());
+}
+
+void TCDDBpostFrm::ShowStillFrame()
+{
+    if (Browsing->CurrentFrame() != kStillFrame)
+        Browsing->Seek(kStillFrame);
+}
+
+void TCDDBpostFrm::BrowsingStop(TObject*) { ShowStillFrame(); }
+
 void TCDDBpostFrm::FormShow(TObject*)
 {
+    ShowStillFrame();
     if (FInitialized)
         return;
     AbortButton->SetEnabled(false);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/RHTabBox.h"
+#include "lookup/AviPlay.h"
 #include "lookup/CDDBReply.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ComCtrls.h"
@@ -55,6 +56,7 @@ public:
     TCheckBox* AddEmailChBox = nullptr;
     TEdit* ProxyEdit = nullptr;
     TPanel* AVIArea = nullptr;
+    TDCAVIPlay* Browsing = nullptr;
     TBitBtn* AbortButton = nullptr;
     TBitBtn* SendButton = nullptr;
     TStaticText* StaticText1 = nullptr;
@@ -72,6 +74,8 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void BrowsingStop(TObject* Sender);
     void SendButtonClick(TObject* Sender);
     void AbortButtonClick(TObject* Sender);
     void RefreshSitesBtnClick(TObject* Sender);
@@ -119,6 +123,8 @@ private:
     void LoadSites();
     void SelectSite(const std::string& Wanted);
     void SelectDefaultSite();
+    void ShowStillFrame();
+    void WriteAnimationFile();
 
     bool FInitialized = false;
     bool replyTooLarge_ = false;

@@ -1537,7 +1537,6 @@ void TCDMainFrm::SyncDiscData(bool Save)
     }
     // A new disc: "60 minutes" planned from it, the default titles and no
     // serial.
-    HandDiscToLookup(Section);
     WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()), "");
     LoadDisc(Ini, Section);
     EditTrk->SetEnabled(true);

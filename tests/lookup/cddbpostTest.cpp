@@ -4,6 +4,9 @@
 #include "LookupFixture.h"
 #include "ScriptedServer.h"
 #include "TinyProxy.h"
+#include "platform/rtl/HostPath.h"
+
+#include <filesystem>
 
 #include "platform/classes/Timer.h"
 
@@ -295,6 +298,38 @@ TEST_F(LookupTest, CoolBarHoldsProgressAndStatusBands)
     Form->SetWidth(Form->Width() + 100);
     EXPECT_EQ(Form->StatusBar1->Left() + Form->StatusBar1->Width(), Bar.ClientWidth() - TCoolBar::kBandEdge);
     EXPECT_EQ(Bar.Align(), alBottom);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, AnimationPlaysWhileARequestRunsAndIsDeletedWithTheForm)
+{
+    ASSERT_TRUE(Form->Browsing->Opened()) << Form->Browsing->OpenError();
+    EXPECT_EQ(Form->Browsing->FrameCount(), 30);
+    EXPECT_EQ(Form->Browsing->CurrentFrame(), 13);
+    const std::string Clip = Form->Browsing->FileName();
+    EXPECT_NE(Clip.find("VLN"), std::string::npos);
+    EXPECT_EQ(Clip.substr(Clip.size() - 4), ".AVI");
+
+    Serve({TestDisc()});
+    const TNotifyEvent Shown = Form->HttpCli1->OnSendEnd;
+    std::vector<bool> Playing;
+    Form->HttpCli1->OnSendEnd = [&](TObject* Sender) {
+        Shown(Sender);
+        Playing.push_back(Form->Browsing->Active());
+    };
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Playing, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(Form->Browsing->Active());
+    EXPECT_EQ(Form->Browsing->CurrentFrame(), 13);
+
+    const std::string Host = HostPathOf(Clip);
+    EXPECT_TRUE(std::filesystem::exists(Host));
+    delete Form;
+    CDDBpostFrm = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(Host));
 }
 
 } // namespace

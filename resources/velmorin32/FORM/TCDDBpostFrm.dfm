@@ -10,6 +10,7 @@ object CDDBpostFrm: TCDDBpostFrm
   Position = poScreenCenter
   OnCreate = FormCreate
   OnShow = FormShow
+  OnDestroy = FormDestroy
   object Panel1: TPanel
     Left = 0
     Top = 0
@@ -123,6 +124,20 @@ object CDDBpostFrm: TCDDBpostFrm
       BevelOuter = bvLowered
       BorderWidth = 2
       TabOrder = 4
+      object Browsing: TDCAVIPlay
+        Left = 4
+        Top = 4
+        Width = 49
+        Height = 49
+        Align = alClient
+        AutoSize = False
+        PlaySound = False
+        StartFrame = 0
+        StopFrame = 29
+        Stretch = True
+        Transparent = False
+        OnStop = BrowsingStop
+      end
     end
     object AbortButton: TBitBtn
       Left = 432
