@@ -172,16 +172,48 @@ TEST_F(LookupTest, HostileEntryNeitherCrashesNorInjects)
     EXPECT_EQ(Sections.Text(), "Global\r\n" + Form->FDiscSection + "\r\n");
 }
 
-TEST_F(LookupTest, NonCDDBPageIsNoValidReply)
+TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
 {
-    Serve({});
+    const std::pair<const char*, ScriptedServer::Reply> Cases[] = {
+        {"a web page", {"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html>Moved</html>\r\n"}},
+        {"an empty page", {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}},
+    };
     Form->EMailEdit->SetText("x");  // the placeholder's hello
-    addresses.reset();
-    addresses = std::make_unique<TLookupAddressesScope>("http://127.0.0.1:" + std::to_string(server->Port()) + "/index.html", "");
-    Form->SendButtonClick(nullptr);
-    EXPECT_NE(Memo().find("Failed : "), std::string::npos) << Memo();
-    EXPECT_NE(BodyOf(server->Requests().at(0)).find("&hello=your.name+example.com+Velmorin32+2.0&proto=4"),
-              std::string::npos);
+    for (const auto& [Name, Reply] : Cases) {
+        ScriptedServer Page({Reply});
+        addresses.reset();
+        addresses = std::make_unique<TLookupAddressesScope>(
+            "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+        Form->SendButtonClick(nullptr);
+        EXPECT_NE(Memo().find("Failed : No valid CDDB reply from the server."), std::string::npos) << Name << Memo();
+        ASSERT_EQ(Page.Requests().size(), 1u) << Name;
+        EXPECT_NE(BodyOf(Page.Requests()[0]).find("&hello=your.name+example.com+Velmorin32+2.0&proto=4"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(LookupTest, ServerListAndChoiceComeBackAtTheFirstShowing)
+{
+    {
+        TIniFile File("Velmorin.ini");
+        File.WriteString("cddbWindow", "CDDBSite0", "http://b.example.com/cgi-bin/cddb.cgi,+001.00,-002.00");
+        File.WriteString("cddbWindow", "CDDBSite1", "http://a.example.com/cgi-bin/cddb.cgi,+003.00,-004.00");
+        File.WriteString("cddbWindow", "SiteDefault", "HTTP://A.EXAMPLE.COM/cgi-bin/cddb.cgi");
+        File.WriteString("Global", "Proxy", "proxy.example.com");
+    }
+    delete Form;
+    Application->CreateForm(CDDBpostFrm);
+    Form = CDDBpostFrm;
+    TCDDBpostFrm& Fresh = *Form;
+    Fresh.Show();
+    EXPECT_EQ(Fresh.ProxyEdit->Text(), "proxy.example.com");
+    ASSERT_GE(Fresh.SiteCoBox->ItemIndex(), 0);
+    EXPECT_EQ(Fresh.SiteCoBox->GetColumnText(Fresh.SiteCoBox->ItemIndex(), 0), "http://a.example.com/cgi-bin/cddb.cgi");
+    const std::string Other = "http://b.example.com/cgi-bin/cddb.cgi\t+001.00\t-002.00";
+    ASSERT_GE(Fresh.SiteCoBox->Items()->IndexOf(Other), 0);
+    Fresh.SiteCoBox->SetItemIndex(Fresh.SiteCoBox->Items()->IndexOf(Other));
+    Fresh.SiteCoBoxChange(nullptr);
+    EXPECT_NE(IniText().find("SiteDefault=" + Other + "\r\n"), std::string::npos) << IniText();
 }
 
 TEST_F(LookupTest, SitesRefreshRewritesTheServerKeys)
