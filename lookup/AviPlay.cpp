@@ -233,11 +233,11 @@ void TDCAVIPlay::SetTransparent(bool Value)
 TRect TDCAVIPlay::ContentRect() const
 {
     if (stretch_ || !Opened())
-        return TRect(0, 0, ClientWidth(), ClientHeight());
+        return TRect{0, 0, ClientWidth(), ClientHeight()};
     const int32_t Width = frames_[0]->Width(), Height = frames_[0]->Height();
     const int32_t X = center_ ? (ClientWidth() - Width) / 2 : 0;
     const int32_t Y = center_ ? (ClientHeight() - Height) / 2 : 0;
-    return TRect(X, Y, X + Width, Y + Height);
+    return TRect{X, Y, X + Width, Y + Height};
 }
 
 void TDCAVIPlay::Paint()
@@ -245,7 +245,7 @@ void TDCAVIPlay::Paint()
     TCanvas& Canvas = *this->Canvas();
     const TColor Background = transparent_ && Parent() ? Parent()->Color() : Color();
     Canvas.Brush()->SetColor(Background);
-    Canvas.FillRect(TRect(0, 0, ClientWidth(), ClientHeight()));
+    Canvas.FillRect(TRect{0, 0, ClientWidth(), ClientHeight()});
     if (!Opened() || currentFrame_ < 0 || currentFrame_ >= FrameCount())
         return;
     TBitmap& Frame = *frames_[size_t(currentFrame_)];

@@ -25,6 +25,7 @@
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
 
+#include <algorithm>
 #include <fstream>
 
 TCDDBpostFrm* CDDBpostFrm = nullptr;
@@ -512,7 +513,8 @@ void TCDDBpostFrm::HttpCli1DocData(TObject*, const char*, int32_t)
         HttpCli1->Abort();
         return;
     }
-    ProgressBar1->SetMax(HttpCli1->ContentLength());
+    // A reply without a length counts against what came so far.
+    ProgressBar1->SetMax(std::max({HttpCli1->ContentLength(), HttpCli1->DocBytesReceived(), 1}));
     ProgressBar1->SetPosition(HttpCli1->DocBytesReceived());
     UpdateWindow(ProgressBar1->Handle());
 }

@@ -192,6 +192,16 @@ TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
     }
 }
 
+TEST_F(LookupTest, ReplyWithoutALengthIsReadToItsEnd)
+{
+    ScriptedServer Page({{"HTTP/1.0 200 OK\r\n\r\n202 No match for disc ID 0b001603.\r\n"}});
+    addresses.reset();
+    addresses = std::make_unique<TLookupAddressesScope>(
+        "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+    Form->SendButtonClick(nullptr);
+    EXPECT_NE(Memo().find("\r\nNo data was found for this CD."), std::string::npos) << Memo();
+}
+
 TEST_F(LookupTest, ServerListAndChoiceComeBackAtTheFirstShowing)
 {
     {
