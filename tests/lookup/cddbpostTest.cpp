@@ -5,6 +5,7 @@
 #include "ScriptedServer.h"
 #include "TinyProxy.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/win/user/Shell.h"
 
 #include <filesystem>
 
@@ -372,6 +373,23 @@ TEST_F(LookupTest, AnimationPlaysWhileARequestRunsAndIsDeletedWithTheForm)
     delete Form;
     CDDBpostFrm = nullptr;
     EXPECT_FALSE(std::filesystem::exists(Host));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, CreditLineOffersTheCDDBWebSite)
+{
+    TShellRecorder Shell;
+    user.Answer("Confirm", "Do you wish to visit " + CDDBWebSiteURL + " for more information on CDDB?", mrNo);
+    Form->StaticText1Click(nullptr);
+    EXPECT_TRUE(Shell.Requests().empty());
+    user.Answer("Confirm", "", mrYes);
+    Form->StaticText1Click(nullptr);
+    ASSERT_EQ(Shell.Requests().size(), 1u);
+    EXPECT_EQ(Shell.Requests()[0].File, CDDBWebSiteURL);
+    EXPECT_EQ(Shell.Requests()[0].Operation, "Open");
 }
 
 } // namespace
