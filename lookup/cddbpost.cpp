@@ -528,6 +528,7 @@ const TMetaClass& TCDDBpostFrm::StaticClass()
                                         .Handler("FormCreate", &F::FormCreate)
                                         .Handler("FormShow", &F::FormShow)
                                         .Handler("FormDestroy", &F::FormDestroy)
+                                        .Handler("FormResize", &F::FormResize)
                                         .Handler("BrowsingStop", &F::BrowsingStop)
                                         .Handler("SendButtonClick", &F::SendButtonClick)
                                         .Handler("AbortButtonClick", &F::AbortButtonClick)
@@ -635,7 +636,43 @@ void TCDDBpostFrm::FormShow(TObject*)
     AbortButton->SetEnabled(false);
     LoadSettings();
     LoadSites();
+    LoadPlacement();
     FInitialized = true;
+}
+
+// The stored placement; every part past the screen is halved (a fraction
+// above 1), and the form is kept on the screen.
+void TCDDBpostFrm::LoadPlacement()
+{
+    const int32_t ScreenWidth = Screen->Width(), ScreenHeight = Screen->Height();
+    TIniFile Ini(kIniName);
+    TPlacement Placement = ReadPlacement(Ini, kCddbWindowSection, kWindowPlacement, {Left(), Top(), Width(), Height()},
+                                         ScreenWidth, ScreenHeight);
+    for (auto [Value, Limit] : {std::pair{&Placement.Left, ScreenWidth}, std::pair{&Placement.Width, ScreenWidth},
+                                std::pair{&Placement.Top, ScreenHeight}, std::pair{&Placement.Height, ScreenHeight}})
+        if (*Value > Limit)
+            *Value /= 2;
+    Placement = FitPlacement(Placement, {Left(), Top(), Width(), Height()});
+    SetBounds(Placement.Left, Placement.Top, Placement.Width, Placement.Height);
+}
+
+void TCDDBpostFrm::FormResize(TObject*)
+{
+    if (Application->Terminated() || !FInitialized)
+        return;
+    SiteCoBox->SetLeft(RefreshSitesBtn->Left() + RefreshSitesBtn->Width() + 5);
+    SiteCoBox->SetWidth(SitePanel->Width() - SiteCoBox->Left());
+    Unofficial->SetLeft(SiteCoBox->Left());
+    TIniFile Ini(kIniName);
+    WritePlacement(Ini, kCddbWindowSection, kWindowPlacement, {Left(), Top(), Width(), Height()}, Screen->Width(),
+                   Screen->Height());
+}
+
+void TCDDBpostFrm::WndProc(TMessage& Message)
+{
+    TForm::WndProc(Message);
+    if (Message.Msg == WM_WINDOWPOSCHANGED)
+        FormResize(this);
 }
 
 void TCDDBpostFrm::LoadSettings()

@@ -75,6 +75,7 @@ public:
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
     void BrowsingStop(TObject* Sender);
     void SendButtonClick(TObject* Sender);
     void AbortButtonClick(TObject* Sender);
@@ -92,6 +93,8 @@ public:
     void HttpCli1DocBegin(TObject* Sender);
     void HttpCli1DocEnd(TObject* Sender);
     void HttpCli1DocData(TObject* Sender, const char* Buffer, int32_t Len);
+
+    void WndProc(TMessage& Message) override;
 
     // Refills the server list from a sites reply's lines and rewrites the
     // "CDDBSite" keys.
@@ -121,6 +124,7 @@ private:
     bool EMailIsReal() const;
     void LoadSettings();
     void LoadSites();
+    void LoadPlacement();
     void SelectSite(const std::string& Wanted);
     void SelectDefaultSite();
     void ShowStillFrame();

@@ -6,7 +6,9 @@
 #include "TinyProxy.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/Shell.h"
+#include "platform/classes/Screen.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/classes/Timer.h"
@@ -170,7 +172,7 @@ TEST_F(LookupTest, HostileEntryNeitherCrashesNorInjects)
     EXPECT_EQ(Ini("CD1", "Track1"), "<none>");
     TStringList Sections;
     TIniFile("Velmorin.ini").ReadSections(&Sections);
-    EXPECT_EQ(Sections.Text(), "Global\r\n" + Form->FDiscSection + "\r\n");
+    EXPECT_EQ(Sections.Text(), "Global\r\ncddbWindow\r\n" + Form->FDiscSection + "\r\n");
 }
 
 TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
@@ -390,6 +392,31 @@ TEST_F(LookupTest, CreditLineOffersTheCDDBWebSite)
     ASSERT_EQ(Shell.Requests().size(), 1u);
     EXPECT_EQ(Shell.Requests()[0].File, CDDBWebSiteURL);
     EXPECT_EQ(Shell.Requests()[0].Operation, "Open");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, PlacementIsReadAtTheFirstShowingAndWrittenAsTheFormMoves)
+{
+    const int32_t ScreenWidth = Screen->Width(), ScreenHeight = Screen->Height();
+    {
+        TIniFile File("Velmorin.ini");
+        File.WriteString("cddbWindow", "Left", "1.6");  // halved: 0.8
+        File.WriteString("cddbWindow", "Top", " 1.0E-0001");
+    }
+    delete Form;
+    Application->CreateForm(CDDBpostFrm);
+    Form = CDDBpostFrm;
+    Form->Show();
+    EXPECT_EQ(Form->Top(), int32_t(std::nearbyint(0.1 * ScreenHeight)));
+    EXPECT_LE(Form->Left() + Form->Width(), ScreenWidth) << "kept on the screen";
+    EXPECT_EQ(Form->SiteCoBox->Left(), Form->RefreshSitesBtn->Left() + Form->RefreshSitesBtn->Width() + 5);
+
+    Form->SetBounds(ScreenWidth / 4, ScreenHeight / 4, Form->Width(), Form->Height());
+    EXPECT_EQ(Ini("cddbWindow", "Left"), "2.5E-0001");
+    EXPECT_EQ(Ini("cddbWindow", "Top"), "2.5E-0001");
 }
 
 } // namespace

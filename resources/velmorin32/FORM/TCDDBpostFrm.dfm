@@ -11,6 +11,7 @@ object CDDBpostFrm: TCDDBpostFrm
   OnCreate = FormCreate
   OnShow = FormShow
   OnDestroy = FormDestroy
+  OnResize = FormResize
   object Panel1: TPanel
     Left = 0
     Top = 0
@@ -54,7 +55,7 @@ object CDDBpostFrm: TCDDBpostFrm
       end
       object SiteCoBox: TrhTabComboBox
         Left = 110
-        Top = 14
+        Top = 3
         Width = 284
         Height = 22
         Style = csOwnerDrawFixed
@@ -76,10 +77,10 @@ object CDDBpostFrm: TCDDBpostFrm
           False)
       end
       object Unofficial: TCheckBox
-        Left = 400
-        Top = 8
-        Width = 113
-        Height = 33
+        Left = 110
+        Top = 27
+        Width = 300
+        Height = 18
         Caption = 'Include Unofficial WWW sites'
         TabOrder = 1
         OnClick = UnofficialClick
