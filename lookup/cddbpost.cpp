@@ -42,6 +42,7 @@ namespace {
 [[maybe_unused]] const bool FormClassesLinked = (TrhTabComboBox::StaticClass(), TCoolBar::StaticClass(), true);
 
 constexpr char kIniName[] = "Velmorin.ini";
+// The main window's message to reload the disc's data (WM_USER + 3).
 constexpr UINT WM_RELOADDISCDATA = 0x400 + 3;
 constexpr int32_t kHelpContext = 140;
 constexpr size_t kMaxEMailLength = 255;
@@ -177,26 +178,43 @@ private:
     TCursor cursor_;
 };
 
+namespace {
+
+// The request's streams handed to the client for as long as it runs.
+class TRequestStreams {
+public:
+    TRequestStreams(THttpCli& Http, const std::string& Body) : http_(Http), body_(Body), reply_("")
+    {
+        http_.BodyStream = &body_;
+        http_.DocumentStream = &reply_;
+    }
+    ~TRequestStreams()
+    {
+        http_.BodyStream = nullptr;
+        http_.DocumentStream = nullptr;
+    }
+    TRequestStreams(const TRequestStreams&) = delete;
+    TRequestStreams& operator=(const TRequestStreams&) = delete;
+
+    std::string Reply() const { return reply_.DataString(); }
+
+private:
+    THttpCli& http_;
+    TStringStream body_;
+    TStringStream reply_;
+};
+
+} // namespace
+
 void TCDDBpostFrm::Post(const std::string& Url, const std::string& Body)
 {
-    TStringStream BodyStream(Body);
-    TStringStream Reply("");
-    HttpCli1->BodyStream = &BodyStream;
-    HttpCli1->DocumentStream = &Reply;
+    const TRequestStreams Streams(*HttpCli1, Body);
     UseProxy(Trim(ProxyEdit->Text()));
     HttpCli1->URL = Url;
     StatusBar1->SetCaption("Finding site: " + Url + " ...");
     replyTooLarge_ = false;
-    try {
-        HttpCli1->Post();
-    } catch (...) {
-        HttpCli1->BodyStream = nullptr;
-        HttpCli1->DocumentStream = nullptr;
-        throw;
-    }
-    HttpCli1->BodyStream = nullptr;
-    HttpCli1->DocumentStream = nullptr;
-    replyLines_ = CDDBReplyLines(Reply.DataString());
+    HttpCli1->Post();
+    replyLines_ = CDDBReplyLines(Streams.Reply());
     DisplayMemo->Lines()->Clear();
     for (const std::string& Line : replyLines_)
         DisplayMemo->Lines()->Add(Line);
