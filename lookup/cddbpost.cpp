@@ -568,7 +568,7 @@ TCDDBpostFrm::TCDDBpostFrm(TComponent* AOwner) : TForm(AOwner)
     InitForm();
 }
 
-TCDDBpostFrm::~TCDDBpostFrm() = default;
+TCDDBpostFrm::~TCDDBpostFrm() { BeforeDestruction(); }
 
 void TCDDBpostFrm::FormCreate(TObject*)
 {
