@@ -1,18 +1,46 @@
-// The lookup form that finds the disc in a CDDB server and stores its
-// entry in the disc database. The lookup, its components and handlers come
-// with the disc lookup.
+// "Velmorin - Internet CD Database": the lookup form. Search posts the disc's
+// CDDB query and read to the selected server and stores the entry (artist,
+// title, genre, track names) in the disc's section of "Velmorin.ini"; the
+// server list is refreshed with the sites command; the e-mail address, proxy
+// and server choice are kept as the user changes them. One request runs at a
+// time, with the window's messages pumped while it runs.
 #pragma once
 
+#include "controls/RHTabBox.h"
+#include "lookup/AviPlay.h"
+#include "lookup/CDDBReply.h"
 #include "platform/classes/Buttons.h"
+#include "platform/classes/ComCtrls.h"
+#include "platform/classes/CoolBar.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 
+#include <memory>
+
 class TQuenmarkMediaPlayer;
+class THttpCli;
+
+// The fixed addresses (variables only so tests can point them at the
+// loopback test servers).
+extern std::string DefaultCDDBSite;
+extern std::string PlaceholderEMail;
+extern std::string SignUpScriptURL;
+extern std::string CDDBWebSiteURL;
+
+void ShowInstructions(TMemo* Memo);
+// The user's mail address from the mail programs' registry keys, else Fallback.
+std::string DefaultEMailAddress(const std::string& Fallback);
+// Blanks become "+", letters stay, every other byte "%XX".
+std::string URLEncodeField(const std::string& Text);
+// The CDDB hello's user and host ("user+host"), each form-encoded; the
+// placeholder's when the address has no user or no host.
+std::string CDDBHelloUser(const std::string& EMail);
 
 class TCDDBpostFrm : public TForm {
 public:
     explicit TCDDBpostFrm(TComponent* AOwner);
+    ~TCDDBpostFrm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -22,21 +50,90 @@ public:
     TLabel* Label4 = nullptr;
     TPanel* SitePanel = nullptr;
     TBitBtn* RefreshSitesBtn = nullptr;
+    TrhTabComboBox* SiteCoBox = nullptr;
     TCheckBox* Unofficial = nullptr;
     TEdit* EMailEdit = nullptr;
     TCheckBox* AddEmailChBox = nullptr;
     TEdit* ProxyEdit = nullptr;
     TPanel* AVIArea = nullptr;
+    TDCAVIPlay* Browsing = nullptr;
     TBitBtn* AbortButton = nullptr;
     TBitBtn* SendButton = nullptr;
     TStaticText* StaticText1 = nullptr;
     TMemo* DisplayMemo = nullptr;
+    TCoolBar* CoolBar1 = nullptr;
+    TProgressBar* ProgressBar1 = nullptr;
+    TStaticText* StatusBar1 = nullptr;
+    THttpCli* HttpCli1 = nullptr;
 
     // The main window's CD device control, lent; never freed here.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
     // The section of "Velmorin.ini" that receives the entry ("CD" and the
     // disc key).
     std::string FDiscSection;
+
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void BrowsingStop(TObject* Sender);
+    void SendButtonClick(TObject* Sender);
+    void AbortButtonClick(TObject* Sender);
+    void RefreshSitesBtnClick(TObject* Sender);
+    void UnofficialClick(TObject* Sender);
+    void EMailEditChange(TObject* Sender);
+    void ProxyEditChange(TObject* Sender);
+    void AddEmailChBoxClick(TObject* Sender);
+    void SiteCoBoxChange(TObject* Sender);
+    void StaticText1Click(TObject* Sender);
+    void HttpCli1HeaderBegin(TObject* Sender);
+    void HttpCli1HeaderEnd(TObject* Sender);
+    void HttpCli1SendBegin(TObject* Sender);
+    void HttpCli1SendEnd(TObject* Sender);
+    void HttpCli1DocBegin(TObject* Sender);
+    void HttpCli1DocEnd(TObject* Sender);
+    void HttpCli1DocData(TObject* Sender, const char* Buffer, int32_t Len);
+
+    void WndProc(TMessage& Message) override;
+
+    // Refills the server list from a sites reply's lines and rewrites the
+    // "CDDBSite" keys.
+    void ParseCDDBSites(const TStrings& Lines, TrhTabComboBox* Combo, bool LeaveOutUnofficial);
+    // Posts the sign-up when the address is real and the box is checked.
+    void SignUpEMail();
+
+private:
+    class TRequestFrame;
+    struct TDiscAtSearch {
+        std::string Section;
+        uint32_t Tracks = 0;
+    };
+
+    std::string SelectedSite() const;
+    std::string HelloUser() const;
+    // Posts Body to Url and loads the reply into the memo; its status line.
+    TCDDBStatus PostCDDB(const std::string& Url, const std::string& Body);
+    void Post(const std::string& Url, const std::string& Body);
+    void UseProxy(const std::string& Proxy);
+    void ReportFailure(const Exception& E);
+    std::optional<TCDDBMatch> MatchOfQuery(const TCDDBStatus& Status);
+    void HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc);
+    void StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc);
+    bool DiscUnchanged(const TDiscAtSearch& Disc) const;
+    void AddMemoNote(const std::string& Text);
+    bool EMailIsReal() const;
+    void LoadSettings();
+    void LoadSites();
+    void LoadPlacement();
+    void SelectSite(const std::string& Wanted);
+    void SelectDefaultSite();
+    void ShowStillFrame();
+    void WriteAnimationFile();
+
+    bool FInitialized = false;
+    bool replyTooLarge_ = false;
+    // The last reply, line by line, as the server sent it.
+    std::vector<std::string> replyLines_;
 };
 
 extern TCDDBpostFrm* CDDBpostFrm;

@@ -1308,12 +1308,18 @@ void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwner
 void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
 {
     const int32_t Key = ComputeDiscKey(*MediaPlayer1);
-    if (Key == 0)
-        return;
+    if (Key != 0)
+        HandDiscToLookup(DiscSectionName(Key));
+}
+
+void TCDMainFrm::HandDiscToLookup(const std::string& Section)
+{
     if (!CDDBpostFrm)
         Application->CreateForm(CDDBpostFrm);
     CDDBpostFrm->SetEnabled(true);
-    CDDBpostFrm->FDiscSection = DiscSectionName(Key);
+    if (CDDBpostFrm->Visible())
+        CDDBpostFrm->Hide();
+    CDDBpostFrm->FDiscSection = Section;
     CDDBpostFrm->FMediaPlayer = MediaPlayer1;
     CDDBpostFrm->Show();
 }

@@ -186,6 +186,8 @@ public:
     void WndProc(TMessage& Message) override;
 
 private:
+    // Gives the lookup form the disc's section and the CD device and shows it.
+    void HandDiscToLookup(const std::string& Section);
     enum class TFirstTick { Opened, EndTick };
 
     void AppIdle(TObject* Sender, bool& Done);

@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-dev clang-format
   python3 python3-pefile binutils-mingw-w64-x86-64
   libx11-dev libxtst-dev xvfb xdotool
-  tinyproxy curl libasound2-dev
+  tinyproxy curl libasound2-dev libcddb2-dev ffmpeg
   lame cdparanoia python3-mutagen x11-utils libxres-dev
   liblnk-utils libcurl4-openssl-dev python3-pyftpdlib
 )

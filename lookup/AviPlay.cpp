@@ -1,0 +1,254 @@
+#include "lookup/AviPlay.h"
+
+#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const bool Registered = (RegisterClasses({&TDCAVIPlay::StaticClass()}), true);
+
+void Fire(const TNotifyEvent& Event, TObject* Sender)
+{
+    if (Event)
+        Event(Sender);
+}
+
+} // namespace
+
+const TMetaClass& TDCAVIPlay::StaticClass()
+{
+    using C = TDCAVIPlay;
+    static const TMetaClass Class = TClassBuilder<C>("TDCAVIPlay", &TCustomControl::StaticClass())
+        .Boolean("Active", &C::Active, &C::SetActive).Default(false)
+        .Enum("Align", AlignType(), &C::Align, &C::SetAlign).Default(alNone)
+        .Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true)
+        .Boolean("Center", &C::Center, &C::SetCenter).Default(true)
+        .Integer("Color", &C::Color, &C::SetColor).Default(clBtnFace)
+        .String("FileName", &C::FileName, &C::SetFileName)
+        .Boolean("PlaySound", &C::PlaySound, &C::SetPlaySound).Default(true)
+        .Integer("Repetitions", &C::Repetitions, &C::SetRepetitions).Default(0)
+        .Integer("StartFrame", &C::StartFrame, &C::SetStartFrame).Default(1)
+        .Integer("StopFrame", &C::StopFrame, &C::SetStopFrame).Default(0)
+        .Boolean("Stretch", &C::Stretch, &C::SetStretch).Default(false)
+        .Boolean("Transparent", &C::Transparent, &C::SetTransparent).Default(true)
+        .Event("OnOpen", &C::OnOpen)
+        .Event("OnClose", &C::OnClose)
+        .Event("OnStart", &C::OnStart)
+        .Event("OnStop", &C::OnStop)
+        .Build();
+    return Class;
+}
+
+TDCAVIPlay::TDCAVIPlay(TComponent* AOwner) : TCustomControl(AOwner), timer_(new TTimer(this))
+{
+    SetColor(clBtnFace);
+    StoreBounds(0, 0, 100, 50);
+    timer_->SetEnabled(false);
+    timer_->OnTimer = [this](TObject* Sender) { Tick(Sender); };
+}
+
+TDCAVIPlay::~TDCAVIPlay() { timer_->SetEnabled(false); }
+
+// ------------------------------------------------------------ the file
+
+std::unique_ptr<TBitmap> TDCAVIPlay::FrameBitmap(const std::vector<uint8_t>& Pixels, int32_t Width,
+                                                 int32_t Height) const
+{
+    auto Bitmap = std::make_unique<TBitmap>();
+    Bitmap->SetPixelFormat(pf24bit);
+    Bitmap->SetSize(Width, Height);
+    const size_t Row = size_t(Width) * 3;
+    for (int32_t y = 0; y < Height; ++y)
+        std::memcpy(Bitmap->ScanLine(y), Pixels.data() + size_t(y) * Row, Row);
+    return Bitmap;
+}
+
+void TDCAVIPlay::Open()
+{
+    if (fileName_.empty())
+        return;
+    try {
+        const TAviVideo Video = ReadAviFile(fileName_);
+        for (const std::vector<uint8_t>& Pixels : Video.Frames)
+            frames_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
+        framePeriod_ = Video.FramePeriod();
+        openError_.clear();
+        startFrame_ = ClampFrame(int32_t(std::min<uint32_t>(Video.Start, uint32_t(FrameCount() - 1))));
+    } catch (const Exception& E) {
+        frames_.clear();
+        openError_ = E.Message();
+        return;
+    }
+    stopFrame_ = FrameCount() - 1;
+    currentFrame_ = startFrame_;
+    ApplyAutoSize();
+    Invalidate();
+    Fire(OnOpen, this);
+}
+
+void TDCAVIPlay::Close()
+{
+    if (!Opened())
+        return;
+    StopPlay();
+    frames_.clear();
+    Fire(OnClose, this);
+}
+
+void TDCAVIPlay::SetFileName(const std::string& Value)
+{
+    if (Value == fileName_)
+        return;
+    fileName_ = Value;
+    if (ComponentState().Contains(csLoading))
+        return;
+    const bool WasActive = active_;
+    Close();
+    Open();
+    Invalidate();
+    if (WasActive)
+        Play(startFrame_, stopFrame_, repetitions_);
+}
+
+void TDCAVIPlay::Loaded()
+{
+    TCustomControl::Loaded();
+    const int32_t Start = startFrame_, Stop = stopFrame_;
+    Open();
+    startFrame_ = ClampFrame(Start);
+    stopFrame_ = ClampFrame(Stop);
+    if (active_) {
+        active_ = false;
+        if (Opened())
+            Play(startFrame_, stopFrame_, repetitions_);
+    }
+}
+
+// ------------------------------------------------------------ playing
+
+void TDCAVIPlay::SetActive(bool Value)
+{
+    if (Value == active_)
+        return;
+    if (ComponentState().Contains(csLoading)) {
+        active_ = Value;
+        return;
+    }
+    if (Value)
+        Play(startFrame_, stopFrame_, repetitions_);
+    else
+        StopPlay();
+}
+
+void TDCAVIPlay::Play(int32_t Start, int32_t Stop, int32_t Count)
+{
+    StopPlay();
+    if (!Opened())
+        return;
+    startFrame_ = ClampFrame(Start);
+    stopFrame_ = ClampFrame(Stop);
+    currentFrame_ = startFrame_;
+    passesLeft_ = std::max(Count, 0);
+    Fire(OnStart, this);
+    active_ = true;
+    timer_->SetInterval(framePeriod_);
+    timer_->SetEnabled(true);
+    Invalidate();
+}
+
+void TDCAVIPlay::StopPlay()
+{
+    timer_->SetEnabled(false);
+    if (!active_)
+        return;
+    active_ = false;
+    Fire(OnStop, this);
+    Invalidate();
+}
+
+// One frame period on: at the end of a pass the next pass starts over, or
+// the play ends after its last counted pass.
+void TDCAVIPlay::Tick(TObject*)
+{
+    if (currentFrame_ >= stopFrame_) {
+        if (passesLeft_ > 0 && --passesLeft_ == 0) {
+            StopPlay();
+            return;
+        }
+        currentFrame_ = startFrame_ - 1;
+    }
+    ++currentFrame_;
+    Invalidate();
+}
+
+void TDCAVIPlay::Seek(int32_t Frame)
+{
+    if (Frame == currentFrame_)
+        return;
+    StopPlay();
+    currentFrame_ = Opened() ? std::clamp(Frame, 0, FrameCount() - 1) : Frame;
+    Invalidate();
+}
+
+int32_t TDCAVIPlay::ClampFrame(int32_t Frame) const
+{
+    return Opened() ? std::clamp(Frame, 0, FrameCount() - 1) : Frame;
+}
+
+// ------------------------------------------------------------ drawing
+
+void TDCAVIPlay::SetAutoSize(bool Value)
+{
+    autoSize_ = Value;
+    ApplyAutoSize();
+}
+
+void TDCAVIPlay::ApplyAutoSize()
+{
+    if (autoSize_ && Opened())
+        SetBounds(Left(), Top(), frames_[0]->Width(), frames_[0]->Height());
+}
+
+void TDCAVIPlay::SetCenter(bool Value)
+{
+    center_ = Value;
+    Invalidate();
+}
+
+void TDCAVIPlay::SetStretch(bool Value)
+{
+    stretch_ = Value;
+    Invalidate();
+}
+
+void TDCAVIPlay::SetTransparent(bool Value)
+{
+    transparent_ = Value;
+    Invalidate();
+}
+
+TRect TDCAVIPlay::ContentRect() const
+{
+    if (stretch_ || !Opened())
+        return TRect{0, 0, ClientWidth(), ClientHeight()};
+    const int32_t Width = frames_[0]->Width(), Height = frames_[0]->Height();
+    const int32_t X = center_ ? (ClientWidth() - Width) / 2 : 0;
+    const int32_t Y = center_ ? (ClientHeight() - Height) / 2 : 0;
+    return TRect{X, Y, X + Width, Y + Height};
+}
+
+void TDCAVIPlay::Paint()
+{
+    TCanvas& Canvas = *this->Canvas();
+    const TColor Background = transparent_ && Parent() ? Parent()->Color() : Color();
+    Canvas.Brush()->SetColor(Background);
+    Canvas.FillRect(TRect{0, 0, ClientWidth(), ClientHeight()});
+    if (!Opened() || currentFrame_ < 0 || currentFrame_ >= FrameCount())
+        return;
+    TBitmap& Frame = *frames_[size_t(currentFrame_)];
+    Frame.SetTransparent(transparent_);
+    Canvas.StretchDraw(ContentRect(), &Frame);
+}

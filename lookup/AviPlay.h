@@ -1,0 +1,91 @@
+// TDCAVIPlay: a control that plays the frames of an AVI clip in place,
+// stretched or centred, opaque or over its parent's colour with the frame's
+// bottom-left colour left out. Frames advance on a timer of the window's own
+// loop, one every frame period of the clip (at least 1 ms); a clip that
+// cannot be read leaves the control closed, painting only its Color. The
+// clip's sound is not played (PlaySound is kept for form files).
+#pragma once
+
+#include "lookup/AviReader.h"
+#include "platform/classes/Bitmap.h"
+#include "platform/classes/CustomControl.h"
+#include "platform/classes/Timer.h"
+
+#include <memory>
+#include <vector>
+
+class TDCAVIPlay : public TCustomControl {
+public:
+    explicit TDCAVIPlay(TComponent* AOwner);
+    ~TDCAVIPlay() override;
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    bool Active() const { return active_; }
+    void SetActive(bool Value);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    bool Center() const { return center_; }
+    void SetCenter(bool Value);
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& Value);
+    bool PlaySound() const { return playSound_; }
+    void SetPlaySound(bool Value) { playSound_ = Value; }
+    int32_t Repetitions() const { return repetitions_; }
+    void SetRepetitions(int32_t Value) { repetitions_ = std::max(Value, 0); }
+    int32_t StartFrame() const { return startFrame_; }
+    void SetStartFrame(int32_t Value) { startFrame_ = ClampFrame(Value); }
+    int32_t StopFrame() const { return stopFrame_; }
+    void SetStopFrame(int32_t Value) { stopFrame_ = ClampFrame(Value); }
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool Value);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool Value);
+
+    TNotifyEvent OnOpen;
+    TNotifyEvent OnClose;
+    TNotifyEvent OnStart;
+    TNotifyEvent OnStop;
+
+    bool Opened() const { return !frames_.empty(); }
+    int32_t FrameCount() const { return int32_t(frames_.size()); }
+    int32_t CurrentFrame() const { return currentFrame_; }
+    uint32_t FramePeriod() const { return framePeriod_; }
+    // Why the last file could not be opened; empty when it could.
+    const std::string& OpenError() const { return openError_; }
+
+    void Open();
+    void Close();
+    void Play(int32_t Start, int32_t Stop, int32_t Count);
+    void StopPlay();
+    void Seek(int32_t Frame);
+
+protected:
+    void Paint() override;
+    void Loaded() override;
+
+private:
+    void Tick(TObject* Sender);
+    void ApplyAutoSize();
+    int32_t ClampFrame(int32_t Frame) const;
+    TRect ContentRect() const;
+    std::unique_ptr<TBitmap> FrameBitmap(const std::vector<uint8_t>& Pixels, int32_t Width, int32_t Height) const;
+
+    bool active_ = false;
+    bool autoSize_ = true;
+    bool center_ = true;
+    bool playSound_ = true;
+    bool stretch_ = false;
+    bool transparent_ = true;
+    int32_t repetitions_ = 0;
+    int32_t startFrame_ = 1;
+    int32_t stopFrame_ = 0;
+    std::string fileName_;
+    std::string openError_;
+    std::vector<std::unique_ptr<TBitmap>> frames_;
+    int32_t currentFrame_ = 0;
+    int32_t passesLeft_ = 0;
+    uint32_t framePeriod_ = 0;
+    TTimer* timer_ = nullptr;
+};

@@ -1,0 +1,38 @@
+// AVI clips read for the animation control: the first video stream of
+// uncompressed 24- or 32-bit frames ("DIB " or BI_RGB), found through the
+// idx1 index or, without one, in the movi list's order. The file comes from
+// outside, so every size and offset is checked; a file that cannot be shown
+// raises EAviError with the reason.
+#pragma once
+
+#include "platform/rtl/Exceptions.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EAviError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+constexpr size_t kMaxAviFileBytes = 64u << 20;
+constexpr int32_t kMaxAviSide = 4096;
+constexpr size_t kMaxAviFrames = 10000;
+
+struct TAviVideo {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint32_t Scale = 0;
+    uint32_t Rate = 0;
+    uint32_t Start = 0;
+    // Each frame: Height rows of Width blue, green, red triples, top row first.
+    std::vector<std::vector<uint8_t>> Frames;
+
+    // The time of one frame in milliseconds, rounded, at least 1.
+    uint32_t FramePeriod() const;
+};
+
+TAviVideo ReadAvi(const std::string& Bytes);
+// A Windows path of the machine.
+TAviVideo ReadAviFile(const std::string& FileName);

@@ -1,0 +1,99 @@
+// A machine with drive D: holding a disc of three tracks (starts 150, 450
+// and 900, lead-out 1800: CDDB id 0b001603), a manual clock, a scripted
+// user, a main form and the lookup form pointed at the project's CDDB test
+// server on 127.0.0.1.
+#pragma once
+
+#include "lookup/HttpProt.h"
+#include "lookup/cddbpost.h"
+#include "lookup/inexactform.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "platform/classes/IniFiles.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/lookup/ProgramVersionScope.h"
+#include "tools/CDDBTestServer/CDDBTestServer.h"
+
+#include <fstream>
+
+constexpr char kTestDiscId[] = "0b001603";
+
+// The fixed addresses pointed elsewhere for one test.
+class TLookupAddressesScope {
+public:
+    TLookupAddressesScope(const std::string& Site, const std::string& SignUp)
+        : site_(DefaultCDDBSite), signUp_(SignUpScriptURL)
+    {
+        DefaultCDDBSite = Site;
+        SignUpScriptURL = SignUp;
+    }
+    ~TLookupAddressesScope()
+    {
+        DefaultCDDBSite = site_;
+        SignUpScriptURL = signUp_;
+    }
+
+private:
+    std::string site_, signUp_;
+};
+
+class LookupTest : public PlayerTest {
+protected:
+    LookupTest()
+    {
+        Insert('D', {300, 450, 900});
+        Application->CreateForm(mainForm);
+        Player = new TQuenmarkMediaPlayer(mainForm);
+        Player->SetParent(mainForm);
+        Player->SetDeviceType(dtCDAudio);
+        Player->SetCDbyDrive(true);
+        Player->SetFileName("D:");
+        Player->Open();
+        Application->CreateForm(CDDBpostFrm);
+        Form = CDDBpostFrm;
+        Form->FDiscSection = DiscSectionName(ComputeDiscKey(*Player));
+        Form->FMediaPlayer = Player;
+        Form->Show();
+        Form->EMailEdit->SetText("joe@example.org");
+        // A time-out on the manual clock would come at once: every wait
+        // for the server's reply jumps the clock to it.
+        Form->HttpCli1->Timeout = 0;
+    }
+    ~LookupTest() override
+    {
+        CDDBpostFrm = nullptr;
+        inxactfrm = nullptr;
+    }
+
+    // Starts the CDDB test server, which becomes the default site.
+    TCDDBTestServer& Serve(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites = {},
+                           std::set<std::string> DropReads = {}, std::set<std::string> StallReads = {})
+    {
+        addresses.reset();
+        server.reset();
+        server = std::make_unique<TCDDBTestServer>(std::move(Discs), std::move(Sites), std::move(DropReads),
+                                                   std::move(StallReads));
+        addresses = std::make_unique<TLookupAddressesScope>(server->Url(), "http://127.0.0.1:9/cgi-win/guestbook.exe");
+        return *server;
+    }
+
+    std::string Ini(const std::string& Section, const std::string& Key)
+    {
+        TIniFile File("Velmorin.ini");
+        return File.ReadString(Section, Key, "<none>");
+    }
+    std::string IniText() const
+    {
+        std::ifstream File(machine.DriveC() / "WINDOWS" / "Velmorin.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(File), {});
+    }
+    std::string Disc(const std::string& Key) { return Ini(Form->FDiscSection, Key); }
+    std::string Memo() const { return Form->DisplayMemo->Lines()->Text(); }
+
+    ProgramVersionScope version{"2.0"};
+    std::unique_ptr<TCDDBTestServer> server;
+    std::unique_ptr<TLookupAddressesScope> addresses;
+    TForm* mainForm = nullptr;
+    TQuenmarkMediaPlayer* Player = nullptr;
+    TCDDBpostFrm* Form = nullptr;
+};

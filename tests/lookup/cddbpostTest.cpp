@@ -1,0 +1,422 @@
+// The lookup end to end against the project's CDDB test server: the
+// requests byte for byte, every reply code, the chooser, failures, Abort,
+// a disc changed meanwhile and hostile entries.
+#include "LookupFixture.h"
+#include "ScriptedServer.h"
+#include "TinyProxy.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/win/user/Shell.h"
+#include "platform/classes/Screen.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/classes/Timer.h"
+
+namespace {
+
+TCDDBFixtureDisc TestDisc(const std::string& Category = "rock", const std::string& Id = kTestDiscId)
+{
+    return {Category, Id, {"DTITLE=Artist One / Title One", "TTITLE0=First", "TTITLE1=Second"}};
+}
+
+std::string BodyOf(const std::string& Request) { return Request.substr(Request.find("\r\n\r\n") + 4); }
+
+TEST_F(LookupTest, ExactMatchIsReadAndStored)
+{
+    Serve({TestDisc()});
+    const ProgramVersionScope Version("2.1 beta&1");
+    Form->SendButtonClick(nullptr);
+
+    const std::vector<std::string> Requests = server->Requests();
+    ASSERT_EQ(Requests.size(), 2u) << Memo();
+    const std::string Query = "cmd=cddb+query+0b001603+3+150+450+900+24&hello=joe+example.org+Velmorin32+2.1_beta%261"
+                              "&proto=4";
+    EXPECT_EQ(Requests[0], "POST /~cddb/cddb.cgi HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Host: 127.0.0.1:" + std::to_string(server->Port()) +
+                               "\r\nContent-Length: " + std::to_string(Query.size()) + "\r\n\r\n" + Query);
+    EXPECT_EQ(BodyOf(Requests[1]), "cmd=cddb+read+rock+0b001603&hello=joe+example.org+velmorin+2.0alpha&proto=3");
+    // The artist keeps its blank before the "/" in the file (reading trims it).
+    EXPECT_NE(IniText().find("Artist=Artist One \r\n"), std::string::npos) << IniText();
+    EXPECT_EQ(Disc("Artist"), "Artist One");
+    EXPECT_EQ(Disc("Title"), "Title One");
+    EXPECT_EQ(Disc("Genre"), "rock");
+    EXPECT_EQ(Disc("Track1"), "First");
+    EXPECT_EQ(Disc("Track2"), "Second");
+    EXPECT_EQ(Disc("Track3"), "Track 3");
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_TRUE(Form->SendButton->Enabled());
+    EXPECT_FALSE(Form->AbortButton->Enabled());
+    MSG Msg;
+    EXPECT_TRUE(PeekMessageA(&Msg, mainForm->Handle(), WM_USER + 3, WM_USER + 3, PM_REMOVE));
+}
+
+TEST_F(LookupTest, SeveralExactMatchesAreChosenFrom)
+{
+    Serve({TestDisc("rock"), TestDisc("misc")});
+    user.Work("Inexact matches found", "", [](TCustomForm& Chooser) {
+        auto& Dialog = static_cast<Tinxactfrm&>(Chooser);
+        ASSERT_EQ(Dialog.MatchTLBox->Items()->Count(), 2);
+        Dialog.MatchTLBox->SetItemIndex(0);
+        Dialog.MatchTLBoxDblClick(nullptr);
+    });
+    Form->SendButtonClick(nullptr);
+    ASSERT_EQ(server->Requests().size(), 2u) << Memo();
+    EXPECT_EQ(BodyOf(server->Requests().at(1)).substr(0, 33), "cmd=cddb+read+misc+0b001603&hello");
+    EXPECT_EQ(Disc("Genre"), "misc");
+}
+
+TEST_F(LookupTest, InexactMatchChosenOrCancelled)
+{
+    Serve({TestDisc("jazz", "1f001603"), TestDisc("blues", "2a001603")});
+    user.Work("Inexact matches found", "", [](TCustomForm& Chooser) {
+        auto& Dialog = static_cast<Tinxactfrm&>(Chooser);
+        Dialog.MatchTLBox->SetItemIndex(1);
+        Dialog.MatchTLBoxClick(nullptr);
+        TScriptedUser::ClickControl(Chooser, "OKBtn");
+    });
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Disc("Genre"), "jazz");
+    EXPECT_EQ(BodyOf(server->Requests().at(1)).substr(0, 33), "cmd=cddb+read+jazz+1f001603&hello");
+
+    TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+    Form->Show();
+    user.Click("Inexact matches found", "", "CancelBtn");
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(server->Requests().size(), 3u) << "no read after a cancelled choice";
+    EXPECT_EQ(Disc("Genre"), "<none>");
+    EXPECT_TRUE(Form->Visible());
+}
+
+TEST_F(LookupTest, RepliesThatStoreNothing)
+{
+    struct Case {
+        const char* name;
+        TCDDBFixtureDisc disc;
+        std::set<std::string> drop;
+        std::string memoEnd;
+    } Cases[] = {
+        {"202 no match", TestDisc("rock", "77000001"), {}, "\r\nNo data was found for this CD.\r\n"},
+        {"403 corrupt", {"rock", kTestDiscId, {"DTITLE=x"}, true}, {},
+         "\r\nThe Database entry for this CD is corrupted. You  might try a different  site.\r\n"},
+        {"401 on read", {"rock", kTestDiscId, {"DTITLE=x"}, false, true}, {},
+         "\r\nYou shouldn't get this  error. You  might try again...\r\n"},
+        {"dropped read", TestDisc(), {kTestDiscId}, "Failed : "},
+    };
+    for (const Case& c : Cases) {
+        Serve({c.disc}, {}, c.drop);
+        Form->SendButtonClick(nullptr);
+        const std::string Text = Memo();
+        EXPECT_NE(Text.find(c.memoEnd), std::string::npos) << c.name << ": " << Text;
+        EXPECT_EQ(Disc("Title"), "<none>") << c.name;
+        EXPECT_TRUE(Form->SendButton->Enabled()) << c.name;
+    }
+}
+
+TEST_F(LookupTest, AbortEndsAStalledRead)
+{
+    Serve({TestDisc()}, {}, {}, {kTestDiscId});
+    TTimer Clicker(nullptr);
+    Clicker.SetInterval(5000);
+    Clicker.OnTimer = [this](TObject*) {
+        EXPECT_TRUE(Form->AbortButton->Enabled());
+        Form->AbortButtonClick(nullptr);
+    };
+    Form->SendButtonClick(nullptr);
+    EXPECT_NE(Memo().find("Failed : Connection aborted on request"), std::string::npos) << Memo();
+    EXPECT_NE(Memo().find("Are you currently connected to the the Internet?"), std::string::npos);
+    EXPECT_EQ(Disc("Title"), "<none>");
+    EXPECT_FALSE(Form->AbortButton->Enabled());
+}
+
+TEST_F(LookupTest, DiscChangedDuringTheLookupIsNotStored)
+{
+    Serve({TestDisc()});
+    // Another disc goes in while the read request runs.
+    const TNotifyEvent Shown = Form->HttpCli1->OnSendEnd;
+    int32_t Sent = 0;
+    Form->HttpCli1->OnSendEnd = [&](TObject* Sender) {
+        Shown(Sender);
+        if (++Sent == 2)
+            Insert('D', {600, 600});
+    };
+    Form->SendButtonClick(nullptr);
+    ASSERT_EQ(Sent, 2);
+    EXPECT_NE(Memo().find("The disc was changed during the search; nothing was stored."), std::string::npos) << Memo();
+    EXPECT_EQ(Disc("Title"), "<none>");
+    EXPECT_TRUE(Form->Visible());
+}
+
+TEST_F(LookupTest, DriveWithoutDiscSendsNoRequest)
+{
+    Serve({TestDisc()});
+    EjectDisc('D');
+    Form->SendButtonClick(nullptr);
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_NE(Memo().find("Failed : "), std::string::npos);
+}
+
+TEST_F(LookupTest, HostileEntryNeitherCrashesNorInjects)
+{
+    TCDDBFixtureDisc Hostile{"rock", kTestDiscId,
+                             {"DTITLE=AC/DC / Live\x01", "TTITLE0=a\rb" + std::string(1, '\0') + "c",
+                              "TTITLE0=second line ignored", "TTITLE99=far beyond", "TTITLE2=" + std::string(5000, 'x'),
+                              "[CD1]", "Track1=injected", "TTITLE1=[Global]"}};
+    Serve({Hostile});
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Disc("Artist"), "AC");
+    EXPECT_EQ(Disc("Title"), "DC / Live");
+    EXPECT_EQ(Disc("Track1"), "a b c");
+    EXPECT_EQ(Disc("Track2"), "[Global]");
+    EXPECT_EQ(Disc("Track3"), std::string(255, 'x'));
+    EXPECT_EQ(Ini("CD1", "Track1"), "<none>");
+    TStringList Sections;
+    TIniFile("Velmorin.ini").ReadSections(&Sections);
+    EXPECT_EQ(Sections.Text(), "Global\r\ncddbWindow\r\n" + Form->FDiscSection + "\r\n");
+}
+
+TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
+{
+    const std::pair<const char*, ScriptedServer::Reply> Cases[] = {
+        {"a web page", {"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html>Moved</html>\r\n"}},
+        {"an empty page", {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}},
+    };
+    Form->EMailEdit->SetText("x");  // the placeholder's hello
+    for (const auto& [Name, Reply] : Cases) {
+        ScriptedServer Page({Reply});
+        addresses.reset();
+        addresses = std::make_unique<TLookupAddressesScope>(
+            "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+        Form->SendButtonClick(nullptr);
+        EXPECT_NE(Memo().find("Failed : No valid CDDB reply from the server."), std::string::npos) << Name << Memo();
+        ASSERT_EQ(Page.Requests().size(), 1u) << Name;
+        EXPECT_NE(BodyOf(Page.Requests()[0]).find("&hello=your.name+example.com+Velmorin32+2.0&proto=4"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(LookupTest, ReplyWithoutALengthIsReadToItsEnd)
+{
+    ScriptedServer Page({{"HTTP/1.0 200 OK\r\n\r\n202 No match for disc ID 0b001603.\r\n"}});
+    addresses.reset();
+    addresses = std::make_unique<TLookupAddressesScope>(
+        "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+    Form->SendButtonClick(nullptr);
+    EXPECT_NE(Memo().find("\r\nNo data was found for this CD."), std::string::npos) << Memo();
+}
+
+TEST_F(LookupTest, ServerListAndChoiceComeBackAtTheFirstShowing)
+{
+    {
+        TIniFile File("Velmorin.ini");
+        File.WriteString("cddbWindow", "CDDBSite0", "http://b.example.com/cgi-bin/cddb.cgi,+001.00,-002.00");
+        File.WriteString("cddbWindow", "CDDBSite1", "http://a.example.com/cgi-bin/cddb.cgi,+003.00,-004.00");
+        File.WriteString("cddbWindow", "SiteDefault", "HTTP://A.EXAMPLE.COM/cgi-bin/cddb.cgi");
+        File.WriteString("Global", "Proxy", "proxy.example.com");
+    }
+    delete Form;
+    Application->CreateForm(CDDBpostFrm);
+    Form = CDDBpostFrm;
+    TCDDBpostFrm& Fresh = *Form;
+    Fresh.Show();
+    EXPECT_EQ(Fresh.ProxyEdit->Text(), "proxy.example.com");
+    ASSERT_GE(Fresh.SiteCoBox->ItemIndex(), 0);
+    EXPECT_EQ(Fresh.SiteCoBox->GetColumnText(Fresh.SiteCoBox->ItemIndex(), 0), "http://a.example.com/cgi-bin/cddb.cgi");
+    const std::string Other = "http://b.example.com/cgi-bin/cddb.cgi\t+001.00\t-002.00";
+    ASSERT_GE(Fresh.SiteCoBox->Items()->IndexOf(Other), 0);
+    Fresh.SiteCoBox->SetItemIndex(Fresh.SiteCoBox->Items()->IndexOf(Other));
+    Fresh.SiteCoBoxChange(nullptr);
+    EXPECT_NE(IniText().find("SiteDefault=" + Other + "\r\n"), std::string::npos) << IniText();
+}
+
+TEST_F(LookupTest, SitesRefreshRewritesTheServerKeys)
+{
+    Serve({}, {"h.example.com http 8880 /~cddb/cddb.cgi N037.23 W122.01 Some place",
+               "a.example.com http 80 /cgi-bin/cddb.cgi S001.00 E002.00 Other place",
+               "b.example.com cddbp 888 - N000.00 W000.00 Not http",
+               "c.example.com http 80 /index.html N000.00 W000.00 No CGI",
+               "u.example.com http 80 /cgi-bin/x.cgi N000.00 W000.00 (Unofficial) site"});
+    {
+        TIniFile File("Velmorin.ini");
+        for (int n = 0; n < 5; ++n)
+            File.WriteString("cddbWindow", "CDDBSite" + std::to_string(n), "old" + std::to_string(n));
+    }
+    user.Answer("Information", "Velmorin sucessfully received 1 sites from 127.0.0.1.", mrOk);
+    Form->RefreshSitesBtnClick(nullptr);
+    EXPECT_EQ(BodyOf(server->Requests().at(0)), "cmd=sites&hello=joe+example.org+velmorin+2.0alpha&proto=4");
+    EXPECT_EQ(Ini("cddbWindow", "CDDBSite0"), "http://a.example.com/cgi-bin/cddb.cgi,-001.00,+002.00");
+    EXPECT_EQ(Ini("cddbWindow", "CDDBSite1"), "http://h.example.com:8880/~cddb/cddb.cgi,+037.23,-122.01");
+    for (int n = 2; n < 5; ++n)
+        EXPECT_EQ(Ini("cddbWindow", "CDDBSite" + std::to_string(n)), "<none>") << n;
+    EXPECT_EQ(Form->SiteCoBox->Items()->Count(), 2);
+}
+
+TEST(CDDBTextTest, HelloUserAndFieldEncoding)
+{
+    const std::pair<const char*, const char*> Hellos[] = {
+        {"joe@example.org", "joe+example.org"},
+        {"no-at-sign", "your.name+example.com"},
+        {"@starts.with.at", "your.name+example.com"},
+        {"empty.host@", "your.name+example.com"},
+        {"two@at@signs", "two+at%40signs"},
+        {"a&b=c@host x", "a%26b%3Dc+host%20x"},
+    };
+    for (const auto& [EMail, Hello] : Hellos)
+        EXPECT_EQ(CDDBHelloUser(EMail), Hello) << EMail;
+    EXPECT_EQ(URLEncodeField("a.b@c"), "a%2Eb%40c");
+    EXPECT_EQ(URLEncodeField("x y1"), "x+y%31");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
+{
+    Serve({}, {});
+    ScriptedServer SignUp({{"HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nThanks"}});
+    addresses.reset();
+    addresses = std::make_unique<TLookupAddressesScope>(server->Url(), "http://127.0.0.1:" +
+                                                                           std::to_string(SignUp.Port()) +
+                                                                           "/cgi-win/guestbook.exe");
+    user.Answer("Internet - Add my e-mail", "Do you wish to add joe@example.org to the Quenmark e-mail list now?",
+                mrNo);
+    Form->AddEmailChBox->SetChecked(true);
+    EXPECT_EQ(Ini("Global", "AddEmail"), "1");
+    EXPECT_TRUE(SignUp.Requests().empty()) << "No leaves the address off the list";
+
+    user.Answer("Information", "Velmorin sucessfully received 0 sites from 127.0.0.1.", mrOk);
+    Form->RefreshSitesBtnClick(nullptr);
+    ASSERT_EQ(SignUp.Requests().size(), 1u) << Memo();
+    EXPECT_EQ(BodyOf(SignUp.Requests()[0]), "email=joe%40example%2Eorg&product=velmorin&justemail=1");
+    EXPECT_EQ(SignUp.Requests()[0].substr(0, 38), "POST /cgi-win/guestbook.exe HTTP/1.0\r\n");
+    EXPECT_EQ(server->Requests().size(), 1u);
+    EXPECT_EQ(Form->SiteCoBox->Items()->Text(), DefaultCDDBSite + "\r\n");
+}
+
+TEST_F(LookupTest, SettingsAreKeptAsTheyChange)
+{
+    Form->EMailEdit->SetText("ann@example.net");
+    Form->ProxyEdit->SetText("proxy.example.net:3128");
+    Form->Unofficial->SetChecked(true);
+    EXPECT_EQ(Ini("Global", "EMail"), "ann@example.net");
+    EXPECT_EQ(Ini("Global", "Proxy"), "proxy.example.net:3128");
+    EXPECT_EQ(Ini("cddbWindow", "IncludeUnofficial"), "1");
+    EXPECT_TRUE(Form->AddEmailChBox->Enabled());
+    Form->EMailEdit->SetText(PlaceholderEMail);
+    EXPECT_FALSE(Form->AddEmailChBox->Enabled());
+}
+
+TEST_F(LookupTest, SearchThroughTinyproxy)
+{
+    Serve({TestDisc()});
+    TinyProxy Proxy;
+    Form->ProxyEdit->SetText("127.0.0.1:" + std::to_string(Proxy.Port()));
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Disc("Title"), "Title One") << Memo();
+    ASSERT_EQ(server->Requests().size(), 2u);
+    EXPECT_EQ(server->Requests()[0].substr(0, 21), "POST /~cddb/cddb.cgi ");
+}
+
+TEST_F(LookupTest, HugeEntryIsRefusedAndStoresNothing)
+{
+    Serve({{"rock", kTestDiscId, {"DTITLE=a / b", "TTITLE0=" + std::string(10 << 20, 'x')}}});
+    Form->SendButtonClick(nullptr);
+    EXPECT_NE(Memo().find("Failed : The server's reply is too large."), std::string::npos) << Memo().substr(0, 200);
+    EXPECT_EQ(Disc("Title"), "<none>");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, CoolBarHoldsProgressAndStatusBands)
+{
+    TCoolBar& Bar = *Form->CoolBar1;
+    ASSERT_EQ(Bar.Bands()->Count(), 2);
+    EXPECT_EQ(Bar.Bands()->Items(0)->Control(), Form->ProgressBar1);
+    EXPECT_EQ(Bar.Bands()->Items(1)->Control(), Form->StatusBar1);
+    EXPECT_EQ(Form->ProgressBar1->Left(), TCoolBar::kGripWidth);
+    EXPECT_EQ(Form->ProgressBar1->Width(), 200 - TCoolBar::kGripWidth - TCoolBar::kBandEdge);
+    EXPECT_EQ(Form->StatusBar1->Left(), 200 + TCoolBar::kGripWidth);
+    // The last band runs to the right end.
+    Form->SetWidth(Form->Width() + 100);
+    EXPECT_EQ(Form->StatusBar1->Left() + Form->StatusBar1->Width(), Bar.ClientWidth() - TCoolBar::kBandEdge);
+    EXPECT_EQ(Bar.Align(), alBottom);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, AnimationPlaysWhileARequestRunsAndIsDeletedWithTheForm)
+{
+    ASSERT_TRUE(Form->Browsing->Opened()) << Form->Browsing->OpenError();
+    EXPECT_EQ(Form->Browsing->FrameCount(), 30);
+    EXPECT_EQ(Form->Browsing->CurrentFrame(), 13);
+    const std::string Clip = Form->Browsing->FileName();
+    EXPECT_NE(Clip.find("VLN"), std::string::npos);
+    EXPECT_EQ(Clip.substr(Clip.size() - 4), ".AVI");
+
+    Serve({TestDisc()});
+    const TNotifyEvent Shown = Form->HttpCli1->OnSendEnd;
+    std::vector<bool> Playing;
+    Form->HttpCli1->OnSendEnd = [&](TObject* Sender) {
+        Shown(Sender);
+        Playing.push_back(Form->Browsing->Active());
+    };
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Playing, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(Form->Browsing->Active());
+    EXPECT_EQ(Form->Browsing->CurrentFrame(), 13);
+
+    const std::string Host = HostPathOf(Clip);
+    EXPECT_TRUE(std::filesystem::exists(Host));
+    delete Form;
+    CDDBpostFrm = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(Host));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, CreditLineOffersTheCDDBWebSite)
+{
+    TShellRecorder Shell;
+    user.Answer("Confirm", "Do you wish to visit " + CDDBWebSiteURL + " for more information on CDDB?", mrNo);
+    Form->StaticText1Click(nullptr);
+    EXPECT_TRUE(Shell.Requests().empty());
+    user.Answer("Confirm", "", mrYes);
+    Form->StaticText1Click(nullptr);
+    ASSERT_EQ(Shell.Requests().size(), 1u);
+    EXPECT_EQ(Shell.Requests()[0].File, CDDBWebSiteURL);
+    EXPECT_EQ(Shell.Requests()[0].Operation, "Open");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookupTest, PlacementIsReadAtTheFirstShowingAndWrittenAsTheFormMoves)
+{
+    const int32_t ScreenWidth = Screen->Width(), ScreenHeight = Screen->Height();
+    {
+        TIniFile File("Velmorin.ini");
+        File.WriteString("cddbWindow", "Left", "1.6");  // halved: 0.8
+        File.WriteString("cddbWindow", "Top", " 1.0E-0001");
+    }
+    delete Form;
+    Application->CreateForm(CDDBpostFrm);
+    Form = CDDBpostFrm;
+    Form->Show();
+    EXPECT_EQ(Form->Top(), int32_t(std::nearbyint(0.1 * ScreenHeight)));
+    EXPECT_LE(Form->Left() + Form->Width(), ScreenWidth) << "kept on the screen";
+    EXPECT_EQ(Form->SiteCoBox->Left(), Form->RefreshSitesBtn->Left() + Form->RefreshSitesBtn->Width() + 5);
+
+    Form->SetBounds(ScreenWidth / 4, ScreenHeight / 4, Form->Width(), Form->Height());
+    EXPECT_EQ(Ini("cddbWindow", "Left"), "2.5E-0001");
+    EXPECT_EQ(Ini("cddbWindow", "Top"), "2.5E-0001");
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "tools/AviWriter/AviWriter.h"
+
+namespace {
+
+void PutU32(std::string& Out, uint32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        Out += char(Value >> (8 * i));
+}
+
+void PutU16(std::string& Out, uint16_t Value)
+{
+    Out += char(Value);
+    Out += char(Value >> 8);
+}
+
+std::string Chunk(const char* Id, const std::string& Data)
+{
+    std::string Out(Id, 4);
+    PutU32(Out, uint32_t(Data.size()));
+    Out += Data;
+    if (Data.size() % 2)
+        Out += '\0';
+    return Out;
+}
+
+std::string List(const char* Type, const std::string& Data) { return Chunk("LIST", std::string(Type, 4) + Data); }
+
+uint32_t RowBytes(const TAviClipSpec& Clip) { return (uint32_t(Clip.Width) * 3 + 3) & ~3u; }
+uint32_t FrameBytes(const TAviClipSpec& Clip) { return RowBytes(Clip) * uint32_t(Clip.Height); }
+
+std::string MainHeader(const TAviClipSpec& Clip)
+{
+    std::string H;
+    // Microseconds per frame and bytes per second; 0 for a clip without a
+    // rate (written for the reader's tests).
+    PutU32(H, Clip.Rate ? uint32_t(1000000ull * Clip.Scale / Clip.Rate) : 0);
+    PutU32(H, Clip.Scale ? FrameBytes(Clip) * Clip.Rate / Clip.Scale : 0);
+    PutU32(H, 0);                                              // padding granularity
+    PutU32(H, 0x10);                                           // AVIF_HASINDEX
+    PutU32(H, uint32_t(Clip.Frames.size()));
+    PutU32(H, 0);  // initial frames
+    PutU32(H, 1);  // streams
+    PutU32(H, FrameBytes(Clip));
+    PutU32(H, uint32_t(Clip.Width));
+    PutU32(H, uint32_t(Clip.Height));
+    for (int i = 0; i < 4; ++i)
+        PutU32(H, 0);
+    return Chunk("avih", H);
+}
+
+std::string StreamHeader(const TAviClipSpec& Clip)
+{
+    std::string H = "vidsDIB ";
+    PutU32(H, 0);  // flags
+    PutU16(H, 0);  // priority
+    PutU16(H, 0);  // language
+    PutU32(H, 0);  // initial frames
+    PutU32(H, Clip.Scale);
+    PutU32(H, Clip.Rate);
+    PutU32(H, 0);  // start
+    PutU32(H, uint32_t(Clip.Frames.size()));
+    PutU32(H, FrameBytes(Clip));
+    PutU32(H, 0xFFFFFFFF);  // quality
+    PutU32(H, 0);           // sample size
+    PutU16(H, 0);
+    PutU16(H, 0);
+    PutU16(H, uint16_t(Clip.Width));
+    PutU16(H, uint16_t(Clip.Height));
+    return Chunk("strh", H);
+}
+
+std::string StreamFormat(const TAviClipSpec& Clip)
+{
+    std::string F;
+    PutU32(F, 40);
+    PutU32(F, uint32_t(Clip.Width));
+    PutU32(F, uint32_t(Clip.Height));
+    PutU16(F, 1);   // planes
+    PutU16(F, 24);  // bits per pixel
+    PutU32(F, 0);   // BI_RGB
+    PutU32(F, FrameBytes(Clip));
+    for (int i = 0; i < 4; ++i)
+        PutU32(F, 0);
+    return Chunk("strf", F);
+}
+
+// The frame bottom-up with rows padded to 4 bytes.
+std::string FrameData(const TAviClipSpec& Clip, const std::vector<uint8_t>& Frame)
+{
+    std::string Data;
+    const size_t Row = size_t(Clip.Width) * 3;
+    for (int32_t y = Clip.Height - 1; y >= 0; --y) {
+        Data.append(reinterpret_cast<const char*>(Frame.data()) + size_t(y) * Row, Row);
+        Data.append(RowBytes(Clip) - Row, '\0');
+    }
+    return Data;
+}
+
+} // namespace
+
+std::string AviFileBytes(const TAviClipSpec& Clip)
+{
+    std::string Movie, Index;
+    for (const std::vector<uint8_t>& Frame : Clip.Frames) {
+        Index += "00db";
+        PutU32(Index, 0x10);  // AVIIF_KEYFRAME
+        PutU32(Index, uint32_t(4 + Movie.size()));
+        PutU32(Index, FrameBytes(Clip));
+        Movie += Chunk("00db", FrameData(Clip, Frame));
+    }
+    const std::string Header = List("hdrl", MainHeader(Clip) + List("strl", StreamHeader(Clip) + StreamFormat(Clip)));
+    return Chunk("RIFF", "AVI " + Header + List("movi", Movie) + Chunk("idx1", Index));
+}

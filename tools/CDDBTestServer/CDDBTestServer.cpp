@@ -1,0 +1,150 @@
+#include "tools/CDDBTestServer/CDDBTestServer.h"
+
+#include "tools/HttpTestServer/HttpRequestReader.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+enum class TReadHandling { Answer, Drop, Stall };
+
+std::string HttpReply(const std::string& Status, const std::string& Body)
+{
+    return "HTTP/1.0 " + Status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(Body.size()) +
+           "\r\n\r\n" + Body;
+}
+
+std::string BodyOf(const std::string& Request)
+{
+    const size_t End = Request.find("\r\n\r\n");
+    return End == std::string::npos ? "" : Request.substr(End + 4);
+}
+
+bool IsCgiPost(const std::string& Request)
+{
+    const std::string Line = Request.substr(0, Request.find("\r\n"));
+    return Line.compare(0, 5, "POST ") == 0 && Line.find("cgi") != std::string::npos;
+}
+
+} // namespace
+
+struct TCDDBTestServer::State {
+    TCDDBResponder responder;
+    std::set<std::string> dropReads, stallReads;
+    int listener = -1;
+    uint16_t port = 0;
+    mutable std::mutex lock;
+    std::vector<std::string> requests;
+    std::atomic<int32_t> connections{0};
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    State(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites) : responder(std::move(Discs), std::move(Sites)) {}
+
+    bool Readable(int fd)
+    {
+        while (!stopping) {
+            pollfd entry{fd, POLLIN, 0};
+            if (::poll(&entry, 1, 20) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    TReadHandling HandlingOf(const std::string& Body) const
+    {
+        const std::string Command = FormField(Body, "cmd");
+        if (Command.compare(0, 10, "cddb read ") != 0)
+            return TReadHandling::Answer;
+        const std::string DiscId = Command.substr(Command.rfind(' ') + 1);
+        if (dropReads.count(DiscId))
+            return TReadHandling::Drop;
+        return stallReads.count(DiscId) ? TReadHandling::Stall : TReadHandling::Answer;
+    }
+
+    std::string ReplyTo(const std::string& Request) const
+    {
+        const std::string Body = BodyOf(Request);
+        const std::string Reply = IsCgiPost(Request) ? responder.Reply(Body) : "";
+        return Reply.empty() ? HttpReply("404 Not Found", "") : HttpReply("200 OK", Reply);
+    }
+
+    void Serve(int fd)
+    {
+        const std::string Request = ReadHttpRequest(fd, [this](int Socket) { return Readable(Socket); });
+        {
+            std::lock_guard Guard(lock);
+            requests.push_back(Request);
+        }
+        switch (HandlingOf(BodyOf(Request))) {
+        case TReadHandling::Stall: {
+            char Byte;
+            while (Readable(fd) && ::recv(fd, &Byte, 1, 0) > 0) {
+            }
+            break;
+        }
+        case TReadHandling::Drop:
+            break;
+        case TReadHandling::Answer: {
+            const std::string Reply = ReplyTo(Request);
+            ::send(fd, Reply.data(), Reply.size(), MSG_NOSIGNAL);
+        }
+        }
+        ::close(fd);
+    }
+
+    void Run()
+    {
+        while (Readable(listener)) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            ++connections;
+            Serve(fd);
+        }
+    }
+};
+
+TCDDBTestServer::TCDDBTestServer(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites,
+                                 std::set<std::string> DropReads, std::set<std::string> StallReads)
+    : state_(std::make_unique<State>(std::move(Discs), std::move(Sites)))
+{
+    state_->dropReads = std::move(DropReads);
+    state_->stallReads = std::move(StallReads);
+    state_->listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(state_->listener, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+    ::listen(state_->listener, 8);
+    socklen_t Length = sizeof Address;
+    ::getsockname(state_->listener, reinterpret_cast<sockaddr*>(&Address), &Length);
+    state_->port = ntohs(Address.sin_port);
+    state_->thread = std::thread([State = state_.get()] { State->Run(); });
+}
+
+TCDDBTestServer::~TCDDBTestServer()
+{
+    state_->stopping = true;
+    state_->thread.join();
+    ::close(state_->listener);
+}
+
+uint16_t TCDDBTestServer::Port() const { return state_->port; }
+
+std::string TCDDBTestServer::Url() const { return "http://127.0.0.1:" + std::to_string(Port()) + "/~cddb/cddb.cgi"; }
+
+std::vector<std::string> TCDDBTestServer::Requests() const
+{
+    std::lock_guard Guard(state_->lock);
+    return state_->requests;
+}
+
+int32_t TCDDBTestServer::Connections() const { return state_->connections; }
