@@ -26,6 +26,7 @@
 #include "platform/win/user/WindowPaint.h"
 
 #include <algorithm>
+#include <limits>
 #include <fstream>
 
 TCDDBpostFrm* CDDBpostFrm = nullptr;
@@ -531,9 +532,12 @@ void TCDDBpostFrm::HttpCli1DocData(TObject*, const char*, int32_t)
         HttpCli1->Abort();
         return;
     }
-    // A reply without a length counts against what came so far.
-    ProgressBar1->SetMax(std::max({HttpCli1->ContentLength(), HttpCli1->DocBytesReceived(), 1}));
-    ProgressBar1->SetPosition(HttpCli1->DocBytesReceived());
+    // A reply without a length counts against what came so far; a length
+    // beyond the bar's range is shown in proportion.
+    const int64_t Total = std::max<int64_t>({HttpCli1->ContentLength(), HttpCli1->DocBytesReceived(), 1});
+    const int64_t Scale = Total / std::numeric_limits<int32_t>::max() + 1;
+    ProgressBar1->SetMax(static_cast<int32_t>(Total / Scale));
+    ProgressBar1->SetPosition(static_cast<int32_t>(HttpCli1->DocBytesReceived() / Scale));
     UpdateWindow(ProgressBar1->Handle());
 }
 

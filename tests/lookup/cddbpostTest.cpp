@@ -2,7 +2,7 @@
 // requests byte for byte, every reply code, the chooser, failures, Abort,
 // a disc changed meanwhile and hostile entries.
 #include "LookupFixture.h"
-#include "ScriptedServer.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
 #include "TinyProxy.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/Shell.h"
