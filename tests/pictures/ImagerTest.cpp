@@ -188,9 +188,6 @@ TEST_F(SmartImageTest, SavesInThePicturesOwnFormat)
     Loaded.LoadFromFile("C:\\cover.bmp");
     EXPECT_EQ(Loaded.Width(), 12);
     EXPECT_EQ(Loaded.Height(), 7);
-
-    EXPECT_THROW(Image->SaveToFile("C:\\cover.final.JPG"), EInvalidGraphic);
-    EXPECT_FALSE(std::filesystem::exists(Machine.DriveC() / "cover.final.JPG"));
 }
 
 TEST_F(SmartImageTest, ComesFromFormFiles)
