@@ -35,7 +35,9 @@ class NViewLibFixture : public ::testing::Test {
 protected:
     ~NViewLibFixture() override;
 
-    TTemporaryMachine Machine;
+    // 1024 x 768, C: and the CD-ROM drive D:.
+    TTemporaryMachine Machine{"[Machine]\r\nScreenWidth=1024\r\nScreenHeight=768\r\n"
+                              "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n"};
     ScopedManualClock Clock{1000};
     TApplicationScope Scope;
     TScriptedUser User{[](const std::string& Failure) { ADD_FAILURE() << Failure; }};
