@@ -29,16 +29,19 @@ void SaveWallpaper(TWallpaperInfo& Info)
     Info.WallpaperStyle = uint8_t(Desktop.ReadInteger(kInKey, "WallpaperStyle", 0));
 }
 
+void WriteWallpaperValues(const TWallpaperInfo& Info)
+{
+    TRegIniFile Desktop(kDesktopKey);
+    Desktop.WriteString(kInKey, "Wallpaper", Info.Wallpaper);
+    Desktop.WriteString(kInKey, "TileWallpaper", Info.TileWallpaper);
+    Desktop.WriteString(kInKey, "WallpaperOriginX", std::to_string(Info.WallpaperOriginX));
+    Desktop.WriteString(kInKey, "WallpaperOriginY", std::to_string(Info.WallpaperOriginY));
+    Desktop.WriteString(kInKey, "WallpaperStyle", std::to_string(Info.WallpaperStyle));
+}
+
 void RestoreWallpaper(const TWallpaperInfo& Info)
 {
-    {
-        TRegIniFile Desktop(kDesktopKey);
-        Desktop.WriteString(kInKey, "Wallpaper", Info.Wallpaper);
-        Desktop.WriteString(kInKey, "TileWallpaper", Info.TileWallpaper);
-        Desktop.WriteString(kInKey, "WallpaperOriginX", std::to_string(Info.WallpaperOriginX));
-        Desktop.WriteString(kInKey, "WallpaperOriginY", std::to_string(Info.WallpaperOriginY));
-        Desktop.WriteString(kInKey, "WallpaperStyle", std::to_string(Info.WallpaperStyle));
-    }
+    WriteWallpaperValues(Info);
     NotifySystem();
 }
 

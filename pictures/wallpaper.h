@@ -18,7 +18,10 @@ struct TWallpaperInfo {
 
 // Missing values read as empty and 0.
 void SaveWallpaper(TWallpaperInfo& Info);
-// Writes all five values back as they were saved and tells the system.
+// Writes all five values back as they were saved, without telling the
+// system: the desktop keeps what it shows until the next refresh.
+void WriteWallpaperValues(const TWallpaperInfo& Info);
+// Writes all five values back and tells the system, which shows them.
 void RestoreWallpaper(const TWallpaperInfo& Info);
 // Mode 0 tiles, 1 centres, 3 places at (X, Y), any other value is the style
 // (2 stretches); then the system shows it.
