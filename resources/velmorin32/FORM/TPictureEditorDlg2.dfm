@@ -10,6 +10,9 @@ object PictureEditorDlg2: TPictureEditorDlg2
   Font.Style = [fsBold]
   HelpContext = 235
   Position = poScreenCenter
+  OnCreate = FormCreate
+  OnPaint = FormPaint
+  OnShow = FormShow
   object Label1: TLabel
     Left = 8
     Top = 8
@@ -52,6 +55,19 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 24
     TabOrder = 0
     Text = '*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX'
+    OnChange = EditFileNameChange
+  end
+  object FileListBox: TFileListBox
+    Left = 8
+    Top = 56
+    Width = 209
+    Height = 168
+    FileEdit = EditFileName
+    ItemHeight = 16
+    Mask = '*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX'
+    TabOrder = 1
+    OnChange = FileListBoxChange
+    OnDblClick = FileListBoxDblClick
   end
   object OK: TButton
     Left = 464
@@ -60,6 +76,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 28
     Caption = 'OK'
     Default = True
+    OnClick = OKClick
   end
   object Cancel: TButton
     Left = 520
@@ -67,6 +84,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 57
     Height = 28
     Caption = 'Cancel'
+    OnClick = CancelClick
   end
   object HelpBtn: TButton
     Left = 584
@@ -75,6 +93,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 28
     Caption = '&Help'
     HelpContext = 235
+    OnClick = HelpBtnClick
   end
   object ClearBtn: TButton
     Left = 632
@@ -82,5 +101,6 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 49
     Height = 28
     Caption = 'C&lear'
+    OnClick = ClearBtnClick
   end
 end
