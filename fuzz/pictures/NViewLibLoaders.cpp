@@ -14,9 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     static const char* const Names[] = {"a.jpg", "a.bmp", "a.gif", "a.tga", "a.pcx"};
     const TDecoder Decoder = DecoderFor(Names[Data[0] % 5]);
-    const TDecodeResult Image = Decoder(TFileBytes(Data + 1, Size - 1));
-    if (Image && (!detail::SurfaceSizeAllowed(Image->Width, Image->Height) ||
-                  Image->Bgrx.size() != size_t(Image->Width) * size_t(Image->Height) * 4))
+    TPixelImage Image;
+    TPixelTarget Keep = ImageTarget(Image);
+    const TPixelTarget Checked = [&Keep](int32_t Width, int32_t Height) {
+        if (!detail::SurfaceSizeAllowed(Width, Height))
+            std::abort();
+        return Keep(Width, Height);
+    };
+    if (Decoder(TFileBytes(Data + 1, Size - 1), Checked) && Image.Bgrx.empty())
         std::abort();
     return 0;
 }

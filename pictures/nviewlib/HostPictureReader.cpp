@@ -56,25 +56,25 @@ TPixelImage FromSurface(const detail::TSurface& Surface)
 
 }  // namespace
 
-TDecodeResult DecodeBitmapFile(TFileBytes Bytes)
+bool DecodeBitmapFile(TFileBytes Bytes, const TPixelTarget& Target)
 {
     try {
-        return FromSurface(detail::ReadBmp(Bytes));
+        return DeliverPixels(FromSurface(detail::ReadBmp(Bytes)), Target);
     } catch (const Exception&) {
-        return std::nullopt;
+        return false;
     }
 }
 
-TDecodeResult DecodeGif(TFileBytes Bytes)
+bool DecodeGif(TFileBytes Bytes, const TPixelTarget& Target)
 {
     try {
         TBytesStream Stream(Bytes);
         TGIFImage Gif;
         Gif.LoadFromStream(&Stream);
         if (Gif.Images().Count() == 0 || !DimensionsAllowed(Gif.Width(), Gif.Height()))
-            return std::nullopt;
-        return FromSurface(Gif.Bitmap()->Surface());
+            return false;
+        return DeliverPixels(FromSurface(Gif.Bitmap()->Surface()), Target);
     } catch (const Exception&) {
-        return std::nullopt;
+        return false;
     }
 }

@@ -6,5 +6,5 @@
 
 #include "pictures/nviewlib/PixelImage.h"
 
-TDecodeResult DecodeBitmapFile(TFileBytes Bytes);
-TDecodeResult DecodeGif(TFileBytes Bytes);
+bool DecodeBitmapFile(TFileBytes Bytes, const TPixelTarget& Target);
+bool DecodeGif(TFileBytes Bytes, const TPixelTarget& Target);

@@ -34,11 +34,11 @@ jpeg_error_mgr* RecoveringErrors(TRecoveringErrors& Errors)
 // Reads the rows of a started decompression into Image. Kept apart from the
 // function holding the recovery point, so no object with a destructor lives
 // across the jump.
-void ReadRows(jpeg_decompress_struct& Info, TPixelImage& Image)
+void ReadRows(jpeg_decompress_struct& Info, uint8_t* Pixels)
 {
-    const size_t Stride = size_t(Image.Width) * 4;
+    const size_t Stride = size_t(Info.output_width) * 4;
     while (Info.output_scanline < Info.output_height) {
-        JSAMPROW Row = Image.Bgrx.data() + Info.output_scanline * Stride;
+        JSAMPROW Row = Pixels + Info.output_scanline * Stride;
         jpeg_read_scanlines(&Info, &Row, 1);
     }
 }
@@ -52,7 +52,7 @@ void WriteRows(jpeg_compress_struct& Info, const TPixelImage& Image)
     }
 }
 
-bool Decode(jpeg_decompress_struct& Info, TFileBytes Bytes, TPixelImage& Image)
+bool Decode(jpeg_decompress_struct& Info, TFileBytes Bytes, const TPixelTarget& Target)
 {
     jpeg_mem_src(&Info, Bytes.data(), static_cast<unsigned long>(Bytes.size()));
     if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK)
@@ -61,36 +61,34 @@ bool Decode(jpeg_decompress_struct& Info, TFileBytes Bytes, TPixelImage& Image)
         return false;
     Info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&Info);
-    Image.Width = int32_t(Info.output_width);
-    Image.Height = int32_t(Info.output_height);
-    Image.Bgrx.resize(size_t(Image.Width) * size_t(Image.Height) * 4);
-    ReadRows(Info, Image);
+    uint8_t* Pixels = Target(int32_t(Info.output_width), int32_t(Info.output_height));
+    if (!Pixels)
+        return false;
+    ReadRows(Info, Pixels);
     jpeg_finish_decompress(&Info);
     return true;
 }
 
 // The recovery point for the library's fatal errors: a jump back gives false.
-bool DecodeGuarded(jpeg_decompress_struct& Info, TRecoveringErrors& Errors, TFileBytes Bytes, TPixelImage& Image)
+bool DecodeGuarded(jpeg_decompress_struct& Info, TRecoveringErrors& Errors, TFileBytes Bytes,
+                   const TPixelTarget& Target)
 {
     if (setjmp(Errors.Recovery) != 0)
         return false;
-    return Decode(Info, Bytes, Image);
+    return Decode(Info, Bytes, Target);
 }
 
 }  // namespace
 
-TDecodeResult DecodeJpeg(TFileBytes Bytes)
+bool DecodeJpeg(TFileBytes Bytes, const TPixelTarget& Target)
 {
-    TPixelImage Image;
     TRecoveringErrors Errors;
     jpeg_decompress_struct Info{};
     Info.err = RecoveringErrors(Errors);
     jpeg_create_decompress(&Info);
-    const bool Decoded = DecodeGuarded(Info, Errors, Bytes, Image);
+    const bool Decoded = DecodeGuarded(Info, Errors, Bytes, Target);
     jpeg_destroy_decompress(&Info);
-    if (!Decoded)
-        return std::nullopt;
-    return Image;
+    return Decoded;
 }
 
 namespace {

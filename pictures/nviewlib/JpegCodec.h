@@ -6,7 +6,8 @@
 
 #include <string>
 
-// None for a file libjpeg-turbo can't read or whose declared size is too large.
-TDecodeResult DecodeJpeg(TFileBytes Bytes);
+// False for a file libjpeg-turbo can't read or whose declared size is too
+// large. The rows go straight into the target.
+bool DecodeJpeg(TFileBytes Bytes, const TPixelTarget& Target);
 // The JPEG file's bytes, or none when the encoder fails.
 std::optional<std::vector<uint8_t>> EncodeJpeg(const TPixelImage& Image, int32_t Quality);

@@ -7,17 +7,27 @@
 
 namespace {
 
-TPixelImage LastImage;
+// The picture loaded last, kept as its file: saving decodes it again, so a
+// load costs no copy of its pixels.
+struct TLastPicture {
+    std::vector<uint8_t> Bytes;
+    TDecoder Decoder = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
 
-TDecodeResult DecodeFile(const char* FileName)
+TLastPicture Last;
+
+// A new 32-bit bitmap of the program's GDI, its pixels the decoder's target.
+TPixelTarget BitmapTarget(HBITMAP& Bitmap)
 {
-    const TDecoder Decoder = DecoderFor(FileName);
-    if (!Decoder)
-        return std::nullopt;
-    const auto Bytes = ReadPictureFile(FileName);
-    if (!Bytes)
-        return std::nullopt;
-    return Decoder(*Bytes);
+    return [&Bitmap](int32_t Width, int32_t Height) -> uint8_t* {
+        if (!DimensionsAllowed(Width, Height))
+            return nullptr;
+        Bitmap = CreateBitmap(Width, Height, 1, 32, nullptr);
+        detail::TBitmapObject* Object = detail::FindBitmap(Bitmap);
+        return Object ? Object->surface->Row(0) : nullptr;
+    };
 }
 
 }  // namespace
@@ -26,24 +36,29 @@ extern "C" {
 
 int32_t GetWidth()
 {
-    return LastImage.Width;
+    return Last.Width;
 }
 
 int32_t GetHeight()
 {
-    return LastImage.Height;
+    return Last.Height;
 }
 
 HBITMAP NViewLibLoad(const char* FileName, int32_t)
 {
-    if (!FileName)
+    const TDecoder Decoder = FileName ? DecoderFor(FileName) : nullptr;
+    auto Bytes = Decoder ? ReadPictureFile(FileName) : std::nullopt;
+    if (!Bytes)
         return 0;
-    TDecodeResult Image = DecodeFile(FileName);
-    if (!Image)
+    HBITMAP Bitmap = 0;
+    if (!Decoder(*Bytes, BitmapTarget(Bitmap))) {
+        if (Bitmap)
+            DeleteObject(Bitmap);
         return 0;
-    const HBITMAP Bitmap = CreateBitmap(Image->Width, Image->Height, 1, 32, Image->Bgrx.data());
-    if (Bitmap)
-        LastImage = std::move(*Image);
+    }
+    BITMAP Info{};
+    GetObjectA(Bitmap, sizeof(Info), &Info);
+    Last = TLastPicture{std::move(*Bytes), Decoder, Info.bmWidth, Info.bmHeight};
     return Bitmap;
 }
 
@@ -51,7 +66,10 @@ int32_t NViewLibSaveAsJPG(int32_t Quality, const char* FileName)
 {
     if (!FileName)
         return 0;
-    const auto Bytes = EncodeJpeg(LastImage, Quality);
+    TPixelImage Image;
+    if (!Last.Decoder || !Last.Decoder(Last.Bytes, ImageTarget(Image)))
+        return 0;
+    const auto Bytes = EncodeJpeg(Image, Quality);
     return Bytes && WritePictureFile(FileName, *Bytes) ? 1 : 0;
 }
 

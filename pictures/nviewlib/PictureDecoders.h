@@ -6,7 +6,5 @@
 
 #include <string>
 
-using TDecoder = TDecodeResult (*)(TFileBytes);
-
 // Null for a name of another kind.
 TDecoder DecoderFor(const std::string& FileName);

@@ -34,7 +34,7 @@ using TSdlSurface = std::unique_ptr<SDL_Surface, TSurfaceRelease>;
 
 // SDL's RGB888 is 0x00RRGGBB in a 32-bit word: blue, green, red, unused bytes
 // in memory on this little-endian host.
-TDecodeResult ToPixels(TSdlSurface Decoded)
+std::optional<TPixelImage> ToPixels(TSdlSurface Decoded)
 {
     if (!Decoded)
         return std::nullopt;
@@ -54,7 +54,7 @@ TDecodeResult ToPixels(TSdlSurface Decoded)
 
 using TSdlLoader = SDL_Surface* (*)(SDL_RWops*);
 
-TDecodeResult Decode(TFileBytes Bytes, TSdlLoader Loader)
+std::optional<TPixelImage> Decode(TFileBytes Bytes, TSdlLoader Loader)
 {
     SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), int(Bytes.size()));
     if (!Source)
@@ -66,16 +66,18 @@ TDecodeResult Decode(TFileBytes Bytes, TSdlLoader Loader)
 
 }  // namespace
 
-TDecodeResult DecodeTarga(TFileBytes Bytes)
+bool DecodeTarga(TFileBytes Bytes, const TPixelTarget& Target)
 {
     if (!TargaHeaderAllowed(Bytes))
-        return std::nullopt;
-    return Decode(Bytes, IMG_LoadTGA_RW);
+        return false;
+    const auto Image = Decode(Bytes, IMG_LoadTGA_RW);
+    return Image && DeliverPixels(*Image, Target);
 }
 
-TDecodeResult DecodePcx(TFileBytes Bytes)
+bool DecodePcx(TFileBytes Bytes, const TPixelTarget& Target)
 {
     if (!PcxHeaderAllowed(Bytes))
-        return std::nullopt;
-    return Decode(Bytes, IMG_LoadPCX_RW);
+        return false;
+    const auto Image = Decode(Bytes, IMG_LoadPCX_RW);
+    return Image && DeliverPixels(*Image, Target);
 }

@@ -4,5 +4,5 @@
 
 #include "pictures/nviewlib/PixelImage.h"
 
-TDecodeResult DecodeTarga(TFileBytes Bytes);
-TDecodeResult DecodePcx(TFileBytes Bytes);
+bool DecodeTarga(TFileBytes Bytes, const TPixelTarget& Target);
+bool DecodePcx(TFileBytes Bytes, const TPixelTarget& Target);
