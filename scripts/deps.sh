@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev libsdl2-image-dev
   clang libclang-rt-dev
   python3 python3-pefile binutils-mingw-w64-x86-64
-  libx11-dev libxtst-dev xvfb xdotool
+  libx11-dev libxtst-dev xvfb xdotool x11-utils
   tinyproxy curl libasound2-dev
 )
 

@@ -1,7 +1,11 @@
 #include "pictures/wallpaper.h"
 
 #include "platform/classes/Registry.h"
+#include "platform/classes/Bitmap.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/X11Display.h"
+#include "tests/support/OutsideImageTool.h"
+#include "tests/support/x11/XvfbServer.h"
 #include "platform/win/user/Display.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -98,4 +102,36 @@ TEST_F(WallpaperTest, RestorePutsBackAllFiveValuesAsTheyWere)
     EXPECT_EQ(Display.Wallpapers().back().FileName, "C:\\WINDOWS\\Clouds.bmp");
     EXPECT_EQ(Display.Wallpapers().back().Layout, TWallpaperLayout::Center);
     EXPECT_EQ(Display.Wallpapers().back().Origin.x, 7);
+}
+
+// On X the wallpaper becomes the root window's background, announced in
+// _XROOTPMAP_ID, and the one found before comes back with the user's.
+TEST(X11WallpaperTest, SetsTheRootPixmapAndPutsThePreviousBack)
+{
+    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
+    TXvfbServer Server(320, 240);
+    ASSERT_FALSE(Server.Name().empty());
+    TTemporaryMachine Machine;
+    TBitmap Picture;
+    Picture.SetSize(16, 8);
+    Picture.SaveToFile("C:\\disc.bmp");
+    const auto RootPixmap = [&Server] {
+        return outside_tool::Run("xprop -display " + Server.Name() + " -root _XROOTPMAP_ID").value_or("");
+    };
+    ASSERT_EQ(RootPixmap().find("pixmap id"), std::string::npos) << "a bare server has no wallpaper";
+
+    TX11Display Display(Server.Name());
+    TDisplay* Previous = CurrentDisplay();
+    InstallDisplay(&Display);
+    TWallpaperInfo Users;
+    SaveWallpaper(Users);
+    SetWallpaper("C:\\disc.bmp", 0, 0, 0);
+    const std::string Shown = RootPixmap();
+    EXPECT_NE(Shown.find("_XROOTPMAP_ID(PIXMAP): pixmap id # 0x"), std::string::npos) << Shown;
+    SetWallpaper("C:\\disc.bmp", 2, 0, 0);
+    EXPECT_NE(RootPixmap().find("pixmap id # 0x"), std::string::npos);
+
+    RestoreWallpaper(Users);
+    EXPECT_EQ(RootPixmap().find("pixmap id"), std::string::npos) << "none again, as before";
+    InstallDisplay(Previous);
 }
