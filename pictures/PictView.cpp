@@ -79,6 +79,9 @@ void TPictureEditorDlg2::FormCreate(TObject*)
 {
     EditFileName = StoredComponent<TEdit>(*this, "EditFileName");
     FileListBox = StoredComponent<TFileListBox>(*this, "FileListBox");
+    DirectoryListBox = StoredComponent<TDirectoryListBox>(*this, "DirectoryListBox");
+    DriveComboBox = StoredComponent<TDriveComboBox>(*this, "DriveComboBox");
+    FilterComboBox = StoredComponent<TFilterComboBox>(*this, "FilterComboBox");
     Shape1 = StoredComponent<TShape>(*this, "Shape1");
     OK = StoredComponent<TButton>(*this, "OK");
     Cancel = StoredComponent<TButton>(*this, "Cancel");
@@ -92,8 +95,12 @@ void TPictureEditorDlg2::FormShow(TObject*)
 {
     TIniFile Ini(kVelmorinIni);
     const std::string Picture = Ini.ReadString(CurrentDiscSection(), kCDPicIdent, EditFileName->Text());
-    if (!Picture.empty() && FileExists(Picture))
-        FileListBox->SetFileName(ExpandFileName(Picture));
+    if (Picture.empty() || !FileExists(Picture))
+        return;
+    const std::string Path = ExpandFileName(Picture);
+    DirectoryListBox->SetDirectory(ExtractFilePath(Path));
+    DriveComboBox->SetDrive(Path[0]);
+    FileListBox->SetFileName(Path);
 }
 
 void TPictureEditorDlg2::EditFileNameChange(TObject*)

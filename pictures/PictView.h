@@ -5,7 +5,10 @@
 
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
+#include "platform/classes/DirectoryListBox.h"
+#include "platform/classes/DriveComboBox.h"
 #include "platform/classes/FileListBox.h"
+#include "platform/classes/FilterComboBox.h"
 #include "platform/classes/Picture.h"
 #include "platform/classes/StdCtrls.h"
 
@@ -21,6 +24,9 @@ public:
 
     TEdit* EditFileName = nullptr;
     TFileListBox* FileListBox = nullptr;
+    TDirectoryListBox* DirectoryListBox = nullptr;
+    TDriveComboBox* DriveComboBox = nullptr;
+    TFilterComboBox* FilterComboBox = nullptr;
     TShape* Shape1 = nullptr;
     TButton* OK = nullptr;
     TButton* Cancel = nullptr;

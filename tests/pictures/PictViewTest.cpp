@@ -3,6 +3,8 @@
 #include "pictures/Cdimgfrm.h"
 #include "tests/pictures/DiscPictureFixture.h"
 
+#include <fstream>
+
 class PictureBrowserTest : public DiscPictureFixture {
 protected:
     PictureBrowserTest()
@@ -100,4 +102,29 @@ TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
     EXPECT_EQ(CDImageFrm->Width(), 300) << "sized to a picture picked from the list";
     EXPECT_EQ(HWND(CDImageFrm->Tag()), Host.Handle());
     EXPECT_TRUE(User.Shown().empty());
+}
+
+TEST_F(PictureBrowserTest, TheFolderDriveAndKindListsLeadTheFileList)
+{
+    std::filesystem::create_directories(nviewlib_test::HostPath("C:\\pics\\old"));
+    for (const char* Name : {"C:\\pics\\a.jpg", "C:\\pics\\b.PCX", "C:\\pics\\notes.txt"})
+        std::ofstream(nviewlib_test::HostPath(Name)) << "x";
+
+    Dialog->DirectoryListBox->SetDirectory("C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Directory(), "C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Items()->Count(), 2) << "the picture kinds only";
+    ASSERT_EQ(Dialog->DirectoryListBox->Items()->Count(), 3);
+    EXPECT_EQ(Dialog->DirectoryListBox->Items()->Strings(0), "C:\\");
+    EXPECT_EQ(Dialog->DirectoryListBox->Items()->Strings(2), "old");
+    EXPECT_EQ(Dialog->DirectoryListBox->GetItemPath(2), "C:\\pics\\old");
+    EXPECT_EQ(Dialog->DirectoryListBox->GetItemPath(0), "C:\\");
+
+    ASSERT_EQ(Dialog->FilterComboBox->Items()->Count(), 2);
+    EXPECT_EQ(Dialog->FilterComboBox->Items()->Strings(1), "All files (*.*)");
+    Dialog->FilterComboBox->SetItemIndex(1);
+    EXPECT_EQ(Dialog->FilterComboBox->Mask(), "*.*");
+
+    Dialog->DriveComboBox->SetDrive('C');
+    EXPECT_EQ(Dialog->DriveComboBox->Drive(), 'c');
+    EXPECT_NE(Dialog->DriveComboBox->Items()->IndexOf("d:"), -1);
 }

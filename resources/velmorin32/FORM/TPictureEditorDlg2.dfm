@@ -69,6 +69,32 @@ object PictureEditorDlg2: TPictureEditorDlg2
     OnChange = FileListBoxChange
     OnDblClick = FileListBoxDblClick
   end
+  object DirectoryListBox: TDirectoryListBox
+    Left = 232
+    Top = 28
+    Width = 209
+    Height = 196
+    FileList = FileListBox
+    ItemHeight = 16
+    TabOrder = 2
+  end
+  object FilterComboBox: TFilterComboBox
+    Left = 8
+    Top = 252
+    Width = 209
+    Height = 24
+    FileList = FileListBox
+    Filter = 'All Supported Formats|*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX|All files (*.*)|*.*'
+    TabOrder = 3
+  end
+  object DriveComboBox: TDriveComboBox
+    Left = 232
+    Top = 252
+    Width = 209
+    Height = 24
+    DirList = DirectoryListBox
+    TabOrder = 4
+  end
   object OK: TButton
     Left = 464
     Top = 264
