@@ -87,6 +87,7 @@ void TPictureEditorDlg2::FormCreate(TObject*)
     Cancel = StoredComponent<TButton>(*this, "Cancel");
     HelpBtn = StoredComponent<TButton>(*this, "HelpBtn");
     ClearBtn = StoredComponent<TButton>(*this, "ClearBtn");
+    ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
     SetHelpContext(kHelpContext);
     HelpBtn->SetHelpContext(kHelpContext);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
+#include "controls/ElastFrm.h"
 #include "platform/classes/DirectoryListBox.h"
 #include "platform/classes/DriveComboBox.h"
 #include "platform/classes/FileListBox.h"
@@ -32,6 +33,7 @@ public:
     TButton* Cancel = nullptr;
     TButton* HelpBtn = nullptr;
     TButton* ClearBtn = nullptr;
+    TElasticForm* ElasticForm1 = nullptr;
 
     TPicture* Preview() const { return preview_.get(); }
     // Where the preview is drawn: centred when it fits the frame, else scaled

@@ -129,4 +129,8 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Caption = 'C&lear'
     OnClick = ClearBtnClick
   end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 1024
+    DesignScreenHeight = 768
+  end
 end
