@@ -18,7 +18,8 @@ public:
     int32_t Read(void* Buffer, int32_t Count) override
     {
         const int32_t Available = std::clamp(Size() - position_, 0, std::max(Count, 0));
-        std::memcpy(Buffer, bytes_.data() + position_, size_t(Available));
+        if (Available > 0)
+            std::memcpy(Buffer, bytes_.data() + position_, size_t(Available));
         position_ += Available;
         return Available;
     }

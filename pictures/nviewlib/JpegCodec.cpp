@@ -131,9 +131,11 @@ std::optional<std::vector<uint8_t>> EncodeJpeg(const TPixelImage& Image, int32_t
     unsigned long Size = 0;
     const bool Encoded = EncodeGuarded(Info, Errors, Image, Quality, Buffer, Size);
     jpeg_destroy_compress(&Info);
-    std::optional<std::vector<uint8_t>> Result;
-    if (Encoded)
-        Result.emplace(Buffer, Buffer + Size);
+    if (!Encoded) {
+        std::free(Buffer);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> Bytes(Buffer, Buffer + Size);
     std::free(Buffer);
-    return Result;
+    return Bytes;
 }
