@@ -1,12 +1,25 @@
 #include "pictures/Cdimgfrm.h"
 
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/VelmorinSettings.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/PointerParams.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowPlacement.h"
 
 TCDImageFrm* CDImageFrm = nullptr;
 
 const TMetaClass& TCDImageFrm::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCDImageFrm>("TCDImageFrm", &TForm::StaticClass()).Build();
+    using F = TCDImageFrm;
+    static const TMetaClass Class = TClassBuilder<F>("TCDImageFrm", &TForm::StaticClass())
+        .Handler("FormResize", &F::FormResize)
+        .Handler("DetachGraphicClick", &F::DetachGraphicClick)
+        .Handler("AttachNewClick", &F::AttachNewClick)
+        .Build();
     return Class;
 }
 
@@ -15,4 +28,52 @@ TCDImageFrm::TCDImageFrm(TComponent* AOwner) : TForm(AOwner)
     InitForm();
     CDImage = StoredComponent<TSmartImage>(*this, "CDImage");
     ImageMenu = StoredComponent<TPopupMenu>(*this, "ImageMenu");
+}
+
+bool TCDImageFrm::DiscLoaded() const
+{
+    return Player && Player->Tag() == 0;
+}
+
+std::string TCDImageFrm::DiscSection() const
+{
+    return DiscSectionName(ComputeDiscKey(*Player));
+}
+
+void TCDImageFrm::FormResize(TObject*)
+{
+    if (!DiscLoaded())
+        return;
+    TIniFile Ini(kVelmorinIni);
+    WritePlacement(Ini, DiscSection(), kPicturePlacement, {Left(), Top(), Width(), Height()},
+                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+void TCDImageFrm::DetachGraphicClick(TObject*)
+{
+    if (!DiscLoaded())
+        return;
+    TIniFile Ini(kVelmorinIni);
+    Ini.WriteString(DiscSection(), kCDPicIdent, "");
+    Hide();
+}
+
+void TCDImageFrm::AttachNewClick(TObject*)
+{
+    Hide();
+    const HWND Target = HWND(Tag());
+    if (IsWindow(Target))
+        PostMessageA(Target, WM_ATTACHPICTURE, 0, 0);
+}
+
+// The inherited handling runs first, so a move by the user is saved with the
+// window's new bounds rather than its old ones.
+void TCDImageFrm::WndProc(TMessage& Message)
+{
+    TForm::WndProc(Message);
+    if (Message.Msg == WM_WINDOWPOSCHANGED && HandleAllocated()) {
+        const auto* Position = PointerFromParam<const WINDOWPOS>(Message.LParam);
+        if (Position && Position->hwnd == Handle())
+            FormResize(this);
+    }
 }

@@ -1,6 +1,7 @@
 #include "pictures/Imager.h"
 
 #include "pictures/GIFImage.h"
+#include "pictures/NViewLib.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/MaskedDraw.h"
@@ -20,11 +21,6 @@ const bool Registered = (RegisterClass(TSmartImage::StaticClass()), CF_GIF(), tr
 int32_t RoundHalfEven(double Value)
 {
     return static_cast<int32_t>(std::nearbyint(Value));
-}
-
-bool IsJpegName(const std::string& FileName)
-{
-    return SameText(ExtractFileExt(FileName), ".jpg");
 }
 
 // The icon drawn on a bitmap of Color, one row higher than the icon (the
@@ -160,9 +156,10 @@ void TSmartImage::WndProc(TMessage& Message)
 
 void TSmartImage::SaveToFile(const std::string& FileName)
 {
-    if (IsJpegName(FileName))
-        throw EInvalidGraphic("JPEG pictures are written by the image library, which this build does not carry");
-    picture_->SaveToFile(FileName);
+    if (PictureKind(FileName) == pkJPG)
+        SavePictureAsJPG(JPEGQuality, FileName, picture_.get());
+    else
+        picture_->SaveToFile(FileName);
 }
 
 TGraphic* TSmartImage::DrawnGraphic() const

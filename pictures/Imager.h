@@ -35,9 +35,8 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool Value);
 
-    // Writes the picture in its own format. JPEG files (".jpg") are written
-    // by the image library, which this build does not carry:
-    // EInvalidGraphic for them, and no file is written.
+    // Writes the picture in its own format; a ".jpg" name gets a JPEG file of
+    // JPEGQuality through the image library.
     void SaveToFile(const std::string& FileName);
 
     void WndProc(TMessage& Message) override;

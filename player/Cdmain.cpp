@@ -4,6 +4,7 @@
 #include "controls/Rhcmbhdr.h"
 #include "lookup/cddbpost.h"
 #include "pictures/Cdimgfrm.h"
+#include "pictures/DiscPictureShow.h"
 #include "pictures/PictView.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Buttons.h"
@@ -308,6 +309,9 @@ struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
     TCDMainFrm& form;
     TUpdateTimerOf timer;
     TUpdateTimerRules timerRules;
+    // The disc's picture in its window and on the desktop; the user's
+    // wallpaper saved at creation.
+    TDiscPictureShow discPicture;
     TTapeSequencer sequencer;
     TComboDriveList drives;
     TDriveChoice driveChoice;
@@ -479,6 +483,7 @@ void TCDMainFrm::UpDateTmrTimer(TObject*)
     PumpMessages();
     CurTrkT->SetEnabled(!CurTrkT->Caption().empty());
     TotalT->SetEnabled(!TotalT->Caption().empty());
+    parts_->discPicture.KeepUsersWallpaperStored();
     parts_->timerRules.TickEnded(Minimized(), Dubbing());
     if (FirstTickDone)
         formReady_ = true;
@@ -551,6 +556,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
     if (!RecordDlg)
         Application->CreateForm(RecordDlg);
     RecordDlg->FMediaPlayer = MediaPlayer1;
+    TDiscPictureShow::EnsurePictureWindow(MediaPlayer1);
     lastTrack_ = 0;
     UpDateTmr->SetEnabled(false);
     FillDriveItems();
@@ -1457,6 +1463,7 @@ void TCDMainFrm::ExitProgram()
     UpDateTmr->SetEnabled(false);
     formReady_ = false;
     MediaPlayer1->SetTag(kDeviceClosed);
+    parts_->discPicture.PutUsersWallpaperBack();
     Application->Terminate();
 }
 
@@ -1515,6 +1522,10 @@ void TCDMainFrm::ClearDisplay()
     TrackNameTCB->SetEnabled(false);
     for (TBitBtn* Button : {SaveIni, AttachPic, EditTrk})
         Button->SetEnabled(false);
+    TDiscPictureShow::EnsurePictureWindow(MediaPlayer1);
+    CDImageFrm->Hide();
+    if (!DiscPresent())
+        parts_->discPicture.PutUsersWallpaperBack();
     if (!DiscPresent())
         TrkInfo->SetCaption(kNoDisc);
     Invalidate();
@@ -1595,7 +1606,12 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
     RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
-    ShowDiscTitles(ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks())));
+    const TDiscTitles Titles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
+    ShowDiscTitles(Titles);
+    const bool WasReady = formReady_;
+    formReady_ = false;
+    parts_->discPicture.ShowDiscPicture(Ini, Section, Handle(), Titles.Title);
+    formReady_ = WasReady;
     Invalidate();
     UpdateTimeDisplay();
     discDataFresh_ = true;

@@ -6,6 +6,8 @@
 // thread waits in a loop that pumps messages.
 #pragma once
 
+#include "pictures/Cdimgfrm.h"
+
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/GraphicsTypes.h"
@@ -36,8 +38,7 @@ class TTimer;
 class TQuenmarkMediaPlayer;
 
 // Messages the main window receives, both parameters 0 (WM_RESTOREINSTANCE
-// too, in OnePerDrive.h).
-constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;
+// too, in OnePerDrive.h, and WM_ATTACHPICTURE in pictures/Cdimgfrm.h).
 constexpr UINT WM_RECORDTICK = WM_USER + 2;
 constexpr UINT WM_RELOADDISCDATA = WM_USER + 3;
 

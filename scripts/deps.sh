@@ -10,6 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfreetype-dev fonts-liberation imagemagick gifsicle libgif-dev
+  libjpeg62-turbo-dev libsdl2-image-dev
   clang libclang-rt-dev clang-format
   python3 python3-pefile binutils-mingw-w64-x86-64
   libx11-dev libxtst-dev xvfb xdotool

@@ -4,10 +4,12 @@
 // title, and the cursor) so that tests can look at it.
 #pragma once
 
+#include "platform/win/user/DesktopWallpaper.h"
 #include "platform/win/user/Display.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct THeadlessWindow {
     RECT rect;
@@ -21,11 +23,15 @@ public:
     void WindowDestroyed(HWND topLevel) override;
     void WindowPainted(HWND, const RECT&) override {}
     void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
+    void WallpaperChanged(const TDesktopWallpaper& wallpaper) override { wallpapers_.push_back(wallpaper); }
 
     const std::map<HWND, THeadlessWindow>& Windows() const { return windows_; }
     HCURSOR Cursor() const { return cursor_; }
+    // Every wallpaper set, in order.
+    const std::vector<TDesktopWallpaper>& Wallpapers() const { return wallpapers_; }
 
 private:
     std::map<HWND, THeadlessWindow> windows_;
     HCURSOR cursor_ = 0;
+    std::vector<TDesktopWallpaper> wallpapers_;
 };

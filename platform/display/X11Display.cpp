@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/display/X11Cursors.h"
+#include "platform/display/X11Wallpaper.h"
 #include "platform/display/X11Window.h"
 
 #include <X11/XKBlib.h>
@@ -56,6 +57,7 @@ public:
     void WindowPainted(HWND hwnd, const RECT& part);
     void CursorChanged(HCURSOR cursor);
     SIZE ScreenSize() const;
+    void WallpaperChanged(const TDesktopWallpaper& wallpaper) { wallpaper_.Show(wallpaper); }
 
 private:
     void HandlePendingEvents();
@@ -97,6 +99,8 @@ private:
     // A press on a window of the program brings its windows above other
     // programs' (without a window manager nobody else does).
     bool raiseOnFollow_ = false;
+    // Last, so the earlier wallpaper is put back before the connection closes.
+    TX11Wallpaper wallpaper_{connection_};
 };
 
 TX11Display::TImpl::TImpl(const std::string& name) : connection_(name), cursors_(connection_)
@@ -381,6 +385,11 @@ void TX11Display::TImpl::FollowCapture()
 TX11Display::TX11Display(const std::string& name) : impl_(std::make_unique<TImpl>(name)) {}
 
 TX11Display::~TX11Display() = default;
+
+void TX11Display::WallpaperChanged(const TDesktopWallpaper& wallpaper)
+{
+    impl_->WallpaperChanged(wallpaper);
+}
 
 void TX11Display::WindowChanged(HWND topLevel)
 {

@@ -31,6 +31,9 @@ public:
     void CursorChanged(HCURSOR cursor) override;
     // The X screen's size, so that the program's windows centre and fit on it.
     std::optional<SIZE> ScreenSize() const override;
+    // The root window's background and _XROOTPMAP_ID; the earlier one comes
+    // back when the wallpaper is cleared or the display closes.
+    void WallpaperChanged(const TDesktopWallpaper& wallpaper) override;
 
 private:
     class TImpl;

@@ -149,8 +149,13 @@ TEST_F(SmartImageTest, TransparentLeavesOutTheTopLeftColour)
     EXPECT_EQ(BoxOf(clRed), Rect(25, 25, 75, 75));
     EXPECT_EQ(BoxOf(clBlue).right, INT32_MIN);
 
+    // Centred alone, the picture keeps its size and stays where it is drawn.
+    Image->SetStretch(false);
+    EXPECT_EQ(BoxOf(clRed), Rect(45, 45, 55, 55));
+    EXPECT_EQ(BoxOf(clBlue).right, INT32_MIN);
+
     Image->SetTransparent(false);
-    EXPECT_EQ(BoxOf(clBlue), Rect(0, 0, 100, 100));
+    EXPECT_EQ(BoxOf(clBlue), Rect(40, 40, 60, 60));
 }
 
 TEST_F(SmartImageTest, IconIsAlwaysTransparent)
@@ -188,9 +193,6 @@ TEST_F(SmartImageTest, SavesInThePicturesOwnFormat)
     Loaded.LoadFromFile("C:\\cover.bmp");
     EXPECT_EQ(Loaded.Width(), 12);
     EXPECT_EQ(Loaded.Height(), 7);
-
-    EXPECT_THROW(Image->SaveToFile("C:\\cover.final.JPG"), EInvalidGraphic);
-    EXPECT_FALSE(std::filesystem::exists(Machine.DriveC() / "cover.final.JPG"));
 }
 
 TEST_F(SmartImageTest, ComesFromFormFiles)

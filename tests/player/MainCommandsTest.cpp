@@ -265,7 +265,7 @@ TEST_F(MainCommandsTest, EjectAsksFirstWhenEditsAreUnsaved)
     EXPECT_EQ(Player().Mode(), mpStopped);
     EXPECT_EQ(W.ArtistNameEB->Text(), "The Testers");
 
-    Application->CreateForm(CDImageFrm);
+    ASSERT_NE(CDImageFrm, nullptr) << "made by the first tick";
     CDImageFrm->Show();
     user.Answer("Confirm", kEjectQuestion, mrYes);
     W.EjectClick(nullptr);

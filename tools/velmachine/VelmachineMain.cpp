@@ -9,12 +9,14 @@
 //                              device or a folder into a CD-ROM drive
 //   velmachine eject <X:>      takes the disc out of a CD-ROM drive
 //   velmachine demo            makes the demo disc and inserts it into the
-//                              first CD-ROM drive when that is empty, and
-//                              sets up velrip and lame for conversions
+//                              first CD-ROM drive when that is empty, sets up
+//                              velrip and lame for conversions and puts the
+//                              image library into the system folder
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/kernel/Machine.h"
 #include "tools/velmachine/DemoDisc.h"
+#include "tools/velmachine/DemoImageLibrary.h"
 #include "tools/velmachine/DemoSettings.h"
 #include "tools/velmachine/MachineReboot.h"
 #include "tools/velmachine/MachineReport.h"
@@ -65,6 +67,7 @@ int Run(int argc, char** argv)
     if (command == "demo" && argc == 2) {
         std::cout << InsertDemoDisc().string() << "\n";
         WriteDemoConversionSettings(fs::read_symlink("/proc/self/exe"));
+        std::cout << InstallImageLibrary(VELMORIN_NVIEWLIB).string() << "\n";
         return 0;
     }
     return Usage();

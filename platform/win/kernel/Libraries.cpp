@@ -3,6 +3,7 @@
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/SystemInfo.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -25,11 +26,34 @@ bool HostFileExists(const std::string& hostPath)
     return stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string FolderPath(UINT (*folderOf)(char*, UINT))
+{
+    char folder[MAX_PATH] = {};
+    folderOf(folder, sizeof(folder));
+    return folder;
+}
+
+// A bare file name is looked for as Windows does: in the current folder, then
+// the system folder, then the Windows folder. A name with a folder is taken
+// as it is.
+std::string LibraryHostPath(const std::string& fileName)
+{
+    const std::string named = Machine()->HostPath(fileName);
+    if (fileName.find_first_of("\\/:") != std::string::npos || HostFileExists(named))
+        return named;
+    for (const std::string& folder : {FolderPath(GetSystemDirectoryA), FolderPath(GetWindowsDirectoryA)}) {
+        const std::string candidate = Machine()->HostPath(folder + "\\" + fileName);
+        if (HostFileExists(candidate))
+            return candidate;
+    }
+    return named;
+}
+
 } // namespace
 
 HMODULE LoadLibraryA(const char* libFileName)
 {
-    const std::string hostPath = libFileName ? Machine()->HostPath(libFileName) : std::string();
+    const std::string hostPath = libFileName ? LibraryHostPath(libFileName) : std::string();
     if (hostPath.empty() || !HostFileExists(hostPath)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;

@@ -8,6 +8,7 @@
 
 using FARPROC = void (*)();
 
+// A bare name is searched in the current, system and Windows folders.
 // 0 with ERROR_MOD_NOT_FOUND for a missing file, ERROR_BAD_EXE_FORMAT for a
 // file that is no loadable library.
 HMODULE LoadLibraryA(const char* libFileName);

@@ -10,6 +10,7 @@
 #include <optional>
 
 using HCURSOR = uint32_t;
+struct TDesktopWallpaper;
 
 class TDisplay {
 public:
@@ -26,6 +27,8 @@ public:
     // The size of the user's screen in pixels; none when the display has no
     // screen of its own (the machine's setting counts then).
     virtual std::optional<SIZE> ScreenSize() const { return std::nullopt; }
+    // The desktop's wallpaper was set (SPI_SETDESKWALLPAPER).
+    virtual void WallpaperChanged(const TDesktopWallpaper&) {}
 };
 
 // Installs the display (nullptr: none, nothing is shown). The caller keeps it

@@ -1,5 +1,7 @@
 #include "platform/win/user/SystemMetrics.h"
 
+#include "platform/win/user/DesktopWallpaper.h"
+
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/user/Display.h"
 
@@ -64,6 +66,10 @@ int32_t GetSystemMetrics(int32_t index)
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* param, UINT)
 {
+    if (action == SPI_SETDESKWALLPAPER && !param) {
+        ApplyDesktopWallpaper();
+        return TRUE;
+    }
     if (action != SPI_GETWORKAREA || !param)
         return FALSE;
     const SIZE screen = ScreenSize();

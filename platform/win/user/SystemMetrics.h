@@ -82,7 +82,11 @@ constexpr int32_t SM_CMETRICS = 76;
 // 0 for an index Windows 95 does not know.
 int32_t GetSystemMetrics(int32_t index);
 
+constexpr UINT SPI_SETDESKWALLPAPER = 0x0014;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPIF_SENDWININICHANGE = 0x0002;
 
-// SPI_GETWORKAREA only: the work area into the RECT `param` points to.
+// SPI_GETWORKAREA: the work area into the RECT `param` points to.
+// SPI_SETDESKWALLPAPER with no file name: the display shows the wallpaper
+// the registry now holds (DesktopWallpaper.h).
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* param, UINT winIni);

@@ -6,6 +6,7 @@ object CDImageFrm: TCDImageFrm
   Caption = 'CDImageFrm'
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
+  OnResize = FormResize
   object CDImage: TSmartImage
     Left = 0
     Top = 0
@@ -20,9 +21,11 @@ object CDImageFrm: TCDImageFrm
   object ImageMenu: TPopupMenu
     object DetachGraphic: TMenuItem
       Caption = 'Detach graphic from this CD'
+      OnClick = DetachGraphicClick
     end
     object AttachNew: TMenuItem
       Caption = 'Attach a new graphic to this CD'
+      OnClick = AttachNewClick
     end
   end
 end

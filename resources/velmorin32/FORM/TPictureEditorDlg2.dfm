@@ -10,6 +10,9 @@ object PictureEditorDlg2: TPictureEditorDlg2
   Font.Style = [fsBold]
   HelpContext = 235
   Position = poScreenCenter
+  OnCreate = FormCreate
+  OnPaint = FormPaint
+  OnShow = FormShow
   object Label1: TLabel
     Left = 8
     Top = 8
@@ -52,6 +55,45 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 24
     TabOrder = 0
     Text = '*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX'
+    OnChange = EditFileNameChange
+  end
+  object FileListBox: TFileListBox
+    Left = 8
+    Top = 56
+    Width = 209
+    Height = 168
+    FileEdit = EditFileName
+    ItemHeight = 16
+    Mask = '*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX'
+    TabOrder = 1
+    OnChange = FileListBoxChange
+    OnDblClick = FileListBoxDblClick
+  end
+  object DirectoryListBox: TDirectoryListBox
+    Left = 232
+    Top = 28
+    Width = 209
+    Height = 196
+    FileList = FileListBox
+    ItemHeight = 16
+    TabOrder = 2
+  end
+  object FilterComboBox: TFilterComboBox
+    Left = 8
+    Top = 252
+    Width = 209
+    Height = 24
+    FileList = FileListBox
+    Filter = 'All Supported Formats|*.JPG;*.JIF;*.GIF;*.BMP;*.DIB;*.RLE;*.TGA;*.PCX|All files (*.*)|*.*'
+    TabOrder = 3
+  end
+  object DriveComboBox: TDriveComboBox
+    Left = 232
+    Top = 252
+    Width = 209
+    Height = 24
+    DirList = DirectoryListBox
+    TabOrder = 4
   end
   object OK: TButton
     Left = 464
@@ -60,6 +102,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 28
     Caption = 'OK'
     Default = True
+    OnClick = OKClick
   end
   object Cancel: TButton
     Left = 520
@@ -67,6 +110,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 57
     Height = 28
     Caption = 'Cancel'
+    OnClick = CancelClick
   end
   object HelpBtn: TButton
     Left = 584
@@ -75,6 +119,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Height = 28
     Caption = '&Help'
     HelpContext = 235
+    OnClick = HelpBtnClick
   end
   object ClearBtn: TButton
     Left = 632
@@ -82,5 +127,10 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 49
     Height = 28
     Caption = 'C&lear'
+    OnClick = ClearBtnClick
+  end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 1024
+    DesignScreenHeight = 768
   end
 end

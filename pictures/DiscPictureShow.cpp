@@ -1,0 +1,107 @@
+#include "pictures/DiscPictureShow.h"
+
+#include "pictures/Cdimgfrm.h"
+#include "pictures/NViewLib.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/VelmorinSettings.h"
+#include "platform/classes/Application.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/Screen.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/win/kernel/FileOperations.h"
+#include "platform/win/kernel/SystemInfo.h"
+
+namespace {
+
+// A name in the temporary folder made by GetTempFileNameA with the prefix
+// "VLN", its file deleted again, with the extension ".BMP".
+std::string TemporaryWallpaperName()
+{
+    char Folder[MAX_PATH] = {};
+    GetTempPathA(sizeof(Folder), Folder);
+    char Name[MAX_PATH] = {};
+    GetTempFileNameA(Folder, "VLN", 0, Name);
+    DeleteFileA(Name);
+    return ChangeFileExt(Name, ".BMP");
+}
+
+}  // namespace
+
+TDiscPictureShow::TDiscPictureShow()
+{
+    SaveWallpaper(saved_);
+}
+
+TDiscPictureShow::~TDiscPictureShow()
+{
+    if (!tempPath_.empty())
+        DeleteFileA(tempPath_.c_str());
+    PutUsersWallpaperBack();
+}
+
+void TDiscPictureShow::EnsurePictureWindow(TQuenmarkMediaPlayer* Player)
+{
+    if (!CDImageFrm)
+        Application->CreateForm(CDImageFrm);
+    CDImageFrm->Player = Player;
+}
+
+void TDiscPictureShow::ShowDiscPicture(TCustomIniFile& Ini, const std::string& Section, HWND MainWindow,
+                                       const std::string& Title)
+{
+    if (!CDImageFrm)
+        return;
+    if (CDImageFrm->Visible())
+        CDImageFrm->Hide();
+    const std::string Path = Ini.ReadString(Section, kCDPicIdent, "");
+    const bool InWindow = ReadSetting(Ini, kPicInWin);
+    const bool OnBackdrop = ReadSetting(Ini, kPicOnBackdrop);
+    if (Path.empty() || !FileExists(Path) || (!InWindow && !OnBackdrop))
+        return;
+    CDImageFrm->SetTag(int32_t(MainWindow));
+    const auto Bitmap = LoadPictureFile(Path, 0);
+    CDImageFrm->CDImage->Picture()->SetGraphic(Bitmap.get());
+    if (OnBackdrop && Bitmap)
+        ShowPictureAsBackdrop(*CDImageFrm->CDImage);
+    CDImageFrm->SetCaption(Title + " - " + ExtractFileName(Path));
+    PlacePictureWindow(Ini, Section);
+    if (InWindow)
+        CDImageFrm->Show();
+}
+
+void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string& Section)
+{
+    const TPlacement Current{CDImageFrm->Left(), CDImageFrm->Top(), CDImageFrm->Width(), CDImageFrm->Height()};
+    const TPlacement Read =
+        ReadPlacement(Ini, Section, kPicturePlacement, Current, Screen->Width(), Screen->Height());
+    const TPlacement Fitted = FitPlacement(Read, Current);
+    // Placing is no move by the user: the disc's fractions stay as read.
+    TQuenmarkMediaPlayer* Player = CDImageFrm->Player;
+    CDImageFrm->Player = nullptr;
+    CDImageFrm->SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
+    CDImageFrm->Player = Player;
+}
+
+void TDiscPictureShow::ShowPictureAsBackdrop(TSmartImage& Image)
+{
+    if (tempPath_.empty())
+        tempPath_ = TemporaryWallpaperName();
+    Image.SaveToFile(tempPath_);
+    SetWallpaper(tempPath_, 0, 0, 0);
+    showsDisc_ = true;
+}
+
+void TDiscPictureShow::KeepUsersWallpaperStored()
+{
+    if (showsDisc_)
+        WriteWallpaperValues(saved_);
+}
+
+void TDiscPictureShow::PutUsersWallpaperBack()
+{
+    if (!showsDisc_)
+        return;
+    RestoreWallpaper(saved_);
+    showsDisc_ = false;
+}

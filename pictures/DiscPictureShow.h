@@ -1,0 +1,47 @@
+// The main window's picture steps: a loaded disc's attached picture shown in
+// the picture window and as the desktop wallpaper, as the settings PicInWin
+// and PicOnBackdrop say, and the user's own wallpaper put back when the disc
+// goes or the program ends.
+#pragma once
+
+#include "pictures/wallpaper.h"
+#include "platform/win/kernel/WinTypes.h"
+
+#include <string>
+
+class TCustomIniFile;
+class TQuenmarkMediaPlayer;
+class TSmartImage;
+
+class TDiscPictureShow {
+public:
+    // Saves the user's wallpaper.
+    TDiscPictureShow();
+    // Deletes the temporary wallpaper bitmap and puts the user's wallpaper
+    // back while the desktop shows the disc's picture.
+    ~TDiscPictureShow();
+    TDiscPictureShow(const TDiscPictureShow&) = delete;
+    TDiscPictureShow& operator=(const TDiscPictureShow&) = delete;
+
+    // The picture window, made when it does not exist yet, with the device.
+    static void EnsurePictureWindow(TQuenmarkMediaPlayer* Player);
+    // Shows the picture of the disc's Section: in the picture window
+    // (captioned "Title - file", placed from the section) and on the desktop.
+    void ShowDiscPicture(TCustomIniFile& Ini, const std::string& Section, HWND MainWindow, const std::string& Title);
+    // Saves the image to the temporary bitmap and makes it the wallpaper.
+    void ShowPictureAsBackdrop(TSmartImage& Image);
+    // While the desktop shows the disc's picture the registry keeps the
+    // user's wallpaper, so the picture never stays there.
+    void KeepUsersWallpaperStored();
+    // The user's wallpaper again, when the desktop shows the disc's picture.
+    void PutUsersWallpaperBack();
+
+    bool ShowsDiscPicture() const { return showsDisc_; }
+
+private:
+    void PlacePictureWindow(TCustomIniFile& Ini, const std::string& Section);
+
+    TWallpaperInfo saved_;
+    std::string tempPath_;
+    bool showsDisc_ = false;
+};

@@ -1,0 +1,86 @@
+#include "pictures/Cdimgfrm.h"
+
+#include "tests/pictures/DiscPictureFixture.h"
+
+#include "platform/classes/Application.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowPlacement.h"
+
+#include <fstream>
+#include <iterator>
+
+class CDImageFrmTest : public DiscPictureFixture {
+protected:
+    CDImageFrmTest() { Frm.Player = Player; }
+
+    std::string ReadIniFile()
+    {
+        std::ifstream In(nviewlib_test::HostPath("C:\\WINDOWS\\Velmorin.ini"));
+        return {std::istreambuf_iterator<char>(In), {}};
+    }
+
+    TCDImageFrm Frm{nullptr};
+};
+
+TEST_F(CDImageFrmTest, MovesAndResizesWriteThePlacementFractionsOfTheDisc)
+{
+    Frm.Show();
+    Frm.SetBounds(256, 192, 512, 384);
+    const std::string Written = ReadIniFile();
+    for (const char* Line : {"CDPicLeft= 2.5E-0001", "CDPicTop= 2.5E-0001", "CDPicWidth= 5.0E-0001",
+                             "CDPicHeight= 5.0E-0001"})
+        EXPECT_NE(Written.find(Line), std::string::npos) << Line << " in\n" << Written;
+
+    // A move alone, by the window manager as by the user.
+    SetWindowPos(Frm.Handle(), 0, 512, 384, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(IniValue("CDPicLeft"), "5.0E-0001");
+    EXPECT_EQ(IniValue("CDPicTop"), "5.0E-0001");
+    EXPECT_EQ(IniValue("CDPicWidth"), "5.0E-0001");
+}
+
+TEST_F(CDImageFrmTest, WithoutAUsableDiscNothingIsWritten)
+{
+    Player->SetTag(254);
+    Frm.Show();
+    Frm.SetBounds(256, 192, 512, 384);
+    Frm.DetachGraphicClick(nullptr);
+    EXPECT_EQ(IniValue("CDPicLeft"), "<none>");
+    EXPECT_EQ(IniValue("CDPic"), "<none>");
+    EXPECT_TRUE(Frm.Visible());
+}
+
+TEST_F(CDImageFrmTest, DetachEmptiesThePictureOfTheDiscAndHides)
+{
+    WriteIniValue("CDPic", "C:\\cover.jpg");
+    Frm.Show();
+    Frm.DetachGraphicClick(nullptr);
+    EXPECT_EQ(IniValue("CDPic"), "");
+    EXPECT_FALSE(Frm.Visible());
+}
+
+TEST_F(CDImageFrmTest, AttachANewGraphicHidesAndAsksTheWindowInTag)
+{
+    Frm.SetTag(int32_t(Host.Handle()));
+    Frm.Show();
+    Frm.AttachNewClick(nullptr);
+    EXPECT_FALSE(Frm.Visible());
+    MSG Msg;
+    ASSERT_TRUE(PeekMessageA(&Msg, Host.Handle(), WM_ATTACHPICTURE, WM_ATTACHPICTURE, PM_REMOVE));
+    EXPECT_EQ(Msg.wParam, 0u);
+    EXPECT_EQ(Msg.lParam, 0);
+
+    Frm.SetTag(12345);  // no window
+    Frm.Show();
+    Frm.AttachNewClick(nullptr);
+    EXPECT_FALSE(Frm.Visible());
+}
+
+TEST_F(CDImageFrmTest, ThePopupMenuRunsTheCommands)
+{
+    ASSERT_EQ(Frm.ImageMenu->Items()->Count(), 2);
+    WriteIniValue("CDPic", "C:\\cover.jpg");
+    Frm.Show();
+    Frm.ImageMenu->Items()->Items(0)->Click();
+    EXPECT_EQ(IniValue("CDPic"), "");
+    EXPECT_EQ(Frm.CDImage->PopupMenu(), Frm.ImageMenu);
+}

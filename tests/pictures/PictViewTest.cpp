@@ -1,0 +1,130 @@
+#include "pictures/PictView.h"
+
+#include "pictures/Cdimgfrm.h"
+#include "tests/pictures/DiscPictureFixture.h"
+
+#include <fstream>
+
+class PictureBrowserTest : public DiscPictureFixture {
+protected:
+    PictureBrowserTest()
+    {
+        Application->CreateForm(CDImageFrm);
+        CDImageFrm->Player = Player;
+        Application->CreateForm(PictureEditorDlg2);
+        Dialog = PictureEditorDlg2;
+        Dialog->SetTag(int32_t(Host.Handle()));
+    }
+    ~PictureBrowserTest() override
+    {
+        CDImageFrm = nullptr;
+        PictureEditorDlg2 = nullptr;
+    }
+
+    TPictureEditorDlg2* Dialog;
+};
+
+TEST_F(PictureBrowserTest, ThePreviewIsCentredWhenItFitsAndElseFittedByTheSmallerRatio)
+{
+    const struct {
+        int32_t Width, Height;
+        TRect Expected;
+    } Cases[] = {
+        {100, 50, Rect(464 + 54, 15 + 90, 464 + 154, 15 + 140)},
+        {418, 100, Rect(464, 15, 464 + 209, 15 + 50)},
+        {100, 400, Rect(464, 15, 464 + 58, 15 + 230)},
+        {250, 240, Rect(464, 15, 464 + 209, 15 + 201)},
+    };
+    for (const auto& Case : Cases) {
+        TBitmap Picture;
+        Picture.SetSize(Case.Width, Case.Height);
+        Dialog->Preview()->SetGraphic(&Picture);
+        const TRect Drawn = Dialog->PreviewRect();
+        EXPECT_EQ(Drawn.left, Case.Expected.left) << Case.Width << "x" << Case.Height;
+        EXPECT_EQ(Drawn.top, Case.Expected.top) << Case.Width << "x" << Case.Height;
+        EXPECT_EQ(Drawn.right, Case.Expected.right) << Case.Width << "x" << Case.Height;
+        EXPECT_EQ(Drawn.bottom, Case.Expected.bottom) << Case.Width << "x" << Case.Height;
+        EXPECT_LE(Drawn.bottom, 15 + 230);
+    }
+}
+
+TEST_F(PictureBrowserTest, OkWithNoNameAsksAndNoKeepsEverything)
+{
+    WriteIniValue("CDPic", "C:\\old.bmp");
+    Dialog->Show();
+    Dialog->EditFileName->SetText("");
+    User.Answer("Confirm", "Do you really want no picture attached to this CD?", mrNo);
+    Dialog->OKClick(nullptr);
+    EXPECT_TRUE(Dialog->Visible());
+    EXPECT_EQ(IniValue("CDPic"), "C:\\old.bmp");
+
+    CDImageFrm->Show();
+    User.Answer("Confirm", "Do you really want no picture attached to this CD?", mrYes);
+    Dialog->OKClick(nullptr);
+    EXPECT_FALSE(Dialog->Visible());
+    EXPECT_FALSE(CDImageFrm->Visible());
+    EXPECT_EQ(IniValue("CDPic"), "");
+}
+
+TEST_F(PictureBrowserTest, OkWithAMissingFileClosesWithoutWriting)
+{
+    Dialog->Show();
+    Dialog->EditFileName->SetText("C:\\nowhere.jpg");
+    Dialog->OKClick(nullptr);
+    EXPECT_FALSE(Dialog->Visible());
+    EXPECT_EQ(IniValue("CDPic"), "<none>");
+}
+
+TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
+{
+    REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
+    nviewlib_test::InstallLibrary();
+    std::filesystem::create_directories(nviewlib_test::HostPath("C:\\pics"));
+    ASSERT_TRUE(nviewlib_test::MakePicture(nviewlib_test::HostPath("C:\\pics\\cover.jpg"), 300, 200));
+    ASSERT_TRUE(nviewlib_test::MakePicture(nviewlib_test::HostPath("C:\\pics\\back.gif"), 30, 20));
+    WriteIniValue("CDPic", "C:\\pics\\back.gif");
+    WriteIniValue("Title", "Test Title");
+
+    Dialog->Show();
+    EXPECT_EQ(Dialog->FileListBox->Directory(), "C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Items()->Count(), 2);
+    EXPECT_EQ(Dialog->FileListBox->FileName(), "C:\\pics\\back.gif");
+    EXPECT_EQ(Dialog->EditFileName->Text(), "back.gif");
+    EXPECT_EQ(Dialog->Preview()->Width(), 30);
+
+    Dialog->FileListBox->SetFileName("C:\\pics\\cover.jpg");  // picked: its name goes to the edit
+    Dialog->FileListBox->OnDblClick(Dialog->FileListBox);  // as OK
+    EXPECT_FALSE(Dialog->Visible());
+    EXPECT_EQ(IniValue("CDPic"), "C:\\pics\\cover.jpg");
+    EXPECT_TRUE(CDImageFrm->Visible());
+    EXPECT_EQ(CDImageFrm->Caption(), "Test Title - cover.jpg");
+    EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 300);
+    EXPECT_EQ(CDImageFrm->Width(), 300) << "sized to a picture picked from the list";
+    EXPECT_EQ(HWND(CDImageFrm->Tag()), Host.Handle());
+    EXPECT_TRUE(User.Shown().empty());
+}
+
+TEST_F(PictureBrowserTest, TheFolderDriveAndKindListsLeadTheFileList)
+{
+    std::filesystem::create_directories(nviewlib_test::HostPath("C:\\pics\\old"));
+    for (const char* Name : {"C:\\pics\\a.jpg", "C:\\pics\\b.PCX", "C:\\pics\\notes.txt"})
+        std::ofstream(nviewlib_test::HostPath(Name)) << "x";
+
+    Dialog->DirectoryListBox->SetDirectory("C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Directory(), "C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Items()->Count(), 2) << "the picture kinds only";
+    ASSERT_EQ(Dialog->DirectoryListBox->Items()->Count(), 3);
+    EXPECT_EQ(Dialog->DirectoryListBox->Items()->Strings(0), "C:\\");
+    EXPECT_EQ(Dialog->DirectoryListBox->Items()->Strings(2), "old");
+    EXPECT_EQ(Dialog->DirectoryListBox->GetItemPath(2), "C:\\pics\\old");
+    EXPECT_EQ(Dialog->DirectoryListBox->GetItemPath(0), "C:\\");
+
+    ASSERT_EQ(Dialog->FilterComboBox->Items()->Count(), 2);
+    EXPECT_EQ(Dialog->FilterComboBox->Items()->Strings(1), "All files (*.*)");
+    Dialog->FilterComboBox->SetItemIndex(1);
+    EXPECT_EQ(Dialog->FilterComboBox->Mask(), "*.*");
+
+    Dialog->DriveComboBox->SetDrive('C');
+    EXPECT_EQ(Dialog->DriveComboBox->Drive(), 'c');
+    EXPECT_NE(Dialog->DriveComboBox->Items()->IndexOf("d:"), -1);
+}

@@ -1,0 +1,90 @@
+// The main window's picture steps: a loaded disc's attached picture in the
+// picture window and on the desktop, and the user's wallpaper put back when
+// the disc goes.
+#include "tests/player/MainWindowFixture.h"
+
+#include "pictures/Cdimgfrm.h"
+#include "pictures/NViewLib.h"
+#include "pictures/wallpaper.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/Registry.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/kernel/Machine.h"
+#include "player/shared/VelmorinSettings.h"
+
+#include <filesystem>
+
+class DiscPictureTest : public MainWindowTest {
+protected:
+    DiscPictureTest() : previous_(CurrentDisplay())
+    {
+        InstallDisplay(&Display);
+        Insert();
+        std::filesystem::copy_file(VELMORIN_NVIEWLIB, Machine()->HostPath("C:\\WINDOWS\\SYSTEM\\NViewLib.dll"));
+        TBitmap Cover;
+        Cover.SetSize(64, 48);
+        Cover.SaveToFile("C:\\cover.bmp");
+        TWallpaperInfo Users{"C:\\WINDOWS\\Clouds.bmp", "0", 0, 4, 5};
+        WriteWallpaperValues(Users);
+        TIniFile Ini(kVelmorinIni);
+        Ini.WriteString(Section, "Side1Tracks", "1, 2, 3");
+        Ini.WriteString(Section, "Title", "Test Title");
+        Ini.WriteString(Section, "CDPic", "C:\\cover.bmp");
+        Ini.WriteString(Section, "CDPicLeft", " 2.5E-0001");
+        Ini.WriteString(Section, "CDPicTop", " 2.5E-0001");
+        Ini.WriteString(Section, "CDPicWidth", " 5.0E-0001");
+        Ini.WriteString(Section, "CDPicHeight", " 5.0E-0001");
+    }
+    ~DiscPictureTest() override
+    {
+        FreeNViewLib();
+        InstallDisplay(previous_);
+    }
+
+    std::string Wallpaper() { return TRegIniFile("Control Panel\\Desktop").ReadString("", "Wallpaper", ""); }
+
+    const std::string Section = "CD" + std::to_string(kDiscKey);
+    THeadlessDisplay Display;
+
+private:
+    TDisplay* previous_;
+};
+
+TEST_F(DiscPictureTest, ALoadedDiscShowsItsPictureInItsWindowAndOnTheDesktop)
+{
+    Tick();
+    ASSERT_NE(CDImageFrm, nullptr);
+    EXPECT_TRUE(CDImageFrm->Visible());
+    EXPECT_EQ(CDImageFrm->Caption(), "Test Title - cover.bmp");
+    EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 64);
+    EXPECT_EQ(CDImageFrm->Left(), 200);  // a quarter of the 800 x 600 screen
+    EXPECT_EQ(CDImageFrm->Width(), 400);
+    EXPECT_EQ(HWND(CDImageFrm->Tag()), Window().Handle());
+
+    ASSERT_FALSE(Display.Wallpapers().empty());
+    const TDesktopWallpaper& Shown = Display.Wallpapers().back();
+    EXPECT_EQ(Shown.Layout, TWallpaperLayout::Tile);
+    ASSERT_NE(Shown.Picture, nullptr);
+    EXPECT_EQ(Shown.Picture->Width(), 64);
+    Tick();
+    EXPECT_EQ(Wallpaper(), "C:\\WINDOWS\\Clouds.bmp") << "the registry keeps the user's wallpaper";
+
+    Window().EjectClick(nullptr);
+    EXPECT_FALSE(CDImageFrm->Visible());
+    EXPECT_EQ(Display.Wallpapers().back().FileName, "C:\\WINDOWS\\Clouds.bmp");
+    EXPECT_EQ(Display.Wallpapers().back().Layout, TWallpaperLayout::Center);
+    EXPECT_EQ(Display.Wallpapers().back().Origin.x, 4);
+}
+
+TEST_F(DiscPictureTest, NeitherSettingShowsNothing)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kPicInWin, false);
+        WriteSetting(Ini, kPicOnBackdrop, false);
+    }
+    Tick();
+    ASSERT_NE(CDImageFrm, nullptr);
+    EXPECT_FALSE(CDImageFrm->Visible());
+    EXPECT_TRUE(Display.Wallpapers().empty());
+}
