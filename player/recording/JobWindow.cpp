@@ -48,6 +48,7 @@ const TMetaClass& TJobWindow::StaticClass()
         .Handler("KillTrkBtnClick", &F::KillTrkBtnClick)
         .Handler("KillAllBtnClick", &F::KillAllBtnClick)
         .Handler("DetailsBtnClick", &F::DetailsBtnClick)
+        .Handler("SplitterWnd1Resize", &F::SplitterWnd1Resize)
         .Build();
     return Class;
 }
@@ -294,6 +295,12 @@ void TJobWindow::FormResize(TObject*)
     DockProgramWindow();
     WritePlacementKeys();
     SplitterWnd1->UpdatePanes();
+}
+
+void TJobWindow::SplitterWnd1Resize(TObject* Sender)
+{
+    if (activated_)
+        FormResize(Sender);
 }
 
 void TJobWindow::DockProgramWindow()

@@ -65,6 +65,9 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Timer1Timer(TObject* Sender);
     void DetailsBtnClick(TObject* Sender);
+    // The user moved the bar: placement written and panes relaid as after a
+    // resize.
+    void SplitterWnd1Resize(TObject* Sender);
     virtual void KillTrkBtnClick(TObject* Sender) = 0;
     virtual void KillAllBtnClick(TObject* Sender) = 0;
 

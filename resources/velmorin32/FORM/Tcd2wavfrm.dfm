@@ -23,6 +23,7 @@ object cd2wavfrm: Tcd2wavfrm
     Orientation = swHorizontal
     ProportionalResize = False
     TabOrder = 0
+    OnPaneResize = SplitterWnd1Resize
     object BtnPane: TPane
       Left = 0
       Top = 0

@@ -23,6 +23,7 @@ object wav2mp3frm: Twav2mp3frm
     Orientation = swHorizontal
     ProportionalResize = False
     TabOrder = 0
+    OnPaneResize = SplitterWnd1Resize
     object BtnPane: TPane
       Left = 0
       Top = 0

@@ -363,9 +363,11 @@ TEST_F(JobWindowTest, TheSplitterKeepsTheButtonsThroughDetailsToggles)
             }
         }
         EXPECT_EQ(window->Height(), fullHeight);
+        window->BtnPane->SetPaneSize(90);
+        window->SplitterWnd1->OnPaneResize(window->SplitterWnd1);
         TIniFile ini(kVelmorinIni);
         const std::string split = ini.ReadString(window == &Extractor() ? "CD2WAV" : "WAV2MP3", "SplitLocation", "");
-        EXPECT_EQ(PlacementPixels(split, window->Height()), window->BtnPane->PaneSize()) << split;
+        EXPECT_EQ(PlacementPixels(split, window->Height()), 90) << "a moved bar is kept: " << split;
     }
 }
 
