@@ -228,12 +228,30 @@ void TElasticForm::Initialise()
     scaledFontSize_ = RoundFontSize(form_->Font()->Size() * std::sqrt(ScreenX() * ScreenY()));
     ComputePlacement();
     if (stored_ && HasPlacement(*stored_)) {
-        placement_ = RECT{RoundTo(stored_->Left * screenWidth_), RoundTo(stored_->Top * screenHeight_),
-                          0, 0};
-        placement_.right = placement_.left + form_->Width();
-        placement_.bottom = placement_.top + form_->Height();
+        PlaceAtStored();
         SetToPlacement();
     }
+}
+
+void TElasticForm::PlaceAtStored()
+{
+    const int32_t Left = RoundTo(stored_->Left * screenWidth_);
+    const int32_t Top = RoundTo(stored_->Top * screenHeight_);
+    placement_ = RECT{Left, Top, Left + RoundTo(stored_->Width * screenWidth_),
+                      Top + RoundTo(stored_->Height * screenHeight_)};
+}
+
+void TElasticForm::SetStoredPlacement(double Left, double Top, double Width, double Height)
+{
+    if (!stored_)
+        stored_.emplace();
+    stored_->WindowState = ElasticStateNormal;
+    stored_->Left = Left;
+    stored_->Top = Top;
+    stored_->Width = Width;
+    stored_->Height = Height;
+    if (initialised_ && HasPlacement(*stored_))
+        PlaceAtStored();
 }
 
 void TElasticForm::CollectControls(TWinControl* Parent)

@@ -108,6 +108,9 @@ public:
     const TFrame& Frame(std::size_t Index) const { return frames_.at(Index); }
     // Where the form is put at its first show.
     RECT Placement() const { return placement_; }
+    // A normal window's placement as fractions of the screen, taken as if
+    // the state file had given it: the form goes there at its first show.
+    void SetStoredPlacement(double Left, double Top, double Width, double Height);
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -144,6 +147,8 @@ private:
     void SetControlsHidden(bool Hidden);
     void RefocusActiveControl();
     void SetToPlacement();
+    // The placement from the stored fractions.
+    void PlaceAtStored();
     void FollowFont();
     void ReadStateFile();
     void WriteStateFile();

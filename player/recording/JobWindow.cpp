@@ -13,6 +13,7 @@
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/WindowFocus.h"
 
+#include <algorithm>
 #include <poll.h>
 #include "player/recording/DesktopWindows.h"
 #include "player/shared/VelmorinSettings.h"
@@ -22,6 +23,13 @@ namespace {
 constexpr uint32_t kWatchIntervalMs = 1000;
 constexpr DWORD kQuitWaitMs = 1000;
 constexpr char kDetailsKey[] = "Details";
+constexpr char kSplitKey[] = "SplitLocation";
+constexpr uint16_t kLogMinimum = 27;
+// The log's share of the client area when it comes back.
+constexpr double kLogShare = 0.6358;
+
+[[maybe_unused]] const bool ClassesLinked =
+    (TElasticForm::StaticClass(), TSplitterWnd::StaticClass(), TPane::StaticClass(), true);
 
 }  // namespace
 
@@ -40,6 +48,7 @@ const TMetaClass& TJobWindow::StaticClass()
         .Handler("KillTrkBtnClick", &F::KillTrkBtnClick)
         .Handler("KillAllBtnClick", &F::KillAllBtnClick)
         .Handler("DetailsBtnClick", &F::DetailsBtnClick)
+        .Handler("SplitterWnd1Resize", &F::SplitterWnd1Resize)
         .Build();
     return Class;
 }
@@ -79,7 +88,11 @@ void TJobWindow::FormCreate(TObject*)
     KillAllBtn = StoredComponent<TBitBtn>(*this, "KillAllBtn");
     AutoDoc = StoredComponent<TCheckBox>(*this, "AutoDoc");
     DetailsBtn = StoredComponent<TSpeedButton>(*this, "DetailsBtn");
-    MemoPane = StoredComponent<TPanel>(*this, "MemoPane");
+    insideBtnPanel = StoredComponent<TPanel>(*this, "insideBtnPanel");
+    SplitterWnd1 = StoredComponent<TSplitterWnd>(*this, "SplitterWnd1");
+    BtnPane = StoredComponent<TPane>(*this, "BtnPane");
+    MemoPane = StoredComponent<TPane>(*this, "MemoPane");
+    ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
 }
 
 void TJobWindow::FormDestroy(TObject*) {}
@@ -209,15 +222,47 @@ void TJobWindow::DetailsBtnClick(TObject*)
     const bool Show = DetailsBtn->Down();
     if (Show == MemoPane->Visible())
         return;
-    if (Show) {
-        SetHeight(Height() + hiddenLogHeight_);
-        MemoPane->Show();
-    } else {
-        hiddenLogHeight_ = MemoPane->Height();
-        MemoPane->Hide();
-        SetHeight(Height() - hiddenLogHeight_);
-    }
+    ElasticForm1->DisableScaling();
+    const int32_t ButtonsMinimum = insideBtnPanel->Top() + insideBtnPanel->Height();
+    BtnPane->SetMinPaneSize(uint16_t(ButtonsMinimum));
+    ElasticForm1->SetMinimumTrackHeight(ButtonsMinimum);
+    if (Show)
+        ShowLog();
+    else
+        HideLog();
+    for (TControl* Control : std::initializer_list<TControl*>{BtnPane, MemoPane, StatusMemo})
+        ElasticForm1->UpdateControl(Control);
+    ElasticForm1->UpdateDesignSize();
+    ElasticForm1->EnableScaling();
+    SplitterWnd1->UpdatePanes();
+    DockProgramWindow();
     WritePlacementKeys();
+}
+
+void TJobWindow::ShowLog()
+{
+    SetHeight(Height() + hiddenLogHeight_);
+    MemoPane->SetMinPaneSize(kLogMinimum);
+    MemoPane->Show();
+    SplitterWnd1->UpdatePanes();
+    const int32_t Buttons = activated_ ? SplitterWnd1->Height() - int32_t(ClientHeight() * kLogShare)
+                                       : BtnPane->PaneSize();
+    BtnPane->SetPaneSize(uint16_t(std::max(Buttons, int32_t(BtnPane->MinPaneSize()))));
+}
+
+void TJobWindow::HideLog()
+{
+    hiddenLogHeight_ = MemoPane->PaneSize();
+    MemoPane->Hide();
+    MemoPane->SetMinPaneSize(0);
+    SetHeight(Height() - hiddenLogHeight_);
+}
+
+void TJobWindow::ReadSplitLocation(TCustomIniFile& Ini)
+{
+    const std::string Current = PlacementFractionText(BtnPane->PaneSize(), Height());
+    const int32_t Buttons = PlacementPixels(Ini.ReadString(PlacementSection(), kSplitKey, Current), Height());
+    BtnPane->SetPaneSize(uint16_t(std::clamp(Buttons, 0, SplitterWnd1->Height())));
 }
 
 void TJobWindow::FormShow(TObject*)
@@ -227,13 +272,21 @@ void TJobWindow::FormShow(TObject*)
     const TPlacement Stored =
         ReadPlacement(Ini, PlacementSection(), kWindowPlacement, Current, Screen->Width(), Screen->Height());
     const TPlacement Fitted = FitPlacement(Stored, Current);
+    const double ScreenWidth = Screen->Width();
+    const double ScreenHeight = Screen->Height();
+    ElasticForm1->SetStoredPlacement(Fitted.Left / ScreenWidth, Fitted.Top / ScreenHeight,
+                                     Fitted.Width / ScreenWidth, Fitted.Height / ScreenHeight);
     SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
+    ReadSplitLocation(Ini);
     DetailsBtn->SetDown(Ini.ReadBool(PlacementSection(), kDetailsKey, true));
-    DetailsBtnClick(DetailsBtn);
 }
 
 void TJobWindow::FormActivate(TObject*)
 {
+    if (activated_)
+        return;
+    if (!DetailsBtn->Down())
+        DetailsBtnClick(DetailsBtn);
     activated_ = true;
 }
 
@@ -241,6 +294,13 @@ void TJobWindow::FormResize(TObject*)
 {
     DockProgramWindow();
     WritePlacementKeys();
+    SplitterWnd1->UpdatePanes();
+}
+
+void TJobWindow::SplitterWnd1Resize(TObject* Sender)
+{
+    if (activated_)
+        FormResize(Sender);
 }
 
 void TJobWindow::DockProgramWindow()
@@ -273,4 +333,5 @@ void TJobWindow::WritePlacementKeys()
     WritePlacement(Ini, PlacementSection(), kWindowPlacement, {Left(), Top(), Width(), FullHeight}, Screen->Width(),
                    Screen->Height());
     Ini.WriteBool(PlacementSection(), kDetailsKey, DetailsBtn->Down());
+    Ini.WriteString(PlacementSection(), kSplitKey, PlacementFractionText(BtnPane->PaneSize(), FullHeight));
 }

@@ -6,9 +6,12 @@
 // with its whole process group, and its job is never judged.
 #pragma once
 
+#include "controls/ElastFrm.h"
+#include "controls/SplitterWnd.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "player/recording/ExitJudge.h"
@@ -38,7 +41,11 @@ public:
     TBitBtn* KillAllBtn = nullptr;
     TCheckBox* AutoDoc = nullptr;
     TSpeedButton* DetailsBtn = nullptr;
-    TPanel* MemoPane = nullptr;
+    TPanel* insideBtnPanel = nullptr;
+    TSplitterWnd* SplitterWnd1 = nullptr;
+    TPane* BtnPane = nullptr;
+    TPane* MemoPane = nullptr;
+    TElasticForm* ElasticForm1 = nullptr;
 
     std::string FAppPath;
     std::string FDestDir;
@@ -58,6 +65,9 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Timer1Timer(TObject* Sender);
     void DetailsBtnClick(TObject* Sender);
+    // The user moved the bar: placement written and panes relaid as after a
+    // resize.
+    void SplitterWnd1Resize(TObject* Sender);
     virtual void KillTrkBtnClick(TObject* Sender) = 0;
     virtual void KillAllBtnClick(TObject* Sender) = 0;
 
@@ -103,6 +113,12 @@ private:
     // one, as wide (not while this one is maximized); minimizing this one
     // minimizes it too.
     void DockProgramWindow();
+    // The log pane back at the saved window height, or hidden with the
+    // window shrunk by its size; the buttons keep their room either way.
+    void ShowLog();
+    void HideLog();
+    // The buttons' pane from `SplitLocation`, a fraction of the window height.
+    void ReadSplitLocation(TCustomIniFile& Ini);
 
     uint32_t endWatch_ = 0;
     bool activated_ = false;

@@ -326,6 +326,16 @@ TEST_F(ElastFrmTest, MinimumTrackLimitsReachTheWindow)
     }
 }
 
+// A form that keeps its own placement hands it over as the state file would.
+TEST_F(ElastFrmTest, AGivenPlacementPlacesAndSizesTheFirstShow)
+{
+    TElasticForm* E = Elastic();
+    E->SetStoredPlacement(0.25, 0.1, 0.6, 0.4);
+    ShowActive();
+    EXPECT_EQ(Form.BoundsRect(), (RECT{200, 60, 680, 300})) << "fractions of the 800 x 600 screen";
+    EXPECT_TRUE(Label->Visible());
+}
+
 TEST_F(ElastFrmTest, StateFileRemembersPlacementAndVisibility)
 {
     const std::string File = "C:\\WINDOWS\\JOB.ELF";

@@ -3,6 +3,8 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Messages.h"
 #include "player/shared/VelmorinSettings.h"
 
 #include <csignal>
@@ -263,11 +265,11 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
     EXPECT_EQ(Extractor().Left(), 80);
     EXPECT_EQ(Extractor().Top(), 60);
     EXPECT_EQ(Extractor().Width(), 400);
-    EXPECT_FALSE(Extractor().MemoPane->Visible()) << "Details=0 hides the log";
+    SendMessageA(Extractor().Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_FALSE(Extractor().MemoPane->Visible()) << "Details=0 hides the log once the window is active";
     const int32_t shrunk = Extractor().Height();
     EXPECT_LT(shrunk, 300);
 
-    Extractor().FormActivate(nullptr);
     Extractor().DetailsBtn->SetDown(true);
     Extractor().DetailsBtnClick(nullptr);
     EXPECT_TRUE(Extractor().MemoPane->Visible());
@@ -326,6 +328,47 @@ TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
     Extractor().KillAllBtnClick(nullptr);
     EXPECT_EQ(desktop.closeRequests, (std::vector<HWND>{99, 99})) << "its window was asked to close, twice";
     EXPECT_EQ(Extractor().RunApp1->Outcome().status, TProcessStatus::Signalled) << "then forced";
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons' pane sits above the log's with the bar between them, and
+// hiding and showing the log any number of times keeps the buttons whole on
+// the window and brings the window back to its height.
+TEST_F(JobWindowTest, TheSplitterKeepsTheButtonsThroughDetailsToggles)
+{
+    for (TJobWindow* window : {static_cast<TJobWindow*>(&Extractor()), static_cast<TJobWindow*>(&Encoder())}) {
+        SCOPED_TRACE(window->Caption());
+        window->Show();
+        SendMessageA(window->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        const TSplitterWnd& splitter = *window->SplitterWnd1;
+        ASSERT_EQ(splitter.PaneCount(), 2);
+        EXPECT_EQ(splitter.Panes(0), window->BtnPane);
+        EXPECT_EQ(splitter.Panes(1), window->MemoPane);
+        EXPECT_EQ(window->BtnPane->PaneSize() + window->MemoPane->PaneSize(), splitter.Height());
+        EXPECT_EQ(window->MemoPane->Top() - window->BtnPane->BoundsRect().bottom, splitter.Thickness());
+        const int32_t fullHeight = window->Height();
+        for (bool down : {false, true, false, false, true, false, true}) {
+            window->DetailsBtn->SetDown(down);
+            window->DetailsBtnClick(nullptr);
+            EXPECT_EQ(window->MemoPane->Visible(), down);
+            const TControl& buttons = *window->insideBtnPanel;
+            EXPECT_GE(window->BtnPane->Height(), buttons.Top() + buttons.Height()) << "down " << down;
+            EXPECT_LE(window->BtnPane->Height(), window->ClientHeight());
+            EXPECT_GT(window->KillAllBtn->Width(), 0);
+            if (down) {
+                EXPECT_GE(window->MemoPane->Height(), 27 - splitter.Thickness());
+            }
+        }
+        EXPECT_EQ(window->Height(), fullHeight);
+        window->BtnPane->SetPaneSize(90);
+        window->SplitterWnd1->OnPaneResize(window->SplitterWnd1);
+        TIniFile ini(kVelmorinIni);
+        const std::string split = ini.ReadString(window == &Extractor() ? "CD2WAV" : "WAV2MP3", "SplitLocation", "");
+        EXPECT_EQ(PlacementPixels(split, window->Height()), 90) << "a moved bar is kept: " << split;
+    }
 }
 
 }  // namespace
