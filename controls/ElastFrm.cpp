@@ -181,6 +181,10 @@ LRESULT TElasticForm::FormMessage(UINT Msg, WPARAM WParam, LPARAM LParam)
         Initialise();
     else if (initialised_)
         FollowFont();
+    if (storedPlacementPending_) {
+        storedPlacementPending_ = false;
+        ApplyStoredPlacement();
+    }
     switch (Msg) {
     case WM_DESTROY: {
         hook_.Unhook();
@@ -207,6 +211,10 @@ LRESULT TElasticForm::FormMessage(UINT Msg, WPARAM WParam, LPARAM LParam)
     case WM_SIZING: dragging_ = sizeChanged_ = true; break;
     case WM_EXITSIZEMOVE: HandleExitSizeMove(); break;
     case WM_GETMINMAXINFO: FillMinMaxInfo(LParam); return 0;
+    case WM_ERASEBKGND:
+        if (EraseBackground(HDC(WParam)))
+            return 1;
+        break;
     default: break;
     }
     return hook_.CallPrevious(Msg, WParam, LParam);
@@ -227,10 +235,16 @@ void TElasticForm::Initialise()
     }
     scaledFontSize_ = RoundFontSize(form_->Font()->Size() * std::sqrt(ScreenX() * ScreenY()));
     ComputePlacement();
-    if (stored_ && HasPlacement(*stored_)) {
-        PlaceAtStored();
-        SetToPlacement();
-    }
+    ApplyStoredPlacement();
+}
+
+// The form takes the stored position and size, when there are any.
+void TElasticForm::ApplyStoredPlacement()
+{
+    if (!stored_ || !HasPlacement(*stored_))
+        return;
+    PlaceAtStored();
+    SetToPlacement();
 }
 
 void TElasticForm::PlaceAtStored()
@@ -445,8 +459,11 @@ void TElasticForm::HandleShow()
     SetToPlacement();
     if (stored_ && HasPlacement(*stored_)) {
         RescaleHidden();
-        form_->SetBounds(form_->Left(), form_->Top(), RoundTo(stored_->Width * screenWidth_),
-                         RoundTo(stored_->Height * screenHeight_));
+        // Kept in the placement, which later size changes return to until
+        // the placement is settled.
+        placement_.right = placement_.left + RoundTo(stored_->Width * screenWidth_);
+        placement_.bottom = placement_.top + RoundTo(stored_->Height * screenHeight_);
+        SetToPlacement();
     }
 }
 
@@ -471,6 +488,7 @@ void TElasticForm::FillMinMaxInfo(LPARAM Param)
     auto* Info = PointerFromParam<MINMAXINFO>(Param);
     if (!Info)
         return;
+    CompleteScalingWhenMaximized();
     const int32_t PlacedWidth = placement_.right - placement_.left;
     const int32_t PlacedHeight = placement_.bottom - placement_.top;
     if (maintainProportions_ && PlacedWidth > 0 && PlacedHeight > 0) {
@@ -498,6 +516,51 @@ void TElasticForm::FillMinMaxInfo(LPARAM Param)
     Apply(Info->ptMinTrackSize.y, minimumTrackHeight_, screenHeight_);
     Apply(Info->ptMaxTrackSize.x, maximumTrackWidth_, screenWidth_);
     Apply(Info->ptMaxTrackSize.y, maximumTrackHeight_, screenHeight_);
+}
+
+// A form maximized before its first scaling is scaled now. When it was
+// normal at an earlier request, it goes back to the normal state as a window
+// covering the screen.
+void TElasticForm::CompleteScalingWhenMaximized()
+{
+    if (!firstScalingPending_)
+        return;
+    if (form_->WindowState() != wsMaximized) {
+        sawNormalBeforeScaling_ = true;
+        return;
+    }
+    Rescale();
+    if (!sawNormalBeforeScaling_)
+        return;
+    form_->SetWindowState(wsNormal);
+    stored_ = TElasticState{};
+    storedPlacementPending_ = true;
+    firstShowPending_ = true;
+}
+
+bool TElasticForm::EraseBackground(HDC Dc)
+{
+    TGraphic* Graphic = bkGrndImage_ ? bkGrndImage_->Picture()->Graphic() : nullptr;
+    if (!Graphic || Graphic->Empty())
+        return false;
+    TCanvas Canvas;
+    Canvas.SetHandle(Dc);
+    PaintBackground(&Canvas, Graphic, form_->ClientRect(), bkGrndImage_->Align() == alClient);
+    Canvas.SetHandle(0);
+    return true;
+}
+
+void PaintBackground(TCanvas* Canvas, TGraphic* Graphic, RECT Area, bool Stretch)
+{
+    if (Stretch) {
+        Canvas->StretchDraw(Area, Graphic);
+        return;
+    }
+    const int32_t StepX = std::max(1, Graphic->Width() - 1);
+    const int32_t StepY = std::max(1, Graphic->Height() - 1);
+    for (int32_t Y = Area.top; Y < Area.bottom; Y += StepY)
+        for (int32_t X = Area.left; X < Area.right; X += StepX)
+            Canvas->Draw(X, Y, Graphic);
 }
 
 void TElasticForm::UpdateControl(TControl* Control)

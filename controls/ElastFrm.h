@@ -36,6 +36,9 @@ int32_t ResolveLimit(int32_t Value, int32_t ScreenSize);
 // The size after a drag from Start to Now that keeps Start's proportions:
 // the dimension that changed more stays, the other follows.
 SIZE KeepProportions(SIZE Start, SIZE Now);
+// Paints Graphic over Area: stretched, or tiled from the top-left corner
+// with each tile overlapping the previous one by a pixel.
+void PaintBackground(TCanvas* Canvas, TGraphic* Graphic, RECT Area, bool Stretch);
 
 class TElasticForm : public TComponent {
 public:
@@ -134,6 +137,9 @@ private:
     void HandleShow();
     void HandleExitSizeMove();
     void FillMinMaxInfo(LPARAM Param);
+    void CompleteScalingWhenMaximized();
+    bool EraseBackground(HDC Dc);
+    void ApplyStoredPlacement();
     void Initialise();
     void CollectControls(TWinControl* Parent);
     void ComputePlacement();
@@ -196,4 +202,6 @@ private:
     bool suspended_ = false;
     bool maximized_ = false;  // per form: two elastic forms never share it
     bool settingPlacement_ = false;
+    bool sawNormalBeforeScaling_ = false;
+    bool storedPlacementPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "controls/ElastFrm.h"
 #include "controls/ElasticState.h"
 #include "tests/support/FormTestSupport.h"
+#include "tests/support/GdiCanvas.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
@@ -382,6 +383,91 @@ TEST_F(ElastFrmTest, FreedControlsAndImageLeaveTheComponent)
     EXPECT_EQ(E->ManagedControls().size(), 1u);
     Form.SetClientWidth(Form.ClientWidth() + 10);
     Pump();
+}
+
+// A picture from rows of the canvas legend's letters.
+void DrawPicture(TImage* Image, const std::vector<std::string>& Rows)
+{
+    const std::map<char, TColor> Colours{{'r', clRed}, {'g', clLime}, {'b', clBlue}, {'y', clYellow}};
+    TBitmap* Bitmap = Image->Picture()->Bitmap();
+    Bitmap->SetSize(int32_t(Rows[0].size()), int32_t(Rows.size()));
+    for (std::size_t Y = 0; Y < Rows.size(); ++Y)
+        for (std::size_t X = 0; X < Rows[Y].size(); ++X)
+            Bitmap->Canvas()->SetPixels(int32_t(X), int32_t(Y), Colours.at(Rows[Y][X]));
+}
+
+class ElastFrmBackgroundTest : public ElastFrmTest {
+protected:
+    // The form's client area after a WM_ERASEBKGND, as rows of letters.
+    std::vector<std::string> Erased()
+    {
+        TGdiCanvas Canvas(Form.ClientWidth(), Form.ClientHeight());
+        Canvas.Fill(RGB(255, 255, 255));
+        EXPECT_EQ(SendMessageA(Form.Handle(), WM_ERASEBKGND, WPARAM(Canvas.Dc()), 0), 1);
+        return Canvas.Rows();
+    }
+
+    TElasticForm* E = Elastic();
+    TImage* Image = new TImage(&Form);
+};
+
+TEST_F(ElastFrmBackgroundTest, PictureIsTiledWithEachTileOverlappingTheLastByAPixel)
+{
+    DrawPicture(Image, {"rgb", "gyb", "bbb"});
+    E->SetBkGrndImage(Image);
+    ShowActive();
+    const std::vector<std::string> Rows = Erased();
+    const std::vector<std::string> Corner{"rgrgr", "gygyg", "rgrgr", "gygyg"};
+    for (std::size_t Y = 0; Y < Corner.size(); ++Y)
+        EXPECT_EQ(Rows[Y].substr(0, 5), Corner[Y]) << "row " << Y;
+    for (const std::string& Row : Rows)
+        EXPECT_EQ(Row.find('.'), std::string::npos) << "the whole client area is covered";
+}
+
+TEST_F(ElastFrmBackgroundTest, ClientAlignedPictureIsStretchedOverTheForm)
+{
+    DrawPicture(Image, {"rg", "by"});
+    Image->SetAlign(alClient);
+    E->SetBkGrndImage(Image);
+    ShowActive();
+    const std::vector<std::string> Rows = Erased();
+    const std::size_t W = Rows[0].size();
+    const std::size_t H = Rows.size();
+    EXPECT_EQ(Rows[0], std::string(W / 2, 'r') + std::string(W - W / 2, 'g'));
+    EXPECT_EQ(Rows[H - 1], std::string(W / 2, 'b') + std::string(W - W / 2, 'y'));
+    EXPECT_EQ(Rows[H / 2 - 1][0], 'r');
+    EXPECT_EQ(Rows[H / 2 + 1][0], 'b');
+}
+
+TEST_F(ElastFrmBackgroundTest, WithoutAPictureTheFormErasesAsUsual)
+{
+    E->SetBkGrndImage(Image);
+    ShowActive();
+    TGdiCanvas Canvas(4, 4);
+    Canvas.Fill(RGB(255, 0, 0));
+    SendMessageA(Form.Handle(), WM_ERASEBKGND, WPARAM(Canvas.Dc()), 0);
+    EXPECT_NE(Canvas.Rows()[0][0], 'r') << "the form's own colour";
+}
+
+// A form maximized before its first show, after a request that found it
+// normal: it is scaled at once and comes back as a normal window covering
+// the screen.
+TEST_F(ElastFrmTest, MaximizingBeforeTheFirstScalingCoversTheScreen)
+{
+    TElasticForm* E = Elastic();
+    auto Request = [&] {
+        MINMAXINFO Info{};
+        ScopedPointerParam Param(&Info);
+        SendMessageA(Form.Handle(), WM_GETMINMAXINFO, 0, Param.Value());
+    };
+    Request();
+    EXPECT_EQ(E->Frame(1).Left, 100) << "a normal form only notes it";
+    Form.SetWindowState(wsMaximized);
+    Request();
+    EXPECT_EQ(E->Frame(1).Left, 78) << "scaled";
+    EXPECT_EQ(Form.WindowState(), wsNormal);
+    ShowActive();
+    EXPECT_EQ(Form.BoundsRect(), (RECT{0, 0, 800, 600}));
 }
 
 }  // namespace
