@@ -16,14 +16,27 @@ namespace {
 const bool Registered = (RegisterClass(TBrowseFolder::StaticClass()), true);
 
 constexpr int32_t kDefaultButtonWidth = 75;
-constexpr UINT kShellFlags[] = {BIF_RETURNONLYFSDIRS, BIF_DONTGOBELOWDOMAIN, BIF_STATUSTEXT,
+constexpr UINT kShellFlags[] = {BIF_RETURNONLYFSDIRS,  BIF_DONTGOBELOWDOMAIN, BIF_STATUSTEXT,
                                 BIF_RETURNFSANCESTORS, BIF_BROWSEFORCOMPUTER, BIF_BROWSEFORPRINTER};
 // The root of each TSHFolders member; -1 for the whole name space.
-constexpr int32_t kRootCsidl[] = {CSIDL_DESKTOP,  -1,           CSIDL_PROGRAMS,         CSIDL_CONTROLS,
-                                  CSIDL_PRINTERS, CSIDL_PERSONAL, CSIDL_FAVORITES,      CSIDL_STARTUP,
-                                  CSIDL_RECENT,   CSIDL_SENDTO,   CSIDL_BITBUCKET,      CSIDL_STARTMENU,
-                                  CSIDL_DESKTOPDIRECTORY, CSIDL_DRIVES, CSIDL_NETWORK, CSIDL_NETHOOD,
-                                  CSIDL_FONTS,    CSIDL_TEMPLATES};
+constexpr int32_t kRootCsidl[] = {CSIDL_DESKTOP,
+                                  -1,
+                                  CSIDL_PROGRAMS,
+                                  CSIDL_CONTROLS,
+                                  CSIDL_PRINTERS,
+                                  CSIDL_PERSONAL,
+                                  CSIDL_FAVORITES,
+                                  CSIDL_STARTUP,
+                                  CSIDL_RECENT,
+                                  CSIDL_SENDTO,
+                                  CSIDL_BITBUCKET,
+                                  CSIDL_STARTMENU,
+                                  CSIDL_DESKTOPDIRECTORY,
+                                  CSIDL_DRIVES,
+                                  CSIDL_NETWORK,
+                                  CSIDL_NETHOOD,
+                                  CSIDL_FONTS,
+                                  CSIDL_TEMPLATES};
 
 constexpr char kEllipsis[] = "...";
 
@@ -45,22 +58,23 @@ std::string JoinPath(const std::vector<std::string>& Parts)
     return Text;
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& BrowseInfoFlagsType()
 {
-    static const TEnumType Type("TBrowseInfoFlags", {"bfFileSysDirsOnly", "bfDontGoBelowDomain", "bfStatusText",
-                                                     "bfFileSysAncestors", "bfBrowseForComputer", "bfBrowseForPrinter"});
+    static const TEnumType Type("TBrowseInfoFlags",
+                                {"bfFileSysDirsOnly", "bfDontGoBelowDomain", "bfStatusText", "bfFileSysAncestors",
+                                 "bfBrowseForComputer", "bfBrowseForPrinter"});
     return Type;
 }
 
 const TEnumType& SHFoldersType()
 {
-    static const TEnumType Type(
-        "TSHFolders", {"foDesktop", "foDesktopExpanded", "foPrograms", "foControlPanel", "foPrinters", "foPersonal",
-                       "foFavorites", "foStartup", "foRecent", "foSendto", "foRecycleBin", "foStartMenu",
-                       "foDesktopDirectory", "foMyComputer", "foNetwork", "foNetworkNeighborhood", "foFonts",
-                       "foTemplates"});
+    static const TEnumType Type("TSHFolders",
+                                {"foDesktop", "foDesktopExpanded", "foPrograms", "foControlPanel", "foPrinters",
+                                 "foPersonal", "foFavorites", "foStartup", "foRecent", "foSendto", "foRecycleBin",
+                                 "foStartMenu", "foDesktopDirectory", "foMyComputer", "foNetwork",
+                                 "foNetworkNeighborhood", "foFonts", "foTemplates"});
     return Type;
 }
 
@@ -84,25 +98,33 @@ std::string ShortenPath(const std::string& Path, std::size_t Limit)
 const TMetaClass& TBrowseFolder::StaticClass()
 {
     using T = TBrowseFolder;
-    static const TMetaClass Class = TClassBuilder<T>("TBrowseFolder", &TComponent::StaticClass())
-        .String("Directory", &T::Directory, &T::SetDirectory)
-        .String("Title", &T::Title, &T::SetTitle)
-        .Set("Flags", BrowseInfoFlagsType(), &T::Flags, &T::SetFlags)
+    static const TMetaClass Class =
+        TClassBuilder<T>("TBrowseFolder", &TComponent::StaticClass())
+            .String("Directory", &T::Directory, &T::SetDirectory)
+            .String("Title", &T::Title, &T::SetTitle)
+            .Set("Flags", BrowseInfoFlagsType(), &T::Flags, &T::SetFlags)
             .Default((1u << bfFileSysDirsOnly) | (1u << bfStatusText))
-        .Boolean("ShowPathInStatusArea", &T::ShowPathInStatusArea, &T::SetShowPathInStatusArea).Default(false)
-        .Enum("RootFolder", SHFoldersType(), &T::RootFolder, &T::SetRootFolder).Default(foDesktopExpanded)
-        .Boolean("CustomButtonVisible", &T::CustomButtonVisible, &T::SetCustomButtonVisible).Default(false)
-        .Boolean("CustomButtonEnabled", &T::CustomButtonEnabled, &T::SetCustomButtonEnabled).Default(true)
-        .String("CustomButtonCaption", &T::CustomButtonCaption, &T::SetCustomButtonCaption)
-        .Integer("CustomButtonWidth", &T::CustomButtonWidth, &T::SetCustomButtonWidth).Default(kDefaultButtonWidth)
-        .Enum("CustomButtonType", CustomButtonTypeType(), &T::CustomButtonType, &T::SetCustomButtonType)
+            .Boolean("ShowPathInStatusArea", &T::ShowPathInStatusArea, &T::SetShowPathInStatusArea)
+            .Default(false)
+            .Enum("RootFolder", SHFoldersType(), &T::RootFolder, &T::SetRootFolder)
+            .Default(foDesktopExpanded)
+            .Boolean("CustomButtonVisible", &T::CustomButtonVisible, &T::SetCustomButtonVisible)
+            .Default(false)
+            .Boolean("CustomButtonEnabled", &T::CustomButtonEnabled, &T::SetCustomButtonEnabled)
+            .Default(true)
+            .String("CustomButtonCaption", &T::CustomButtonCaption, &T::SetCustomButtonCaption)
+            .Integer("CustomButtonWidth", &T::CustomButtonWidth, &T::SetCustomButtonWidth)
+            .Default(kDefaultButtonWidth)
+            .Enum("CustomButtonType", CustomButtonTypeType(), &T::CustomButtonType, &T::SetCustomButtonType)
             .Default(btPushButton)
-        .Boolean("CustomButtonChecked", &T::CustomButtonChecked, &T::SetCustomButtonChecked).Default(false)
-        .Boolean("SyncCustomButton", &T::SyncCustomButton, &T::SetSyncCustomButton).Default(false)
-        .Event("OnInitialized", &T::OnInitialized)
-        .Event("OnSelectionChanged", &T::OnSelectionChanged)
-        .Event("OnCustomButtonClick", &T::OnCustomButtonClick)
-        .Build();
+            .Boolean("CustomButtonChecked", &T::CustomButtonChecked, &T::SetCustomButtonChecked)
+            .Default(false)
+            .Boolean("SyncCustomButton", &T::SyncCustomButton, &T::SetSyncCustomButton)
+            .Default(false)
+            .Event("OnInitialized", &T::OnInitialized)
+            .Event("OnSelectionChanged", &T::OnSelectionChanged)
+            .Event("OnCustomButtonClick", &T::OnCustomButtonClick)
+            .Build();
     return Class;
 }
 

@@ -20,7 +20,7 @@ enum TBrowseInfoFlags {
     bfBrowseForPrinter
 };
 const TEnumType& BrowseInfoFlagsType();
-using TBrowseInfoFlagSet = uint32_t;  // bit n = TBrowseInfoFlags n
+using TBrowseInfoFlagSet = uint32_t; // bit n = TBrowseInfoFlags n
 
 enum TSHFolders {
     foDesktop,
@@ -126,6 +126,6 @@ private:
 
     HWND dialog_ = 0;
     TButtonControl* customButton_ = nullptr;
-    bool boxChecked_ = false;  // the check box's state while the dialog runs
+    bool boxChecked_ = false; // the check box's state while the dialog runs
     std::string selection_;
 };

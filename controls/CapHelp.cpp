@@ -24,7 +24,10 @@ namespace {
 
 const bool Registered = (RegisterClass(TCapHelp::StaticClass()), true);
 
-bool Has(TBorderIcons Icons, TBorderIcon Icon) { return Icons & BorderIconBit(Icon); }
+bool Has(TBorderIcons Icons, TBorderIcon Icon)
+{
+    return Icons & BorderIconBit(Icon);
+}
 
 // Every component that holds a form (and maybe the application's help): a
 // handler one of them saved may be another's, which must be spliced out when
@@ -43,7 +46,10 @@ TCustomForm* OwnerForm(TComponent* AOwner)
     return Form;
 }
 
-POINT PointOf(LPARAM LParam) { return POINT{int16_t(LOWORD(DWORD(LParam))), int16_t(HIWORD(DWORD(LParam)))}; }
+POINT PointOf(LPARAM LParam)
+{
+    return POINT{int16_t(LOWORD(DWORD(LParam))), int16_t(HIWORD(DWORD(LParam)))};
+}
 
 // Distance of the button's right edge from the window's, and the top frame,
 // for the frames with a full-height caption.
@@ -62,7 +68,7 @@ void CaptionPlace(TFormBorderStyle Style, TBorderIcons Icons, int32_t& X, int32_
     Top = GetSystemMetrics(Style == bsSizeable ? SM_CYSIZEFRAME : SM_CYFIXEDFRAME);
 }
 
-}  // namespace
+} // namespace
 
 RECT CaptionHelpRect(TFormBorderStyle BorderStyle, TBorderIcons BorderIcons, int32_t FormWidth)
 {
@@ -81,8 +87,8 @@ RECT CaptionHelpRect(TFormBorderStyle BorderStyle, TBorderIcons BorderIcons, int
     case bsToolWindow:
     case bsSizeToolWin: {
         const bool Fixed = BorderStyle == bsToolWindow;
-        X = GetSystemMetrics(Fixed ? SM_CXFIXEDFRAME : SM_CXSIZEFRAME)
-          + (Has(BorderIcons, biSystemMenu) ? GetSystemMetrics(SM_CXSMSIZE) + 4 : 2);
+        X = GetSystemMetrics(Fixed ? SM_CXFIXEDFRAME : SM_CXSIZEFRAME) +
+            (Has(BorderIcons, biSystemMenu) ? GetSystemMetrics(SM_CXSMSIZE) + 4 : 2);
         Top = GetSystemMetrics(Fixed ? SM_CYFIXEDFRAME : SM_CYSIZEFRAME);
         Width = GetSystemMetrics(SM_CXSMSIZE);
         Height = GetSystemMetrics(SM_CYSMSIZE);
@@ -109,16 +115,16 @@ struct TCapHelp::TDestroyHook {
 const TMetaClass& TCapHelp::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TCapHelp>("TCapHelp", &TComponent::StaticClass())
-        .String("ChmFile", &TCapHelp::ChmFile, &TCapHelp::SetChmFile)
-        .Boolean("Visible", &TCapHelp::Visible, &TCapHelp::SetVisible).Default(true)
-        .Boolean("Enabled", &TCapHelp::Enabled, &TCapHelp::SetEnabled)
-        .Build();
+                                        .String("ChmFile", &TCapHelp::ChmFile, &TCapHelp::SetChmFile)
+                                        .Boolean("Visible", &TCapHelp::Visible, &TCapHelp::SetVisible)
+                                        .Default(true)
+                                        .Boolean("Enabled", &TCapHelp::Enabled, &TCapHelp::SetEnabled)
+                                        .Build();
     return Class;
 }
 
 TCapHelp::TCapHelp(TComponent* AOwner)
-    : TComponent(AOwner),
-      form_(OwnerForm(AOwner)),
+    : TComponent(AOwner), form_(OwnerForm(AOwner)),
       hook_([this](UINT Msg, WPARAM WParam, LPARAM LParam) { return FormMessage(Msg, WParam, LParam); })
 {
     if (!Designing())
@@ -190,7 +196,10 @@ void TCapHelp::ReleaseApplicationHelp()
         Unchain<THelpHook>(Application->OnHelp, &TCapHelp::savedHelp_);
 }
 
-void TCapHelp::ReleaseFormDestroy() { Unchain<TDestroyHook>(form_->OnDestroy, &TCapHelp::savedDestroy_); }
+void TCapHelp::ReleaseFormDestroy()
+{
+    Unchain<TDestroyHook>(form_->OnDestroy, &TCapHelp::savedDestroy_);
+}
 
 bool TCapHelp::Help(WORD Command, int32_t Data, bool& CallHelp)
 {

@@ -12,7 +12,10 @@
 
 #include <string>
 
-class EOwnerError : public Exception { public: using Exception::Exception; };
+class EOwnerError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The "?" button's rectangle in window coordinates for a frame (empty for a
 // borderless form or one without a caption).

@@ -21,9 +21,15 @@ namespace {
 
 const bool Registered = (RegisterClass(TElasticForm::StaticClass()), true);
 
-int32_t RoundTo(double Value) { return int32_t(Round(Value)); }
+int32_t RoundTo(double Value)
+{
+    return int32_t(Round(Value));
+}
 
-bool IsElastic(TComponent* Component) { return dynamic_cast<TElasticForm*>(Component) != nullptr; }
+bool IsElastic(TComponent* Component)
+{
+    return dynamic_cast<TElasticForm*>(Component) != nullptr;
+}
 
 TCustomForm* OwnerForm(TComponent* AOwner)
 {
@@ -46,7 +52,7 @@ int32_t KeepOnScreen(int32_t Start, int32_t Size, int32_t ScreenSize)
     return std::max(Start, 0);
 }
 
-}  // namespace
+} // namespace
 
 int32_t RoundFontSize(double Size)
 {
@@ -80,37 +86,48 @@ SIZE KeepProportions(SIZE Start, SIZE Now)
 const TMetaClass& TElasticForm::StaticClass()
 {
     using E = TElasticForm;
-    static const TMetaClass Class = TClassBuilder<E>("TElasticForm", &TComponent::StaticClass())
-        .Boolean("ElasticHorizontal", &E::ElasticHorizontal, &E::SetElasticHorizontal).Default(true)
-        .Boolean("ElasticVertical", &E::ElasticVertical, &E::SetElasticVertical).Default(true)
-        .Boolean("ElasticFont", &E::ElasticFont, &E::SetElasticFont).Default(true)
-        .Integer("DesignScreenWidth", &E::DesignScreenWidth, &E::SetDesignScreenWidth)
-        .Integer("DesignScreenHeight", &E::DesignScreenHeight, &E::SetDesignScreenHeight)
-        .Integer("DesignPixelsPerInch", &E::DesignPixelsPerInch, &E::SetDesignPixelsPerInch)
-        .Integer("DesignFormWidth", &E::DesignFormWidth, &E::SetDesignFormWidth)
-        .Integer("DesignFormHeight", &E::DesignFormHeight, &E::SetDesignFormHeight)
-        .Integer("DesignFormClientWidth", &E::DesignFormClientWidth, &E::SetDesignFormClientWidth)
-        .Integer("DesignFormClientHeight", &E::DesignFormClientHeight, &E::SetDesignFormClientHeight)
-        .Integer("DesignFormLeft", &E::DesignFormLeft, &E::SetDesignFormLeft)
-        .Integer("DesignFormTop", &E::DesignFormTop, &E::SetDesignFormTop)
-        .Integer("MaximizedPosX", &E::MaximizedPosX, &E::SetMaximizedPosX).Default(0)
-        .Integer("MaximizedPosY", &E::MaximizedPosY, &E::SetMaximizedPosY).Default(0)
-        .Integer("MinimumTrackWidth", &E::MinimumTrackWidth, &E::SetMinimumTrackWidth).Default(0)
-        .Integer("MinimumTrackHeight", &E::MinimumTrackHeight, &E::SetMinimumTrackHeight).Default(0)
-        .Integer("MaximumTrackWidth", &E::MaximumTrackWidth, &E::SetMaximumTrackWidth).Default(0)
-        .Integer("MaximumTrackHeight", &E::MaximumTrackHeight, &E::SetMaximumTrackHeight).Default(0)
-        .Boolean("MaintainProportions", &E::MaintainProportions, &E::SetMaintainProportions).Default(false)
-        .Object("Font", &E::Font, &E::SetFont)
-        .Component("BkGrndImage", &E::BkGrndImage, &E::SetBkGrndImage)
-        .Boolean("DBGridSelfResize", &E::DBGridSelfResize, &E::SetDBGridSelfResize).Default(false)
-        .String("ElFrmIniFile", &E::ElFrmIniFile, &E::SetElFrmIniFile)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<E>("TElasticForm", &TComponent::StaticClass())
+            .Boolean("ElasticHorizontal", &E::ElasticHorizontal, &E::SetElasticHorizontal)
+            .Default(true)
+            .Boolean("ElasticVertical", &E::ElasticVertical, &E::SetElasticVertical)
+            .Default(true)
+            .Boolean("ElasticFont", &E::ElasticFont, &E::SetElasticFont)
+            .Default(true)
+            .Integer("DesignScreenWidth", &E::DesignScreenWidth, &E::SetDesignScreenWidth)
+            .Integer("DesignScreenHeight", &E::DesignScreenHeight, &E::SetDesignScreenHeight)
+            .Integer("DesignPixelsPerInch", &E::DesignPixelsPerInch, &E::SetDesignPixelsPerInch)
+            .Integer("DesignFormWidth", &E::DesignFormWidth, &E::SetDesignFormWidth)
+            .Integer("DesignFormHeight", &E::DesignFormHeight, &E::SetDesignFormHeight)
+            .Integer("DesignFormClientWidth", &E::DesignFormClientWidth, &E::SetDesignFormClientWidth)
+            .Integer("DesignFormClientHeight", &E::DesignFormClientHeight, &E::SetDesignFormClientHeight)
+            .Integer("DesignFormLeft", &E::DesignFormLeft, &E::SetDesignFormLeft)
+            .Integer("DesignFormTop", &E::DesignFormTop, &E::SetDesignFormTop)
+            .Integer("MaximizedPosX", &E::MaximizedPosX, &E::SetMaximizedPosX)
+            .Default(0)
+            .Integer("MaximizedPosY", &E::MaximizedPosY, &E::SetMaximizedPosY)
+            .Default(0)
+            .Integer("MinimumTrackWidth", &E::MinimumTrackWidth, &E::SetMinimumTrackWidth)
+            .Default(0)
+            .Integer("MinimumTrackHeight", &E::MinimumTrackHeight, &E::SetMinimumTrackHeight)
+            .Default(0)
+            .Integer("MaximumTrackWidth", &E::MaximumTrackWidth, &E::SetMaximumTrackWidth)
+            .Default(0)
+            .Integer("MaximumTrackHeight", &E::MaximumTrackHeight, &E::SetMaximumTrackHeight)
+            .Default(0)
+            .Boolean("MaintainProportions", &E::MaintainProportions, &E::SetMaintainProportions)
+            .Default(false)
+            .Object("Font", &E::Font, &E::SetFont)
+            .Component("BkGrndImage", &E::BkGrndImage, &E::SetBkGrndImage)
+            .Boolean("DBGridSelfResize", &E::DBGridSelfResize, &E::SetDBGridSelfResize)
+            .Default(false)
+            .String("ElFrmIniFile", &E::ElFrmIniFile, &E::SetElFrmIniFile)
+            .Build();
     return Class;
 }
 
 TElasticForm::TElasticForm(TComponent* AOwner)
-    : TComponent(AOwner),
-      form_(OwnerForm(AOwner)),
+    : TComponent(AOwner), form_(OwnerForm(AOwner)),
       hook_([this](UINT Msg, WPARAM WParam, LPARAM LParam) { return FormMessage(Msg, WParam, LParam); }),
       font_(std::make_unique<TFont>())
 {
@@ -605,8 +622,8 @@ void TElasticForm::ReadStateFile()
     std::string Bytes;
     if (ReadWholeFile(HostPathOf(elFrmIniFile_), MaxElasticStateSize, Bytes) != 0)
         return;
-    stored_ = ReadElasticState(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size()), controls_.size());
+    stored_ = ReadElasticState(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size()),
+                               controls_.size());
     if (!stored_)
         return;
     if (stored_->WindowState == ElasticStateMaximized)

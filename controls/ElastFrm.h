@@ -200,7 +200,7 @@ private:
     bool dragging_ = false;
     bool sizeChanged_ = false;
     bool suspended_ = false;
-    bool maximized_ = false;  // per form: two elastic forms never share it
+    bool maximized_ = false; // per form: two elastic forms never share it
     bool settingPlacement_ = false;
     bool sawNormalBeforeScaling_ = false;
     bool storedPlacementPending_ = false;

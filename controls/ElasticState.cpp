@@ -33,7 +33,10 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-bool IsFraction(double Value) { return std::isfinite(Value) && Value > 0 && Value <= 1; }
+bool IsFraction(double Value)
+{
+    return std::isfinite(Value) && Value > 0 && Value <= 1;
+}
 
 // A size of the screen's; the start keeps the window on the screen.
 void KeepOnScreen(double& Start, double Size)
@@ -51,7 +54,7 @@ void CheckPlacement(TElasticState& State)
     KeepOnScreen(State.Top, State.Height);
 }
 
-}  // namespace
+} // namespace
 
 std::string WriteElasticState(const TElasticState& State)
 {
@@ -83,8 +86,7 @@ std::optional<TElasticState> ReadElasticState(std::span<const uint8_t> Bytes, st
                 return std::nullopt;
         CheckPlacement(State);
     }
-    if (!Reader.Take(State.MaximumTrackWidth) || !Reader.Take(State.MaximumTrackHeight)
-        || Reader.Left() < ControlCount)
+    if (!Reader.Take(State.MaximumTrackWidth) || !Reader.Take(State.MaximumTrackHeight) || Reader.Left() < ControlCount)
         return std::nullopt;
     for (std::size_t I = 0; I < ControlCount; ++I) {
         uint8_t Visible = 0;

@@ -18,7 +18,7 @@ std::size_t SwitchesStart(const std::string& Text)
     return Dash != std::string::npos ? Dash : Text.find(" /");
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -52,7 +52,7 @@ private:
     HGDIOBJ old_ = 0;
 };
 
-}  // namespace detail
+} // namespace detail
 
 const TEnumType& DirectionType()
 {
@@ -77,10 +77,12 @@ std::vector<std::string> SplitPathParts(const std::string& Text, const std::stri
 const TMetaClass& TFileLabel::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TFileLabel>("TFileLabel", &TLabel::StaticClass())
-        .String("FileName", &TFileLabel::FileName, &TFileLabel::SetFileName)
-        .String("Separator", &TFileLabel::Separator, &TFileLabel::SetSeparator)
-        .Enum("Direction", DirectionType(), &TFileLabel::Direction, &TFileLabel::SetDirection).Default(drFromLeft)
-        .Build();
+                                        .String("FileName", &TFileLabel::FileName, &TFileLabel::SetFileName)
+                                        .String("Separator", &TFileLabel::Separator, &TFileLabel::SetSeparator)
+                                        .Enum("Direction", DirectionType(), &TFileLabel::Direction,
+                                              &TFileLabel::SetDirection)
+                                        .Default(drFromLeft)
+                                        .Build();
     return Class;
 }
 

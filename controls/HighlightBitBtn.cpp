@@ -17,23 +17,26 @@ void RepaintNow(TLabel* Label)
         UpdateWindow(Parent->Handle());
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& THighlightBitBtn::StaticClass()
 {
     using B = THighlightBitBtn;
     static const TMetaClass Class = TClassBuilder<B>("THighlightBitBtn", &TBitBtn::StaticClass())
-        .Component("SourceLabel", &B::SourceLabel, &B::SetSourceLabel)
-        .Component("DestinationLabel", &B::DestinationLabel, &B::SetDestinationLabel)
-        .Integer("HighlightFontColor", &B::HighlightFontColor, &B::SetHighlightFontColor)
-            .Idents(ColorToIdent, IdentToColor)
-        .Integer("NormalFontColor", &B::NormalFontColor, &B::SetNormalFontColor)
-            .Idents(ColorToIdent, IdentToColor).Default(clWindowText)
-        .Build();
+                                        .Component("SourceLabel", &B::SourceLabel, &B::SetSourceLabel)
+                                        .Component("DestinationLabel", &B::DestinationLabel, &B::SetDestinationLabel)
+                                        .Integer("HighlightFontColor", &B::HighlightFontColor, &B::SetHighlightFontColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Integer("NormalFontColor", &B::NormalFontColor, &B::SetNormalFontColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Default(clWindowText)
+                                        .Build();
     return Class;
 }
 
-THighlightBitBtn::THighlightBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {}
+THighlightBitBtn::THighlightBitBtn(TComponent* AOwner) : TBitBtn(AOwner)
+{
+}
 
 THighlightBitBtn::~THighlightBitBtn()
 {

@@ -1,5 +1,11 @@
 #include "controls/HtmlHelp.h"
 
-bool HtmlHelpAvailable() { return false; }
+bool HtmlHelpAvailable()
+{
+    return false;
+}
 
-HWND HtmlHelpA(HWND, const char*, UINT, DWORD) { return 0; }
+HWND HtmlHelpA(HWND, const char*, UINT, DWORD)
+{
+    return 0;
+}

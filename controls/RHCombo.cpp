@@ -12,14 +12,16 @@ const bool Registered = (RegisterClass(TrhCustomComboBox::StaticClass()), true);
 // The edit styles' list stays inside the box's drop-down button.
 constexpr int32_t EditStyleInset = 8;
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TrhCustomComboBox::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TrhCustomComboBox>("TrhCustomComboBox", &TComboBox::StaticClass())
-        .Integer("DropDownWidth", &TrhCustomComboBox::DropDownWidth, &TrhCustomComboBox::SetDropDownWidth)
-        .Float("About", &TrhCustomComboBox::About, &TrhCustomComboBox::SetAbout).Stored(false)
-        .Build();
+                                        .Integer("DropDownWidth", &TrhCustomComboBox::DropDownWidth,
+                                                 &TrhCustomComboBox::SetDropDownWidth)
+                                        .Float("About", &TrhCustomComboBox::About, &TrhCustomComboBox::SetAbout)
+                                        .Stored(false)
+                                        .Build();
     return Class;
 }
 

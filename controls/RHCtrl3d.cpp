@@ -18,7 +18,7 @@ void DrawTextIn(TCanvas* Canvas, const std::string& Text, TRect R, int32_t Offse
     DrawTextA(Canvas->Handle(), Text.c_str(), -1, &R, Flags);
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& Style3DType()
 {
@@ -41,15 +41,21 @@ void Draw3DText(const std::string& Text, TCanvas* Canvas, const TRect& Rect, UIN
 
 const TMetaClass& TrhLabel3D::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TrhLabel3D>("TrhLabel3D", &TLabel::StaticClass())
-        .Float("About", &TrhLabel3D::About, &TrhLabel3D::SetAbout).Stored(false)
-        .Enum("Style3D", Style3DType(), &TrhLabel3D::Style3D, &TrhLabel3D::SetStyle3D).Default(tsRaised)
-        .Integer("ShadowOffset", &TrhLabel3D::ShadowOffset, &TrhLabel3D::SetShadowOffset).Default(1)
-        .Integer("Color3DShadow", &TrhLabel3D::Color3DShadow, &TrhLabel3D::SetColor3DShadow)
-            .Idents(ColorToIdent, IdentToColor).Default(clBtnShadow)
-        .Integer("Color3DHilight", &TrhLabel3D::Color3DHilight, &TrhLabel3D::SetColor3DHilight)
-            .Idents(ColorToIdent, IdentToColor).Default(clBtnHighlight)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TrhLabel3D>("TrhLabel3D", &TLabel::StaticClass())
+            .Float("About", &TrhLabel3D::About, &TrhLabel3D::SetAbout)
+            .Stored(false)
+            .Enum("Style3D", Style3DType(), &TrhLabel3D::Style3D, &TrhLabel3D::SetStyle3D)
+            .Default(tsRaised)
+            .Integer("ShadowOffset", &TrhLabel3D::ShadowOffset, &TrhLabel3D::SetShadowOffset)
+            .Default(1)
+            .Integer("Color3DShadow", &TrhLabel3D::Color3DShadow, &TrhLabel3D::SetColor3DShadow)
+            .Idents(ColorToIdent, IdentToColor)
+            .Default(clBtnShadow)
+            .Integer("Color3DHilight", &TrhLabel3D::Color3DHilight, &TrhLabel3D::SetColor3DHilight)
+            .Idents(ColorToIdent, IdentToColor)
+            .Default(clBtnHighlight)
+            .Build();
     return Class;
 }
 

@@ -11,7 +11,7 @@ const bool Registered = (RegisterClass(TrhFramedLabel::StaticClass()), true);
 
 constexpr UINT VerticalFlags[] = {0, DT_TOP, DT_BOTTOM, DT_VCENTER};
 
-}  // namespace
+} // namespace
 
 std::string LabelText(const std::string& Caption)
 {
@@ -27,19 +27,27 @@ const TMetaClass& TrhCustomFramedLabel::StaticClass()
 
 const TMetaClass& TrhFramedLabel::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TrhFramedLabel>("TrhFramedLabel", &TrhCustomFramedLabel::StaticClass())
-        .Float("About", &TrhFramedLabel::About, &TrhFramedLabel::SetAbout).Stored(false)
-        .Enum("AlignmentVertical", VertAlignmentType(), &TrhFramedLabel::AlignmentVertical,
-              &TrhFramedLabel::SetAlignmentVertical).Default(vaNone)
-        .Integer("FrameColor", &TrhFramedLabel::FrameColor, &TrhFramedLabel::SetFrameColor)
-            .Idents(ColorToIdent, IdentToColor).Default(clBlack)
-        .Boolean("ShowFrame", &TrhFramedLabel::ShowFrame, &TrhFramedLabel::SetShowFrame).Default(true)
-        .Integer("TextOffset", &TrhFramedLabel::TextOffset, &TrhFramedLabel::SetTextOffset).Default(1)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TrhFramedLabel>("TrhFramedLabel", &TrhCustomFramedLabel::StaticClass())
+            .Float("About", &TrhFramedLabel::About, &TrhFramedLabel::SetAbout)
+            .Stored(false)
+            .Enum("AlignmentVertical", VertAlignmentType(), &TrhFramedLabel::AlignmentVertical,
+                  &TrhFramedLabel::SetAlignmentVertical)
+            .Default(vaNone)
+            .Integer("FrameColor", &TrhFramedLabel::FrameColor, &TrhFramedLabel::SetFrameColor)
+            .Idents(ColorToIdent, IdentToColor)
+            .Default(clBlack)
+            .Boolean("ShowFrame", &TrhFramedLabel::ShowFrame, &TrhFramedLabel::SetShowFrame)
+            .Default(true)
+            .Integer("TextOffset", &TrhFramedLabel::TextOffset, &TrhFramedLabel::SetTextOffset)
+            .Default(1)
+            .Build();
     return Class;
 }
 
-TrhCustomFramedLabel::TrhCustomFramedLabel(TComponent* AOwner) : TLabel(AOwner) {}
+TrhCustomFramedLabel::TrhCustomFramedLabel(TComponent* AOwner) : TLabel(AOwner)
+{
+}
 
 void TrhCustomFramedLabel::SetFrameColor(TColor Value)
 {

@@ -6,7 +6,7 @@ namespace {
 
 const bool Registered = (RegisterClass(TrhTabListHeader::StaticClass()), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TrhTabListHeader::StaticClass()
 {

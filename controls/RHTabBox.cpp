@@ -29,8 +29,7 @@ constexpr int32_t ItemHeightMargin = 3;
 // A tab combo box is this much higher than its font.
 constexpr int32_t ComboHeightMargin = 13;
 
-const bool Registered =
-    (RegisterClasses({&TrhTabListBox::StaticClass(), &TrhTabComboBox::StaticClass()}), true);
+const bool Registered = (RegisterClasses({&TrhTabListBox::StaticClass(), &TrhTabComboBox::StaticClass()}), true);
 
 // Reads a list value, handing each entry's place to ReadEntry.
 void ReadEntries(TReader* Reader, const std::function<void(std::size_t)>& ReadEntry)
@@ -54,15 +53,19 @@ template <class T>
 TClassBuilder<T> TabColumnClass(const char* Name, const TMetaClass* Parent)
 {
     TClassBuilder<T> Builder(Name, Parent);
-    Builder.Integer("Columns", &T::Columns, &T::SetColumns).Default(1)
-        .Integer("Column", &T::Column, &T::SetColumn).Stored(false)
-        .Integer("ColWidth", &T::ColWidth, &T::SetColWidth).Stored(false)
-        .Boolean("ColVisible", &T::ColVisible, &T::SetColVisible).Stored(false)
+    Builder.Integer("Columns", &T::Columns, &T::SetColumns)
+        .Default(1)
+        .Integer("Column", &T::Column, &T::SetColumn)
+        .Stored(false)
+        .Integer("ColWidth", &T::ColWidth, &T::SetColWidth)
+        .Stored(false)
+        .Boolean("ColVisible", &T::ColVisible, &T::SetColVisible)
+        .Stored(false)
         .Enum("ColWidthCalc", WidthCalcType(), &T::ColWidthCalc, &T::SetColWidthCalc);
     return Builder;
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& WidthCalcType()
 {
@@ -95,8 +98,8 @@ long double WidthFactor(TWidthCalc Calc, TFont* Font)
 int32_t ColumnPixels(int32_t Width, long double Factor)
 {
     const long double Pixels = std::nearbyint(Width * Factor);
-    return int32_t(std::clamp<long double>(Pixels, std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<long double>(Pixels, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint16_t ConvertColumnWidth(uint16_t Width, long double OldFactor, long double NewFactor)
@@ -264,14 +267,17 @@ void TTabColumnBox<Base>::DefineProperties(TFiler* Filer)
 template class TTabColumnBox<TListBox>;
 template class TTabColumnBox<TrhCustomComboBox>;
 
-}  // namespace detail
+} // namespace detail
 
 const TMetaClass& TrhTabListBox::StaticClass()
 {
     static const TMetaClass Class = TabColumnClass<TrhTabListBox>("TrhTabListBox", &TListBox::StaticClass())
-        .Enum("Style", ListBoxStyleType(), &TrhTabListBox::Style, &TrhTabListBox::SetStyle).Default(lbOwnerDrawFixed)
-        .Float("About", &TrhTabListBox::About, &TrhTabListBox::SetAbout).Stored(false)
-        .Build();
+                                        .Enum("Style", ListBoxStyleType(), &TrhTabListBox::Style,
+                                              &TrhTabListBox::SetStyle)
+                                        .Default(lbOwnerDrawFixed)
+                                        .Float("About", &TrhTabListBox::About, &TrhTabListBox::SetAbout)
+                                        .Stored(false)
+                                        .Build();
     return Class;
 }
 
@@ -298,7 +304,7 @@ const TMetaClass& TrhTabComboBox::StaticClass()
     static const TMetaClass Class =
         TabColumnClass<TrhTabComboBox>("TrhTabComboBox", &TrhCustomComboBox::StaticClass())
             .Enum("Style", ComboBoxStyleType(), &TrhTabComboBox::Style, &TrhTabComboBox::SetStyle)
-                .Default(csOwnerDrawFixed)
+            .Default(csOwnerDrawFixed)
             // Always stored: the font, read before it, sets an item height of its own.
             .Integer("ItemHeight", &TrhTabComboBox::ItemHeight, &TrhTabComboBox::SetItemHeight)
             .Build();

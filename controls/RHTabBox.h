@@ -110,7 +110,7 @@ private:
     TTabColumns columns_{*this};
 };
 
-}  // namespace detail
+} // namespace detail
 
 // An owner-drawn list box of tab-column items. A font change outside loading
 // sets the item height to the font's height + 3.

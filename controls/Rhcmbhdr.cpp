@@ -6,7 +6,7 @@ namespace {
 
 const bool Registered = (RegisterClass(TrhTabComboHeader::StaticClass()), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TrhTabComboHeader::StaticClass()
 {

@@ -29,7 +29,7 @@ uint16_t ToPaneSize(int64_t Value)
 // An 8 x 8 checkerboard; monochrome bitmap rows are padded to 16 bits.
 constexpr uint16_t CheckerRows[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
 
-}  // namespace
+} // namespace
 
 const TEnumType& OrientationType()
 {
@@ -48,11 +48,14 @@ const TEnumType& BarStyleType()
 const TMetaClass& TPane::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TPane>("TPane", &TScrollBox::StaticClass())
-        .Component("SplitterWnd", &TPane::SplitterWnd, &TPane::SetSplitterWnd)
-        .Integer("PaneSize", &TPane::PaneSize, &TPane::SetPaneSize).Default(0)
-        .Integer("MinPaneSize", &TPane::MinPaneSize, &TPane::SetMinPaneSize).Default(0)
-        .Boolean("EraseBkgnd", &TPane::EraseBkgnd, &TPane::SetEraseBkgnd).Default(true)
-        .Build();
+                                        .Component("SplitterWnd", &TPane::SplitterWnd, &TPane::SetSplitterWnd)
+                                        .Integer("PaneSize", &TPane::PaneSize, &TPane::SetPaneSize)
+                                        .Default(0)
+                                        .Integer("MinPaneSize", &TPane::MinPaneSize, &TPane::SetMinPaneSize)
+                                        .Default(0)
+                                        .Boolean("EraseBkgnd", &TPane::EraseBkgnd, &TPane::SetEraseBkgnd)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
@@ -111,22 +114,28 @@ void TPane::WndProc(TMessage& Message)
 
 const TMetaClass& TSplitterWnd::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TSplitterWnd>("TSplitterWnd", &TCustomPanel::StaticClass())
-        .Enum("Orientation", OrientationType(), &TSplitterWnd::Orientation, &TSplitterWnd::SetOrientation)
+    static const TMetaClass Class =
+        TClassBuilder<TSplitterWnd>("TSplitterWnd", &TCustomPanel::StaticClass())
+            .Enum("Orientation", OrientationType(), &TSplitterWnd::Orientation, &TSplitterWnd::SetOrientation)
             .Default(swVertical)
-        .Integer("Thickness", &TSplitterWnd::Thickness, &TSplitterWnd::SetThickness).Default(3)
-        .Integer("CursorHorz", &TSplitterWnd::CursorHorz, &TSplitterWnd::SetCursorHorz)
-            .Idents(CursorToIdent, IdentToCursor).Default(DefaultCursorHorz)
-        .Integer("CursorVert", &TSplitterWnd::CursorVert, &TSplitterWnd::SetCursorVert)
-            .Idents(CursorToIdent, IdentToCursor).Default(DefaultCursorVert)
-        .Boolean("ProportionalResize", &TSplitterWnd::ProportionalResize, &TSplitterWnd::SetProportionalResize)
+            .Integer("Thickness", &TSplitterWnd::Thickness, &TSplitterWnd::SetThickness)
+            .Default(3)
+            .Integer("CursorHorz", &TSplitterWnd::CursorHorz, &TSplitterWnd::SetCursorHorz)
+            .Idents(CursorToIdent, IdentToCursor)
+            .Default(DefaultCursorHorz)
+            .Integer("CursorVert", &TSplitterWnd::CursorVert, &TSplitterWnd::SetCursorVert)
+            .Idents(CursorToIdent, IdentToCursor)
+            .Default(DefaultCursorVert)
+            .Boolean("ProportionalResize", &TSplitterWnd::ProportionalResize, &TSplitterWnd::SetProportionalResize)
             .Default(true)
-        .Boolean("AllowSizing", &TSplitterWnd::AllowSizing, &TSplitterWnd::SetAllowSizing).Default(true)
-        .Enum("BarStyle", BarStyleType(), &TSplitterWnd::BarStyle, &TSplitterWnd::SetBarStyle).Default(sbCheckered)
-        .Event("OnDrawDragRect", &TSplitterWnd::OnDrawDragRect)
-        .Event("OnEraseDragRect", &TSplitterWnd::OnEraseDragRect)
-        .Event("OnPaneResize", &TSplitterWnd::OnPaneResize)
-        .Build();
+            .Boolean("AllowSizing", &TSplitterWnd::AllowSizing, &TSplitterWnd::SetAllowSizing)
+            .Default(true)
+            .Enum("BarStyle", BarStyleType(), &TSplitterWnd::BarStyle, &TSplitterWnd::SetBarStyle)
+            .Default(sbCheckered)
+            .Event("OnDrawDragRect", &TSplitterWnd::OnDrawDragRect)
+            .Event("OnEraseDragRect", &TSplitterWnd::OnEraseDragRect)
+            .Event("OnPaneResize", &TSplitterWnd::OnPaneResize)
+            .Build();
     return Class;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // The section of a column without a width.
 constexpr int32_t EmptyColumnSection = 10;
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -91,7 +91,8 @@ void TTabHeader<TBox>::ApplySectionWidths()
     const TWidthCalc Unit = Columns.Calc();
     Columns.SetCalc(wcPixels);
     for (int32_t Column = 0; Column < Columns.Count() && Column < Sections()->Count(); ++Column)
-        Columns.SetWidth(Column, uint16_t(std::min<int32_t>(SectionWidth(Column), std::numeric_limits<uint16_t>::max())));
+        Columns.SetWidth(Column,
+                         uint16_t(std::min<int32_t>(SectionWidth(Column), std::numeric_limits<uint16_t>::max())));
     Columns.SetCalc(Unit);
 }
 
@@ -121,7 +122,8 @@ void TTabHeader<TBox>::Paint()
         int32_t Right = Left + SectionWidth(Section);
         if (Section >= Last || Right >= End - 1)
             Right = End;
-        PaintCell(RECT{Left, 0, Right, ClientHeight()}, Section < Sections()->Count() ? Sections()->Strings(Section) : "");
+        PaintCell(RECT{Left, 0, Right, ClientHeight()},
+                  Section < Sections()->Count() ? Sections()->Strings(Section) : "");
         Left = Right;
     }
 }
@@ -129,4 +131,4 @@ void TTabHeader<TBox>::Paint()
 template class TTabHeader<TrhTabListBox>;
 template class TTabHeader<TrhTabComboBox>;
 
-}  // namespace detail
+} // namespace detail

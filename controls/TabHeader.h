@@ -53,7 +53,7 @@ private:
     bool writeBack_ = true;
 };
 
-}  // namespace detail
+} // namespace detail
 
 // The published properties of a tab-column header class T: ListBox, Color
 // (clBtnFace), BorderStyle (bsNone) and About.
@@ -62,8 +62,12 @@ TClassBuilder<T> TabHeaderClass(const char* Name)
 {
     TClassBuilder<T> Builder(Name, &THeader::StaticClass());
     Builder.Component("ListBox", &T::ListBox, &T::SetListBox)
-        .Integer("Color", &T::Color, &T::SetColor).Idents(ColorToIdent, IdentToColor).Default(clBtnFace)
-        .Enum("BorderStyle", BorderStyleType(), &T::BorderStyle, &T::SetBorderStyle).Default(bsNone)
-        .Float("About", &T::About, &T::SetAbout).Stored(false);
+        .Integer("Color", &T::Color, &T::SetColor)
+        .Idents(ColorToIdent, IdentToColor)
+        .Default(clBtnFace)
+        .Enum("BorderStyle", BorderStyleType(), &T::BorderStyle, &T::SetBorderStyle)
+        .Default(bsNone)
+        .Float("About", &T::About, &T::SetAbout)
+        .Stored(false);
     return Builder;
 }

@@ -12,9 +12,8 @@ void TWindowHook::Hook(HWND Window)
 {
     Unhook();
     ReleaseWindowProcedure(own_);
-    own_ = RegisterWindowProcedure([this](HWND, UINT Msg, WPARAM WParam, LPARAM LParam) {
-        return handler_(Msg, WParam, LParam);
-    });
+    own_ = RegisterWindowProcedure(
+        [this](HWND, UINT Msg, WPARAM WParam, LPARAM LParam) { return handler_(Msg, WParam, LParam); });
     window_ = Window;
     previous_ = SetWindowLongA(Window, GWL_WNDPROC, own_);
 }

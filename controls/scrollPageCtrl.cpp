@@ -7,10 +7,10 @@
 
 namespace {
 
-const bool Registered =
-    (RegisterClasses({&TScrollingPageControl::StaticClass(), &TScrollingTabSheet::StaticClass()}), true);
+const bool Registered = (RegisterClasses({&TScrollingPageControl::StaticClass(), &TScrollingTabSheet::StaticClass()}),
+                         true);
 
-}  // namespace
+} // namespace
 
 // ---- TScrollingTabSheet -----------------------------------------------------
 
@@ -18,11 +18,14 @@ const TMetaClass& TScrollingTabSheet::StaticClass()
 {
     using S = TScrollingTabSheet;
     static const TMetaClass Class = TClassBuilder<S>("TScrollingTabSheet", &TScrollingWinControl::StaticClass())
-        .String("Caption", &S::Caption, &S::SetCaption)
-        .Boolean("Visible", &S::Visible, &S::SetVisible).Stored(false)
-        .Integer("PageIndex", &S::PageIndex, &S::SetPageIndex).Stored(false)
-        .Boolean("TabVisible", &S::TabVisible, &S::SetTabVisible).Default(true)
-        .Build();
+                                        .String("Caption", &S::Caption, &S::SetCaption)
+                                        .Boolean("Visible", &S::Visible, &S::SetVisible)
+                                        .Stored(false)
+                                        .Integer("PageIndex", &S::PageIndex, &S::SetPageIndex)
+                                        .Stored(false)
+                                        .Boolean("TabVisible", &S::TabVisible, &S::SetTabVisible)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
@@ -33,9 +36,15 @@ TScrollingTabSheet::TScrollingTabSheet(TComponent* AOwner) : TScrollingWinContro
     SetVisible(false);
 }
 
-TScrollingTabSheet::~TScrollingTabSheet() { SetParent(nullptr); }
+TScrollingTabSheet::~TScrollingTabSheet()
+{
+    SetParent(nullptr);
+}
 
-void TScrollingTabSheet::SetPageControl(TScrollingPageControl* Value) { SetParent(Value); }
+void TScrollingTabSheet::SetPageControl(TScrollingPageControl* Value)
+{
+    SetParent(Value);
+}
 
 void TScrollingTabSheet::SetParent(TWinControl* AParent)
 {
@@ -100,12 +109,14 @@ const TMetaClass& TScrollingPageControl::StaticClass()
 {
     using C = TScrollingPageControl;
     static const TMetaClass Class = TClassBuilder<C>("TScrollingPageControl", &TCustomTabControl::StaticClass())
-        .Component("ActivePage", &C::ActivePage, &C::SetActivePage)
-        .Build();
+                                        .Component("ActivePage", &C::ActivePage, &C::SetActivePage)
+                                        .Build();
     return Class;
 }
 
-TScrollingPageControl::TScrollingPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
+TScrollingPageControl::TScrollingPageControl(TComponent* AOwner) : TCustomTabControl(AOwner)
+{
+}
 
 TScrollingPageControl::~TScrollingPageControl()
 {

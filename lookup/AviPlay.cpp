@@ -22,23 +22,34 @@ const TMetaClass& TDCAVIPlay::StaticClass()
 {
     using C = TDCAVIPlay;
     static const TMetaClass Class = TClassBuilder<C>("TDCAVIPlay", &TCustomControl::StaticClass())
-        .Boolean("Active", &C::Active, &C::SetActive).Default(false)
-        .Enum("Align", AlignType(), &C::Align, &C::SetAlign).Default(alNone)
-        .Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true)
-        .Boolean("Center", &C::Center, &C::SetCenter).Default(true)
-        .Integer("Color", &C::Color, &C::SetColor).Default(clBtnFace)
-        .String("FileName", &C::FileName, &C::SetFileName)
-        .Boolean("PlaySound", &C::PlaySound, &C::SetPlaySound).Default(true)
-        .Integer("Repetitions", &C::Repetitions, &C::SetRepetitions).Default(0)
-        .Integer("StartFrame", &C::StartFrame, &C::SetStartFrame).Default(1)
-        .Integer("StopFrame", &C::StopFrame, &C::SetStopFrame).Default(0)
-        .Boolean("Stretch", &C::Stretch, &C::SetStretch).Default(false)
-        .Boolean("Transparent", &C::Transparent, &C::SetTransparent).Default(true)
-        .Event("OnOpen", &C::OnOpen)
-        .Event("OnClose", &C::OnClose)
-        .Event("OnStart", &C::OnStart)
-        .Event("OnStop", &C::OnStop)
-        .Build();
+                                        .Boolean("Active", &C::Active, &C::SetActive)
+                                        .Default(false)
+                                        .Enum("Align", AlignType(), &C::Align, &C::SetAlign)
+                                        .Default(alNone)
+                                        .Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize)
+                                        .Default(true)
+                                        .Boolean("Center", &C::Center, &C::SetCenter)
+                                        .Default(true)
+                                        .Integer("Color", &C::Color, &C::SetColor)
+                                        .Default(clBtnFace)
+                                        .String("FileName", &C::FileName, &C::SetFileName)
+                                        .Boolean("PlaySound", &C::PlaySound, &C::SetPlaySound)
+                                        .Default(true)
+                                        .Integer("Repetitions", &C::Repetitions, &C::SetRepetitions)
+                                        .Default(0)
+                                        .Integer("StartFrame", &C::StartFrame, &C::SetStartFrame)
+                                        .Default(1)
+                                        .Integer("StopFrame", &C::StopFrame, &C::SetStopFrame)
+                                        .Default(0)
+                                        .Boolean("Stretch", &C::Stretch, &C::SetStretch)
+                                        .Default(false)
+                                        .Boolean("Transparent", &C::Transparent, &C::SetTransparent)
+                                        .Default(true)
+                                        .Event("OnOpen", &C::OnOpen)
+                                        .Event("OnClose", &C::OnClose)
+                                        .Event("OnStart", &C::OnStart)
+                                        .Event("OnStop", &C::OnStop)
+                                        .Build();
     return Class;
 }
 
@@ -50,12 +61,14 @@ TDCAVIPlay::TDCAVIPlay(TComponent* AOwner) : TCustomControl(AOwner), timer_(new 
     timer_->OnTimer = [this](TObject* Sender) { Tick(Sender); };
 }
 
-TDCAVIPlay::~TDCAVIPlay() { timer_->SetEnabled(false); }
+TDCAVIPlay::~TDCAVIPlay()
+{
+    timer_->SetEnabled(false);
+}
 
 // ------------------------------------------------------------ the file
 
-std::unique_ptr<TBitmap> TDCAVIPlay::FrameBitmap(const std::vector<uint8_t>& Pixels, int32_t Width,
-                                                 int32_t Height) const
+std::unique_ptr<TBitmap> TDCAVIPlay::FrameBitmap(const std::vector<uint8_t>& Pixels, int32_t Width, int32_t Height) const
 {
     auto Bitmap = std::make_unique<TBitmap>();
     Bitmap->SetPixelFormat(pf24bit);

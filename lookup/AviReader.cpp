@@ -11,7 +11,7 @@ namespace {
 
 struct TChunk {
     std::string Id;
-    size_t Data = 0;  // offset of the data
+    size_t Data = 0; // offset of the data
     size_t Size = 0;
 };
 
@@ -152,9 +152,8 @@ void TAviParser::ReadIndex(const TChunk& Chunk)
         const size_t Offset = U32(At + 8);
         const size_t Size = U32(At + 12);
         // Offsets count from the "movi" tag; some writers give file offsets.
-        const size_t Header = *movi_ + Offset < bytes_.size() && FourCC(*movi_ + Offset) == FourCC(At)
-                                  ? *movi_ + Offset
-                                  : Offset;
+        const size_t Header = *movi_ + Offset < bytes_.size() && FourCC(*movi_ + Offset) == FourCC(At) ? *movi_ + Offset
+                                                                                                       : Offset;
         if (Header + 8 > bytes_.size() || Size > bytes_.size() - Header - 8 || FourCC(Header) != FourCC(At))
             throw EAviError("An index entry of the AVI file points outside its frames.");
         Frames.push_back({FourCC(At), Header + 8, Size});
@@ -211,7 +210,10 @@ uint32_t TAviVideo::FramePeriod() const
     return std::max<uint32_t>(1, uint32_t(std::lround(double(Scale) * 1000.0 / double(Rate))));
 }
 
-TAviVideo ReadAvi(const std::string& Bytes) { return TAviParser(Bytes).Parse(); }
+TAviVideo ReadAvi(const std::string& Bytes)
+{
+    return TAviParser(Bytes).Parse();
+}
 
 TAviVideo ReadAviFile(const std::string& FileName)
 {

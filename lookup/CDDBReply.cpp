@@ -139,5 +139,6 @@ std::optional<std::string> CDDBSiteItem(const std::string& Line, bool LeaveOutUn
         return std::nullopt;
     const std::string Port = WordAt(Words, 2) == "80" ? "" : ":" + WordAt(Words, 2);
     const std::string Url = "http://" + WordAt(Words, 0) + Port + Path;
-    return Url + "\t" + SignedCoordinate(WordAt(Words, 4), 'N', 'S') + "\t" + SignedCoordinate(WordAt(Words, 5), 'E', 'W');
+    return Url + "\t" + SignedCoordinate(WordAt(Words, 4), 'N', 'S') + "\t" +
+        SignedCoordinate(WordAt(Words, 5), 'E', 'W');
 }

@@ -4,8 +4,8 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/user/MessageQueue.h"
-#include "platform/win/user/Window.h"
 #include "platform/win/user/Timers.h"
+#include "platform/win/user/Window.h"
 
 #include <cstdio>
 
@@ -108,8 +108,7 @@ THttpUrlParts ParseURL(const std::string& URL)
 }
 
 THttpCli::THttpCli(TComponent* AOwner)
-    : TComponent(AOwner),
-      socket_(nullptr),
+    : TComponent(AOwner), socket_(nullptr),
       window_(kWindowClass, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           return WindowProcedure(hwnd, message, wParam, lParam);
       })
@@ -163,9 +162,18 @@ void THttpCli::SetState(THttpState NewState)
     }
 }
 
-void THttpCli::Get() { RunRequest(httpGET); }
-void THttpCli::Post() { RunRequest(httpPOST); }
-void THttpCli::Head() { RunRequest(httpHEAD); }
+void THttpCli::Get()
+{
+    RunRequest(httpGET);
+}
+void THttpCli::Post()
+{
+    RunRequest(httpPOST);
+}
+void THttpCli::Head()
+{
+    RunRequest(httpHEAD);
+}
 
 void THttpCli::RunRequest(THttpRequest Rq)
 {
@@ -586,7 +594,7 @@ std::string THttpCli::UnfinishedReply() const
     bool bodyExpected = method_ != httpHEAD && statusCode_ >= 200 && statusCode_ != 204 && statusCode_ != 304;
     if (bodyExpected && contentLength_ >= 0 && docBytesReceived_ < contentLength_)
         return "Connection closed after " + std::to_string(docBytesReceived_) + " of " +
-               std::to_string(contentLength_) + " bytes of the document";
+            std::to_string(contentLength_) + " bytes of the document";
     return "";
 }
 

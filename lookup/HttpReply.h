@@ -51,7 +51,7 @@ struct THttpStatusLine {
 std::optional<THttpStatusLine> ParseStatusLine(const std::string& Line);
 
 struct THttpHeaderField {
-    std::string Name; // lower case
+    std::string Name;  // lower case
     std::string Value; // without the blanks around it
 };
 

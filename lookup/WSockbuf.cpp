@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-TBuffer::TBuffer(int32_t Size) : buf_(size_t(Size > 0 ? Size : kDefaultSize)) {}
+TBuffer::TBuffer(int32_t Size) : buf_(size_t(Size > 0 ? Size : kDefaultSize))
+{
+}
 
 void TBuffer::SetBufSize(int32_t Size)
 {

@@ -115,8 +115,7 @@ std::string SocketErrorText(int32_t ErrCode)
 }
 
 TCustomWSocket::TCustomWSocket(TComponent* AOwner)
-    : TComponent(AOwner),
-      window_(kWindowClass, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    : TComponent(AOwner), window_(kWindowClass, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           return WindowProcedure(hwnd, message, wParam, lParam);
       })
 {
@@ -264,7 +263,10 @@ void TCustomWSocket::RaiseSocketError(const std::string& Msg)
     throw ESocketException(Msg);
 }
 
-void TCustomWSocket::SocketError(const std::string& Operation) { SocketError(WSAGetLastError(), Operation); }
+void TCustomWSocket::SocketError(const std::string& Operation)
+{
+    SocketError(WSAGetLastError(), Operation);
+}
 
 void TCustomWSocket::SocketError(int32_t Code, const std::string& Operation)
 {
@@ -452,10 +454,10 @@ void TCustomWSocket::Connect()
 
 int32_t TCustomWSocket::Listen()
 {
-    const char* missing = !portAssigned_    ? "listen: port not assigned"
-                          : !protoAssigned_ ? "listen: protocol not assigned"
-                          : !addrAssigned_  ? "listen: address not assigned"
-                                            : nullptr;
+    const char* missing = !portAssigned_ ? "listen: port not assigned"
+        : !protoAssigned_                ? "listen: protocol not assigned"
+        : !addrAssigned_                 ? "listen: address not assigned"
+                                         : nullptr;
     if (missing != nullptr) {
         lastError_ = WSAEINVAL;
         RaiseSocketError(missing);
@@ -556,7 +558,10 @@ int32_t TCustomWSocket::Send(const char* Data, int32_t Len)
     return Len;
 }
 
-int32_t TCustomWSocket::SendStr(const std::string& Str) { return Send(Str.data(), int32_t(Str.size())); }
+int32_t TCustomWSocket::SendStr(const std::string& Str)
+{
+    return Send(Str.data(), int32_t(Str.size()));
+}
 
 void TCustomWSocket::TryToSend()
 {
@@ -570,9 +575,9 @@ void TCustomWSocket::TryToSend()
             continue;
         }
         int32_t sent = socketType_ == SOCK_DGRAM
-                           ? sendto(socket_, data, count, sendFlags_ == wsSendUrgent ? MSG_OOB : 0,
-                                    reinterpret_cast<const sockaddr*>(&sin_), sizeof sin_)
-                           : send(socket_, data, count, sendFlags_ == wsSendUrgent ? MSG_OOB : 0);
+            ? sendto(socket_, data, count, sendFlags_ == wsSendUrgent ? MSG_OOB : 0,
+                     reinterpret_cast<const sockaddr*>(&sin_), sizeof sin_)
+            : send(socket_, data, count, sendFlags_ == wsSendUrgent ? MSG_OOB : 0);
         if (sent < 0) {
             int32_t error = WSAGetLastError();
             if (error == WSAEINVAL || error == WSAENOTSOCK || error == WSAECONNRESET || error == WSAENOTCONN)
@@ -590,9 +595,15 @@ void TCustomWSocket::TryToSend()
         allSent_ = true;
 }
 
-void TCustomWSocket::Close() { CloseSocket(true); }
+void TCustomWSocket::Close()
+{
+    CloseSocket(true);
+}
 
-void TCustomWSocket::CloseNoShutdown() { CloseSocket(false); }
+void TCustomWSocket::CloseNoShutdown()
+{
+    CloseSocket(false);
+}
 
 void TCustomWSocket::CloseSocket(bool ShutdownFirst)
 {
@@ -691,9 +702,15 @@ int32_t TCustomWSocket::PeerSockAddr(sockaddr& Addr, int32_t& AddrLen)
     return getpeername(socket_, &Addr, &AddrLen);
 }
 
-int32_t TCustomWSocket::LocalSockAddr(sockaddr& Addr, int32_t& AddrLen) { return getsockname(socket_, &Addr, &AddrLen); }
+int32_t TCustomWSocket::LocalSockAddr(sockaddr& Addr, int32_t& AddrLen)
+{
+    return getsockname(socket_, &Addr, &AddrLen);
+}
 
-bool TCustomWSocket::TimerIsSet(const TTimeVal& Time) const { return Time.tv_sec != 0 || Time.tv_usec != 0; }
+bool TCustomWSocket::TimerIsSet(const TTimeVal& Time) const
+{
+    return Time.tv_sec != 0 || Time.tv_usec != 0;
+}
 
 bool TCustomWSocket::TimerCmp(const TTimeVal& A, const TTimeVal& B, bool Equal) const
 {
@@ -701,7 +718,10 @@ bool TCustomWSocket::TimerCmp(const TTimeVal& A, const TTimeVal& B, bool Equal) 
     return same == Equal;
 }
 
-void TCustomWSocket::TimerClear(TTimeVal& Time) const { Time = {}; }
+void TCustomWSocket::TimerClear(TTimeVal& Time) const
+{
+    Time = {};
+}
 
 void TCustomWSocket::ProcessMessages()
 {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "lookup/HiddenWindow.h"
+#include "lookup/WSockbuf.h"
 #include "lookup/WSocketLine.h"
 #include "lookup/Wait.h"
-#include "lookup/WSockbuf.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"

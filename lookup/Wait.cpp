@@ -4,8 +4,8 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/win/user/Messages.h"
 #include "platform/win/mm/Sound.h"
+#include "platform/win/user/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,16 +23,14 @@ bool IsUserInput(UINT Message)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
+    case WM_RBUTTONDBLCLK: return true;
+    default: return false;
     }
 }
 
 const bool Registered = (RegisterClasses({&TWait::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 int32_t detail::LeadingNumber(const std::string& Text)
 {
@@ -52,14 +50,15 @@ const TMetaClass& TCustomWait::StaticClass()
 const TMetaClass& TWait::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TWait>("TWait", &TCustomWait::StaticClass())
-        .String("Caption", &TWait::Caption, &TWait::SetCaption)
-        .Integer("Interval", &TWait::Interval, &TWait::SetInterval).Default(1000)
-        .Event<void(TObject*, int32_t)>("OnWait", &TWait::OnWait)
-        .Event<void(TObject*)>("OnWaiting", &TWait::OnWaiting)
-        .Event<void(TObject*)>("OnWaitStart", &TWait::OnWaitStart)
-        .Event<void(TObject*)>("OnWaitStop", &TWait::OnWaitStop)
-        .Event<void(TObject*)>("OnTimeout", &TWait::OnTimeout)
-        .Build();
+                                        .String("Caption", &TWait::Caption, &TWait::SetCaption)
+                                        .Integer("Interval", &TWait::Interval, &TWait::SetInterval)
+                                        .Default(1000)
+                                        .Event<void(TObject*, int32_t)>("OnWait", &TWait::OnWait)
+                                        .Event<void(TObject*)>("OnWaiting", &TWait::OnWaiting)
+                                        .Event<void(TObject*)>("OnWaitStart", &TWait::OnWaitStart)
+                                        .Event<void(TObject*)>("OnWaitStop", &TWait::OnWaitStop)
+                                        .Event<void(TObject*)>("OnTimeout", &TWait::OnTimeout)
+                                        .Build();
     return Class;
 }
 
@@ -115,7 +114,10 @@ void TCustomWait::Stop()
     Fire(OnWaitStop, this);
 }
 
-void TCustomWait::RestoreCaption() { SetCaption(std::to_string(startValue_)); }
+void TCustomWait::RestoreCaption()
+{
+    SetCaption(std::to_string(startValue_));
+}
 
 void TCustomWait::WaitForEnd()
 {

@@ -16,7 +16,7 @@ namespace detail {
 // Leading blanks, then decimal digits up to the first other character (no
 // digits: 0; capped at the largest Integer).
 int32_t LeadingNumber(const std::string& Text);
-}  // namespace detail
+} // namespace detail
 
 using TWaitEvent = std::function<void(TObject* Sender, int32_t Remaining)>;
 

@@ -1,8 +1,8 @@
 #include "lookup/cddbTOC.h"
 
+#include "platform/win/mm/Mci.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
-#include "platform/win/mm/Mci.h"
 
 #include <cstdio>
 
@@ -101,7 +101,10 @@ TCDDBDisc ReadCDDBDisc(TQuenmarkMediaPlayer& Player)
     return Disc;
 }
 
-void FillTOC(TQuenmarkMediaPlayer& Player) { ReadCDDBDisc(Player); }
+void FillTOC(TQuenmarkMediaPlayer& Player)
+{
+    ReadCDDBDisc(Player);
+}
 
 int32_t DigitSum(int32_t v)
 {
@@ -128,7 +131,10 @@ std::string CDDBDiscIdText(uint32_t Id)
     return Text;
 }
 
-std::string ComputeCDDBDiscId(TQuenmarkMediaPlayer& Player) { return CDDBDiscIdText(CDDBDiscIdOf(ReadCDDBDisc(Player))); }
+std::string ComputeCDDBDiscId(TQuenmarkMediaPlayer& Player)
+{
+    return CDDBDiscIdText(CDDBDiscIdOf(ReadCDDBDisc(Player)));
+}
 
 std::string CDDBTrackOffsets(TQuenmarkMediaPlayer& Player)
 {
@@ -147,7 +153,7 @@ std::string BuildCDDBQuery(TQuenmarkMediaPlayer& Player, const std::string& Hell
 {
     const TCDDBDisc Disc = ReadCDDBDisc(Player);
     std::string Body = "cmd=cddb+query+" + CDDBDiscIdText(CDDBDiscIdOf(Disc)) + "+" +
-                       std::to_string(Disc.TrackStarts.size());
+        std::to_string(Disc.TrackStarts.size());
     for (int32_t Start : Disc.TrackStarts)
         Body += "+" + std::to_string(Start);
     Body += "+" + std::to_string(Disc.LeadOut / kFramesPerSecond);
@@ -160,7 +166,7 @@ std::string EncodeHelloPart(const std::string& Text)
     std::string Encoded;
     for (unsigned char c : Text) {
         const bool Plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+            c == '_' || c == '.';
         if (Plain)
             Encoded += char(c);
         else

@@ -3,10 +3,6 @@
 #include "lookup/HttpProt.h"
 #include "lookup/cddbTOC.h"
 #include "lookup/inexactform.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
@@ -14,20 +10,24 @@
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/LastError.h"
-#include "platform/win/kernel/Resources.h"
 #include "platform/win/kernel/ProfileFile.h"
+#include "platform/win/kernel/Resources.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Globalv.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/VelmorinSettings.h"
 
 #include <algorithm>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 TCDDBpostFrm* CDDBpostFrm = nullptr;
 
@@ -61,19 +61,27 @@ bool HasUserBeforeAt(const std::string& Text)
 std::string ReadBody(const TCDDBMatch& Match, const std::string& Hello)
 {
     return "cmd=cddb+read+" + EncodeHelloPart(Match.Category) + "+" + EncodeHelloPart(Match.DiscId) +
-           "&hello=" + Hello + kProgramHello + "&proto=3";
+        "&hello=" + Hello + kProgramHello + "&proto=3";
 }
 
-std::string SitesBody(const std::string& Hello) { return "cmd=sites&hello=" + Hello + kProgramHello + "&proto=4"; }
+std::string SitesBody(const std::string& Hello)
+{
+    return "cmd=sites&hello=" + Hello + kProgramHello + "&proto=4";
+}
 
-std::string HostOf(const std::string& Url) { return ParseURL(Url).Host; }
+std::string HostOf(const std::string& Url)
+{
+    return ParseURL(Url).Host;
+}
 
 // The address of an account key when it has both "@" and ".".
 std::string MailAddressIn(TRegistry& Registry, const std::string& Key, const char* First, const char* Second)
 {
     if (!Registry.OpenKeyReadOnly(Key))
         return "";
-    auto Usable = [](const std::string& A) { return A.find('@') != std::string::npos && A.find('.') != std::string::npos; };
+    auto Usable = [](const std::string& A) {
+        return A.find('@') != std::string::npos && A.find('.') != std::string::npos;
+    };
     std::string Address = Registry.ValueExists(First) ? Registry.ReadString(First) : "";
     if (!Usable(Address))
         Address = Registry.ValueExists(Second) ? Registry.ReadString(Second) : "";
@@ -276,27 +284,22 @@ void TCDDBpostFrm::SendButtonClick(TObject*)
 std::optional<TCDDBMatch> TCDDBpostFrm::MatchOfQuery(const TCDDBStatus& Status)
 {
     switch (Status.Code) {
-    case 200:
-        return Status;
-    case 202:
-        AddMemoNote("No data was found for this CD.");
-        return std::nullopt;
+    case 200: return Status;
+    case 202: AddMemoNote("No data was found for this CD."); return std::nullopt;
     case 210:
     case 211: {
         Browsing->SetActive(false);
         if (!inxactfrm)
             Application->CreateForm(inxactfrm);
         TCDDBMatch Chosen;
-        const uint16_t Code =
-            inxactfrm->ChooseMatch(*DisplayMemo->Lines(), Chosen.Category, Chosen.DiscId, Chosen.Title);
+        const uint16_t Code = inxactfrm->ChooseMatch(*DisplayMemo->Lines(), Chosen.Category, Chosen.DiscId,
+                                                     Chosen.Title);
         Browsing->SetActive(true);
         if (Code != 200)
             return std::nullopt;
         return Chosen;
     }
-    case 403:
-        AddMemoNote(kCorruptEntry);
-        return std::nullopt;
+    case 403: AddMemoNote(kCorruptEntry); return std::nullopt;
     default:
         MessageDlg(std::string(kInvalidCode) + "\r" + std::to_string(Status.Code) + " " + Status.Category + " " +
                        Status.DiscId + " " + Status.Title,
@@ -308,18 +311,12 @@ std::optional<TCDDBMatch> TCDDBpostFrm::MatchOfQuery(const TCDDBStatus& Status)
 void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc)
 {
     switch (Status.Code) {
-    case 210:
-        StoreEntry(Match, Disc);
-        break;
-    case 401:
-        AddMemoNote("You shouldn't get this  error. You  might try again...");
-        break;
+    case 210: StoreEntry(Match, Disc); break;
+    case 401: AddMemoNote("You shouldn't get this  error. You  might try again..."); break;
     case 402:
         AddMemoNote("Unknown error on the server side. You might want  might try again or try a different site.");
         break;
-    case 403:
-        AddMemoNote(kCorruptEntry);
-        break;
+    case 403: AddMemoNote(kCorruptEntry); break;
     default:
         MessageDlg("Invalid Response Code (" + std::to_string(Status.Code) + ") returned from " +
                        "cddb server. Returned result was:\r" + DisplayMemo->Lines()->Strings(0),
@@ -330,7 +327,7 @@ void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match
 bool TCDDBpostFrm::DiscUnchanged(const TDiscAtSearch& Disc) const
 {
     return FDiscSection == Disc.Section && FMediaPlayer->Tracks() == Disc.Tracks &&
-           DiscSectionName(ComputeDiscKey(*FMediaPlayer)) == Disc.Section;
+        DiscSectionName(ComputeDiscKey(*FMediaPlayer)) == Disc.Section;
 }
 
 void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc)
@@ -346,7 +343,7 @@ void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc
             Written = Written && Ini.SetValue(Disc.Section, TrackIdent(int32_t(k + 1)), Entry.TrackNames[k]);
         if (!Entry.Artist.empty() || !Entry.Title.empty())
             Written = Written && Ini.SetValue(Disc.Section, "Artist", Entry.Artist) &&
-                      Ini.SetValue(Disc.Section, "Title", Entry.Title);
+                Ini.SetValue(Disc.Section, "Title", Entry.Title);
         if (!Entry.Genre.empty())
             Written = Written && Ini.SetValue(Disc.Section, kGenreIdent, Entry.Genre);
         return Written;
@@ -359,7 +356,10 @@ void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc
     ShowInstructions(DisplayMemo);
 }
 
-void TCDDBpostFrm::AbortButtonClick(TObject*) { HttpCli1->Abort(); }
+void TCDDBpostFrm::AbortButtonClick(TObject*)
+{
+    HttpCli1->Abort();
+}
 
 // ------------------------------------------------------------ servers
 
@@ -370,8 +370,8 @@ void TCDDBpostFrm::RefreshSitesBtnClick(TObject*)
     try {
         const TCDDBStatus Status = PostCDDB(DefaultCDDBSite, SitesBody(HelloUser()));
         if (Status.Code != 210) {
-            MessageDlg(std::string(kInvalidCode) + "\r" + DisplayMemo->Lines()->Strings(0), mtError,
-                       MsgDlgButton(mbOK), 0);
+            MessageDlg(std::string(kInvalidCode) + "\r" + DisplayMemo->Lines()->Strings(0), mtError, MsgDlgButton(mbOK),
+                       0);
             return;
         }
         Browsing->SetActive(false);
@@ -395,12 +395,11 @@ void TCDDBpostFrm::ParseCDDBSites(const TStrings& Lines, TrhTabComboBox* Combo, 
     const DWORD Result = EditProfileFile(kIniName, [&](IniDocument& Ini) {
         bool Written = true;
         for (int32_t i = 0; i < Items.Count(); ++i)
-            Written = Written && Ini.SetValue(kCddbWindowSection, kCddbSiteIdentPrefix + std::to_string(i),
-                                              StringReplace(Items.Strings(i), "\t", ",", rfReplaceAll));
-        for (int32_t n = Items.Count(); Ini.Value(kCddbWindowSection, kCddbSiteIdentPrefix + std::to_string(n))
-                                        .value_or("")
-                                        .size() > 0;
-             ++n)
+            Written = Written &&
+                Ini.SetValue(kCddbWindowSection, kCddbSiteIdentPrefix + std::to_string(i),
+                             StringReplace(Items.Strings(i), "\t", ",", rfReplaceAll));
+        for (int32_t n = Items.Count();
+             Ini.Value(kCddbWindowSection, kCddbSiteIdentPrefix + std::to_string(n)).value_or("").size() > 0; ++n)
             Ini.DeleteKey(kCddbWindowSection, kCddbSiteIdentPrefix + std::to_string(n));
         return Written;
     });
@@ -444,15 +443,18 @@ void TCDDBpostFrm::SignUpEMail()
         return;
     TRequestFrame Frame(*this);
     try {
-        Post(SignUpScriptURL, "email=" + URLEncodeField(EMailEdit->Text().substr(0, kMaxEMailLength)) +
-                                  "&product=velmorin&justemail=1");
+        Post(SignUpScriptURL,
+             "email=" + URLEncodeField(EMailEdit->Text().substr(0, kMaxEMailLength)) + "&product=velmorin&justemail=1");
     } catch (const Exception& E) {
         ReportFailure(E);
     }
     StatusBar1->SetCaption("");
 }
 
-std::string TCDDBpostFrm::HelloUser() const { return CDDBHelloUser(EMailEdit->Text()); }
+std::string TCDDBpostFrm::HelloUser() const
+{
+    return CDDBHelloUser(EMailEdit->Text());
+}
 
 // ------------------------------------------------------------ settings
 
@@ -496,8 +498,9 @@ void TCDDBpostFrm::AddEmailChBoxClick(TObject*)
     const bool Wanted = AddEmailChBox->Checked();
     if (TIniFile Ini(kIniName); ReadSetting(Ini, kAddEmail) == Wanted)
         return;
-    if (Wanted && Application->MessageBox("Do you wish to add " + EMailEdit->Text() + " to the Quenmark e-mail list now?",
-                                          "Internet - Add my e-mail", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (Wanted &&
+        Application->MessageBox("Do you wish to add " + EMailEdit->Text() + " to the Quenmark e-mail list now?",
+                                "Internet - Add my e-mail", MB_YESNO | MB_ICONQUESTION) == IDYES)
         SignUpEMail();
     TIniFile Ini(kIniName);
     WriteSetting(Ini, kAddEmail, Wanted);
@@ -512,8 +515,14 @@ void TCDDBpostFrm::StaticText1Click(TObject*)
 
 // ------------------------------------------------------------ progress
 
-void TCDDBpostFrm::HttpCli1HeaderBegin(TObject*) { StatusBar1->SetCaption("Contacting host at " + HttpCli1->URL + " ..."); }
-void TCDDBpostFrm::HttpCli1HeaderEnd(TObject*) { StatusBar1->SetCaption(HttpCli1->URL + " contacted..."); }
+void TCDDBpostFrm::HttpCli1HeaderBegin(TObject*)
+{
+    StatusBar1->SetCaption("Contacting host at " + HttpCli1->URL + " ...");
+}
+void TCDDBpostFrm::HttpCli1HeaderEnd(TObject*)
+{
+    StatusBar1->SetCaption(HttpCli1->URL + " contacted...");
+}
 void TCDDBpostFrm::HttpCli1SendBegin(TObject*)
 {
     StatusBar1->SetCaption(HttpCli1->URL + " contacted... Sending CD data.");
@@ -522,8 +531,14 @@ void TCDDBpostFrm::HttpCli1SendEnd(TObject*)
 {
     StatusBar1->SetCaption("CD data sent to " + HttpCli1->URL + "! Waiting for a reply...");
 }
-void TCDDBpostFrm::HttpCli1DocBegin(TObject*) { StatusBar1->SetCaption("Recieving data from " + HttpCli1->URL + "... "); }
-void TCDDBpostFrm::HttpCli1DocEnd(TObject*) { StatusBar1->SetCaption(""); }
+void TCDDBpostFrm::HttpCli1DocBegin(TObject*)
+{
+    StatusBar1->SetCaption("Recieving data from " + HttpCli1->URL + "... ");
+}
+void TCDDBpostFrm::HttpCli1DocEnd(TObject*)
+{
+    StatusBar1->SetCaption("");
+}
 
 void TCDDBpostFrm::HttpCli1DocData(TObject*, const char*, int32_t)
 {
@@ -572,7 +587,10 @@ TCDDBpostFrm::TCDDBpostFrm(TComponent* AOwner) : TForm(AOwner)
     InitForm();
 }
 
-TCDDBpostFrm::~TCDDBpostFrm() { BeforeDestruction(); }
+TCDDBpostFrm::~TCDDBpostFrm()
+{
+    BeforeDestruction();
+}
 
 void TCDDBpostFrm::FormCreate(TObject*)
 {
@@ -607,7 +625,8 @@ void TCDDBpostFrm::FormCreate(TObject*)
     ShowInstructions(DisplayMemo);
     WriteAnimationFile();
     SetHelpContext(kHelpContext);
-    for (TWinControl* Parent : {static_cast<TWinControl*>(this), static_cast<TWinControl*>(Panel1), static_cast<TWinControl*>(SitePanel)})
+    for (TWinControl* Parent :
+         {static_cast<TWinControl*>(this), static_cast<TWinControl*>(Panel1), static_cast<TWinControl*>(SitePanel)})
         for (int32_t i = 0; i < Parent->ControlCount(); ++i)
             if (auto* Windowed = dynamic_cast<TWinControl*>(Parent->Controls(i)))
                 Windowed->SetHelpContext(kHelpContext);
@@ -648,7 +667,10 @@ void TCDDBpostFrm::ShowStillFrame()
         Browsing->Seek(kStillFrame);
 }
 
-void TCDDBpostFrm::BrowsingStop(TObject*) { ShowStillFrame(); }
+void TCDDBpostFrm::BrowsingStop(TObject*)
+{
+    ShowStillFrame();
+}
 
 void TCDDBpostFrm::FormShow(TObject*)
 {
@@ -718,7 +740,8 @@ void TCDDBpostFrm::LoadSites()
         const std::string Key = kCddbSiteIdentPrefix + std::to_string(n);
         if (n > 0 && !Ini.ValueExists(kCddbWindowSection, Key))
             break;
-        const std::string Item = StringReplace(Ini.ReadString(kCddbWindowSection, Key, "").substr(0, 255), ",", "\t", rfReplaceAll);
+        const std::string Item = StringReplace(Ini.ReadString(kCddbWindowSection, Key, "").substr(0, 255), ",", "\t",
+                                               rfReplaceAll);
         if (!Item.empty() && Items.IndexOf(Item) < 0)
             Items.Add(Item);
     }

@@ -10,8 +10,8 @@ namespace {
 
 // The form file names the tab-column classes: using them links their units,
 // which register them.
-[[maybe_unused]] const bool TabColumnClassesLinked =
-    (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(), true);
+[[maybe_unused]] const bool TabColumnClassesLinked = (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(),
+                                                      true);
 
 constexpr uint16_t kChosen = 200;
 constexpr uint16_t kNotChosen = 202;

@@ -1,14 +1,14 @@
 #include "pictures/Cdimgfrm.h"
 
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/VelmorinSettings.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/VelmorinSettings.h"
 
 TCDImageFrm* CDImageFrm = nullptr;
 
@@ -16,10 +16,10 @@ const TMetaClass& TCDImageFrm::StaticClass()
 {
     using F = TCDImageFrm;
     static const TMetaClass Class = TClassBuilder<F>("TCDImageFrm", &TForm::StaticClass())
-        .Handler("FormResize", &F::FormResize)
-        .Handler("DetachGraphicClick", &F::DetachGraphicClick)
-        .Handler("AttachNewClick", &F::AttachNewClick)
-        .Build();
+                                        .Handler("FormResize", &F::FormResize)
+                                        .Handler("DetachGraphicClick", &F::DetachGraphicClick)
+                                        .Handler("AttachNewClick", &F::AttachNewClick)
+                                        .Build();
     return Class;
 }
 

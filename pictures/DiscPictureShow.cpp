@@ -2,8 +2,6 @@
 
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
@@ -11,6 +9,8 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/VelmorinSettings.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string TemporaryWallpaperName()
     return ChangeFileExt(Name, ".BMP");
 }
 
-}  // namespace
+} // namespace
 
 TDiscPictureShow::TDiscPictureShow()
 {
@@ -73,8 +73,7 @@ void TDiscPictureShow::ShowDiscPicture(TCustomIniFile& Ini, const std::string& S
 void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string& Section)
 {
     const TPlacement Current{CDImageFrm->Left(), CDImageFrm->Top(), CDImageFrm->Width(), CDImageFrm->Height()};
-    const TPlacement Read =
-        ReadPlacement(Ini, Section, kPicturePlacement, Current, Screen->Width(), Screen->Height());
+    const TPlacement Read = ReadPlacement(Ini, Section, kPicturePlacement, Current, Screen->Width(), Screen->Height());
     const TPlacement Fitted = FitPlacement(Read, Current);
     // Placing is no move by the user: the disc's fractions stay as read.
     TQuenmarkMediaPlayer* Player = CDImageFrm->Player;

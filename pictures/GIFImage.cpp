@@ -6,12 +6,12 @@
 #include "platform/classes/Picture.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/user/ClipboardApi.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/kernel/GlobalMemory.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/win/gdi/Rects.h"
+#include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/user/ClipboardApi.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPaint.h"
 
 #include <algorithm>

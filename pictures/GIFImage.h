@@ -24,15 +24,15 @@
 using TGIFWarning = std::function<void(TObject* Sender, int32_t Severity, const std::string& Message)>;
 
 // DrawOptions.
-constexpr uint16_t goAsync = 0x0001;             // paint in a painter thread
-constexpr uint16_t goTransparent = 0x0002;       // draw through the frames' masks
-constexpr uint16_t goAnimate = 0x0004;           // all frames, not only the first
-constexpr uint16_t goLoop = 0x0008;              // loop as the loop extension says
-constexpr uint16_t goLoopContinously = 0x0010;   // loop for ever
-constexpr uint16_t goValidateCanvas = 0x0020;    // stop when the canvas is no device context
-constexpr uint16_t goDirectDraw = 0x0040;        // paint on the target, not the own bitmap
-constexpr uint16_t goDither = 0x0080;            // dither to the 216-colour cube
-constexpr uint16_t goAutoDither = 0x0100;        // ... only on a palette display
+constexpr uint16_t goAsync = 0x0001;           // paint in a painter thread
+constexpr uint16_t goTransparent = 0x0002;     // draw through the frames' masks
+constexpr uint16_t goAnimate = 0x0004;         // all frames, not only the first
+constexpr uint16_t goLoop = 0x0008;            // loop as the loop extension says
+constexpr uint16_t goLoopContinously = 0x0010; // loop for ever
+constexpr uint16_t goValidateCanvas = 0x0020;  // stop when the canvas is no device context
+constexpr uint16_t goDirectDraw = 0x0040;      // paint on the target, not the own bitmap
+constexpr uint16_t goDither = 0x0080;          // dither to the 216-colour cube
+constexpr uint16_t goAutoDither = 0x0100;      // ... only on a palette display
 constexpr uint16_t GIFDefaultDrawOptions = 0x018F;
 
 // The clipboard format "GIF Image".
@@ -117,8 +117,7 @@ public:
 
     // A recoverable problem (severity 1) found by Sender; loading goes on.
     virtual void Warning(TObject* Sender, int32_t Severity, const std::string& Message);
-    void Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
-                  const std::string& Msg);
+    void Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow, const std::string& Msg);
     // Runs Work between the starting and ending progress of Msg; the ending
     // reports 0 when Work raises.
     void WithProgress(const std::string& Msg, bool RedrawNow, const std::function<void()>& Work);

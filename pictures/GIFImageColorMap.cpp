@@ -183,7 +183,8 @@ bool TGIFColorMap::OptimizeFor(TGIFSubImage* Frame, bool RemoveUnused)
     Frame->RemapPixels(newIndex);
     std::copy(moved.begin(), moved.begin() + count, FEntries.begin());
     if (RemoveUnused)
-        FEntries.resize(static_cast<size_t>(std::count_if(uses.begin(), uses.begin() + count, [](int64_t n) { return n > 0; })));
+        FEntries.resize(
+            static_cast<size_t>(std::count_if(uses.begin(), uses.begin() + count, [](int64_t n) { return n > 0; })));
     Changed();
     return true;
 }

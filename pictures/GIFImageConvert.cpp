@@ -80,11 +80,8 @@ void ConvertBitmap(TGIFSubImage& Frame, TBitmap& Bitmap, const std::function<voi
     case pf16bit:
     case pf24bit:
     case pf32bit:
-    case pfCustom:
-        Bitmap.SetPixelFormat(pf8bit);
-        break;
-    default:
-        break;
+    case pfCustom: Bitmap.SetPixelFormat(pf8bit); break;
+    default: break;
     }
     Frame.SetSize(static_cast<uint16_t>(Bitmap.Width()), static_cast<uint16_t>(Bitmap.Height()));
     if (Bitmap.PixelFormat() == pfDevice)

@@ -16,8 +16,7 @@ constexpr uint8_t LoopBlockId = 1;
 template <typename T>
 TGIFExtensionClass MakeClass(uint8_t Label, std::function<const TGIFExtensionClass*(TStream*)> Find = nullptr)
 {
-    return {Label, [](TGIFSubImage* Parent) { return std::unique_ptr<TGIFExtension>(new T(Parent)); },
-            std::move(Find)};
+    return {Label, [](TGIFSubImage* Parent) { return std::unique_ptr<TGIFExtension>(new T(Parent)); }, std::move(Find)};
 }
 
 // Reads Count bytes and puts the stream back where it was; false when fewer

@@ -63,8 +63,7 @@ bool TGIFPixels::operator==(const TGIFPixels& Other) const
     return std::equal(begin(), end(), Other.begin(), Other.end());
 }
 
-TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage)
-    : TGIFItem(GIFImage), FColorMap(this), FExtensions(this)
+TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage) : TGIFItem(GIFImage), FColorMap(this), FExtensions(this)
 {
 }
 
@@ -133,8 +132,7 @@ void TGIFSubImage::RemapPixels(const std::array<uint8_t, 256>& NewIndex)
     for (uint8_t& pixel : FData)
         pixel = NewIndex[pixel];
     if (FTransparent && FGraphicControlExtension)
-        FGraphicControlExtension->SetTransparentColorIndex(
-            NewIndex[FGraphicControlExtension->TransparentColorIndex()]);
+        FGraphicControlExtension->SetTransparentColorIndex(NewIndex[FGraphicControlExtension->TransparentColorIndex()]);
 }
 
 TGIFVersion TGIFSubImage::GetVersion() const
@@ -182,8 +180,8 @@ void TGIFSubImage::Render()
     image->WithProgress("Rendering...", image->PaletteModified(), [&] {
         const HPALETTE palette = Palette();
         detail::TGIFRendering rendering = image->Dithering()
-                                              ? detail::RenderDithered(*this, ActiveColorMap(), palette, maskIndex, progress)
-                                              : detail::RenderPlain(*this, palette, maskIndex, progress);
+            ? detail::RenderDithered(*this, ActiveColorMap(), palette, maskIndex, progress)
+            : detail::RenderPlain(*this, palette, maskIndex, progress);
         FBitmap = std::move(rendering.Bitmap);
         FMask = rendering.Mask;
     });
@@ -308,8 +306,7 @@ void TGIFSubImage::AssignBitmap(TBitmap& Source)
     DismissableScopeGuard clear([this] { Clear(); });
     image->WithProgress("Converting...", image->PaletteModified(), [&] {
         detail::ConvertBitmap(*this, *copy, [&](int32_t Row) {
-            image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false,
-                            "Converting...");
+            image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false, "Converting...");
         });
     });
     clear.Dismiss();

@@ -14,7 +14,10 @@ class TGIFImage;
 class TStream;
 
 // Every error of the GIF codec.
-class GIFException : public EInvalidGraphic { public: using EInvalidGraphic::EInvalidGraphic; };
+class GIFException : public EInvalidGraphic {
+public:
+    using EInvalidGraphic::EInvalidGraphic;
+};
 
 // The file version an item needs.
 enum TGIFVersion : int32_t { gvUnknown = 0, gv87a = 1, gv89a = 2 };

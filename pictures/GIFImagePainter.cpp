@@ -3,8 +3,8 @@
 #include "pictures/GIFImage.h"
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/Canvas.h"
-#include "platform/win/kernel/Clock.h"
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Synchronize.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t DelayUnit = 12;      // milliseconds per hundredth in the file
+constexpr int32_t DelayUnit = 12; // milliseconds per hundredth in the file
 constexpr int32_t DefaultDelay = 10;
 constexpr int32_t MinimumDelay = 4;
 constexpr int32_t LongestCallerDelay = 1000;
@@ -57,8 +57,7 @@ struct TGIFPainter::TPass {
     uint64_t Shown = 0;
 };
 
-TGIFPainter::TGIFPainter(TGIFImage* Image, TCanvas* Canvas, const TRect& Rect, uint16_t Options,
-                         TGIFPainter** Reference)
+TGIFPainter::TGIFPainter(TGIFImage* Image, TCanvas* Canvas, const TRect& Rect, uint16_t Options, TGIFPainter** Reference)
     : FImage(Image), FCanvas(Canvas), FRect(Rect), FOptions(Options), FReference(Reference),
       FThreaded(Options & goAsync)
 {

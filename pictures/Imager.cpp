@@ -37,7 +37,7 @@ std::unique_ptr<TBitmap> IconOnColor(TIcon* Icon, TColor Color)
     return Result;
 }
 
-}  // namespace
+} // namespace
 
 TRect AspectFit(const TRect& Picture, const TRect& Client, bool Centered)
 {
@@ -61,14 +61,21 @@ TRect AspectFit(const TRect& Picture, const TRect& Client, bool Centered)
 const TMetaClass& TSmartImage::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TSmartImage>("TSmartImage", &TGraphicControl::StaticClass())
-        .Boolean("ParentColor", &TSmartImage::ParentColor, &TSmartImage::SetParentColor).Default(true)
-        .Object("Picture", &TSmartImage::Picture, &TSmartImage::SetPicture)
-        .Boolean("AutoSize", &TSmartImage::AutoSize, &TSmartImage::SetAutoSize).Default(false)
-        .Boolean("Center", &TSmartImage::Center, &TSmartImage::SetCenter).Default(false)
-        .Boolean("Stretch", &TSmartImage::Stretch, &TSmartImage::SetStretch).Default(false)
-        .Boolean("MaintainAspect", &TSmartImage::MaintainAspect, &TSmartImage::SetMaintainAspect).Default(true)
-        .Boolean("Transparent", &TSmartImage::Transparent, &TSmartImage::SetTransparent).Default(false)
-        .Build();
+                                        .Boolean("ParentColor", &TSmartImage::ParentColor, &TSmartImage::SetParentColor)
+                                        .Default(true)
+                                        .Object("Picture", &TSmartImage::Picture, &TSmartImage::SetPicture)
+                                        .Boolean("AutoSize", &TSmartImage::AutoSize, &TSmartImage::SetAutoSize)
+                                        .Default(false)
+                                        .Boolean("Center", &TSmartImage::Center, &TSmartImage::SetCenter)
+                                        .Default(false)
+                                        .Boolean("Stretch", &TSmartImage::Stretch, &TSmartImage::SetStretch)
+                                        .Default(false)
+                                        .Boolean("MaintainAspect", &TSmartImage::MaintainAspect,
+                                                 &TSmartImage::SetMaintainAspect)
+                                        .Default(true)
+                                        .Boolean("Transparent", &TSmartImage::Transparent, &TSmartImage::SetTransparent)
+                                        .Default(false)
+                                        .Build();
     return Class;
 }
 

@@ -125,7 +125,7 @@ void WriteAsBitmap(TPicture* Picture, const std::string& FileName)
     Bitmap.SaveToFile(FileName);
 }
 
-}  // namespace
+} // namespace
 
 void LoadNViewLib()
 {

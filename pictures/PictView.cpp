@@ -2,8 +2,6 @@
 
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
@@ -13,6 +11,8 @@
 #include "platform/rtl/Rounding.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowPaint.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/VelmorinSettings.h"
 
 TPictureEditorDlg2* PictureEditorDlg2 = nullptr;
 
@@ -47,28 +47,27 @@ void SizeToPicture(TCDImageFrm& Window, int32_t Width, int32_t Height)
     Window.SetBounds(Left, Top, Width, Height);
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TPictureEditorDlg2::StaticClass()
 {
     using F = TPictureEditorDlg2;
     static const TMetaClass Class = TClassBuilder<F>("TPictureEditorDlg2", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("FormShow", &F::FormShow)
-        .Handler("FormPaint", &F::FormPaint)
-        .Handler("EditFileNameChange", &F::EditFileNameChange)
-        .Handler("ClearBtnClick", &F::ClearBtnClick)
-        .Handler("FileListBoxChange", &F::FileListBoxChange)
-        .Handler("FileListBoxDblClick", &F::FileListBoxDblClick)
-        .Handler("HelpBtnClick", &F::HelpBtnClick)
-        .Handler("CancelClick", &F::CancelClick)
-        .Handler("OKClick", &F::OKClick)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("FormShow", &F::FormShow)
+                                        .Handler("FormPaint", &F::FormPaint)
+                                        .Handler("EditFileNameChange", &F::EditFileNameChange)
+                                        .Handler("ClearBtnClick", &F::ClearBtnClick)
+                                        .Handler("FileListBoxChange", &F::FileListBoxChange)
+                                        .Handler("FileListBoxDblClick", &F::FileListBoxDblClick)
+                                        .Handler("HelpBtnClick", &F::HelpBtnClick)
+                                        .Handler("CancelClick", &F::CancelClick)
+                                        .Handler("OKClick", &F::OKClick)
+                                        .Build();
     return Class;
 }
 
-TPictureEditorDlg2::TPictureEditorDlg2(TComponent* AOwner)
-    : TForm(AOwner), preview_(std::make_unique<TPicture>())
+TPictureEditorDlg2::TPictureEditorDlg2(TComponent* AOwner) : TForm(AOwner), preview_(std::make_unique<TPicture>())
 {
     InitForm();
 }

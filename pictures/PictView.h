@@ -3,11 +3,11 @@
 // (or none) to the disc, which the picture window then shows.
 #pragma once
 
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
 #include "controls/ElastFrm.h"
 #include "platform/classes/DirectoryListBox.h"
 #include "platform/classes/DriveComboBox.h"
+#include "platform/classes/Edit.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/FileListBox.h"
 #include "platform/classes/FilterComboBox.h"
 #include "platform/classes/Picture.h"

@@ -17,7 +17,7 @@ void NotifySystem()
     SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE);
 }
 
-}  // namespace
+} // namespace
 
 void SaveWallpaper(TWallpaperInfo& Info)
 {

@@ -33,7 +33,7 @@ void OpenLink(const std::string& Target)
     ShellExecuteA(0, "Open", Target.c_str(), nullptr, ".", SW_SHOWNORMAL);
 }
 
-}  // namespace
+} // namespace
 
 TAboutBox* AboutBox = nullptr;
 
@@ -41,11 +41,11 @@ const TMetaClass& TAboutBox::StaticClass()
 {
     using F = TAboutBox;
     static const TMetaClass Class = TClassBuilder<F>("TAboutBox", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("WWWSiteClick", &F::WWWSiteClick)
-        .Handler("Email1Click", &F::Email1Click)
-        .Handler("OKButtonClick", &F::OKButtonClick)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("WWWSiteClick", &F::WWWSiteClick)
+                                        .Handler("Email1Click", &F::Email1Click)
+                                        .Handler("OKButtonClick", &F::OKButtonClick)
+                                        .Build();
     return Class;
 }
 

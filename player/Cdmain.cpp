@@ -8,30 +8,30 @@
 #include "pictures/PictView.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Buttons.h"
-#include "platform/classes/ComboBox.h"
-#include "platform/classes/Dialogs.h"
-#include "platform/classes/Menus.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/Gauges.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/ComboBox.h"
+#include "platform/classes/Dialogs.h"
+#include "platform/classes/Edit.h"
+#include "platform/classes/Gauges.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/rtl/FileNames.h"
-#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/kernel/CommandLine.h"
-#include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/MachineSettings.h"
-#include "platform/win/user/MessageQueue.h"
-#include "platform/win/user/SystemMetrics.h"
 #include "platform/win/kernel/ProgramCommandLine.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "player/Abtvln.h"
 #include "player/ConversionBatch.h"
@@ -39,13 +39,13 @@
 #include "player/DriveChoice.h"
 #include "player/TapeSequencer.h"
 #include "player/UpdateTimerRules.h"
+#include "player/recording/Recins.h"
+#include "player/recording/Recrddlg.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/shared/VelmorinSettings.h"
 #include "player/shared/Win95.h"
-#include "player/recording/Recins.h"
-#include "player/recording/Recrddlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +96,10 @@ constexpr char kHelpTopic[] = "Introduction";
 const bool Registered = (RegisterClass(TCDMainFrm::StaticClass()), TrhTabComboBox::StaticClass(),
                          TrhTabComboHeader::StaticClass(), true);
 
-void ShowMessage(const std::string& Text) { MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0); }
+void ShowMessage(const std::string& Text)
+{
+    MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0);
+}
 
 // A confirmation with the buttons Yes and No: true for Yes.
 bool Confirmed(const std::string& Text)
@@ -119,7 +122,10 @@ public:
 };
 
 // A track list item: the number, a TAB and the name.
-std::string TrackNameItem(int32_t Track, const std::string& Name) { return IntToStr(Track) + "\t" + Name; }
+std::string TrackNameItem(int32_t Track, const std::string& Name)
+{
+    return IntToStr(Track) + "\t" + Name;
+}
 
 // The name of a track list item: all after its first TAB, since a name (one
 // looked up, say) may hold TABs of its own that the list's columns would cut.
@@ -165,7 +171,10 @@ uint32_t TrackOfItem(TCustomListBox& Side, int32_t Index)
     return uint32_t(std::max(0, StrToIntLenient(TrackNumberOfItem(Side.Items()->Strings(Index)))));
 }
 
-int32_t CountOf(const TCustomListBox& Side) { return Side.Items()->Count(); }
+int32_t CountOf(const TCustomListBox& Side)
+{
+    return Side.Items()->Count();
+}
 
 // The chosen item's text; "" when none is chosen (a saved tape size that
 // matches no item).
@@ -237,7 +246,7 @@ int32_t DriveListWidth(TComboBox& Box, TBitmap& DriveBitmap)
     return DriveBitmap.Width() + kDriveTextGap + Text + 4 + 2 * GetSystemMetrics(SM_CXEDGE);
 }
 
-}  // namespace
+} // namespace
 
 // The window's side of the update timer's rules, the tape sequencer and the
 // drive choice.
@@ -256,10 +265,7 @@ struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
     private:
         TTimeFormatScope scope_;
     };
-    std::unique_ptr<TTimeFormatHold> HoldMilliseconds() override
-    {
-        return std::make_unique<THold>(*form.MediaPlayer1);
-    }
+    std::unique_ptr<TTimeFormatHold> HoldMilliseconds() override { return std::make_unique<THold>(*form.MediaPlayer1); }
     void Stop() override { form.MediaPlayer1->Stop(); }
     void PlayFirstTrack(uint32_t Track) override
     {
@@ -321,39 +327,39 @@ const TMetaClass& TCDMainFrm::StaticClass()
 {
     using F = TCDMainFrm;
     static const TMetaClass Class = TClassBuilder<F>("TCDMainFrm", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("FormActivate", &F::FormActivate)
-        .Handler("FormDeactivate", &F::FormDeactivate)
-        .Handler("FormHide", &F::FormHide)
-        .Handler("FormClose", &F::FormClose)
-        .Handler("UpDateTmrTimer", &F::UpDateTmrTimer)
-        .Handler("MediaPlayer1Notify", &F::MediaPlayer1Notify)
-        .Handler("FormShow", &F::FormShow)
-        .Handler("FormResize", &F::FormResize)
-        .Handler("FormCloseQuery", &F::FormCloseQuery)
-        .Handler("PlayClick", &F::PlayClick)
-        .Handler("PauseClick", &F::PauseClick)
-        .Handler("StopClick", &F::StopClick)
-        .Handler("BackClick", &F::BackClick)
-        .Handler("nextBtnClick", &F::nextBtnClick)
-        .Handler("StartPosPmClick", &F::StartPosPmClick)
-        .Handler("EjectClick", &F::EjectClick)
-        .Handler("TrackNameTCBClick", &F::TrackNameTCBClick)
-        .Handler("TrackNameTCBEnter", &F::TrackNameTCBEnter)
-        .Handler("TrackNameTCBExit", &F::TrackNameTCBExit)
-        .Handler("ArtistNameEBChange", &F::ArtistNameEBChange)
-        .Handler("ArtistNameEBKeyPress", &F::ArtistNameEBKeyPress)
-        .Handler("SaveIniClick", &F::SaveIniClick)
-        .Handler("EditTrkClick", &F::EditTrkClick)
-        .Handler("DriveCBChange", &F::DriveCBChange)
-        .Handler("DriveCBDrawItem", &F::DriveCBDrawItem)
-        .Handler("ImportfromCDPLAYERINI1Click", &F::ImportfromCDPLAYERINI1Click)
-        .Handler("About1Click", &F::About1Click)
-        .Handler("Contents1Click", &F::Contents1Click)
-        .Handler("AttachPicClick", &F::AttachPicClick)
-        .Handler("Exit1Click", &F::Exit1Click)
-        .Handler("RecordBtnClick", &F::RecordBtnClick)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("FormActivate", &F::FormActivate)
+                                        .Handler("FormDeactivate", &F::FormDeactivate)
+                                        .Handler("FormHide", &F::FormHide)
+                                        .Handler("FormClose", &F::FormClose)
+                                        .Handler("UpDateTmrTimer", &F::UpDateTmrTimer)
+                                        .Handler("MediaPlayer1Notify", &F::MediaPlayer1Notify)
+                                        .Handler("FormShow", &F::FormShow)
+                                        .Handler("FormResize", &F::FormResize)
+                                        .Handler("FormCloseQuery", &F::FormCloseQuery)
+                                        .Handler("PlayClick", &F::PlayClick)
+                                        .Handler("PauseClick", &F::PauseClick)
+                                        .Handler("StopClick", &F::StopClick)
+                                        .Handler("BackClick", &F::BackClick)
+                                        .Handler("nextBtnClick", &F::nextBtnClick)
+                                        .Handler("StartPosPmClick", &F::StartPosPmClick)
+                                        .Handler("EjectClick", &F::EjectClick)
+                                        .Handler("TrackNameTCBClick", &F::TrackNameTCBClick)
+                                        .Handler("TrackNameTCBEnter", &F::TrackNameTCBEnter)
+                                        .Handler("TrackNameTCBExit", &F::TrackNameTCBExit)
+                                        .Handler("ArtistNameEBChange", &F::ArtistNameEBChange)
+                                        .Handler("ArtistNameEBKeyPress", &F::ArtistNameEBKeyPress)
+                                        .Handler("SaveIniClick", &F::SaveIniClick)
+                                        .Handler("EditTrkClick", &F::EditTrkClick)
+                                        .Handler("DriveCBChange", &F::DriveCBChange)
+                                        .Handler("DriveCBDrawItem", &F::DriveCBDrawItem)
+                                        .Handler("ImportfromCDPLAYERINI1Click", &F::ImportfromCDPLAYERINI1Click)
+                                        .Handler("About1Click", &F::About1Click)
+                                        .Handler("Contents1Click", &F::Contents1Click)
+                                        .Handler("AttachPicClick", &F::AttachPicClick)
+                                        .Handler("Exit1Click", &F::Exit1Click)
+                                        .Handler("RecordBtnClick", &F::RecordBtnClick)
+                                        .Build();
     return Class;
 }
 
@@ -435,9 +441,15 @@ void TCDMainFrm::FormCreate(TObject*)
     MediaPlayer1->SetTag(kDeviceFirstTick);
 }
 
-bool TCDMainFrm::Minimized() const { return WindowState() == wsMinimized; }
+bool TCDMainFrm::Minimized() const
+{
+    return WindowState() == wsMinimized;
+}
 
-bool TCDMainFrm::Dubbing() const { return RecordState == kRecordDubbing; }
+bool TCDMainFrm::Dubbing() const
+{
+    return RecordState == kRecordDubbing;
+}
 
 // ---------------------------------------------------------------- the tick
 
@@ -458,12 +470,8 @@ void TCDMainFrm::UpDateTmrTimer(TObject*)
     const TFlagScope Busy(tickBusy_, true);
     bool FirstTickDone = false;
     switch (MediaPlayer1->Tag()) {
-    case kDeviceRetry:
-        MediaPlayer1->SetTag(kDeviceReady);
-        return;
-    case kDeviceClosed:
-        UpDateTmr->SetEnabled(false);
-        return;
+    case kDeviceRetry: MediaPlayer1->SetTag(kDeviceReady); return;
+    case kDeviceClosed: UpDateTmr->SetEnabled(false); return;
     case kDeviceFirstTick:
         if (FirstTick() == TFirstTick::EndTick)
             return;
@@ -530,14 +538,9 @@ void TCDMainFrm::SetReadoutColours(TColor Back, TColor Fore)
 void TCDMainFrm::AdjustInterval(bool Present)
 {
     switch (parts_->timerRules.TickInterval(Minimized(), Dubbing(), TMPModes(RecordState), Present)) {
-    case TReadoutColours::Dubbing:
-        SetReadoutColours(clRed, clLime);
-        break;
-    case TReadoutColours::Normal:
-        SetReadoutColours(clBlack, clOlive);
-        break;
-    case TReadoutColours::Unchanged:
-        break;
+    case TReadoutColours::Dubbing: SetReadoutColours(clRed, clLime); break;
+    case TReadoutColours::Normal: SetReadoutColours(clBlack, clOlive); break;
+    case TReadoutColours::Unchanged: break;
     }
 }
 
@@ -585,7 +588,10 @@ void TCDMainFrm::FillDriveItems()
     DriveCB->SetEnabled(IsWin95() && Items.Count() > 1);
 }
 
-std::string TCDMainFrm::DriveItem(int32_t Index) const { return DriveCB->Items()->Strings(Index); }
+std::string TCDMainFrm::DriveItem(int32_t Index) const
+{
+    return DriveCB->Items()->Strings(Index);
+}
 
 bool TCDMainFrm::PlayFromCommandLine()
 {
@@ -603,8 +609,8 @@ bool TCDMainFrm::PlayFromCommandLine()
         const size_t TrackAt = Path.find("TRACK");
         const size_t ExtensionAt = Path.find(".CDA");
         const std::string TrackText = TrackAt != std::string::npos && ExtensionAt != std::string::npos
-                                          ? Path.substr(TrackAt + 5, ExtensionAt - std::min(ExtensionAt, TrackAt + 5))
-                                          : Path;
+            ? Path.substr(TrackAt + 5, ExtensionAt - std::min(ExtensionAt, TrackAt + 5))
+            : Path;
         if (MediaPlayer1->DeviceID())
             MediaPlayer1->Close();
         MediaPlayer1->SetFileName(Drive);
@@ -665,8 +671,9 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
     }
     if (Text.find("undetectable") == std::string::npos) {
         const std::string Drive = DriveCB->ItemIndex() >= 0 ? DriveItem(DriveCB->ItemIndex()) : std::string();
-        if (MessageDlg("Drive " + Drive + " - MMSystem error #" + Number + " " + Text + "\r\rIt may be possible to continue " +
-                           "using this program. Do you wish to " + "terminate this application now?",
+        if (MessageDlg("Drive " + Drive + " - MMSystem error #" + Number + " " + Text +
+                           "\r\rIt may be possible to continue " + "using this program. Do you wish to " +
+                           "terminate this application now?",
                        mtWarning, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes) {
             EndProcess(Error);
             return TFirstTick::EndTick;
@@ -683,23 +690,18 @@ TCDMainFrm::TFirstTick TCDMainFrm::OpenSingleDevice()
 void TCDMainFrm::EndForMissingDriver()
 {
     ShowMessage("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
-                "\n\nExact Message: \n" + MediaPlayer1->ErrorMessage());
+                "\n\nExact Message: \n" +
+                MediaPlayer1->ErrorMessage());
     EndProcess(kDriverMissing);
 }
 
 TCDMainFrm::TFirstTick TCDMainFrm::OpenDriveByChoice(bool& Opened)
 {
     switch (parts_->driveChoice.Walk()) {
-    case TDriveWalk::Opened:
-        Opened = true;
-        return TFirstTick::Opened;
-    case TDriveWalk::NotOpened:
-        return TFirstTick::Opened;
-    case TDriveWalk::DriverMissing:
-        EndForMissingDriver();
-        return TFirstTick::EndTick;
-    case TDriveWalk::AllBusy:
-        break;
+    case TDriveWalk::Opened: Opened = true; return TFirstTick::Opened;
+    case TDriveWalk::NotOpened: return TFirstTick::Opened;
+    case TDriveWalk::DriverMissing: EndForMissingDriver(); return TFirstTick::EndTick;
+    case TDriveWalk::AllBusy: break;
     }
     UpDateTmr->SetEnabled(false);
     parts_->driveChoice.ForgetOpenDrive();
@@ -767,8 +769,8 @@ bool TCDMainFrm::DiscPresent()
         Status.dwTrack = 1;
         const MCIDEVICEID Device = MediaPlayer1->DeviceID();
         Present = Device != 0 &&
-                  mciSendCommandA(Device, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM, DWORD_PTR(&Status)) == 0 &&
-                  Status.dwReturn != 0 && MediaPlayer1->Tracks() > 1;
+            mciSendCommandA(Device, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM, DWORD_PTR(&Status)) == 0 &&
+            Status.dwReturn != 0 && MediaPlayer1->Tracks() > 1;
     } else {
         try {
             MediaPlayer1->Mode();
@@ -888,9 +890,9 @@ void TCDMainFrm::RecordBtnClick(TObject*)
     SaveIni->SetEnabled(false);
     // A run without tracks on side one starts with side two, as one of side
     // two alone does.
-    const TDubbingStart Run =
-        TTapeSequencer::PlanStart(AnsiUpperCase(ChosenItem(*RecordDlg->WhichSideRBG)) == "SIDE TWO",
-                                  CountOf(*RecordDlg->Side1LB), CountOf(*RecordDlg->Side2LB));
+    const TDubbingStart Run = TTapeSequencer::PlanStart(AnsiUpperCase(ChosenItem(*RecordDlg->WhichSideRBG)) ==
+                                                            "SIDE TWO",
+                                                        CountOf(*RecordDlg->Side1LB), CountOf(*RecordDlg->Side2LB));
     if (Run.NothingToRecord) {
         ShowMessage(kNothingToRecord);
         return;
@@ -1044,9 +1046,15 @@ void TCDMainFrm::StopClick(TObject*)
         UpDateTmrTimer(nullptr);
 }
 
-void TCDMainFrm::BackClick(TObject*) { StepTrack(false); }
+void TCDMainFrm::BackClick(TObject*)
+{
+    StepTrack(false);
+}
 
-void TCDMainFrm::nextBtnClick(TObject*) { StepTrack(true); }
+void TCDMainFrm::nextBtnClick(TObject*)
+{
+    StepTrack(true);
+}
 
 void TCDMainFrm::StepTrack(bool Forward)
 {
@@ -1141,9 +1149,15 @@ void TCDMainFrm::TrackNameTCBClick(TObject*)
     TrackNameTCB->SetTag(Index);
 }
 
-void TCDMainFrm::TrackNameTCBEnter(TObject*) { focusedTrackList_ = TrackNameTCB->Handle(); }
+void TCDMainFrm::TrackNameTCBEnter(TObject*)
+{
+    focusedTrackList_ = TrackNameTCB->Handle();
+}
 
-void TCDMainFrm::TrackNameTCBExit(TObject*) { focusedTrackList_ = 0; }
+void TCDMainFrm::TrackNameTCBExit(TObject*)
+{
+    focusedTrackList_ = 0;
+}
 
 // ------------------------------------------------------------- track names
 
@@ -1168,7 +1182,10 @@ TDiscTitles TCDMainFrm::ShownDiscTitles() const
     return Titles;
 }
 
-void TCDMainFrm::ArtistNameEBChange(TObject*) { SaveIni->SetEnabled(true); }
+void TCDMainFrm::ArtistNameEBChange(TObject*)
+{
+    SaveIni->SetEnabled(true);
+}
 
 void TCDMainFrm::ArtistNameEBKeyPress(TObject*, char& Key)
 {
@@ -1258,8 +1275,8 @@ void TCDMainFrm::DriveCBChange(TObject*)
     if (!DriveCB->Enabled() || New == Old)
         return;
     if (SaveIni->Enabled()) {
-        const TModalResult Answer = MessageDlg(
-            kDriveChangeQuestion, mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0);
+        const TModalResult Answer = MessageDlg(kDriveChangeQuestion, mtConfirmation,
+                                               MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0);
         if (Answer == mrAbort) {
             DriveCB->SetItemIndex(Old);
             return;
@@ -1296,7 +1313,10 @@ void TCDMainFrm::DriveCBChange(TObject*)
     DriveCB->SetTag(DriveCB->ItemIndex());
 }
 
-void TCDMainFrm::OpenDrive(int32_t Index) { OpenCDDrive(*MediaPlayer1, TDriveChoice::DriveOfItem(DriveItem(Index))); }
+void TCDMainFrm::OpenDrive(int32_t Index)
+{
+    OpenCDDrive(*MediaPlayer1, TDriveChoice::DriveOfItem(DriveItem(Index)));
+}
 
 void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwnerDrawState)
 {
@@ -1337,7 +1357,10 @@ void TCDMainFrm::About1Click(TObject*)
     AboutBox->ShowModal();
 }
 
-void TCDMainFrm::Contents1Click(TObject*) { Application->HelpJump(kHelpTopic); }
+void TCDMainFrm::Contents1Click(TObject*)
+{
+    Application->HelpJump(kHelpTopic);
+}
 
 void TCDMainFrm::AttachPicClick(TObject*)
 {
@@ -1350,7 +1373,8 @@ void TCDMainFrm::AttachPicClick(TObject*)
 void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 {
     const std::string& Opened = MediaPlayer1->FileName();
-    if (MediaPlayer1->CDbyDrive() && !Opened.empty() && UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
+    if (MediaPlayer1->CDbyDrive() && !Opened.empty() &&
+        UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
         return;
     if (!DiscPresent()) {
         WaitForDisc();
@@ -1542,12 +1566,13 @@ void TCDMainFrm::UpdateTimeDisplay()
     if (Track != lastTrack_) {
         lastTrack_ = uint16_t(Track);
         const uint32_t Length = MediaPlayer1->TrackLength(Track);
-        CurTrkT->SetCaption(Format("[%.2d] %.2d:%.2d ", {int32_t(Track), int32_t(MCI_MSF_MINUTE(Length)),
-                                                          int32_t(MCI_MSF_SECOND(Length))}));
+        CurTrkT->SetCaption(Format("[%.2d] %.2d:%.2d ",
+                                   {int32_t(Track), int32_t(MCI_MSF_MINUTE(Length)), int32_t(MCI_MSF_SECOND(Length))}));
     }
     if (Tracks >= Track && Track != 0) {
-        TrkInfo->SetCaption(Format(" [%.2d] %.2d:%.2d ", {int32_t(Track), int32_t(MCI_TMSF_MINUTE(Position)),
-                                                           int32_t(MCI_TMSF_SECOND(Position))}));
+        TrkInfo->SetCaption(
+            Format(" [%.2d] %.2d:%.2d ",
+                   {int32_t(Track), int32_t(MCI_TMSF_MINUTE(Position)), int32_t(MCI_TMSF_SECOND(Position))}));
         UpdateGauge(Track);
     }
     const auto Item = int32_t(Track) - 1;
@@ -1557,8 +1582,8 @@ void TCDMainFrm::UpdateTimeDisplay()
     if (TotalT->Caption().find('[') == std::string::npos) {
         const TTimeFormatScope Msf(*MediaPlayer1, tfMSF);
         const uint32_t Length = MediaPlayer1->Length();
-        TotalT->SetCaption(Format(" [%.2d] %.2d:%.2d ", {int32_t(Tracks), int32_t(MCI_MSF_MINUTE(Length)),
-                                                          int32_t(MCI_MSF_SECOND(Length))}));
+        TotalT->SetCaption(Format(" [%.2d] %.2d:%.2d ",
+                                  {int32_t(Tracks), int32_t(MCI_MSF_MINUTE(Length)), int32_t(MCI_MSF_SECOND(Length))}));
     }
     if (formReady_)
         Invalidate();
@@ -1659,12 +1684,8 @@ void TCDMainFrm::WndProc(TMessage& Message)
             UpDateTmr->SetEnabled(true);
         UpDateTmrTimer(nullptr);
         return;
-    case WM_RELOADDISCDATA:
-        SyncDiscData(false);
-        return;
-    case WM_ATTACHPICTURE:
-        AttachPicClick(nullptr);
-        return;
+    case WM_RELOADDISCDATA: SyncDiscData(false); return;
+    case WM_ATTACHPICTURE: AttachPicClick(nullptr); return;
     case WM_WINDOWPOSCHANGED:
         TForm::WndProc(Message);
         FormResize(this);

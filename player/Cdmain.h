@@ -51,9 +51,9 @@ extern uint8_t RecordState;
 
 // MediaPlayer1.Tag: the loop's device state.
 constexpr int32_t kDeviceReady = 0;
-constexpr int32_t kDeviceRetry = 253;      // skip one tick after a failed opening
-constexpr int32_t kDeviceFirstTick = 254;  // the first tick is still to run
-constexpr int32_t kDeviceClosed = 255;     // closing, or no usable device
+constexpr int32_t kDeviceRetry = 253;     // skip one tick after a failed opening
+constexpr int32_t kDeviceFirstTick = 254; // the first tick is still to run
+constexpr int32_t kDeviceClosed = 255;    // closing, or no usable device
 
 // The gauge's share of a track played, in percent: 0 to 100 whatever the
 // position (a pregap lies before the track's start) and 0 for a track of
@@ -109,7 +109,6 @@ public:
     // Ends the process with an exit code (the first tick's fatal device
     // errors); tests replace it.
     std::function<void(uint32_t ExitCode)> EndProcess;
-
 
     bool FormReady() const { return formReady_; }
 

@@ -15,10 +15,10 @@
 #include "player/Cdmain.h"
 #include "player/recording/ConversionLists.h"
 #include "player/recording/JobCommandLines.h"
-#include "player/recording/TagWalk.h"
-#include "player/recording/mp3frm.h"
 #include "player/recording/Recrddlg.h"
+#include "player/recording/TagWalk.h"
 #include "player/recording/cd2wavfrm2.h"
+#include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
 #include "player/shared/DiscDatabase.h"
 #include "player/shared/Globalv.h"
@@ -36,7 +36,7 @@ constexpr size_t kMaxLogSize = 64u * 1024u * 1024u;
 bool FullPath(const std::string& Folder)
 {
     return Folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(Folder[0])) && Folder[1] == ':' &&
-           Folder[2] == '\\';
+        Folder[2] == '\\';
 }
 
 TNameParts NamePartsOf(TCustomIniFile& Ini)
@@ -66,7 +66,7 @@ void PumpUntil(F Done)
         Application->HandleMessage();
 }
 
-}  // namespace
+} // namespace
 
 bool AcceptDestinationFolder(const std::string& Folder)
 {
@@ -84,7 +84,9 @@ bool AcceptDestinationFolder(const std::string& Folder)
     return true;
 }
 
-TConversionBatch::TConversionBatch(TCDMainFrm& Main) : main_(Main) {}
+TConversionBatch::TConversionBatch(TCDMainFrm& Main) : main_(Main)
+{
+}
 
 bool TConversionBatch::SetUpExtractor(TCustomIniFile& Ini)
 {
@@ -95,8 +97,7 @@ bool TConversionBatch::SetUpExtractor(TCustomIniFile& Ini)
         return false;
     }
     Extractor.FTrkParam = SpacedParameter(ReadSetting(Ini, kTrkParam), ReadSetting(Ini, kTrkParamSpace));
-    Extractor.FFileNameParam =
-        SpacedParameter(ReadSetting(Ini, kFileNameParam), ReadSetting(Ini, kFileNameParamSpace));
+    Extractor.FFileNameParam = SpacedParameter(ReadSetting(Ini, kFileNameParam), ReadSetting(Ini, kFileNameParamSpace));
     Extractor.FDestDir = RecordDlg->DDirectoryEB->Text();
     if (!AcceptDestinationFolder(Extractor.FDestDir))
         return false;

@@ -10,7 +10,7 @@ constexpr int32_t kHelpContext = 200;
 // which registers it.
 [[maybe_unused]] const bool CapHelpClassLinked = (TCapHelp::StaticClass(), true);
 
-}  // namespace
+} // namespace
 
 TCorInfoDlg* CorInfoDlg = nullptr;
 
@@ -18,13 +18,13 @@ const TMetaClass& TCorInfoDlg::StaticClass()
 {
     using F = TCorInfoDlg;
     static const TMetaClass Class = TClassBuilder<F>("TCorInfoDlg", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("NewValueEBKeyPress", &F::NewValueEBKeyPress)
-        .Handler("OKBtnClick", &F::OKBtnClick)
-        .Handler("CancelBtnClick", &F::CancelBtnClick)
-        .Handler("PrevTrkBtnClick", &F::PrevTrkBtnClick)
-        .Handler("NxtTrkbtnClick", &F::NxtTrkbtnClick)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("NewValueEBKeyPress", &F::NewValueEBKeyPress)
+                                        .Handler("OKBtnClick", &F::OKBtnClick)
+                                        .Handler("CancelBtnClick", &F::CancelBtnClick)
+                                        .Handler("PrevTrkBtnClick", &F::PrevTrkBtnClick)
+                                        .Handler("NxtTrkbtnClick", &F::NxtTrkbtnClick)
+                                        .Build();
     return Class;
 }
 

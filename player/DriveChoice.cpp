@@ -8,7 +8,7 @@ namespace {
 constexpr uint32_t kDriverMissing = MCIERR_CANNOT_LOAD_DRIVER;
 constexpr uint32_t kDeviceInUse = MCIERR_MUST_USE_SHAREABLE;
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> TDriveChoice::CDROMDriveItems(const std::function<bool(char Letter)>& IsCDROM)
 {

@@ -48,10 +48,10 @@ public:
 
 // The end of the first tick's drive walk.
 enum class TDriveWalk {
-    Opened,         // a drive is open
-    NotOpened,      // no drive opened; the last one failed, but not as busy
-    AllBusy,        // every drive is in use (said so)
-    DriverMissing,  // the Audio CD driver is missing (nothing said yet)
+    Opened,        // a drive is open
+    NotOpened,     // no drive opened; the last one failed, but not as busy
+    AllBusy,       // every drive is in use (said so)
+    DriverMissing, // the Audio CD driver is missing (nothing said yet)
 };
 
 constexpr char kDriveInUseMark[] = " is in use by another program";

@@ -2,13 +2,25 @@
 
 #include "platform/classes/Timer.h"
 
-uint32_t TUpdateTimerOf::Interval() const { return timer_.Interval(); }
+uint32_t TUpdateTimerOf::Interval() const
+{
+    return timer_.Interval();
+}
 
-void TUpdateTimerOf::SetInterval(uint32_t Value) { timer_.SetInterval(Value); }
+void TUpdateTimerOf::SetInterval(uint32_t Value)
+{
+    timer_.SetInterval(Value);
+}
 
-bool TUpdateTimerOf::Enabled() const { return timer_.Enabled(); }
+bool TUpdateTimerOf::Enabled() const
+{
+    return timer_.Enabled();
+}
 
-void TUpdateTimerOf::SetEnabled(bool Value) { timer_.SetEnabled(Value); }
+void TUpdateTimerOf::SetEnabled(bool Value)
+{
+    timer_.SetEnabled(Value);
+}
 
 void TUpdateTimerRules::Activated(bool Minimized, bool Dubbing)
 {

@@ -36,11 +36,11 @@ private:
 };
 
 // The interval table, in milliseconds.
-constexpr uint32_t kNormalInterval = 1000;            // playing, stopped, in the background
-constexpr uint32_t kDubbingInterval = 250;            // a side being dubbed in the active window
-constexpr uint32_t kBackgroundDubbingInterval = 750;  // dubbing, the window hidden or minimized
-constexpr uint32_t kSettleInterval = 900;             // at least, once the device left the recorded mode
-constexpr uint32_t kRetryInterval = 2000;             // the first tick retrying a device that failed
+constexpr uint32_t kNormalInterval = 1000;           // playing, stopped, in the background
+constexpr uint32_t kDubbingInterval = 250;           // a side being dubbed in the active window
+constexpr uint32_t kBackgroundDubbingInterval = 750; // dubbing, the window hidden or minimized
+constexpr uint32_t kSettleInterval = 900;            // at least, once the device left the recorded mode
+constexpr uint32_t kRetryInterval = 2000;            // the first tick retrying a device that failed
 
 // The readout's colours that a tick's interval rule asks for.
 enum class TReadoutColours { Unchanged, Dubbing, Normal };

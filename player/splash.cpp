@@ -3,13 +3,11 @@
 #include "platform/classes/ClassBuilder.h"
 #include "player/shared/Globalv.h"
 
-
 const TMetaClass& TSplashFrm::StaticClass()
 {
     using F = TSplashFrm;
-    static const TMetaClass Class = TClassBuilder<F>("TSplashFrm", &TForm::StaticClass())
-        .Handler("FormShow", &F::FormShow)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<F>("TSplashFrm", &TForm::StaticClass()).Handler("FormShow", &F::FormShow).Build();
     return Class;
 }
 

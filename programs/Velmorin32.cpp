@@ -14,12 +14,12 @@
 #include "platform/win/user/WindowPaint.h"
 #include "player/Cdmain.h"
 #include "player/Corrinfo.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/OnePerDrive.h"
 #include "player/recording/Copyrite.h"
 #include "player/recording/DesktopWindows.h"
-#include "player/recording/myTLHelp32.h"
 #include "player/recording/Recrddlg.h"
+#include "player/recording/myTLHelp32.h"
+#include "player/shared/Globalv.h"
+#include "player/shared/OnePerDrive.h"
 #include "player/splash.h"
 
 #include <cstdio>
@@ -100,7 +100,7 @@ void ReportStartError(const std::string& What)
         ShowX11Message(Name, "Velmorin32", What);
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {

@@ -46,4 +46,4 @@ void ElasticFormResize(benchmark::State& State)
 }
 BENCHMARK(ElasticFormResize)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

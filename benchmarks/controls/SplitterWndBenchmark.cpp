@@ -36,4 +36,4 @@ void SplitterDrag(benchmark::State& State)
 }
 BENCHMARK(SplitterDrag)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

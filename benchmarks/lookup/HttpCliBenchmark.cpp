@@ -26,9 +26,8 @@ constexpr size_t kBigBody = 50u << 20;
 constexpr const char* kPostBody =
     "cmd=cddb+query+7a0a9d0b+11+150+17972+35045+52875+70127+88657+106517+124085+141867+159855+177262+2719"
     "&hello=user+localhost+Velmorin32+1.0&proto=1";
-constexpr const char* kSmallReply =
-    "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n"
-    "200 rock 7a0a9d0b Some Artist / Some Album Title Of A Usual Length\r\n";
+constexpr const char* kSmallReply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+                                    "200 rock 7a0a9d0b Some Artist / Some Album Title Of A Usual Length\r\n";
 
 // Answers one connection after the other: "/big" with the 50 MB body,
 // anything else with the small reply.
@@ -154,7 +153,7 @@ void SmallPost_Curl(benchmark::State& state)
         RunCurl(state, {"--data", kPostBody, Server().Url("/~cddb/cddb.cgi")});
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(Fetch50MB_HttpCli)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Fetch50MB_Curl)->Unit(benchmark::kMillisecond)->UseRealTime();

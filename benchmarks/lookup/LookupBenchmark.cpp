@@ -3,15 +3,15 @@
 // opened; and the busy animation playing on the real clock, as the share of
 // one core it takes.
 #include "lookup/AviPlay.h"
-#include "lookup/cddbpost.h"
 #include "lookup/HttpProt.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "lookup/cddbpost.h"
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Globalv.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"
@@ -38,7 +38,7 @@ void WholeLookup(benchmark::State& State)
     TApplicationScope Scope;
     InsertDisc('D', MakeDiscImage(Machine.Folder() / "discs", {300, 450, 900}).string());
     TCDDBTestServer Server({{"rock", "0b001603", {"DTITLE=Artist / Title", "TTITLE0=One", "TTITLE1=Two"}}});
-    ProgramVersion = "1.0";  // a hello of four parts
+    ProgramVersion = "1.0"; // a hello of four parts
     const std::string SavedSite = DefaultCDDBSite;
     DefaultCDDBSite = Server.Url();
     TForm* Main = nullptr;
@@ -77,7 +77,7 @@ void AnimationCpuShare(benchmark::State& State)
     Host->Show();
     auto* Avi = new TDCAVIPlay(Host);
     Avi->SetParent(Host);
-    Application->CreateForm(CDDBpostFrm);  // writes the program's clip
+    Application->CreateForm(CDDBpostFrm); // writes the program's clip
     Avi->SetStretch(true);
     Avi->SetFileName(CDDBpostFrm->Browsing->FileName());
     for (auto _ : State) {

@@ -32,7 +32,8 @@ TPicture Photo()
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             const double wave = 127 + 60 * std::sin(x / 37.0) + 60 * std::cos(y / 23.0 + x / 91.0);
-            pixels[static_cast<size_t>(y) * Width + x] = static_cast<uint8_t>(std::clamp(wave + random() % 9, 0.0, 255.0));
+            pixels[static_cast<size_t>(y) * Width + x] = static_cast<uint8_t>(
+                std::clamp(wave + random() % 9, 0.0, 255.0));
         }
     return pixels;
 }
@@ -56,8 +57,11 @@ TPicture Drawing()
         if (i % 2 == 0)
             fill([&](int x, int y) { return x >= left && x < right && y >= top && y < bottom; }, color);
         else
-            fill([&](int x, int y) { return (x - left) * (x - left) + (y - top) * (y - top) < (right - left) * (right - left) / 4; },
-                 color);
+            fill(
+                [&](int x, int y) {
+                    return (x - left) * (x - left) + (y - top) * (y - top) < (right - left) * (right - left) / 4;
+                },
+                color);
     }
     fill([](int x, int y) { return x % 128 == 0 || y % 96 == 0; }, 200);
     return pixels;
@@ -115,7 +119,8 @@ int ReadMemory(GifFileType* File, GifByteType* Buffer, int Count)
 
 int WriteMemory(GifFileType* File, const GifByteType* Buffer, int Count)
 {
-    static_cast<TMemory*>(File->UserData)->Written.append(reinterpret_cast<const char*>(Buffer), static_cast<size_t>(Count));
+    static_cast<TMemory*>(File->UserData)
+        ->Written.append(reinterpret_cast<const char*>(Buffer), static_cast<size_t>(Count));
     return Count;
 }
 

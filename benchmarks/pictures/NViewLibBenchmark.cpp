@@ -126,7 +126,7 @@ void ShowDiscPictureStretched1024x768(benchmark::State& State)
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(LoadPictureOf3000x2000Jpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibjpegTurboDecodingOf3000x2000Jpeg)->Unit(benchmark::kMillisecond);

@@ -135,4 +135,4 @@ void TenTrackMp3Batch(benchmark::State& State)
 }
 BENCHMARK(TenTrackMp3Batch)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -5,10 +5,10 @@
 
 #include "platform/classes/Application.h"
 #include "platform/win/mm/CdDrawer.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/WindowPaint.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/support/DiscImageMaker.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,4 +71,4 @@ void CpuWhilePlaying(benchmark::State& State)
 }
 BENCHMARK(CpuWhilePlaying)->Iterations(1)->Unit(benchmark::kSecond);
 
-}  // namespace
+} // namespace

@@ -27,7 +27,7 @@ void RoundTrip(std::string_view Text)
         std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

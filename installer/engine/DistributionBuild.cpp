@@ -1,16 +1,16 @@
 #include "installer/engine/DistributionBuild.h"
 
+#include "installer/engine/HrvcErrors.h"
+#include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
-#include "installer/engine/HrvcErrors.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "installer/engine/SelfExtractProgram.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/StringList.h"
 #include "platform/win/kernel/FileOperations.h"
 
 namespace {
@@ -101,8 +101,7 @@ std::string InstallerLibraryFolder()
                     "Library, SearchPath) is missing or points to an invalid folder");
 }
 
-void BuildDistribution(TCustomInstall& Install, const std::string& Program, const std::string& Folder,
-                       bool StandAlone)
+void BuildDistribution(TCustomInstall& Install, const std::string& Program, const std::string& Folder, bool StandAlone)
 {
     if (StandAlone && !Install.UseLoadingProgram())
         throw IEInstall("Cannot build a stand alone executable if the UseLoadingProgram property of the TInstall is "

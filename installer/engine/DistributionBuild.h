@@ -16,8 +16,7 @@ std::string InstallerLibraryFolder();
 
 // Builds Install's distribution from the installer Program into Folder. The
 // install's archive settings are put back however the build ends.
-void BuildDistribution(TCustomInstall& Install, const std::string& Program, const std::string& Folder,
-                       bool StandAlone);
+void BuildDistribution(TCustomInstall& Install, const std::string& Program, const std::string& Folder, bool StandAlone);
 
 // The build folder that "BUILD.INF" beside Program names on its first line.
 std::string BuildFolderFromBuildInfo(const std::string& Program);

@@ -5,13 +5,28 @@
 
 #include <string>
 
-class EHrvcCompress : public EHarvicorAbnormal { public: using EHarvicorAbnormal::EHarvicorAbnormal; };
-class EhcDiskFull : public EHrvcCompress { public: EhcDiskFull() : EHrvcCompress("The disk is full") {} };
-class EhcAborted : public EHrvcCompress { public: EhcAborted() : EHrvcCompress("Operation aborted by user") {} };
+class EHrvcCompress : public EHarvicorAbnormal {
+public:
+    using EHarvicorAbnormal::EHarvicorAbnormal;
+};
+class EhcDiskFull : public EHrvcCompress {
+public:
+    EhcDiskFull() : EHrvcCompress("The disk is full") {}
+};
+class EhcAborted : public EHrvcCompress {
+public:
+    EhcAborted() : EHrvcCompress("Operation aborted by user") {}
+};
 
 // The texts that more than one place raises.
-inline EHrvcCompress CannotCreateFile(const std::string& Name) { return EHrvcCompress("Cannot create the file " + Name); }
-inline EHrvcCompress CannotOpenFile(const std::string& Name) { return EHrvcCompress("Cannot open the file " + Name); }
+inline EHrvcCompress CannotCreateFile(const std::string& Name)
+{
+    return EHrvcCompress("Cannot create the file " + Name);
+}
+inline EHrvcCompress CannotOpenFile(const std::string& Name)
+{
+    return EHrvcCompress("Cannot open the file " + Name);
+}
 inline EHrvcCompress CorruptHeaders()
 {
     return EHrvcCompress(

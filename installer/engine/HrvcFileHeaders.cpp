@@ -5,8 +5,8 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/win/kernel/ByteSource.h"
 
 #include <algorithm>
@@ -88,14 +88,14 @@ public:
     {
         const int64_t End = int64_t{R.LastByte} + 1;
         bool Sound = R.FileSize >= 0 && R.CompressedSize >= 0 && R.DataStart >= 0 && End >= 0 &&
-                     R.NextHeader >= Position + kFileHeaderSize;
+            R.NextHeader >= Position + kFileHeaderSize;
         if (!multiVolume_) {
             Sound = Sound && R.FirstVolume == 0 && R.LastVolume == 0 && R.DataStart >= Position + kFileHeaderSize &&
-                    End >= R.DataStart && End <= R.NextHeader && End <= archiveSize_;
+                End >= R.DataStart && End <= R.NextHeader && End <= archiveSize_;
         } else {
             const auto Start = std::make_pair(int32_t{R.FirstVolume}, int64_t{R.DataStart});
             Sound = Sound && R.FirstVolume >= 1 && R.LastVolume >= R.FirstVolume && Start >= dataEnd_ &&
-                    (R.LastVolume > R.FirstVolume || End >= R.DataStart);
+                (R.LastVolume > R.FirstVolume || End >= R.DataStart);
             dataEnd_ = {R.LastVolume, End};
         }
         if (!Sound)
@@ -105,10 +105,10 @@ public:
 private:
     bool multiVolume_;
     int64_t archiveSize_;
-    std::pair<int32_t, int64_t> dataEnd_;  // volume and offset where the data so far end
+    std::pair<int32_t, int64_t> dataEnd_; // volume and offset where the data so far end
 };
 
-}  // namespace
+} // namespace
 
 TFileHeaderBytes PackFileHeader(const TFileHeaderRecord& R)
 {

@@ -28,14 +28,14 @@ struct TFileHeaderRecord {
     TDateTime FileDate = 0;
     uint8_t LastVolume = 0;
     int32_t LastByte = 0;
-    std::string FileName;  // at most 100 characters
+    std::string FileName; // at most 100 characters
     int32_t NextHeader = 0;
     int32_t FileSize = 0;
     int32_t DataStart = 0;
     int32_t CompressedSize = 0;
     uint8_t FirstVolume = 0;
     int32_t FileId = 0;
-    std::string FileVersion;  // at most 20 characters
+    std::string FileVersion; // at most 20 characters
 
     bool operator==(const TFileHeaderRecord&) const = default;
 };
@@ -76,7 +76,7 @@ void AddClamped(int32_t& Sum, int64_t Count);
 class TFileHeader {
 public:
     TFileHeaderRecord Record;
-    bool Loaded = false;  // read from an archive
+    bool Loaded = false; // read from an archive
     // The path the header was made from, whole (Record keeps 100 characters).
     std::string SourceName;
 

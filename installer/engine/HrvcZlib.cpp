@@ -13,10 +13,9 @@ constexpr char kZlibVersion[] = "1.0.4";
     throw Exception("error");
 }
 
-}  // namespace
+} // namespace
 
-TDeflater::TDeflater(int Level, TDeflateOutput Output)
-    : buffer_(kDeflateBufferSize), output_(std::move(Output))
+TDeflater::TDeflater(int Level, TDeflateOutput Output) : buffer_(kDeflateBufferSize), output_(std::move(Output))
 {
     if (deflateInit_(&stream_, Level, kZlibVersion, sizeof stream_) != Z_OK)
         ZlibError();
@@ -85,7 +84,7 @@ int32_t TInflater::NextBlock(uint8_t* Block)
         if (stream_.avail_in == 0) {
             const int32_t Count = source_(input_.data(), kInflateInputSize);
             if (Count <= 0)
-                ZlibError();  // the data end before the stream does
+                ZlibError(); // the data end before the stream does
             stream_.next_in = input_.data();
             stream_.avail_in = static_cast<uInt>(Count);
         }

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-class IENetFileList : public IException { public: using IException::IException; };
+class IENetFileList : public IException {
+public:
+    using IException::IException;
+};
 
 constexpr size_t kNetFileRecordSize = 72;
 

@@ -97,7 +97,7 @@ private:
     std::vector<std::string> collected_;
 };
 
-}  // namespace
+} // namespace
 
 TLanguageEntries ParseLanguageTable(const TStrings& Lines, TLanguage* Language)
 {

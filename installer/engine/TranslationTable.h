@@ -22,19 +22,23 @@ class TLanguage;
 class TLanguageElement {
 public:
     TLanguageElement(int32_t GLID, TLanguage* Language, int32_t LineIndex)
-        : GLID(GLID), Language(Language), LineIndex(LineIndex) {}
+        : GLID(GLID), Language(Language), LineIndex(LineIndex)
+    {
+    }
     virtual ~TLanguageElement() = default;
 
     int32_t GLID;
-    TLanguage* Language;  // not owned
-    int32_t LineIndex;    // the line the entry was made from
+    TLanguage* Language; // not owned
+    int32_t LineIndex;   // the line the entry was made from
 };
 
 class TLanguageString : public TLanguageElement {
 public:
     static constexpr std::size_t MaxTextLength = 255;
     TLanguageString(int32_t GLID, TLanguage* Language, int32_t LineIndex, const std::string& Text)
-        : TLanguageElement(GLID, Language, LineIndex), Text(Text.substr(0, MaxTextLength)) {}
+        : TLanguageElement(GLID, Language, LineIndex), Text(Text.substr(0, MaxTextLength))
+    {
+    }
 
     std::string Text;
 };

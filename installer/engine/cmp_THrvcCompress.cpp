@@ -19,20 +19,16 @@ namespace {
 
 constexpr int32_t kCopyBlockSize = 8192;
 constexpr int32_t kWriteBlockCount = 16;
-constexpr int32_t kLastVolumeNumber = 255;  // volumes are numbered in a byte
+constexpr int32_t kLastVolumeNumber = 255; // volumes are numbered in a byte
 constexpr int kMaxVolumeAttempts = 4;
 
 int ZlibLevel(TCompressionLevel Level)
 {
     switch (Level) {
-    case colNone:
-        return 0;
-    case colFastest:
-        return 1;
-    case colDefault:
-        return -1;
-    case colMax:
-        break;
+    case colNone: return 0;
+    case colFastest: return 1;
+    case colDefault: return -1;
+    case colMax: break;
     }
     return 9;
 }
@@ -96,7 +92,7 @@ std::unique_ptr<TFileStream> OpenForReading(const std::string& Name, const EHrvc
     }
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& CompressionLevelType()
 {
@@ -113,27 +109,28 @@ THrvcCompress::~THrvcCompress() = default;
 
 const TMetaClass& THrvcCompress::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<THrvcCompress>("THrvcCompress", &TComponent::StaticClass())
-        .Boolean("Abort", &THrvcCompress::Abort, &THrvcCompress::SetAbort)
-        .String("CompressedFile", &THrvcCompress::CompressedFile, &THrvcCompress::SetCompressedFile)
-        .Enum("CompressionLevel", CompressionLevelType(), &THrvcCompress::CompressionLevel,
-              &THrvcCompress::SetCompressionLevel)
+    static const TMetaClass Class =
+        TClassBuilder<THrvcCompress>("THrvcCompress", &TComponent::StaticClass())
+            .Boolean("Abort", &THrvcCompress::Abort, &THrvcCompress::SetAbort)
+            .String("CompressedFile", &THrvcCompress::CompressedFile, &THrvcCompress::SetCompressedFile)
+            .Enum("CompressionLevel", CompressionLevelType(), &THrvcCompress::CompressionLevel,
+                  &THrvcCompress::SetCompressionLevel)
             .Default(colMax)
-        .String("ExtractDirectory", &THrvcCompress::ExtractDirectory, &THrvcCompress::SetExtractDirectory)
-        .Object("FilesToProcess", &THrvcCompress::FilesToProcess, &THrvcCompress::SetFilesToProcess)
-        .Integer("Offset", &THrvcCompress::Offset, &THrvcCompress::SetOffset)
-        .Enum("Overwrite", OverwriteTypeType(), &THrvcCompress::Overwrite, &THrvcCompress::SetOverwrite)
-        .Event("OnAborted", &THrvcCompress::OnAborted)
-        .Event("OnAfterAdding", &THrvcCompress::OnAfterAdding)
-        .Event("OnBeforeAdding", &THrvcCompress::OnBeforeAdding)
-        .Event("OnAfterExtracting", &THrvcCompress::OnAfterExtracting)
-        .Event("OnBeforeExtracting", &THrvcCompress::OnBeforeExtracting)
-        .Event("OnFullDisk", &THrvcCompress::OnFullDisk)
-        .Event("OnListing", &THrvcCompress::OnListing)
-        .Event("OnNewDisk", &THrvcCompress::OnNewDisk)
-        .Event("OnReplace", &THrvcCompress::OnReplace)
-        .Event("OnStatus", &THrvcCompress::OnStatus)
-        .Build();
+            .String("ExtractDirectory", &THrvcCompress::ExtractDirectory, &THrvcCompress::SetExtractDirectory)
+            .Object("FilesToProcess", &THrvcCompress::FilesToProcess, &THrvcCompress::SetFilesToProcess)
+            .Integer("Offset", &THrvcCompress::Offset, &THrvcCompress::SetOffset)
+            .Enum("Overwrite", OverwriteTypeType(), &THrvcCompress::Overwrite, &THrvcCompress::SetOverwrite)
+            .Event("OnAborted", &THrvcCompress::OnAborted)
+            .Event("OnAfterAdding", &THrvcCompress::OnAfterAdding)
+            .Event("OnBeforeAdding", &THrvcCompress::OnBeforeAdding)
+            .Event("OnAfterExtracting", &THrvcCompress::OnAfterExtracting)
+            .Event("OnBeforeExtracting", &THrvcCompress::OnBeforeExtracting)
+            .Event("OnFullDisk", &THrvcCompress::OnFullDisk)
+            .Event("OnListing", &THrvcCompress::OnListing)
+            .Event("OnNewDisk", &THrvcCompress::OnNewDisk)
+            .Event("OnReplace", &THrvcCompress::OnReplace)
+            .Event("OnStatus", &THrvcCompress::OnStatus)
+            .Build();
     return Class;
 }
 
@@ -141,8 +138,7 @@ void THrvcCompress::SetCompressedFile(const std::string& Value)
 {
     if (SameName(Value, compressedFile_))
         return;
-    const bool SameSet =
-        headers_.MultiVolume() && SameName(VolumeName(Value, 1), VolumeName(compressedFile_, 1));
+    const bool SameSet = headers_.MultiVolume() && SameName(VolumeName(Value, 1), VolumeName(compressedFile_, 1));
     if (!SameSet) {
         // Neither a table read from the old archive nor one just compressed into it
         // describes the new one.
@@ -305,14 +301,12 @@ bool THrvcCompress::ShouldWrite(std::string& Target, const std::function<TFileCo
 {
     if (FileExists(Target)) {
         switch (Compare()) {
-        case fcUndecided:
-            throw EHrvcCompress("Error comparing file versions in THrvcCompress");
+        case fcUndecided: throw EHrvcCompress("Error comparing file versions in THrvcCompress");
         case fcReplace:
             FireStats(OnReplace);
             Target = TargetName();
             break;
-        default:
-            return false;
+        default: return false;
         }
     }
     return !skipFile_;
@@ -440,15 +434,17 @@ void THrvcCompress::Extract()
         filesToProcess_->Clear();
         destFileName_.clear();
     });
-    Guarded([&] {
-        abort_ = false;
-        state_ = hoExtracting;
-        LoadUnlessLoaded();
-        currentVolume_ = 0;
-        headers_.ComputeTotals(stats_);
-        for (int32_t I = 0; I < filesToProcess_->Count(); ++I)
-            ExtractFile(filesToProcess_->Strings(I));
-    }, true);
+    Guarded(
+        [&] {
+            abort_ = false;
+            state_ = hoExtracting;
+            LoadUnlessLoaded();
+            currentVolume_ = 0;
+            headers_.ComputeTotals(stats_);
+            for (int32_t I = 0; I < filesToProcess_->Count(); ++I)
+                ExtractFile(filesToProcess_->Strings(I));
+        },
+        true);
 }
 
 void THrvcCompress::ExtractFile(const std::string& Line)
@@ -504,7 +500,7 @@ void THrvcCompress::InflateCurrentFile(std::unique_ptr<TFileStream>& Archive, TS
         CheckAbort();
         ProcessPendingMessages();
         if (int64_t{stats_.Done} + Count > Record.FileSize)
-            throw SizeMismatch(Record);  // never more than the file had
+            throw SizeMismatch(Record); // never more than the file had
         Pending += Count;
         if (Pending > static_cast<int32_t>(Blocks.size()) - kInflateBlockSize) {
             WriteAll(Target, Blocks.data(), Pending);
@@ -559,12 +555,12 @@ void THrvcCompress::TransferFiles(const std::string& DestDir, const std::string&
         TFileHeader& Header = *headers_.GetFileHeaders(I);
         Header.CopyToStats(stats_);
         const int64_t DataAt = int64_t{offset_} + Header.Record.DataStart;
-        if (DataAt > std::numeric_limits<int32_t>::max() || Source->Seek(static_cast<int32_t>(DataAt), soFromBeginning) < 0)
+        if (DataAt > std::numeric_limits<int32_t>::max() ||
+            Source->Seek(static_cast<int32_t>(DataAt), soFromBeginning) < 0)
             throw CorruptHeaders();
         Header.Record.DataStart = Volumes.Stream->Position();
         Header.Record.FirstVolume = static_cast<uint8_t>(currentVolume_);
-        while (CopyChunk(*Source, Volumes, Header.Record) > 0) {
-        }
+        while (CopyChunk(*Source, Volumes, Header.Record) > 0) {}
         Header.Record.LastByte = Volumes.Stream->Position() - 1;
         Header.Record.LastVolume = static_cast<uint8_t>(currentVolume_);
         Path = IncludeTrailingBackslash(Volumes.Folder) + VolumeName(Volumes.FileName, currentVolume_);
@@ -583,7 +579,7 @@ int32_t THrvcCompress::CopyChunk(TStream& Source, TVolumeWriter& Volumes, const 
     uint8_t Buffer[kCopyBlockSize];
     const int32_t Count = Source.Read(Buffer, static_cast<int32_t>(std::min<int64_t>(Left, kCopyBlockSize)));
     if (Count <= 0)
-        throw CorruptHeaders();  // the archive ends inside a file's data
+        throw CorruptHeaders(); // the archive ends inside a file's data
     ProcessPendingMessages();
     const int32_t Written = Volumes.Stream->Write(Buffer, Count);
     if (Written < Count) {
@@ -609,7 +605,8 @@ void THrvcCompress::NextVolume(TVolumeWriter& Volumes)
         throw EHrvcCompress(
             "There was no event handler for the OnNewDisk event, therefore no new disk could be inserted");
     OnNewDisk(this, currentVolume_, Volumes.Folder);
-    Volumes.Stream = CreateArchiveFile(IncludeTrailingBackslash(Volumes.Folder) + VolumeName(Volumes.FileName, currentVolume_));
+    Volumes.Stream = CreateArchiveFile(IncludeTrailingBackslash(Volumes.Folder) +
+                                       VolumeName(Volumes.FileName, currentVolume_));
 }
 
 // ---- CopyFile ---------------------------------------------------------------

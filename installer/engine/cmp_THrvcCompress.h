@@ -63,10 +63,10 @@ public:
     TNotifyEvent OnAborted;
     TlzhFileStatsEvent OnAfterAdding;
     TlzhFileStatsEvent OnBeforeAdding;
-    TlzhFileStatsEvent OnAfterExtracting;  // no operation fires it
+    TlzhFileStatsEvent OnAfterExtracting; // no operation fires it
     TlzhFileStatsEvent OnBeforeExtracting;
     TNotifyEvent OnFullDisk;
-    TlzhFileStatsEvent OnListing;  // no operation fires it
+    TlzhFileStatsEvent OnListing; // no operation fires it
     TlzhNewDiskEvent OnNewDisk;
     TlzhFileStatsEvent OnReplace;
     TlzhFileStatsEvent OnStatus;

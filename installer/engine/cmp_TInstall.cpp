@@ -1,11 +1,11 @@
 #include "installer/engine/cmp_TInstall.h"
 
-#include "installer/engine/cmp_THrvcCompress.h"
-#include "installer/engine/cmp_TNetInstallLocation.h"
-#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/NetFileList.h"
+#include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
@@ -76,7 +76,7 @@ bool RecordMatches(TRegistry& Registry, const std::string& Key, const TProgramSt
             return false;
         Registry.ReadString("Path");
         const bool match = std::fabs(Registry.ReadFloat("CreationDate") - Stamp.Date) < 1e-7 &&
-                           Registry.ReadInteger("Size") == Stamp.Size;
+            Registry.ReadInteger("Size") == Stamp.Size;
         Registry.CloseKey();
         return match;
     } catch (const Exception&) {
@@ -119,7 +119,9 @@ TInstallSwitches ParseInstallCommandLine(const std::vector<std::string>& Paramet
 {
     TInstallSwitches switches;
     for (const std::string& parameter : Parameters) {
-        const char letter = parameter.size() >= 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(parameter[1]))) : 0;
+        const char letter = parameter.size() >= 2
+            ? static_cast<char>(std::toupper(static_cast<unsigned char>(parameter[1])))
+            : 0;
         if (parameter.size() < 2 || parameter[0] != '-' || std::string("BDFERSC").find(letter) == std::string::npos)
             throw IException(kInvalidParameter, {parameter});
         switches[letter] = parameter.substr(2);
@@ -253,7 +255,8 @@ TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program)
 TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
 {
     if (TheInstall)
-        throw IEInstall("The TInstall component does not currently support the use of 2 TInstall components in the same project");
+        throw IEInstall(
+            "The TInstall component does not currently support the use of 2 TInstall components in the same project");
     if (!dynamic_cast<TCustomForm*>(AOwner))
         throw IEInstall("The TInstall component must be placed on a form");
     TheInstall = this;
@@ -306,12 +309,14 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Object("Information", &TCustomInstall::Information, &TCustomInstall::SetInformation)
             .Object("PresetupFiles", &TCustomInstall::PresetupFiles, &TCustomInstall::SetPresetupFiles)
             .String("GroupName", &TCustomInstall::GroupName, &TCustomInstall::SetGroupName)
-            .Boolean("Reboot", &TCustomInstall::Reboot, &TCustomInstall::SetReboot).Default(false)
-            .Boolean("AutoMaximizeWindow", &TCustomInstall::AutoMaximizeWindow,
-                     &TCustomInstall::SetAutoMaximizeWindow)
+            .Boolean("Reboot", &TCustomInstall::Reboot, &TCustomInstall::SetReboot)
+            .Default(false)
+            .Boolean("AutoMaximizeWindow", &TCustomInstall::AutoMaximizeWindow, &TCustomInstall::SetAutoMaximizeWindow)
             .Default(true)
-            .Boolean("HideMainForm", &TCustomInstall::HideMainForm, &TCustomInstall::SetHideMainForm).Default(false)
-            .Boolean("RunAutomatic", &TCustomInstall::RunAutomatic, &TCustomInstall::SetRunAutomatic).Default(true)
+            .Boolean("HideMainForm", &TCustomInstall::HideMainForm, &TCustomInstall::SetHideMainForm)
+            .Default(false)
+            .Boolean("RunAutomatic", &TCustomInstall::RunAutomatic, &TCustomInstall::SetRunAutomatic)
+            .Default(true)
             .Boolean("UseLoadingProgram", &TCustomInstall::UseLoadingProgram, &TCustomInstall::SetUseLoadingProgram)
             .Default(true)
             .Enum("DistributeType", DistributeTypeType(), &TCustomInstall::DistributeType,
@@ -389,8 +394,8 @@ void TCustomInstall::SetCommandLine(const std::vector<std::string>& Parameters)
 {
     switches_ = ParseInstallCommandLine(Parameters);
     if (HasSwitch('D') && SwitchValue('S').empty())
-        throw IEInstall(
-            "You forgot to pass in the build directory. In Run | Parameters, follow this format: -d \"-sC:\\My Build\"");
+        throw IEInstall("You forgot to pass in the build directory. In Run | Parameters, follow this format: -d "
+                        "\"-sC:\\My Build\"");
     sourceDir_ = HasSwitch('S') ? RemoveBackslash(SwitchValue('S')) : RemoveBackslash(ExtractFileDir(ProgramPath()));
     CurrentRunKey() = FindRunRecord(ProgramPath(), false, "");
     const TInstallType types[] = {itDefault, itCompact, itFull, itCustom};
@@ -534,8 +539,8 @@ void TCustomInstall::ReadArchiveInformation()
 
 void TCustomInstall::BroadcastStartPhases()
 {
-    for (int32_t code : {ncStartPhase1, ncStartPhase2, ncStartPhase3, ncWelcome, ncStartPhase4, ncStartPhase5,
-                         ncBeforeInstall})
+    for (int32_t code :
+         {ncStartPhase1, ncStartPhase2, ncStartPhase3, ncWelcome, ncStartPhase4, ncStartPhase5, ncBeforeInstall})
         Broadcast(this, code, nullptr);
 }
 
@@ -796,4 +801,6 @@ void TCustomInstall::RunFilesAfterInstall()
     }
 }
 
-EAIUserAbort::EAIUserAbort() : EAI(TranslateText("Installation aborted by the user")) {}
+EAIUserAbort::EAIUserAbort() : EAI(TranslateText("Installation aborted by the user"))
+{
+}

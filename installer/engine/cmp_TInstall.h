@@ -17,7 +17,10 @@ class THrvcCompress;
 class TCustomForm;
 class TForm;
 
-class IEInstall : public IException { public: using IException::IException; };
+class IEInstall : public IException {
+public:
+    using IException::IException;
+};
 class TCustomNetInstallLocation;
 
 // How the files reach the user: all in the archive, all from the net

@@ -52,20 +52,22 @@ TInstallContainer::~TInstallContainer()
 
 const TMetaClass& TInstallContainer::StaticClass()
 {
-    static const TMetaClass Class =
-        TClassBuilder<TInstallContainer>("TInstallContainer", &TComponent::StaticClass())
-            .Boolean("Include", &TInstallContainer::Include, &TInstallContainer::SetInclude).Default(true)
-            .Set("InstallTypes", InstallTypeType(), &TInstallContainer::InstallTypes,
-                 [](TInstallContainer& C, TInstallTypes V) { C.SetInstallTypes(V); })
-            .Default(InstallTypeBit(itAlways))
-            .String("DestDir", &TInstallContainer::DestDir,
-                    [](TInstallContainer& C, const std::string& V) { C.SetDestDir(V); })
-            .Component("DestDirType", &TInstallContainer::DestDirType,
-                       [](TInstallContainer& C, TCustomPathSpecifier* V) { C.SetDestDirType(V); })
-            .Integer("Order", &TInstallContainer::Order, &TInstallContainer::SetOrder).Default(-1)
-            .Event("OnBeforeProcess", &TInstallContainer::OnBeforeProcess)
-            .Event("OnAfterProcess", &TInstallContainer::OnAfterProcess)
-            .Build();
+    static const TMetaClass Class = TClassBuilder<TInstallContainer>("TInstallContainer", &TComponent::StaticClass())
+                                        .Boolean("Include", &TInstallContainer::Include, &TInstallContainer::SetInclude)
+                                        .Default(true)
+                                        .Set("InstallTypes", InstallTypeType(), &TInstallContainer::InstallTypes,
+                                             [](TInstallContainer& C, TInstallTypes V) { C.SetInstallTypes(V); })
+                                        .Default(InstallTypeBit(itAlways))
+                                        .String("DestDir", &TInstallContainer::DestDir,
+                                                [](TInstallContainer& C, const std::string& V) { C.SetDestDir(V); })
+                                        .Component(
+                                            "DestDirType", &TInstallContainer::DestDirType,
+                                            [](TInstallContainer& C, TCustomPathSpecifier* V) { C.SetDestDirType(V); })
+                                        .Integer("Order", &TInstallContainer::Order, &TInstallContainer::SetOrder)
+                                        .Default(-1)
+                                        .Event("OnBeforeProcess", &TInstallContainer::OnBeforeProcess)
+                                        .Event("OnAfterProcess", &TInstallContainer::OnAfterProcess)
+                                        .Build();
     return Class;
 }
 
@@ -223,8 +225,7 @@ void TInstallContainer::Loaded()
     const auto key = [](const TInstallContainer* c) {
         return std::pair(c->KindId(), c->Order() == -1 ? INT32_MAX : c->Order());
     };
-    std::stable_sort(children_.begin(), children_.end(),
-                     [&key](auto* a, auto* b) { return key(a) < key(b); });
+    std::stable_sort(children_.begin(), children_.end(), [&key](auto* a, auto* b) { return key(a) < key(b); });
     Renumber();
 }
 
@@ -243,7 +244,9 @@ void TInstallContainer::Broadcast(TInstallContainer* Sender, int32_t Code, TObje
             child->Notify(Sender, Code, Parameter);
 }
 
-void TInstallContainer::Notify(TInstallContainer*, int32_t, TObject*) {}
+void TInstallContainer::Notify(TInstallContainer*, int32_t, TObject*)
+{
+}
 
 void TInstallContainer::PushStatus(const std::string& Message)
 {
@@ -257,14 +260,16 @@ void TInstallContainer::PopStatus()
     Broadcast(this, ncPopStatus, nullptr);
 }
 
-void TInstallContainer::DoInformationEventControl(TInstallContainer*, int32_t, TObject*) {}
+void TInstallContainer::DoInformationEventControl(TInstallContainer*, int32_t, TObject*)
+{
+}
 
 bool TInstallContainer::IsIncluded() const
 {
     if (!include_)
         return false;
     return selectedType_ == itAlways || selectedType_ == itCustom || (installTypes_ & InstallTypeBit(itAlways)) ||
-           (installTypes_ & InstallTypeBit(selectedType_));
+        (installTypes_ & InstallTypeBit(selectedType_));
 }
 
 void TInstallContainer::Run()
@@ -305,17 +310,20 @@ void TInstallContainer::InstallContent()
             child->Run();
 }
 
-void TInstallContainer::WriteUninstallLog(const std::string&) {}
+void TInstallContainer::WriteUninstallLog(const std::string&)
+{
+}
 
-TInstallObject::TInstallObject(TComponent* AOwner) : TInstallContainer(AOwner) {}
+TInstallObject::TInstallObject(TComponent* AOwner) : TInstallContainer(AOwner)
+{
+}
 
 const TMetaClass& TInstallObject::StaticClass()
 {
-    static const TMetaClass Class =
-        TClassBuilder<TInstallObject>("TInstallObject", &TInstallContainer::StaticClass())
-            .Component("Container", &TInstallObject::Container,
-                       [](TInstallObject& O, TInstallContainer* V) { O.SetContainer(V); })
-            .Build();
+    static const TMetaClass Class = TClassBuilder<TInstallObject>("TInstallObject", &TInstallContainer::StaticClass())
+                                        .Component("Container", &TInstallObject::Container,
+                                                   [](TInstallObject& O, TInstallContainer* V) { O.SetContainer(V); })
+                                        .Build();
     return Class;
 }
 

@@ -4,8 +4,8 @@
 // the same seven steps; only the install-content step differs by class.
 #pragma once
 
-#include "installer/engine/cmp_TTranslator.h"
 #include "installer/engine/HrvcFileHeaders.h"
+#include "installer/engine/cmp_TTranslator.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/PropertyTable.h"
 #include "platform/rtl/Lists.h"
@@ -18,13 +18,22 @@
 class TCustomPathSpecifier;
 class TInstallContainer;
 
-class IEInstallContainer : public IException { public: using IException::IException; };
-class IEContainerList : public IException { public: using IException::IException; };
+class IEInstallContainer : public IException {
+public:
+    using IException::IException;
+};
+class IEContainerList : public IException {
+public:
+    using IException::IException;
+};
 
 enum TInstallType : uint8_t { itFull, itDefault, itCompact, itAlways, itCustom };
 // A set of install types: bit n stands for TInstallType n.
 using TInstallTypes = uint8_t;
-constexpr TInstallTypes InstallTypeBit(TInstallType Type) { return static_cast<TInstallTypes>(1u << Type); }
+constexpr TInstallTypes InstallTypeBit(TInstallType Type)
+{
+    return static_cast<TInstallTypes>(1u << Type);
+}
 const TEnumType& InstallTypeType();
 
 // Kind ids of the node classes; 9000 marks a notification receiver.

@@ -1,5 +1,6 @@
 #include "installer/engine/cmp_TInstallFile.h"
 
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
@@ -7,7 +8,6 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "installer/engine/UninstallLog.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Registry.h"
 #include "platform/rtl/FileNames.h"
@@ -99,15 +99,17 @@ void MakeRunnable(const std::string& Path)
 
 std::string BlankDestinationText()
 {
-    return "Cannot compress,copy, or install the following file because it's destination directory is blank. File is :%s";
+    return "Cannot compress,copy, or install the following file because it's destination directory is blank. File is "
+           ":%s";
 }
 
 } // namespace
 
 const TEnumType& InstallFileTypeType()
 {
-    static const TEnumType Type("TInstallFileType", {"iftNormal", "iftJustADLL", "iftApplicationSpecificDLL",
-                                                     "iftVendorSharedDLL", "iftSystemWideDLL"});
+    static const TEnumType Type(
+        "TInstallFileType",
+        {"iftNormal", "iftJustADLL", "iftApplicationSpecificDLL", "iftVendorSharedDLL", "iftSystemWideDLL"});
     return Type;
 }
 
@@ -125,7 +127,9 @@ std::vector<TCustomInstallFile*>& RegistrationRetries()
 
 // TFileRelated
 
-TFileRelated::TFileRelated(TComponent* AOwner) : TInstallObject(AOwner) {}
+TFileRelated::TFileRelated(TComponent* AOwner) : TInstallObject(AOwner)
+{
+}
 
 const TMetaClass& TFileRelated::StaticClass()
 {
@@ -140,7 +144,7 @@ const TMetaClass& TFileRelated::StaticClass()
 void TFileRelated::SetArchiveFile(const std::string& Value)
 {
     const bool named = dynamic_cast<TpsContainerArchiveFile*>(archiveFileType_) ||
-                       dynamic_cast<TpsMainArchiveFile*>(archiveFileType_);
+        dynamic_cast<TpsMainArchiveFile*>(archiveFileType_);
     archiveFile_ = named ? std::string() : Value;
 }
 
@@ -172,7 +176,9 @@ void TFileRelated::Notification(TComponent* AComponent, TOperation Operation)
 
 // TFileContainer
 
-TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner) {}
+TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner)
+{
+}
 
 const TMetaClass& TFileContainer::StaticClass()
 {
@@ -180,7 +186,8 @@ const TMetaClass& TFileContainer::StaticClass()
         TClassBuilder<TFileContainer>("TFileContainer", &TFileRelated::StaticClass())
             .Boolean("AllowChangeDir", &TFileContainer::AllowChangeDir, &TFileContainer::SetAllowChangeDir)
             .Default(true)
-            .Boolean("AllowChoice", &TFileContainer::AllowChoice, &TFileContainer::SetAllowChoice).Default(true)
+            .Boolean("AllowChoice", &TFileContainer::AllowChoice, &TFileContainer::SetAllowChoice)
+            .Default(true)
             .Object("Description", &TFileContainer::Description, &TFileContainer::SetDescription)
             .Event("OnBeforeInstallObjects", &TFileContainer::OnBeforeInstallObjects)
             .Event("OnAfterInstallObjects", &TFileContainer::OnAfterInstallObjects)
@@ -320,7 +327,9 @@ void TFileContainer::HandleSkippedOrKept(TObject* Parameter)
 
 // TInstallFileGroup
 
-TInstallFileGroup::TInstallFileGroup(TComponent* AOwner) : TFileContainer(AOwner) {}
+TInstallFileGroup::TInstallFileGroup(TComponent* AOwner) : TFileContainer(AOwner)
+{
+}
 
 const TMetaClass& TInstallFileGroup::StaticClass()
 {
@@ -357,13 +366,13 @@ const TMetaClass& TCustomInstallFile::StaticClass()
             .Enum("OverwriteMode", OverwriteTypeType(), &TCustomInstallFile::OverwriteMode,
                   &TCustomInstallFile::SetOverwriteMode)
             .Default(owAlways)
-            .Boolean("ActiveX", &TCustomInstallFile::ActiveX, &TCustomInstallFile::SetActiveX).Default(false)
+            .Boolean("ActiveX", &TCustomInstallFile::ActiveX, &TCustomInstallFile::SetActiveX)
+            .Default(false)
             .Boolean("RegisterAsHelp", &TCustomInstallFile::RegisterAsHelp, &TCustomInstallFile::SetRegisterAsHelp)
             .Default(false)
             .Boolean("RunAfterInstall", &TCustomInstallFile::RunAfterInstall, &TCustomInstallFile::SetRunAfterInstall)
             .Default(false)
-            .Boolean("UpdateDLLCounter", &TCustomInstallFile::UpdateDLLCounter,
-                     &TCustomInstallFile::SetUpdateDLLCounter)
+            .Boolean("UpdateDLLCounter", &TCustomInstallFile::UpdateDLLCounter, &TCustomInstallFile::SetUpdateDLLCounter)
             .Default(false)
             .Integer("UniqueID", &TCustomInstallFile::UniqueID, &TCustomInstallFile::SetUniqueID)
             .Event("OnBeforeInstall", &TCustomInstallFile::OnBeforeInstall)
@@ -717,6 +726,7 @@ void TCustomInstallFile::WriteUninstallLog(const std::string& Key)
 
 const TMetaClass& TInstallFile::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TInstallFile>("TInstallFile", &TCustomInstallFile::StaticClass()).Build();
+    static const TMetaClass Class =
+        TClassBuilder<TInstallFile>("TInstallFile", &TCustomInstallFile::StaticClass()).Build();
     return Class;
 }

@@ -15,19 +15,41 @@
 class THrvcCompress;
 class TCustomInstallFile;
 
-class IECustomInstallFile : public IException { public: using IException::IException; };
-class IECustomInstallFileList : public IException { public: using IException::IException; };
-class IEFileContainer : public IException { public: using IException::IException; };
-class IEfcDuplicateFile : public IEFileContainer { public: using IEFileContainer::IEFileContainer; };
-class IEFileRelated : public IException { public: using IException::IException; };
+class IECustomInstallFile : public IException {
+public:
+    using IException::IException;
+};
+class IECustomInstallFileList : public IException {
+public:
+    using IException::IException;
+};
+class IEFileContainer : public IException {
+public:
+    using IException::IException;
+};
+class IEfcDuplicateFile : public IEFileContainer {
+public:
+    using IEFileContainer::IEFileContainer;
+};
+class IEFileRelated : public IException {
+public:
+    using IException::IException;
+};
 
-enum TInstallFileType : uint8_t { iftNormal, iftJustADLL, iftApplicationSpecificDLL, iftVendorSharedDLL, iftSystemWideDLL };
+enum TInstallFileType : uint8_t {
+    iftNormal,
+    iftJustADLL,
+    iftApplicationSpecificDLL,
+    iftVendorSharedDLL,
+    iftSystemWideDLL
+};
 const TEnumType& InstallFileTypeType();
 
 using TInstallFileNotifyEvent = std::function<void(TCustomInstallFile* InstallFile)>;
 using TInstallFileStatusEvent =
     std::function<void(TCustomInstallFile* InstallFile, int32_t FilePercentDone, int32_t TotalPercentDone)>;
-using TInstallFileNewDiskEvent = std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
+using TInstallFileNewDiskEvent =
+    std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
 using TAfterInstallObjectsEvent = std::function<void(TInstallContainer* Container, bool WasAborted)>;
 
 // A node backed by an archive.

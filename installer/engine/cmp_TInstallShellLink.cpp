@@ -1,11 +1,11 @@
 #include "installer/engine/cmp_TInstallShellLink.h"
 
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TProgramManager.h"
 #include "installer/engine/cmp_TUninstallEXE.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Strings.h"
-#include "installer/engine/UninstallLog.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
@@ -150,8 +150,9 @@ void TpsObjectLink::CheckUsable(TComponent* Object)
 {
     auto* link = dynamic_cast<TCustomInstallShellLink*>(Object);
     if (!link)
-        throw CreateFmt<IEPathSpecifier>("%s must be a %s to use the %s path specifier",
-                                         {Object ? Object->Name() : std::string(), "TCustomInstallShellLink", KindName()});
+        throw CreateFmt<IEPathSpecifier>(
+            "%s must be a %s to use the %s path specifier",
+            {Object ? Object->Name() : std::string(), "TCustomInstallShellLink", KindName()});
     if (!link->ObjectLink())
         throw CreateFmt<IEPathSpecifier>("Cannot use ddObjectLink for %s unless you assign a value to ObjectLink",
                                          {link->Name()});
@@ -174,7 +175,9 @@ void TpsObjectLink::GetPath(TComponent* Object, std::string& Path)
 
 // Link groups
 
-TCustomShellLinkGroup::TCustomShellLinkGroup(TComponent* AOwner) : TInstallObject(AOwner) {}
+TCustomShellLinkGroup::TCustomShellLinkGroup(TComponent* AOwner) : TInstallObject(AOwner)
+{
+}
 
 const TMetaClass& TCustomShellLinkGroup::StaticClass()
 {
@@ -285,9 +288,11 @@ const TMetaClass& TCustomInstallShellLink::StaticClass()
     using L = TCustomInstallShellLink;
     static const TMetaClass Class =
         TClassBuilder<L>("TCustomInstallShellLink", &TInstallObject::StaticClass())
-            .Integer("HotKey", &L::HotKey, &L::SetHotKey).Default(0)
+            .Integer("HotKey", &L::HotKey, &L::SetHotKey)
+            .Default(0)
             .String("LinkName", &L::LinkName, [](L& Link, const std::string& V) { Link.SetLinkName(V); })
-            .Enum("Method", MethodTypeType(), &L::Method, &L::SetMethod).Default(mtAutoDetect)
+            .Enum("Method", MethodTypeType(), &L::Method, &L::SetMethod)
+            .Default(mtAutoDetect)
             .Component("ObjectLink", &L::ObjectLink, [](L& Link, TInstallContainer* V) { Link.SetObjectLink(V); })
             .String("ObjectLocation", &L::ObjectLocation,
                     [](L& Link, const std::string& V) { Link.SetObjectLocation(V); })
@@ -508,8 +513,8 @@ void TCustomInstallShellLink::CreateProgmanItem()
     std::string arguments;
     ExpandMetaVariables(parameters_, this, arguments);
     const std::string target = GetTargetPath();
-    manager.AddItem("\"" + target + "\" " + arguments, item, "",
-                    "\"" + RemoveBackslash(ExtractFilePath(target)) + "\"", 0, "");
+    manager.AddItem("\"" + target + "\" " + arguments, item, "", "\"" + RemoveBackslash(ExtractFilePath(target)) + "\"",
+                    0, "");
 }
 
 void TCustomInstallShellLink::WriteUninstallLog(const std::string& Key)

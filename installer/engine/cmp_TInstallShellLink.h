@@ -11,9 +11,18 @@
 #include <cstdint>
 #include <string>
 
-class IEInstallShellLink : public IException { public: using IException::IException; };
-class IEShellLinkGroup : public IException { public: using IException::IException; };
-class IEInstallShellLinkList : public IException { public: using IException::IException; };
+class IEInstallShellLink : public IException {
+public:
+    using IException::IException;
+};
+class IEShellLinkGroup : public IException {
+public:
+    using IException::IException;
+};
+class IEInstallShellLinkList : public IException {
+public:
+    using IException::IException;
+};
 
 constexpr int32_t kShellLinkGroupKind = 7000;
 constexpr int32_t kShellLinkKind = 8000;

@@ -4,8 +4,8 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/kernel/LastError.h"
 
 #include <algorithm>
@@ -24,31 +24,56 @@ const std::map<uint32_t, const char*>& ErrorNames()
 {
     static const std::map<uint32_t, const char*> names{
         {6, "ERROR_INVALID_HANDLE"},
-        {12001, "ERROR_INTERNET_OUT_OF_HANDLES"}, {12002, "ERROR_INTERNET_TIMEOUT"},
-        {12003, "ERROR_INTERNET_EXTENDED_ERROR"}, {12004, "ERROR_INTERNET_INTERNAL_ERROR"},
-        {12005, "ERROR_INTERNET_INVALID_URL"}, {12006, "ERROR_INTERNET_UNRECOGNIZED_SCHEME"},
-        {12007, "ERROR_INTERNET_NAME_NOT_RESOLVED"}, {12008, "ERROR_INTERNET_PROTOCOL_NOT_FOUND"},
-        {12009, "ERROR_INTERNET_INVALID_OPTION"}, {12010, "ERROR_INTERNET_BAD_OPTION_LENGTH"},
-        {12011, "ERROR_INTERNET_OPTION_NOT_SETTABLE"}, {12012, "ERROR_INTERNET_SHUTDOWN"},
-        {12013, "ERROR_INTERNET_INCORRECT_USER_NAME"}, {12014, "ERROR_INTERNET_INCORRECT_PASSWORD"},
-        {12015, "ERROR_INTERNET_LOGIN_FAILURE"}, {12016, "ERROR_INTERNET_INVALID_OPERATION"},
-        {12017, "ERROR_INTERNET_OPERATION_CANCELLED"}, {12018, "ERROR_INTERNET_INCORRECT_HANDLE_TYPE"},
-        {12019, "ERROR_INTERNET_INCORRECT_HANDLE_STATE"}, {12020, "ERROR_INTERNET_NOT_PROXY_REQUEST"},
-        {12021, "ERROR_INTERNET_REGISTRY_VALUE_NOT_FOUND"}, {12022, "ERROR_INTERNET_BAD_REGISTRY_PARAMETER"},
-        {12023, "ERROR_INTERNET_NO_DIRECT_ACCESS"}, {12024, "ERROR_INTERNET_NO_CONTEXT"},
-        {12025, "ERROR_INTERNET_NO_CALLBACK"}, {12026, "ERROR_INTERNET_REQUEST_PENDING"},
-        {12027, "ERROR_INTERNET_INCORRECT_FORMAT"}, {12028, "ERROR_INTERNET_ITEM_NOT_FOUND"},
-        {12029, "ERROR_INTERNET_CANNOT_CONNECT"}, {12030, "ERROR_INTERNET_CONNECTION_ABORTED"},
-        {12031, "ERROR_INTERNET_CONNECTION_RESET"}, {12032, "ERROR_INTERNET_FORCE_RETRY"},
-        {12036, "ERROR_INTERNET_HANDLE_EXISTS"}, {12041, "ERROR_INTERNET_MIXED_SECURITY"},
-        {12110, "ERROR_FTP_TRANSFER_IN_PROGRESS"}, {12111, "ERROR_FTP_DROPPED"},
-        {12130, "ERROR_GOPHER_PROTOCOL_ERROR"}, {12131, "ERROR_GOPHER_NOT_FILE"},
-        {12132, "ERROR_GOPHER_DATA_ERROR"}, {12133, "ERROR_GOPHER_END_OF_DATA"},
-        {12134, "ERROR_GOPHER_INVALID_LOCATOR"}, {12135, "ERROR_GOPHER_INCORRECT_LOCATOR_TYPE"},
-        {12136, "ERROR_GOPHER_NOT_GOPHER_PLUS"}, {12137, "ERROR_GOPHER_ATTRIBUTE_NOT_FOUND"},
-        {12138, "ERROR_GOPHER_UNKNOWN_LOCATOR"}, {12150, "ERROR_HTTP_HEADER_NOT_FOUND"},
-        {12151, "ERROR_HTTP_DOWNLEVEL_SERVER"}, {12152, "ERROR_HTTP_INVALID_SERVER_RESPONSE"},
-        {12153, "ERROR_HTTP_INVALID_HEADER"}, {12154, "ERROR_HTTP_INVALID_QUERY_REQUEST"},
+        {12001, "ERROR_INTERNET_OUT_OF_HANDLES"},
+        {12002, "ERROR_INTERNET_TIMEOUT"},
+        {12003, "ERROR_INTERNET_EXTENDED_ERROR"},
+        {12004, "ERROR_INTERNET_INTERNAL_ERROR"},
+        {12005, "ERROR_INTERNET_INVALID_URL"},
+        {12006, "ERROR_INTERNET_UNRECOGNIZED_SCHEME"},
+        {12007, "ERROR_INTERNET_NAME_NOT_RESOLVED"},
+        {12008, "ERROR_INTERNET_PROTOCOL_NOT_FOUND"},
+        {12009, "ERROR_INTERNET_INVALID_OPTION"},
+        {12010, "ERROR_INTERNET_BAD_OPTION_LENGTH"},
+        {12011, "ERROR_INTERNET_OPTION_NOT_SETTABLE"},
+        {12012, "ERROR_INTERNET_SHUTDOWN"},
+        {12013, "ERROR_INTERNET_INCORRECT_USER_NAME"},
+        {12014, "ERROR_INTERNET_INCORRECT_PASSWORD"},
+        {12015, "ERROR_INTERNET_LOGIN_FAILURE"},
+        {12016, "ERROR_INTERNET_INVALID_OPERATION"},
+        {12017, "ERROR_INTERNET_OPERATION_CANCELLED"},
+        {12018, "ERROR_INTERNET_INCORRECT_HANDLE_TYPE"},
+        {12019, "ERROR_INTERNET_INCORRECT_HANDLE_STATE"},
+        {12020, "ERROR_INTERNET_NOT_PROXY_REQUEST"},
+        {12021, "ERROR_INTERNET_REGISTRY_VALUE_NOT_FOUND"},
+        {12022, "ERROR_INTERNET_BAD_REGISTRY_PARAMETER"},
+        {12023, "ERROR_INTERNET_NO_DIRECT_ACCESS"},
+        {12024, "ERROR_INTERNET_NO_CONTEXT"},
+        {12025, "ERROR_INTERNET_NO_CALLBACK"},
+        {12026, "ERROR_INTERNET_REQUEST_PENDING"},
+        {12027, "ERROR_INTERNET_INCORRECT_FORMAT"},
+        {12028, "ERROR_INTERNET_ITEM_NOT_FOUND"},
+        {12029, "ERROR_INTERNET_CANNOT_CONNECT"},
+        {12030, "ERROR_INTERNET_CONNECTION_ABORTED"},
+        {12031, "ERROR_INTERNET_CONNECTION_RESET"},
+        {12032, "ERROR_INTERNET_FORCE_RETRY"},
+        {12036, "ERROR_INTERNET_HANDLE_EXISTS"},
+        {12041, "ERROR_INTERNET_MIXED_SECURITY"},
+        {12110, "ERROR_FTP_TRANSFER_IN_PROGRESS"},
+        {12111, "ERROR_FTP_DROPPED"},
+        {12130, "ERROR_GOPHER_PROTOCOL_ERROR"},
+        {12131, "ERROR_GOPHER_NOT_FILE"},
+        {12132, "ERROR_GOPHER_DATA_ERROR"},
+        {12133, "ERROR_GOPHER_END_OF_DATA"},
+        {12134, "ERROR_GOPHER_INVALID_LOCATOR"},
+        {12135, "ERROR_GOPHER_INCORRECT_LOCATOR_TYPE"},
+        {12136, "ERROR_GOPHER_NOT_GOPHER_PLUS"},
+        {12137, "ERROR_GOPHER_ATTRIBUTE_NOT_FOUND"},
+        {12138, "ERROR_GOPHER_UNKNOWN_LOCATOR"},
+        {12150, "ERROR_HTTP_HEADER_NOT_FOUND"},
+        {12151, "ERROR_HTTP_DOWNLEVEL_SERVER"},
+        {12152, "ERROR_HTTP_INVALID_SERVER_RESPONSE"},
+        {12153, "ERROR_HTTP_INVALID_HEADER"},
+        {12154, "ERROR_HTTP_INVALID_QUERY_REQUEST"},
         {12155, "ERROR_HTTP_HEADER_ALREADY_EXISTS"},
     };
     return names;
@@ -177,15 +202,16 @@ bool TCustomLoginInformation::Valid() const
 const TMetaClass& TLoginInformation::StaticClass()
 {
     using L = TLoginInformation;
-    static const TMetaClass Class =
-        TClassBuilder<L>("TLoginInformation", nullptr)
-            .Boolean("Anonymous", &L::Anonymous, &L::SetAnonymous).Default(true)
-            .String("Directory", &L::Directory, &L::SetDirectory)
-            .String("Hostname", &L::Hostname, &L::SetHostname)
-            .String("Password", &L::Password, &L::SetPassword)
-            .Enum("Protocol", InternetProtocolType(), &L::Protocol, &L::SetProtocol).Default(ipHTTP)
-            .String("Username", &L::Username, &L::SetUsername)
-            .Build();
+    static const TMetaClass Class = TClassBuilder<L>("TLoginInformation", nullptr)
+                                        .Boolean("Anonymous", &L::Anonymous, &L::SetAnonymous)
+                                        .Default(true)
+                                        .String("Directory", &L::Directory, &L::SetDirectory)
+                                        .String("Hostname", &L::Hostname, &L::SetHostname)
+                                        .String("Password", &L::Password, &L::SetPassword)
+                                        .Enum("Protocol", InternetProtocolType(), &L::Protocol, &L::SetProtocol)
+                                        .Default(ipHTTP)
+                                        .String("Username", &L::Username, &L::SetUsername)
+                                        .Build();
     return Class;
 }
 
@@ -205,15 +231,14 @@ TCustomNetInstallLocation::~TCustomNetInstallLocation()
 const TMetaClass& TCustomNetInstallLocation::StaticClass()
 {
     using N = TCustomNetInstallLocation;
-    static const TMetaClass Class =
-        TClassBuilder<N>("TCustomNetInstallLocation", &TComponent::StaticClass())
-            .Object("LoginInformation", &N::LoginInformation, &N::SetLoginInformation)
-            .Event("OnAfterDownload", &N::OnAfterDownload)
-            .Event("OnAfterLogin", &N::OnAfterLogin)
-            .Event("OnBeforeLogin", &N::OnBeforeLogin)
-            .Event("OnBeforeDownload", &N::OnBeforeDownload)
-            .Event("OnDataReceived", &N::OnDataReceived)
-            .Build();
+    static const TMetaClass Class = TClassBuilder<N>("TCustomNetInstallLocation", &TComponent::StaticClass())
+                                        .Object("LoginInformation", &N::LoginInformation, &N::SetLoginInformation)
+                                        .Event("OnAfterDownload", &N::OnAfterDownload)
+                                        .Event("OnAfterLogin", &N::OnAfterLogin)
+                                        .Event("OnBeforeLogin", &N::OnBeforeLogin)
+                                        .Event("OnBeforeDownload", &N::OnBeforeDownload)
+                                        .Event("OnDataReceived", &N::OnDataReceived)
+                                        .Build();
     return Class;
 }
 
@@ -263,8 +288,8 @@ HINTERNET TCustomNetInstallLocation::OpenRemote()
     }
     const std::string object = ObjectName(login_->Directory(), remoteFile_);
     const char* accept[] = {nullptr};
-    const HINTERNET request =
-        HttpOpenRequestA(connection_, "GET", object.c_str(), nullptr, nullptr, accept, kRequestFlags, 0);
+    const HINTERNET request = HttpOpenRequestA(connection_, "GET", object.c_str(), nullptr, nullptr, accept,
+                                               kRequestFlags, 0);
     if (!request)
         throw NetError<ENIL_HTTPOpenFile>("Cannot open file %s on server", {remoteFile_});
     const std::string headers = "Accept: */*\r\n\r\n";
@@ -280,8 +305,8 @@ void TCustomNetInstallLocation::CheckHttpStatus(HINTERNET Request)
     char text[33] = {};
     DWORD length = sizeof text;
     const int32_t status = HttpQueryInfoA(Request, HTTP_QUERY_STATUS_CODE, text, &length, nullptr)
-                               ? StrToIntDef(text, 0)
-                               : 0;
+        ? StrToIntDef(text, 0)
+        : 0;
     if (status == 404 || status == 410)
         throw NetError<ENIL_FileNotFound>("Could not find the file %s on the server", {remoteFile_});
     if (status < 200 || status > 299)

@@ -17,21 +17,66 @@
 #include <memory>
 #include <string>
 
-class ENIL : public Exception { public: using Exception::Exception; };
-class ENIL_OpenSession : public ENIL { public: using ENIL::ENIL; };
-class ENIL_OpenService : public ENIL { public: using ENIL::ENIL; };
-class ENIL_FailDataQuery : public ENIL { public: using ENIL::ENIL; };
-class ENIL_ReadFile : public ENIL { public: using ENIL::ENIL; };
-class ENIL_FileNotFound : public ENIL { public: using ENIL::ENIL; };
-class ENIL_FTP : public ENIL { public: using ENIL::ENIL; };
-class ENIL_FTPSetDir : public ENIL_FTP { public: using ENIL_FTP::ENIL_FTP; };
-class ENIL_FTPOpenFile : public ENIL_FTP { public: using ENIL_FTP::ENIL_FTP; };
-class ENIL_FTPCloseFile : public ENIL_FTP { public: using ENIL_FTP::ENIL_FTP; };
-class ENIL_HTTP : public ENIL { public: using ENIL::ENIL; };
-class ENIL_HTTPOpenFile : public ENIL_HTTP { public: using ENIL_HTTP::ENIL_HTTP; };
-class ENIL_HTTPSendRequest : public ENIL_HTTP { public: using ENIL_HTTP::ENIL_HTTP; };
-class IENetList : public ENIL { public: using ENIL::ENIL; };
-class ENIL_WriteDestFile : public Exception { public: using Exception::Exception; };
+class ENIL : public Exception {
+public:
+    using Exception::Exception;
+};
+class ENIL_OpenSession : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_OpenService : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_FailDataQuery : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_ReadFile : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_FileNotFound : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_FTP : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_FTPSetDir : public ENIL_FTP {
+public:
+    using ENIL_FTP::ENIL_FTP;
+};
+class ENIL_FTPOpenFile : public ENIL_FTP {
+public:
+    using ENIL_FTP::ENIL_FTP;
+};
+class ENIL_FTPCloseFile : public ENIL_FTP {
+public:
+    using ENIL_FTP::ENIL_FTP;
+};
+class ENIL_HTTP : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_HTTPOpenFile : public ENIL_HTTP {
+public:
+    using ENIL_HTTP::ENIL_HTTP;
+};
+class ENIL_HTTPSendRequest : public ENIL_HTTP {
+public:
+    using ENIL_HTTP::ENIL_HTTP;
+};
+class IENetList : public ENIL {
+public:
+    using ENIL::ENIL;
+};
+class ENIL_WriteDestFile : public Exception {
+public:
+    using Exception::Exception;
+};
 
 enum TInternetProtocol : uint8_t { ipFTP, ipHTTP };
 const TEnumType& InternetProtocolType();

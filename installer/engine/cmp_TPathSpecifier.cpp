@@ -21,7 +21,9 @@ const TMetaClass& TCustomPathSpecifier::StaticClass()
     return Class;
 }
 
-void TCustomPathSpecifier::CheckUsable(TComponent*) {}
+void TCustomPathSpecifier::CheckUsable(TComponent*)
+{
+}
 
 std::string TCustomPathSpecifier::GetDescription() const
 {
@@ -109,8 +111,9 @@ TInstallObject* InstallObjectOf(TComponent* Object, const std::string& KindName)
 {
     auto* object = dynamic_cast<TInstallObject*>(Object);
     if (!object)
-        throw CreateFmt<IEPathSpecifier>("%s must be a %s to use the %s path specifier",
-                                         {Object ? Object->Name() : std::string(), std::string("TInstallObject"), KindName});
+        throw CreateFmt<IEPathSpecifier>(
+            "%s must be a %s to use the %s path specifier",
+            {Object ? Object->Name() : std::string(), std::string("TInstallObject"), KindName});
     return object;
 }
 
@@ -285,7 +288,8 @@ void TpsMainArchiveFile::GetPath(TComponent* Object, std::string& Path)
         return;
     }
     if (install->SwitchValue('E').empty())
-        throw IEInstall("You forgot to pass in the name of the self-extracting executable. Usage example: \"-eSetup.exe\"");
+        throw IEInstall(
+            "You forgot to pass in the name of the self-extracting executable. Usage example: \"-eSetup.exe\"");
     Path = folder + install->SwitchValue('E');
 }
 
@@ -358,7 +362,8 @@ std::string ObjectDestination(TComponent* Object)
 {
     auto* container = dynamic_cast<TInstallContainer*>(Object);
     if (!container)
-        throw EAICannotExpandContainerDirMV(TranslateText("Cannot expand the %a meta variable because the component is Nil"));
+        throw EAICannotExpandContainerDirMV(
+            TranslateText("Cannot expand the %a meta variable because the component is Nil"));
     return container->DestinationDirectory();
 }
 
@@ -366,7 +371,8 @@ std::string ContainerDestination(TComponent* Object)
 {
     auto* object = dynamic_cast<TInstallObject*>(Object);
     if (!Object)
-        throw EAICannotExpandContainerDirMV(TranslateText("Cannot expand the %c meta variable because the component is Nil"));
+        throw EAICannotExpandContainerDirMV(
+            TranslateText("Cannot expand the %c meta variable because the component is Nil"));
     if (!object || !object->Container())
         throw EAICannotExpandContainerDirMV(
             TranslateText("Cannot expand the %c meta variable because the Container property is Nil"));

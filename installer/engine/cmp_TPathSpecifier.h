@@ -14,8 +14,14 @@
 #include <functional>
 #include <string>
 
-class IEPathSpecifier : public IException { public: using IException::IException; };
-class IEPathSpecifierList : public IException { public: using IException::IException; };
+class IEPathSpecifier : public IException {
+public:
+    using IException::IException;
+};
+class IEPathSpecifierList : public IException {
+public:
+    using IException::IException;
+};
 
 using TGetPathEvent = std::function<void(TComponent* Object, std::string& Path)>;
 
@@ -103,13 +109,21 @@ public:
 // Files folder + "\Common Files\Database Engine".
 std::string DatabaseEngineDir();
 
-inline constexpr TFolderKind kBDEDLLKind{"TpsBDEDLL", "psBDEDLL", "Path of the database engine's DLL directory", &DatabaseEngineDir};
-inline constexpr TFolderKind kCommonFilesKind{"TpsCommonFiles", "psCommonFiles", "Path of the common files directory under the program files directory", &GetCommonFilesDir};
-inline constexpr TFolderKind kDesktopMenuKind{"TpsDesktopMenu", "psDesktopMenu", "Path of the Desktop", &GetDesktopFolder};
-inline constexpr TFolderKind kProgramFilesKind{"TpsProgramFiles", "psProgramFiles", "Path of the program files directory", &GetProgramFilesDir};
-inline constexpr TFolderKind kProgramMenuKind{"TpsProgramMenu", "psProgramMenu", "Path of the Programs folder under the Start Menu", &GetProgramsFolder};
+inline constexpr TFolderKind kBDEDLLKind{"TpsBDEDLL", "psBDEDLL", "Path of the database engine's DLL directory",
+                                         &DatabaseEngineDir};
+inline constexpr TFolderKind kCommonFilesKind{"TpsCommonFiles", "psCommonFiles",
+                                              "Path of the common files directory under the program files directory",
+                                              &GetCommonFilesDir};
+inline constexpr TFolderKind kDesktopMenuKind{"TpsDesktopMenu", "psDesktopMenu", "Path of the Desktop",
+                                              &GetDesktopFolder};
+inline constexpr TFolderKind kProgramFilesKind{"TpsProgramFiles", "psProgramFiles",
+                                               "Path of the program files directory", &GetProgramFilesDir};
+inline constexpr TFolderKind kProgramMenuKind{"TpsProgramMenu", "psProgramMenu",
+                                              "Path of the Programs folder under the Start Menu", &GetProgramsFolder};
 inline constexpr TFolderKind kStartMenuKind{"TpsStartMenu", "psStartMenu", "Path of Start Menu", &GetStartMenuFolder};
-inline constexpr TFolderKind kStartupMenuKind{"TpsStartupMenu", "psStartupMenu", "Path of the Startup folder in the Programs folder under the Start Menu", &GetStartupFolder};
+inline constexpr TFolderKind kStartupMenuKind{"TpsStartupMenu", "psStartupMenu",
+                                              "Path of the Startup folder in the Programs folder under the Start Menu",
+                                              &GetStartupFolder};
 inline constexpr TFolderKind kSystemKind{"TpsSystem", "psSystem", "Path of system directory", &GetSystemDir};
 inline constexpr TFolderKind kWindowKind{"TpsWindow", "psWindow", "Path of the Windows directory", &GetWindowsDir};
 
@@ -175,8 +189,14 @@ public:
     void GetPath(TComponent* Object, std::string& Path) override;
 };
 
-class EAICannotExpandContainerDirMV : public EAI { public: using EAI::EAI; };
-class EAICannotExpandInstallDirMV : public EAI { public: using EAI::EAI; };
+class EAICannotExpandContainerDirMV : public EAI {
+public:
+    using EAI::EAI;
+};
+class EAICannotExpandInstallDirMV : public EAI {
+public:
+    using EAI::EAI;
+};
 
 // Makes, with Owner, one specifier of each of the fourteen standard kinds
 // named by its kind name; with OnlyMissing only the kinds the global list

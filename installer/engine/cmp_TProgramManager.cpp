@@ -72,8 +72,7 @@ std::vector<std::string> DescriptionFields(const std::string& Line)
     return fields;
 }
 
-TProgramManager::TProgramManager(TComponent* AOwner)
-    : TComponent(AOwner), conversation_(new TDdeClientConv(this))
+TProgramManager::TProgramManager(TComponent* AOwner) : TComponent(AOwner), conversation_(new TDdeClientConv(this))
 {
 }
 
@@ -123,8 +122,8 @@ void TProgramManager::CreateGroup(const std::string& Name)
     const std::string command = "[CreateGroup(" + MacroArgument(Name) + ")]";
     if (!Execute(command))
         throw EAIPMCannotCreateGroup(
-            TranslateText("The TProgramManager object was unable to create the following program group: ") + Name,
-            Name, "", command);
+            TranslateText("The TProgramManager object was unable to create the following program group: ") + Name, Name,
+            "", command);
     LoadGroup(Name);
 }
 
@@ -195,8 +194,8 @@ void TProgramManager::AddItem(const std::string& CommandLine, const std::string&
         return;
     ShowGroup();
     const std::string command = "[AddItem(" + MacroArgument(CommandLine) + "," + MacroArgument(Name) + "," +
-                                MacroArgument(IconPath) + "," + std::to_string(IconIndex) + ",,," +
-                                MacroArgument(DefaultDir) + "," + HotKey + ")]";
+        MacroArgument(IconPath) + "," + std::to_string(IconIndex) + ",,," + MacroArgument(DefaultDir) + "," + HotKey +
+        ")]";
     if (!Execute(command))
         throw EAIPMCannotAddItem(
             TranslateText("The TProgramManager object was unable to add the following program item: ") + Name +

@@ -29,11 +29,26 @@ public:
 private:
     std::string group_, item_, command_;
 };
-class EAIPMCannotOpen : public EAIPMError { public: using EAIPMError::EAIPMError; };
-class EAIPMCannotOpenGroup : public EAIPMError { public: using EAIPMError::EAIPMError; };
-class EAIPMCannotCreateGroup : public EAIPMError { public: using EAIPMError::EAIPMError; };
-class EAIPMCannotAddItem : public EAIPMError { public: using EAIPMError::EAIPMError; };
-class EAIPMCannotReplaceItem : public EAIPMError { public: using EAIPMError::EAIPMError; };
+class EAIPMCannotOpen : public EAIPMError {
+public:
+    using EAIPMError::EAIPMError;
+};
+class EAIPMCannotOpenGroup : public EAIPMError {
+public:
+    using EAIPMError::EAIPMError;
+};
+class EAIPMCannotCreateGroup : public EAIPMError {
+public:
+    using EAIPMError::EAIPMError;
+};
+class EAIPMCannotAddItem : public EAIPMError {
+public:
+    using EAIPMError::EAIPMError;
+};
+class EAIPMCannotReplaceItem : public EAIPMError {
+public:
+    using EAIPMError::EAIPMError;
+};
 
 // Text as one argument of a Program Manager macro: empty stays empty, any
 // other text is quoted with its quotes doubled.

@@ -6,16 +6,18 @@
 const TMetaClass& TTranslateLabel::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTranslateLabel>("TTranslateLabel", &TLabel::StaticClass())
-        .Integer("GLID", &TTranslateLabel::GLID, &TTranslateLabel::SetGLID).Default(0)
-        .Build();
+                                        .Integer("GLID", &TTranslateLabel::GLID, &TTranslateLabel::SetGLID)
+                                        .Default(0)
+                                        .Build();
     return Class;
 }
 
 const TMetaClass& TTranslateBitBtn::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTranslateBitBtn>("TTranslateBitBtn", &TBitBtn::StaticClass())
-        .Integer("GLID", &TTranslateBitBtn::GLID, &TTranslateBitBtn::SetGLID).Default(0)
-        .Build();
+                                        .Integer("GLID", &TTranslateBitBtn::GLID, &TTranslateBitBtn::SetGLID)
+                                        .Default(0)
+                                        .Build();
     return Class;
 }
 
@@ -32,4 +34,4 @@ namespace {
 
 const bool Registered = (RegisterClasses({&TTranslateLabel::StaticClass(), &TTranslateBitBtn::StaticClass()}), true);
 
-}  // namespace
+} // namespace

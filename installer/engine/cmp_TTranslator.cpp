@@ -5,15 +5,15 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Form.h"
-#include "platform/classes/WinControl.h"
 #include "platform/classes/PropertyAccess.h"
+#include "platform/classes/WinControl.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <algorithm>
-#include <exception>
 #include <array>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -143,7 +143,7 @@ Entry* EntryAt(const std::vector<std::unique_ptr<Entry>>& Entries, int32_t Index
     return Entries[static_cast<std::size_t>(Index)].get();
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& HrvcLanguageType()
 {
@@ -178,11 +178,12 @@ TLanguage::TLanguage(TTranslator* Translator, THrvcLanguage Ident, std::string T
 const TMetaClass& TLanguage::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TLanguage>("TLanguage", nullptr)
-        .Object("Font", &TLanguage::Font)
-        .Boolean("FontOverride", &TLanguage::FontOverride, &TLanguage::SetFontOverride).Default(false)
-        .Enum("LanguageIdent", HrvcLanguageType(), &TLanguage::LanguageIdent, nullptr)
-        .Object("Strings", &TLanguage::Strings)
-        .Build();
+                                        .Object("Font", &TLanguage::Font)
+                                        .Boolean("FontOverride", &TLanguage::FontOverride, &TLanguage::SetFontOverride)
+                                        .Default(false)
+                                        .Enum("LanguageIdent", HrvcLanguageType(), &TLanguage::LanguageIdent, nullptr)
+                                        .Object("Strings", &TLanguage::Strings)
+                                        .Build();
     return Class;
 }
 
@@ -204,8 +205,14 @@ void TLanguage::Rebuild()
     entries_ = ParseLanguageTable(*strings_, this);
 }
 
-TLanguageString* TLanguage::LanguageStrings(int32_t Index) const { return EntryAt(entries_.Strings, Index); }
-TLanguageMemo* TLanguage::Memos(int32_t Index) const { return EntryAt(entries_.Memos, Index); }
+TLanguageString* TLanguage::LanguageStrings(int32_t Index) const
+{
+    return EntryAt(entries_.Strings, Index);
+}
+TLanguageMemo* TLanguage::Memos(int32_t Index) const
+{
+    return EntryAt(entries_.Memos, Index);
+}
 
 TLanguageString* TLanguage::StringByGLID(int32_t GLID) const
 {
@@ -248,11 +255,11 @@ const TMetaClass& TTranslator::StaticClass()
         TClassBuilder<TTranslator> builder("TTranslator", &TComponent::StaticClass());
         for (int32_t i = 0; i < LanguageCount; ++i)
             builder.Object(
-                kLanguages[static_cast<std::size_t>(i)].Property,
-                [i](const TTranslator& T) { return T.Languages(i); },
+                kLanguages[static_cast<std::size_t>(i)].Property, [i](const TTranslator& T) { return T.Languages(i); },
                 [i](TTranslator& T, TLanguage* Value) { T.SetLanguages(i, Value); });
-        builder.Enum("TranslateIntoLanguage", HrvcLanguageType(), &TTranslator::TranslateIntoLanguage,
-                     &TTranslator::SetTranslateIntoLanguage)
+        builder
+            .Enum("TranslateIntoLanguage", HrvcLanguageType(), &TTranslator::TranslateIntoLanguage,
+                  &TTranslator::SetTranslateIntoLanguage)
             .Default(hlUser);
         return builder.Build();
     }();
@@ -449,9 +456,11 @@ std::string FormatTranslated(const std::string& Fmt, std::initializer_list<TVarR
     }
 }
 
-}  // namespace
+} // namespace
 
-IException::IException(const std::string& Msg) : ECustomHarvicorAbnormal(TranslateText(Msg)) {}
+IException::IException(const std::string& Msg) : ECustomHarvicorAbnormal(TranslateText(Msg))
+{
+}
 
 IException::IException(const std::string& Fmt, std::initializer_list<TVarRec> Args)
     : ECustomHarvicorAbnormal(FormatTranslated(Fmt, Args))

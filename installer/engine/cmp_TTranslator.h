@@ -22,9 +22,22 @@
 #include <string>
 
 enum THrvcLanguage : uint8_t {
-    hlChineseSimplified, hlCzech, hlDanish, hlEnglish, hlFrench, hlGerman, hlGreek, hlHebrew, hlItalian,
-    hlJapanese, hlKorean, hlPolish, hlPortugese, hlRussian, hlSpanish,
-    hlUser,  // no table: the language of the user's Windows settings
+    hlChineseSimplified,
+    hlCzech,
+    hlDanish,
+    hlEnglish,
+    hlFrench,
+    hlGerman,
+    hlGreek,
+    hlHebrew,
+    hlItalian,
+    hlJapanese,
+    hlKorean,
+    hlPolish,
+    hlPortugese,
+    hlRussian,
+    hlSpanish,
+    hlUser, // no table: the language of the user's Windows settings
     hlVietnamese
 };
 const TEnumType& HrvcLanguageType();
@@ -174,8 +187,7 @@ public:
 
 // CreateFmt for the translated family: the format is translated, then filled.
 template <class E>
-    requires std::derived_from<E, IException>
-E CreateFmt(const std::string& format, std::initializer_list<TVarRec> args)
+requires std::derived_from<E, IException> E CreateFmt(const std::string& format, std::initializer_list<TVarRec> args)
 {
     return E(format, args);
 }

@@ -21,9 +21,9 @@ void TUninstallEXE::WriteUninstallLog(const std::string& Key)
 {
     TCustomInstall* install = CurrentInstall();
     if (!install)
-        throw CreateFmt<IEUninstallEXE>(
-            "%s could not write information about the uninstall to the registry because there was no TInstall component",
-            {Name()});
+        throw CreateFmt<IEUninstallEXE>("%s could not write information about the uninstall to the registry because "
+                                        "there was no TInstall component",
+                                        {Name()});
     TCustomInstallFile::WriteUninstallLog(Key);
     const std::string product = install->Information()->ProductName();
     RegWriteString(kHKLM, Key, "DisplayName", product);

@@ -6,7 +6,10 @@
 
 #include "installer/engine/cmp_TInstallFile.h"
 
-class IEUninstallEXE : public IException { public: using IException::IException; };
+class IEUninstallEXE : public IException {
+public:
+    using IException::IException;
+};
 
 class TUninstallEXE : public TCustomInstallFile {
 public:

@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr std::array<WORD, 45> kLanguageIds = {
-    1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039,
-    1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054,
-    1055, 1056, 1057, 2052, 2055, 2057, 2058, 2060, 2064, 2067, 2068, 2070, 2074, 3084, 4108};
+constexpr std::array<WORD, 45> kLanguageIds = {1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
+                                               1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048,
+                                               1049, 1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 2052, 2055, 2057,
+                                               2058, 2060, 2064, 2067, 2068, 2070, 2074, 3084, 4108};
 
 constexpr std::array<WORD, 12> kCodePages = {0, 932, 949, 950, 1200, 1250, 1251, 1252, 1253, 1254, 1255, 1256};
 
@@ -65,15 +65,17 @@ constexpr DWORD kFontType = 4;
 
 std::string FileTypeText(DWORD Type)
 {
-    return NumberedText(Type, {"Application", "Dynamic-Link Library", "Device Driver", "Font",
-                               "Virtual Device Driver", nullptr, "Static-Link Library"});
+    return NumberedText(Type,
+                        {"Application", "Dynamic-Link Library", "Device Driver", "Font", "Virtual Device Driver",
+                         nullptr, "Static-Link Library"});
 }
 
 std::string FileSubTypeText(DWORD Type, DWORD SubType)
 {
     if (Type == kDriverType)
-        return NumberedText(SubType, {"Printer", "Keyboard", "Language", "Display", "Mouse", "Network",
-                                      "System", "Installable", "Sound", "Communications"});
+        return NumberedText(SubType,
+                            {"Printer", "Keyboard", "Language", "Display", "Mouse", "Network", "System", "Installable",
+                             "Sound", "Communications"});
     if (Type == kFontType)
         return NumberedText(SubType, {"Raster", "Vector", "TrueType"});
     return "";
@@ -82,7 +84,7 @@ std::string FileSubTypeText(DWORD Type, DWORD SubType)
 std::string VersionText(DWORD MostSignificant, DWORD LeastSignificant)
 {
     return IntToStr(MostSignificant >> 16) + "." + IntToStr(MostSignificant & 0xFFFF) + "." +
-           IntToStr(LeastSignificant >> 16) + "." + IntToStr(LeastSignificant & 0xFFFF);
+        IntToStr(LeastSignificant >> 16) + "." + IntToStr(LeastSignificant & 0xFFFF);
 }
 
 // The part of a dotted text at Index (from 0); empty past the last one.
@@ -150,10 +152,8 @@ TFileComparison CompareDates(const TSourceFacts& Source, const std::string& Dest
 TFileComparison Decide(const TSourceFacts& Source, const std::string& Dest, TOverwriteType Mode)
 {
     switch (Mode) {
-    case owAlways:
-        return fcReplace;
-    case owNever:
-        return !Trim(Dest).empty() && FileExists(Dest) ? fcExistingNewer : fcReplace;
+    case owAlways: return fcReplace;
+    case owNever: return !Trim(Dest).empty() && FileExists(Dest) ? fcExistingNewer : fcReplace;
     case owVersion:
     case owVersionDate: {
         const std::string SourceVersion = Source.Version();
@@ -162,33 +162,69 @@ TFileComparison Decide(const TSourceFacts& Source, const std::string& Dest, TOve
             return ComparisonOf(Order);
         return CompareDates(Source, Dest);
     }
-    case owDate:
-        return CompareDates(Source, Dest);
+    case owDate: return CompareDates(Source, Dest);
     }
     return fcUndecided;
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& VersionLanguageType()
 {
-    static const TEnumType Type("TLanguage", {
-        "lnArabic", "lnBulgarian", "lnCatalan", "lnTraditionalChinese", "lnCzech", "lnDanish", "lnGerman",
-        "lnGreek", "lnUSEnglish", "lnCastilianSpanish", "lnFinnish", "lnFrench", "lnHebrew", "lnHungarian",
-        "lnIcelandic", "lnItalian", "lnJapanese", "lnKorean", "lnDutch", "lnNorwegianBokmal", "lnPolish",
-        "lnBrazilianPortuguese", "lnRhaetoRomanic", "lnRomanian", "lnRussian", "lnCroatoSerbian", "lnSlovak",
-        "lnAlbanian", "lnSwedish", "lnThai", "lnTurkish", "lnUrdu", "lnBahasa", "lnSimplifiedChinese",
-        "lnSwissGerman", "lnUKEnglish", "lnMexicanSpanish", "lnBelgianFrench", "lnSwissItalian",
-        "lnBelgianDutch", "lnNorwegianNynorsk", "lnPortuguese", "lnSerboCroatian", "lnCanadianFrench",
-        "lnSwissFrench"});
+    static const TEnumType Type("TLanguage",
+                                {"lnArabic",
+                                 "lnBulgarian",
+                                 "lnCatalan",
+                                 "lnTraditionalChinese",
+                                 "lnCzech",
+                                 "lnDanish",
+                                 "lnGerman",
+                                 "lnGreek",
+                                 "lnUSEnglish",
+                                 "lnCastilianSpanish",
+                                 "lnFinnish",
+                                 "lnFrench",
+                                 "lnHebrew",
+                                 "lnHungarian",
+                                 "lnIcelandic",
+                                 "lnItalian",
+                                 "lnJapanese",
+                                 "lnKorean",
+                                 "lnDutch",
+                                 "lnNorwegianBokmal",
+                                 "lnPolish",
+                                 "lnBrazilianPortuguese",
+                                 "lnRhaetoRomanic",
+                                 "lnRomanian",
+                                 "lnRussian",
+                                 "lnCroatoSerbian",
+                                 "lnSlovak",
+                                 "lnAlbanian",
+                                 "lnSwedish",
+                                 "lnThai",
+                                 "lnTurkish",
+                                 "lnUrdu",
+                                 "lnBahasa",
+                                 "lnSimplifiedChinese",
+                                 "lnSwissGerman",
+                                 "lnUKEnglish",
+                                 "lnMexicanSpanish",
+                                 "lnBelgianFrench",
+                                 "lnSwissItalian",
+                                 "lnBelgianDutch",
+                                 "lnNorwegianNynorsk",
+                                 "lnPortuguese",
+                                 "lnSerboCroatian",
+                                 "lnCanadianFrench",
+                                 "lnSwissFrench"});
     return Type;
 }
 
 const TEnumType& CharacterSetType()
 {
-    static const TEnumType Type("TCharacterSet", {
-        "csASCII", "csJapan", "csKorea", "csTaiwan", "csUnicode", "csLatin2", "csCyrillic", "csMultilingual",
-        "csGreek", "csTurkish", "csHebrew", "csArabic"});
+    static const TEnumType Type("TCharacterSet",
+                                {"csASCII", "csJapan", "csKorea", "csTaiwan", "csUnicode", "csLatin2", "csCyrillic",
+                                 "csMultilingual", "csGreek", "csTurkish", "csHebrew", "csArabic"});
     return Type;
 }
 
@@ -209,22 +245,22 @@ WORD CodePageOf(TCharacterSet CharacterSet)
 const TMetaClass& TVersionInfo::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TVersionInfo>("TVersionInfo", nullptr)
-        .String("Comment", &TVersionInfo::Comment, nullptr)
-        .String("CompanyName", &TVersionInfo::CompanyName, nullptr)
-        .String("FileDescription", &TVersionInfo::FileDescription, nullptr)
-        .String("FileVersion", &TVersionInfo::FileVersion, nullptr)
-        .String("InternalName", &TVersionInfo::InternalName, nullptr)
-        .String("LegalCopyright", &TVersionInfo::LegalCopyright, nullptr)
-        .String("LegalTradeMarks", &TVersionInfo::LegalTradeMarks, nullptr)
-        .String("OriginalFileName", &TVersionInfo::OriginalFileName, nullptr)
-        .String("PrivateBuild", &TVersionInfo::PrivateBuild, nullptr)
-        .String("ProductName", &TVersionInfo::ProductName, nullptr)
-        .String("ProductVersion", &TVersionInfo::ProductVersion, nullptr)
-        .String("SpecialBuild", &TVersionInfo::SpecialBuild, nullptr)
-        .String("FileOS", &TVersionInfo::FileOS, nullptr)
-        .String("FileType", &TVersionInfo::FileType, nullptr)
-        .String("FileSubType", &TVersionInfo::FileSubType, nullptr)
-        .Build();
+                                        .String("Comment", &TVersionInfo::Comment, nullptr)
+                                        .String("CompanyName", &TVersionInfo::CompanyName, nullptr)
+                                        .String("FileDescription", &TVersionInfo::FileDescription, nullptr)
+                                        .String("FileVersion", &TVersionInfo::FileVersion, nullptr)
+                                        .String("InternalName", &TVersionInfo::InternalName, nullptr)
+                                        .String("LegalCopyright", &TVersionInfo::LegalCopyright, nullptr)
+                                        .String("LegalTradeMarks", &TVersionInfo::LegalTradeMarks, nullptr)
+                                        .String("OriginalFileName", &TVersionInfo::OriginalFileName, nullptr)
+                                        .String("PrivateBuild", &TVersionInfo::PrivateBuild, nullptr)
+                                        .String("ProductName", &TVersionInfo::ProductName, nullptr)
+                                        .String("ProductVersion", &TVersionInfo::ProductVersion, nullptr)
+                                        .String("SpecialBuild", &TVersionInfo::SpecialBuild, nullptr)
+                                        .String("FileOS", &TVersionInfo::FileOS, nullptr)
+                                        .String("FileType", &TVersionInfo::FileType, nullptr)
+                                        .String("FileSubType", &TVersionInfo::FileSubType, nullptr)
+                                        .Build();
     return Class;
 }
 
@@ -237,15 +273,16 @@ TVersionResource::TVersionResource(TComponent* AOwner)
 const TMetaClass& TVersionResource::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TVersionResource>("TVersionResource", &TComponent::StaticClass())
-        .String("FileName", &TVersionResource::FileName, &TVersionResource::SetFileName)
-            .Stored(&TVersionResource::IsFileNameStored)
-        .Enum("Language", VersionLanguageType(), &TVersionResource::Language, &TVersionResource::SetLanguage)
-            .Default(lnUSEnglish)
-        .Enum("CharacterSet", CharacterSetType(), &TVersionResource::CharacterSet,
-              &TVersionResource::SetCharacterSet)
-            .Default(csMultilingual)
-        .Object("VersionInfo", &TVersionResource::VersionInfo)
-        .Build();
+                                        .String("FileName", &TVersionResource::FileName, &TVersionResource::SetFileName)
+                                        .Stored(&TVersionResource::IsFileNameStored)
+                                        .Enum("Language", VersionLanguageType(), &TVersionResource::Language,
+                                              &TVersionResource::SetLanguage)
+                                        .Default(lnUSEnglish)
+                                        .Enum("CharacterSet", CharacterSetType(), &TVersionResource::CharacterSet,
+                                              &TVersionResource::SetCharacterSet)
+                                        .Default(csMultilingual)
+                                        .Object("VersionInfo", &TVersionResource::VersionInfo)
+                                        .Build();
     return Class;
 }
 
@@ -310,7 +347,7 @@ void TVersionResource::ReadResource()
         {"SpecialBuild", &TVersionInfo::specialBuild_},
     };
     const std::string Table = "\\StringFileInfo\\" + IntToHex(LanguageIdOf(language_), 4) +
-                              IntToHex(CodePageOf(characterSet_), 4) + "\\";
+        IntToHex(CodePageOf(characterSet_), 4) + "\\";
     for (const auto& [Key, Field] : Strings) {
         if (!VerQueryValueA(Block.data(), Table + Key, &Value, &Length))
             continue;
@@ -341,8 +378,7 @@ TFileComparison TVersionResource::IsFileNewerByName(const std::string& Source, c
 TFileComparison TVersionResource::IsFileNewer(const std::string& SourceVersion, const std::string& Dest,
                                               TOverwriteType Mode, TDateTime SourceDate)
 {
-    return Decide({[&] { return SourceVersion; }, [&] { return std::optional<TDateTime>(SourceDate); }}, Dest,
-                  Mode);
+    return Decide({[&] { return SourceVersion; }, [&] { return std::optional<TDateTime>(SourceDate); }}, Dest, Mode);
 }
 
 TVersionResource& GlobalVersionResource()

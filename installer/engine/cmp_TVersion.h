@@ -14,19 +14,67 @@
 // The language part of the string-table key. (The translator's own language
 // class is called TLanguage, so this enumeration carries a longer name.)
 enum TVersionLanguage : uint8_t {
-    lnArabic, lnBulgarian, lnCatalan, lnTraditionalChinese, lnCzech, lnDanish, lnGerman, lnGreek,
-    lnUSEnglish, lnCastilianSpanish, lnFinnish, lnFrench, lnHebrew, lnHungarian, lnIcelandic,
-    lnItalian, lnJapanese, lnKorean, lnDutch, lnNorwegianBokmal, lnPolish, lnBrazilianPortuguese,
-    lnRhaetoRomanic, lnRomanian, lnRussian, lnCroatoSerbian, lnSlovak, lnAlbanian, lnSwedish,
-    lnThai, lnTurkish, lnUrdu, lnBahasa, lnSimplifiedChinese, lnSwissGerman, lnUKEnglish,
-    lnMexicanSpanish, lnBelgianFrench, lnSwissItalian, lnBelgianDutch, lnNorwegianNynorsk,
-    lnPortuguese, lnSerboCroatian, lnCanadianFrench, lnSwissFrench
+    lnArabic,
+    lnBulgarian,
+    lnCatalan,
+    lnTraditionalChinese,
+    lnCzech,
+    lnDanish,
+    lnGerman,
+    lnGreek,
+    lnUSEnglish,
+    lnCastilianSpanish,
+    lnFinnish,
+    lnFrench,
+    lnHebrew,
+    lnHungarian,
+    lnIcelandic,
+    lnItalian,
+    lnJapanese,
+    lnKorean,
+    lnDutch,
+    lnNorwegianBokmal,
+    lnPolish,
+    lnBrazilianPortuguese,
+    lnRhaetoRomanic,
+    lnRomanian,
+    lnRussian,
+    lnCroatoSerbian,
+    lnSlovak,
+    lnAlbanian,
+    lnSwedish,
+    lnThai,
+    lnTurkish,
+    lnUrdu,
+    lnBahasa,
+    lnSimplifiedChinese,
+    lnSwissGerman,
+    lnUKEnglish,
+    lnMexicanSpanish,
+    lnBelgianFrench,
+    lnSwissItalian,
+    lnBelgianDutch,
+    lnNorwegianNynorsk,
+    lnPortuguese,
+    lnSerboCroatian,
+    lnCanadianFrench,
+    lnSwissFrench
 };
 
 // The code-page part of the string-table key.
 enum TCharacterSet : uint8_t {
-    csASCII, csJapan, csKorea, csTaiwan, csUnicode, csLatin2, csCyrillic, csMultilingual,
-    csGreek, csTurkish, csHebrew, csArabic
+    csASCII,
+    csJapan,
+    csKorea,
+    csTaiwan,
+    csUnicode,
+    csLatin2,
+    csCyrillic,
+    csMultilingual,
+    csGreek,
+    csTurkish,
+    csHebrew,
+    csArabic
 };
 
 const TEnumType& VersionLanguageType();
@@ -69,9 +117,9 @@ public:
 private:
     friend class TVersionResource;
 
-    std::string comment_, companyName_, fileDescription_, fileVersion_, internalName_,
-        legalCopyright_, legalTradeMarks_, originalFileName_, privateBuild_, productName_,
-        productVersion_, specialBuild_, fileOS_, fileType_, fileSubType_;
+    std::string comment_, companyName_, fileDescription_, fileVersion_, internalName_, legalCopyright_,
+        legalTradeMarks_, originalFileName_, privateBuild_, productName_, productVersion_, specialBuild_, fileOS_,
+        fileType_, fileSubType_;
 };
 
 class TVersionResource : public TComponent {
@@ -95,11 +143,10 @@ public:
     // parts as text; a text with a part more is newer.
     static TVersionOrder CompareVersions(const std::string& A, const std::string& B);
     // Whether Source replaces Dest under Mode.
-    static TFileComparison IsFileNewerByName(const std::string& Source, const std::string& Dest,
-                                             TOverwriteType Mode);
+    static TFileComparison IsFileNewerByName(const std::string& Source, const std::string& Dest, TOverwriteType Mode);
     // The same for a source known by its version text and date (an archive entry).
-    static TFileComparison IsFileNewer(const std::string& SourceVersion, const std::string& Dest,
-                                       TOverwriteType Mode, TDateTime SourceDate);
+    static TFileComparison IsFileNewer(const std::string& SourceVersion, const std::string& Dest, TOverwriteType Mode,
+                                       TDateTime SourceDate);
 
 private:
     void ReadResource();

@@ -5,11 +5,20 @@
 
 #include "platform/rtl/Exceptions.h"
 
-class ECustomHarvicorAbnormal : public Exception { public: using Exception::Exception; };
-class EHarvicorAbnormal : public ECustomHarvicorAbnormal { public: using ECustomHarvicorAbnormal::ECustomHarvicorAbnormal; };
+class ECustomHarvicorAbnormal : public Exception {
+public:
+    using Exception::Exception;
+};
+class EHarvicorAbnormal : public ECustomHarvicorAbnormal {
+public:
+    using ECustomHarvicorAbnormal::ECustomHarvicorAbnormal;
+};
 
 // The install run's own failures, and the user's abort.
-class EAI : public Exception { public: using Exception::Exception; };
+class EAI : public Exception {
+public:
+    using Exception::Exception;
+};
 class EAIUserAbort : public EAI {
 public:
     EAIUserAbort();

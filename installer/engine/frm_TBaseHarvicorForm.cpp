@@ -35,7 +35,9 @@ void TBaseHarvicorForm::Retranslate()
     TranslateForm();
 }
 
-void TBaseHarvicorForm::SetButtons() {}
+void TBaseHarvicorForm::SetButtons()
+{
+}
 
 void TBaseHarvicorForm::TranslateForm()
 {

@@ -23,7 +23,7 @@ std::string FolderFrom(Call call, const char* Failure)
     return std::string(buffer.data(), length);
 }
 
-}  // namespace
+} // namespace
 
 std::string GetShortPath(const std::string& Path)
 {
@@ -37,16 +37,13 @@ std::string GetShortPath(const std::string& Path)
 int32_t WindowsKindOf(const OSVERSIONINFOA& Version)
 {
     switch (Version.dwPlatformId) {
-    case VER_PLATFORM_WIN32s:
-        return wkWin32s;
-    case VER_PLATFORM_WIN32_WINDOWS:
-        return wkWindows95;
+    case VER_PLATFORM_WIN32s: return wkWin32s;
+    case VER_PLATFORM_WIN32_WINDOWS: return wkWindows95;
     case VER_PLATFORM_WIN32_NT: {
         const std::string text = std::to_string(Version.dwMajorVersion) + "." + std::to_string(Version.dwMinorVersion);
         return Pos("3.5", text) > 0 ? wkWindowsNT35 : wkWindowsNT;
     }
-    default:
-        return wkOther;
+    default: return wkOther;
     }
 }
 

@@ -8,7 +8,10 @@
 
 struct OSVERSIONINFOA;
 
-class EAPIRoutines : public EHarvicorAbnormal { public: using EHarvicorAbnormal::EHarvicorAbnormal; };
+class EAPIRoutines : public EHarvicorAbnormal {
+public:
+    using EHarvicorAbnormal::EHarvicorAbnormal;
+};
 
 // The kinds GetWindowsKind answers.
 enum TWindowsKind : int32_t { wkWin32s, wkWindows95, wkWindowsNT, wkWindowsNT35, wkOther };

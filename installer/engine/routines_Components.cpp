@@ -13,7 +13,7 @@ bool TakenByOther(const TComponent& Component, const std::string& Name)
     return holder && holder != &Component;
 }
 
-}  // namespace
+} // namespace
 
 void UniqueName(TComponent* Component, const std::string& Base)
 {

@@ -27,7 +27,7 @@ std::string CurrentDrive()
     return ExtractFileDrive(GetCurrentDir());
 }
 
-}  // namespace
+} // namespace
 
 std::string GetStartMenuFolder()
 {

@@ -48,20 +48,23 @@ T ReadValue(int32_t Root, const std::string& Key, const T& Default, const std::f
     return Default;
 }
 
-}  // namespace
+} // namespace
 
 void RegWriteString(int32_t Root, const std::string& Key, const std::string& Name, const std::string& Value)
 {
-    WriteValue(Root, Key, [&](TRegistry& registry) { registry.WriteString(Name, Value); }, [&] {
-        return CreateFmt<EIRCannotWriteValue>("Cannot install into registry. Key: %s Ident: %s Value %s",
-                                              {Key, Name, Value});
-    });
+    WriteValue(
+        Root, Key, [&](TRegistry& registry) { registry.WriteString(Name, Value); },
+        [&] {
+            return CreateFmt<EIRCannotWriteValue>("Cannot install into registry. Key: %s Ident: %s Value %s",
+                                                  {Key, Name, Value});
+        });
 }
 
 void RegWriteInteger(int32_t Root, const std::string& Key, const std::string& Name, int32_t Value)
 {
-    WriteValue(Root, Key, [&](TRegistry& registry) { registry.WriteInteger(Name, Value); },
-               [&] { return EIRCannotWriteValue(Key); });
+    WriteValue(
+        Root, Key, [&](TRegistry& registry) { registry.WriteInteger(Name, Value); },
+        [&] { return EIRCannotWriteValue(Key); });
 }
 
 std::string RegReadString(int32_t Root, const std::string& Key, const std::string& Name, const std::string& Default)

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <string>
 
-class EIRCannotWriteValue : public Exception { public: using Exception::Exception; };
+class EIRCannotWriteValue : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // Open (making it when missing) and write; EIRCannotWriteValue on failure.
 void RegWriteString(int32_t Root, const std::string& Key, const std::string& Name, const std::string& Value);

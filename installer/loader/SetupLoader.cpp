@@ -38,8 +38,7 @@ uint32_t RunAndWait(const std::string& CommandLine, const std::string& Folder)
 {
     std::string command = CommandLine;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(), nullptr,
-                        &started))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(), nullptr, &started))
         throw Exception("Cannot start the installation program " + CommandLine);
     WaitForSingleObject(started.hProcess, INFINITE);
     DWORD code = kLoaderFailed;
@@ -74,7 +73,7 @@ std::vector<std::string> UnpackSetup(const std::string& Program, const std::stri
 std::string InstallerCommandLine(const std::string& Installer, const std::string& Program)
 {
     return QuoteArgument(Installer) + " " + QuoteArgument("-s" + ExtractFileDir(Program)) + " " +
-           QuoteArgument("-e" + ExtractFileName(Program)) + " -c";
+        QuoteArgument("-e" + ExtractFileName(Program)) + " -c";
 }
 
 int32_t RunSetupLoader(const std::string& Program)

@@ -1,11 +1,11 @@
 #include "installer/uninstaller/ProductRemover.h"
 
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_ExpandPaths.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "installer/engine/UninstallLog.h"
 #include "platform/classes/Registry.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
@@ -68,15 +68,16 @@ bool IsSystemFolder(const std::string& Folder)
     const std::string folder = Normalised(Folder);
     if (folder.size() <= 2)
         return true;
-    for (const std::string& system :
-         {GetWindowsDir(), GetSystemDir(), GetProgramFilesDir(), GetCommonFilesDir(), GetStartMenuFolder(),
-          GetProgramsFolder(), GetStartupFolder(), GetDesktopFolder()})
+    for (const std::string& system : {GetWindowsDir(), GetSystemDir(), GetProgramFilesDir(), GetCommonFilesDir(),
+                                      GetStartMenuFolder(), GetProgramsFolder(), GetStartupFolder(), GetDesktopFolder()})
         if (folder == Normalised(system))
             return true;
     return false;
 }
 
-TProductRemover::TProductRemover(std::string Product) : product_(std::move(Product)), key_(UninstallKey(product_)) {}
+TProductRemover::TProductRemover(std::string Product) : product_(std::move(Product)), key_(UninstallKey(product_))
+{
+}
 
 bool TProductRemover::Installed() const
 {

@@ -34,7 +34,8 @@ int32_t RunUninstaller(const std::string& CommandLine, const std::string& Progra
     const std::string product = ProductOfCommandLine(CommandLine, ProgramName);
     TProductRemover remover(product);
     if (!remover.Installed()) {
-        MessageDlg(Format("There is no installed product named \"%s\" to remove.", {product}), mtError, MsgDlgButton(mbOK), 0);
+        MessageDlg(Format("There is no installed product named \"%s\" to remove.", {product}), mtError,
+                   MsgDlgButton(mbOK), 0);
         return kUninstallFailed;
     }
     if (MessageDlg(Format("Are you sure you want to completely remove %s and all of its components?", {product}),

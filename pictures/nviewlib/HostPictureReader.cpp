@@ -55,7 +55,7 @@ TPixelImage FromSurface(const detail::TSurface& Surface)
     return Image;
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeBitmapFile(TFileBytes Bytes, const TPixelTarget& Target)
 {

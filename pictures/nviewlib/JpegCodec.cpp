@@ -21,7 +21,9 @@ void JumpBack(j_common_ptr Info)
     std::longjmp(reinterpret_cast<TRecoveringErrors*>(Info->err)->Recovery, 1);
 }
 
-void Silent(j_common_ptr) {}
+void Silent(j_common_ptr)
+{
+}
 
 jpeg_error_mgr* RecoveringErrors(TRecoveringErrors& Errors)
 {
@@ -70,15 +72,14 @@ bool Decode(jpeg_decompress_struct& Info, TFileBytes Bytes, const TPixelTarget& 
 }
 
 // The recovery point for the library's fatal errors: a jump back gives false.
-bool DecodeGuarded(jpeg_decompress_struct& Info, TRecoveringErrors& Errors, TFileBytes Bytes,
-                   const TPixelTarget& Target)
+bool DecodeGuarded(jpeg_decompress_struct& Info, TRecoveringErrors& Errors, TFileBytes Bytes, const TPixelTarget& Target)
 {
     if (setjmp(Errors.Recovery) != 0)
         return false;
     return Decode(Info, Bytes, Target);
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeJpeg(TFileBytes Bytes, const TPixelTarget& Target)
 {
@@ -117,7 +118,7 @@ bool EncodeGuarded(jpeg_compress_struct& Info, TRecoveringErrors& Errors, const 
     return Encode(Info, Image, Quality, Buffer, Size);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<uint8_t>> EncodeJpeg(const TPixelImage& Image, int32_t Quality)
 {

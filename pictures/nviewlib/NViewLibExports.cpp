@@ -30,7 +30,7 @@ TPixelTarget BitmapTarget(HBITMAP& Bitmap)
     };
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 

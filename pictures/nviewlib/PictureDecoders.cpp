@@ -21,7 +21,7 @@ std::string UpperExtension(const std::string& FileName)
     return Extension;
 }
 
-}  // namespace
+} // namespace
 
 TDecoder DecoderFor(const std::string& FileName)
 {

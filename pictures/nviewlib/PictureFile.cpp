@@ -26,7 +26,7 @@ private:
     HANDLE handle_;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<uint8_t>> ReadPictureFile(const char* FileName)
 {

@@ -24,7 +24,7 @@ bool PcxHeaderAllowed(TFileBytes Bytes)
     constexpr size_t HeaderSize = 128;
     constexpr uint8_t Manufacturer = 10;
     return Bytes.size() >= HeaderSize && Bytes[0] == Manufacturer &&
-           DimensionsAllowed(Word(Bytes, 8) - Word(Bytes, 4) + 1, Word(Bytes, 10) - Word(Bytes, 6) + 1);
+        DimensionsAllowed(Word(Bytes, 8) - Word(Bytes, 4) + 1, Word(Bytes, 10) - Word(Bytes, 6) + 1);
 }
 
 struct TSurfaceRelease {
@@ -47,8 +47,8 @@ std::optional<TPixelImage> ToPixels(TSdlSurface Decoded)
     const size_t Stride = size_t(Image.Width) * 4;
     Image.Bgrx.resize(Stride * size_t(Image.Height));
     for (int32_t Y = 0; Y < Image.Height; ++Y)
-        std::memcpy(Image.Bgrx.data() + Y * Stride, static_cast<const uint8_t*>(Converted->pixels) + Y * Converted->pitch,
-                    Stride);
+        std::memcpy(Image.Bgrx.data() + Y * Stride,
+                    static_cast<const uint8_t*>(Converted->pixels) + Y * Converted->pitch, Stride);
     return Image;
 }
 
@@ -64,7 +64,7 @@ std::optional<TPixelImage> Decode(TFileBytes Bytes, TSdlLoader Loader)
     return ToPixels(std::move(Decoded));
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeTarga(TFileBytes Bytes, const TPixelTarget& Target)
 {

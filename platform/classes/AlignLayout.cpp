@@ -5,8 +5,14 @@
 
 namespace {
 
-int32_t Width(const RECT& R) { return R.right - R.left; }
-int32_t Height(const RECT& R) { return R.bottom - R.top; }
+int32_t Width(const RECT& R)
+{
+    return R.right - R.left;
+}
+int32_t Height(const RECT& R)
+{
+    return R.bottom - R.top;
+}
 
 // The sort key of an item within its alignment: nearest to its side first.
 int32_t SidePosition(const TAlignItem& Item)
@@ -48,7 +54,7 @@ void Place(TAlignItem& Item, RECT& Space)
     }
 }
 
-}  // namespace
+} // namespace
 
 void ArrangeAligned(std::vector<TAlignItem>& Items, RECT Client)
 {

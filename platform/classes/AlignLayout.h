@@ -14,7 +14,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 struct TAlignItem {
     TAlign Align = alNone;
-    RECT Bounds;  // in, the current place; out, the new one
+    RECT Bounds; // in, the current place; out, the new one
 };
 
 // Places every aligned item within Client; alNone items stay where they are.

@@ -5,11 +5,11 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
 #include "platform/rtl/FileNames.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/win/kernel/SystemInfo.h"
-#include "platform/win/user/WindowTable.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "platform/win/user/WindowTable.h"
 
 #include <algorithm>
 
@@ -34,9 +34,12 @@ LRESULT ApplicationWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-bool IsTopMost(HWND Window) { return GetWindowLongA(Window, GWL_EXSTYLE) & LONG(WS_EX_TOPMOST); }
+bool IsTopMost(HWND Window)
+{
+    return GetWindowLongA(Window, GWL_EXSTYLE) & LONG(WS_EX_TOPMOST);
+}
 
-}  // namespace
+} // namespace
 
 TApplicationScope::TApplicationScope()
 {
@@ -52,7 +55,9 @@ TApplicationScope::~TApplicationScope()
     Screen = nullptr;
 }
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
+{
+}
 
 void TApplication::SetHint(const std::string& Value)
 {
@@ -117,8 +122,7 @@ void TApplication::HandleMessage()
 
 void TApplication::ProcessMessages()
 {
-    while (ProcessMessage()) {
-    }
+    while (ProcessMessage()) {}
 }
 
 bool TApplication::ProcessMessage()
@@ -157,7 +161,10 @@ void TApplication::Idle()
         WaitMessage();
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate()
+{
+    PostQuitMessage(0);
+}
 
 void TApplication::HandleException(TObject* Sender)
 {
@@ -229,9 +236,15 @@ int32_t TApplication::MessageBox(const std::string& Text, const std::string& Cap
     return MessageBoxA(Active ? Active->Handle() : Handle(), Text.c_str(), Caption.c_str(), Flags);
 }
 
-bool TApplication::HelpCommand(WORD Command, int32_t Data) { return PassHelpRequest({helpFile_, Command, Data, {}}); }
+bool TApplication::HelpCommand(WORD Command, int32_t Data)
+{
+    return PassHelpRequest({helpFile_, Command, Data, {}});
+}
 
-bool TApplication::HelpJump(const std::string& Topic) { return PassHelpRequest({helpFile_, HELP_KEY, 0, Topic}); }
+bool TApplication::HelpJump(const std::string& Topic)
+{
+    return PassHelpRequest({helpFile_, HELP_KEY, 0, Topic});
+}
 
 bool TApplication::PassHelpRequest(const THelpRequest& Request)
 {
@@ -241,7 +254,8 @@ bool TApplication::PassHelpRequest(const THelpRequest& Request)
         Result = OnHelp(Request.Command, Request.Data, CallHelp);
     if (CallHelp && !helpFile_.empty()) {
         helpRequests_.push_back(Request);
-        Result = WinHelpA(mainForm_ ? mainForm_->Handle() : 0, helpFile_.c_str(), Request.Command, DWORD(Request.Data)) != FALSE;
+        Result = WinHelpA(mainForm_ ? mainForm_->Handle() : 0, helpFile_.c_str(), Request.Command,
+                          DWORD(Request.Data)) != FALSE;
     }
     return Result;
 }

@@ -21,7 +21,6 @@ using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 using THelpEvent = std::function<bool(WORD Command, int32_t Data, bool& CallHelp)>;
 
-
 // A help request passed on to the help file (opening it is the help
 // system's job).
 struct THelpRequest {

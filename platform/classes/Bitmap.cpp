@@ -4,11 +4,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/gdi/BmpFile.h"
-#include "platform/win/user/ClipboardApi.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/kernel/GlobalMemory.h"
 #include "platform/win/gdi/Raster.h"
+#include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/user/ClipboardApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,9 +19,15 @@ using detail::TSurfaceFormat;
 
 namespace {
 
-TSurfaceFormat DeviceFormat() { return detail::DisplayFormat(); }
+TSurfaceFormat DeviceFormat()
+{
+    return detail::DisplayFormat();
+}
 
-std::shared_ptr<TSurface> EmptySurface() { return std::make_shared<TSurface>(0, 0, DeviceFormat()); }
+std::shared_ptr<TSurface> EmptySurface()
+{
+    return std::make_shared<TSurface>(0, 0, DeviceFormat());
+}
 
 TPixelFormat PixelFormatOf(const TSurface& surface)
 {
@@ -111,9 +117,14 @@ private:
     HDC FDc = 0;
 };
 
-TBitmap::TBitmap() : FSurface(EmptySurface()) {}
+TBitmap::TBitmap() : FSurface(EmptySurface())
+{
+}
 
-TBitmap::~TBitmap() { DropHandle(); }
+TBitmap::~TBitmap()
+{
+    DropHandle();
+}
 
 void TBitmap::Assign(TPersistent* Source)
 {
@@ -134,7 +145,10 @@ void TBitmap::Assign(TPersistent* Source)
     TGraphic::Assign(Source);
 }
 
-bool TBitmap::Empty() const { return Width() == 0 || Height() == 0; }
+bool TBitmap::Empty() const
+{
+    return Width() == 0 || Height() == 0;
+}
 
 void TBitmap::SetSize(int32_t NewWidth, int32_t NewHeight)
 {
@@ -278,7 +292,7 @@ void TBitmap::LoadFromStream(TStream* Stream)
     // A file in a longer stream (a form's picture data) says its own length.
     if (bytes.size() >= 6 && bytes[0] == 'B' && bytes[1] == 'M') {
         const uint32_t fileSize = uint32_t(bytes[2]) | (uint32_t(bytes[3]) << 8) | (uint32_t(bytes[4]) << 16) |
-                                  (uint32_t(bytes[5]) << 24);
+            (uint32_t(bytes[5]) << 24);
         if (fileSize >= 14 && fileSize < bytes.size()) {
             Stream->Seek(int32_t(fileSize) - int32_t(bytes.size()), soFromCurrent);
             bytes.resize(fileSize);

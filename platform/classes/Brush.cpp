@@ -5,17 +5,21 @@
 
 const TEnumType& BrushStyleType()
 {
-    static const TEnumType Type("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
-                                                "bsBDiagonal", "bsCross", "bsDiagCross"});
+    static const TEnumType Type(
+        "TBrushStyle",
+        {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
     return Type;
 }
 
 const TMetaClass& TBrush::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TBrush>("TBrush", nullptr)
-        .Integer("Color", &TBrush::Color, &TBrush::SetColor).Idents(ColorToIdent, IdentToColor).Default(clWhite)
-        .Enum("Style", BrushStyleType(), &TBrush::Style, &TBrush::SetStyle).Default(bsSolid)
-        .Build();
+                                        .Integer("Color", &TBrush::Color, &TBrush::SetColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Default(clWhite)
+                                        .Enum("Style", BrushStyleType(), &TBrush::Style, &TBrush::SetStyle)
+                                        .Default(bsSolid)
+                                        .Build();
     return Class;
 }
 
@@ -40,7 +44,10 @@ void TBrush::SetColor(TColor Value)
     }
 }
 
-void TBrush::SetStyle(TBrushStyle Value) { Change(FStyle, Value); }
+void TBrush::SetStyle(TBrushStyle Value)
+{
+    Change(FStyle, Value);
+}
 
 HGDIOBJ TBrush::MakeHandle() const
 {

@@ -11,9 +11,9 @@
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/Rects.h"
-#include "platform/win/kernel/Resources.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/kernel/Resources.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ const bool Registered = (RegisterClasses({&TBitBtn::StaticClass(), &TSpeedButton
 struct TKindLook {
     const char* Caption;
     TModalResult Result;
-    const char* Glyph;  // the BITMAP resource
+    const char* Glyph; // the BITMAP resource
 };
 
 const TKindLook& LookOf(TBitBtnKind Kind)
@@ -93,7 +93,7 @@ void DrawGlyphPiece(TCanvas* Canvas, const TSurface& Piece, POINT At, bool Embos
         for (int32_t X = 0; X < Piece.Width(); ++X) {
             const COLORREF C = Piece.ColorOf(Piece.Value(X, Y));
             if (GetRValue(C) >= 0xC0 && GetGValue(C) >= 0xC0 && GetBValue(C) >= 0xC0)
-                Mask.SetValue(X, Y, 1);  // light pixels vanish
+                Mask.SetValue(X, Y, 1); // light pixels vanish
         }
     const TRect Raised{Place.left + 1, Place.top + 1, Place.right + 1, Place.bottom + 1};
     DrawMasked(Canvas, Raised, SolidSurface(Piece.Width(), Piece.Height(), GetSysColor(COLOR_BTNHIGHLIGHT)), Mask);
@@ -136,7 +136,7 @@ std::pair<int32_t, int32_t> PlaceAlong(int32_t Extent, int32_t Glyph, int32_t Te
     return {Margin, Margin + Glyph + Spacing};
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& ButtonLayoutType()
 {
@@ -192,11 +192,13 @@ std::pair<POINT, POINT> TButtonGlyph::Place(const RECT& Client, SIZE Glyph, SIZE
         GlyphAt.y = (Height - Glyph.cy) / 2;
         TextAt.y = (Height - Text.cy) / 2;
     } else {
-        std::tie(GlyphAt.y, TextAt.y) = PlaceAlong(Height, Glyph.cy, Text.cy, margin_, spacing_, layout_ == blGlyphBottom);
+        std::tie(GlyphAt.y, TextAt.y) = PlaceAlong(Height, Glyph.cy, Text.cy, margin_, spacing_,
+                                                   layout_ == blGlyphBottom);
         GlyphAt.x = (Width - Glyph.cx) / 2;
         TextAt.x = (Width - Text.cx) / 2;
     }
-    return {POINT{Client.left + GlyphAt.x, Client.top + GlyphAt.y}, POINT{Client.left + TextAt.x, Client.top + TextAt.y}};
+    return {POINT{Client.left + GlyphAt.x, Client.top + GlyphAt.y},
+            POINT{Client.left + TextAt.x, Client.top + TextAt.y}};
 }
 
 void TButtonGlyph::Draw(TCanvas* Canvas, RECT Client, const std::string& Caption, TButtonState State,
@@ -223,26 +225,34 @@ void TButtonGlyph::Draw(TCanvas* Canvas, RECT Client, const std::string& Caption
     detail::DrawControlText(*Canvas, Text, Caption, DT_SINGLELINE, State != bsDisabled);
 }
 
-}  // namespace detail
+} // namespace detail
 
 const TEnumType& BitBtnKindType()
 {
-    static const TEnumType Type("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose",
-                                                "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
+    static const TEnumType Type("TBitBtnKind",
+                                {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
+                                 "bkRetry", "bkIgnore", "bkAll"});
     return Type;
 }
 
 const TMetaClass& TBitBtn::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TBitBtn>("TBitBtn", &TButton::StaticClass())
-        .String("Caption", &TBitBtn::Caption, &TBitBtn::SetCaption).Stored(&TBitBtn::IsCustomCaption)
-        .Object("Glyph", &TBitBtn::Glyph).Stored(&TBitBtn::IsCustomGlyph)
-        .Enum("Kind", BitBtnKindType(), &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom)
-        .Enum("Layout", ButtonLayoutType(), &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft)
-        .Integer("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1)
-        .Integer("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1)
-        .Integer("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4)
-        .Build();
+                                        .String("Caption", &TBitBtn::Caption, &TBitBtn::SetCaption)
+                                        .Stored(&TBitBtn::IsCustomCaption)
+                                        .Object("Glyph", &TBitBtn::Glyph)
+                                        .Stored(&TBitBtn::IsCustomGlyph)
+                                        .Enum("Kind", BitBtnKindType(), &TBitBtn::Kind, &TBitBtn::SetKind)
+                                        .Default(bkCustom)
+                                        .Enum("Layout", ButtonLayoutType(), &TBitBtn::Layout, &TBitBtn::SetLayout)
+                                        .Default(blGlyphLeft)
+                                        .Integer("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin)
+                                        .Default(-1)
+                                        .Integer("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs)
+                                        .Default(1)
+                                        .Integer("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing)
+                                        .Default(4)
+                                        .Build();
     return Class;
 }
 
@@ -251,7 +261,10 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner)
     glyph_.OnChange = [this](TObject*) { Invalidate(); };
 }
 
-TBitBtn::~TBitBtn() { glyph_.OnChange = nullptr; }
+TBitBtn::~TBitBtn()
+{
+    glyph_.OnChange = nullptr;
+}
 
 void TBitBtn::SetKind(TBitBtnKind Value)
 {
@@ -271,7 +284,10 @@ void TBitBtn::SetKind(TBitBtnKind Value)
     Invalidate();
 }
 
-bool TBitBtn::IsCustomCaption() const { return kind_ == bkCustom || Caption() != LookOf(kind_).Caption; }
+bool TBitBtn::IsCustomCaption() const
+{
+    return kind_ == bkCustom || Caption() != LookOf(kind_).Caption;
+}
 
 TBitmap* TBitBtn::KindGlyph() const
 {
@@ -308,17 +324,26 @@ void TBitBtn::PaintFace(RECT Face)
 const TMetaClass& TSpeedButton::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TSpeedButton>("TSpeedButton", &TGraphicControl::StaticClass())
-        .String("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption)
-        .Boolean("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false)
-        .Integer("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0)
-        .Boolean("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false)
-        .Boolean("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false)
-        .Object("Glyph", &TSpeedButton::Glyph)
-        .Enum("Layout", ButtonLayoutType(), &TSpeedButton::Layout, &TSpeedButton::SetLayout).Default(blGlyphLeft)
-        .Integer("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin).Default(-1)
-        .Integer("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1)
-        .Integer("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing).Default(4)
-        .Build();
+                                        .String("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption)
+                                        .Boolean("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp)
+                                        .Default(false)
+                                        .Integer("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex)
+                                        .Default(0)
+                                        .Boolean("Down", &TSpeedButton::Down, &TSpeedButton::SetDown)
+                                        .Default(false)
+                                        .Boolean("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat)
+                                        .Default(false)
+                                        .Object("Glyph", &TSpeedButton::Glyph)
+                                        .Enum("Layout", ButtonLayoutType(), &TSpeedButton::Layout,
+                                              &TSpeedButton::SetLayout)
+                                        .Default(blGlyphLeft)
+                                        .Integer("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin)
+                                        .Default(-1)
+                                        .Integer("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs)
+                                        .Default(1)
+                                        .Integer("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing)
+                                        .Default(4)
+                                        .Build();
     return Class;
 }
 
@@ -329,7 +354,10 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner)
     glyph_.OnChange = [this](TObject*) { Invalidate(); };
 }
 
-TSpeedButton::~TSpeedButton() { glyph_.OnChange = nullptr; }
+TSpeedButton::~TSpeedButton()
+{
+    glyph_.OnChange = nullptr;
+}
 
 template <typename Visit>
 void TSpeedButton::ForEachInGroup(Visit&& Each) const
@@ -368,7 +396,7 @@ void TSpeedButton::Loaded()
 {
     TGraphicControl::Loaded();
     if (groupIndex_ == 0)
-        down_ = false;  // read before a group index that never came
+        down_ = false; // read before a group index that never came
 }
 
 void TSpeedButton::SetAllowAllUp(bool Value)
@@ -416,7 +444,7 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
         SetHeld(false);
         const RECT Client = ClientRect();
         if (groupIndex_ != 0 && PtInRect(&Client, POINT{X, Y}))
-            SetDown(!down_);  // the click that follows sees the new state
+            SetDown(!down_); // the click that follows sees the new state
     }
     TGraphicControl::MouseUp(Button, Shift, X, Y);
 }

@@ -41,8 +41,7 @@ public:
 
     // Draws the glyph (Picture, one image, while the glyph is empty) and
     // Caption in Client.
-    void Draw(TCanvas* Canvas, RECT Client, const std::string& Caption, TButtonState State,
-              TBitmap* Picture) const;
+    void Draw(TCanvas* Canvas, RECT Client, const std::string& Caption, TButtonState State, TBitmap* Picture) const;
 
     // Any of the above changed.
     TNotifyEvent OnChange;
@@ -59,7 +58,7 @@ private:
     int32_t spacing_ = 4;
 };
 
-}  // namespace detail
+} // namespace detail
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
 const TEnumType& BitBtnKindType();

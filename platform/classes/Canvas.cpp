@@ -15,7 +15,10 @@ TCanvas::TCanvas()
     FBrush.OnChange = deselect;
 }
 
-TCanvas::~TCanvas() { SetHandle(0); }
+TCanvas::~TCanvas()
+{
+    SetHandle(0);
+}
 
 HDC TCanvas::Handle()
 {
@@ -84,7 +87,10 @@ void TCanvas::Changed()
         OnChange(this);
 }
 
-void TCanvas::MoveTo(int32_t X, int32_t Y) { MoveToEx(Handle(), X, Y, nullptr); }
+void TCanvas::MoveTo(int32_t X, int32_t Y)
+{
+    MoveToEx(Handle(), X, Y, nullptr);
+}
 
 void TCanvas::LineTo(int32_t X, int32_t Y)
 {
@@ -183,7 +189,10 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRe
     Changed();
 }
 
-TColor TCanvas::Pixels(int32_t X, int32_t Y) { return TColor(GetPixel(Handle(), X, Y)); }
+TColor TCanvas::Pixels(int32_t X, int32_t Y)
+{
+    return TColor(GetPixel(Handle(), X, Y));
+}
 
 void TCanvas::SetPixels(int32_t X, int32_t Y, TColor Value)
 {
@@ -192,7 +201,10 @@ void TCanvas::SetPixels(int32_t X, int32_t Y, TColor Value)
     Changed();
 }
 
-void TCanvas::Refresh() { Deselect(); }
+void TCanvas::Refresh()
+{
+    Deselect();
+}
 
 void TCanvas::Lock()
 {

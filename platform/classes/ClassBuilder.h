@@ -71,7 +71,7 @@ struct MethodOf<R (T::*)(Args...)> {
     using Function = std::function<R(Args...)>;
 };
 
-}  // namespace detail
+} // namespace detail
 
 template <class T>
 class TClassBuilder {
@@ -134,7 +134,9 @@ public:
         Info.FloatType = std::is_same_v<V, float> ? ftSingle : std::is_same_v<V, double> ? ftDouble : ftExtended;
         Info.GetFloat = [Get](const TPersistent& P) { return static_cast<long double>(std::invoke(Get, Self(P))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            Info.SetFloat = [Set](TPersistent& P, long double Value) { std::invoke(Set, Self(P), static_cast<V>(Value)); };
+            Info.SetFloat = [Set](TPersistent& P, long double Value) {
+                std::invoke(Set, Self(P), static_cast<V>(Value));
+            };
         return *this;
     }
 
@@ -224,11 +226,11 @@ public:
     {
         using F = typename detail::MethodOf<M>::Function;
         class_.AddHandler({std::move(Name), [Method](TPersistent& P) -> std::any {
-            T* Instance = &Self(P);
-            return F([Instance, Method](auto&&... Args) {
-                return (Instance->*Method)(std::forward<decltype(Args)>(Args)...);
-            });
-        }});
+                               T* Instance = &Self(P);
+                               return F([Instance, Method](auto&&... Args) {
+                                   return (Instance->*Method)(std::forward<decltype(Args)>(Args)...);
+                               });
+                           }});
         return *this;
     }
 
@@ -246,9 +248,7 @@ public:
     TClassBuilder& Idents(bool (*ToIdent)(V, std::string&), bool (*ToInt)(const std::string&, V&))
     {
         TPropInfo& Info = class_.LastProperty();
-        Info.IntToIdent = [ToIdent](int64_t Value, std::string& Ident) {
-            return ToIdent(static_cast<V>(Value), Ident);
-        };
+        Info.IntToIdent = [ToIdent](int64_t Value, std::string& Ident) { return ToIdent(static_cast<V>(Value), Ident); };
         Info.IdentToInt = [ToInt](const std::string& Ident, int64_t& Value) {
             V Typed{};
             if (!ToInt(Ident, Typed))
@@ -267,8 +267,7 @@ public:
 
     // Whether the last property is written, asked of the instance.
     template <class F>
-        requires std::invocable<F, const T&>
-    TClassBuilder& Stored(F Rule)
+    requires std::invocable<F, const T&> TClassBuilder& Stored(F Rule)
     {
         class_.LastProperty().IsStored = [Rule](const TPersistent& P) { return std::invoke(Rule, Self(P)); };
         return *this;

@@ -19,7 +19,7 @@ TRegistry& Registry()
     return Instance;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterClass(const TMetaClass& AClass)
 {

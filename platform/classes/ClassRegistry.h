@@ -8,7 +8,10 @@
 #include <initializer_list>
 #include <string_view>
 
-class EClassNotFound : public EStreamError { public: using EStreamError::EStreamError; };
+class EClassNotFound : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
 
 // Registering a class twice is harmless; another class under a taken name
 // raises EInvalidOperation.

@@ -2,8 +2,8 @@
 
 #include "platform/classes/Picture.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/user/ClipboardApi.h"
 #include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/user/ClipboardApi.h"
 
 #include <cstring>
 
@@ -50,7 +50,10 @@ void TClipboard::Clear()
     EmptyClipboard();
 }
 
-bool TClipboard::HasFormat(uint16_t Format) const { return IsClipboardFormatAvailable(Format); }
+bool TClipboard::HasFormat(uint16_t Format) const
+{
+    return IsClipboardFormatAvailable(Format);
+}
 
 int32_t TClipboard::FormatCount() const
 {
@@ -91,7 +94,10 @@ void TClipboard::SetAsText(const std::string& Value)
     SetClipboardData(CF_TEXT, data);
 }
 
-HANDLE TClipboard::GetAsHandle(uint16_t Format) const { return GetClipboardData(Format); }
+HANDLE TClipboard::GetAsHandle(uint16_t Format) const
+{
+    return GetClipboardData(Format);
+}
 
 void TClipboard::SetAsHandle(uint16_t Format, HANDLE Value)
 {

@@ -66,10 +66,9 @@ private:
     TCollection& collection_;
 };
 
-}  // namespace
+} // namespace
 
-TCollection::TCollection(const TMetaClass& ItemClass, TPersistent* Owner)
-    : itemClass_(&ItemClass), owner_(Owner)
+TCollection::TCollection(const TMetaClass& ItemClass, TPersistent* Owner) : itemClass_(&ItemClass), owner_(Owner)
 {
 }
 

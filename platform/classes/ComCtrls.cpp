@@ -7,13 +7,13 @@
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/HitTest.h"
-#include "platform/win/user/Keyboard.h"
-#include "platform/win/user/WindowPlacement.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/HitTest.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -44,20 +44,25 @@ const bool Registered = (RegisterClasses({&TTabControl::StaticClass(), &TPageCon
                                           &TProgressBar::StaticClass()}),
                          true);
 
-}  // namespace
+} // namespace
 
 // ---- TCustomTabControl ------------------------------------------------------
 
 const TMetaClass& TCustomTabControl::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCustomTabControl>("TCustomTabControl", &TCustomControl::StaticClass())
-        .Boolean("MultiLine", &TCustomTabControl::MultiLine, &TCustomTabControl::SetMultiLine).Default(false)
-        .Integer("TabHeight", &TCustomTabControl::TabHeight, &TCustomTabControl::SetTabHeight).Default(0)
-        .Integer("TabWidth", &TCustomTabControl::TabWidth, &TCustomTabControl::SetTabWidth).Default(0)
-        .Boolean("TabStop", &TCustomTabControl::TabStop, &TCustomTabControl::SetTabStop).Default(true)
-        .Event("OnChange", &TCustomTabControl::OnChange)
-        .Event("OnChanging", &TCustomTabControl::OnChanging)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TCustomTabControl>("TCustomTabControl", &TCustomControl::StaticClass())
+            .Boolean("MultiLine", &TCustomTabControl::MultiLine, &TCustomTabControl::SetMultiLine)
+            .Default(false)
+            .Integer("TabHeight", &TCustomTabControl::TabHeight, &TCustomTabControl::SetTabHeight)
+            .Default(0)
+            .Integer("TabWidth", &TCustomTabControl::TabWidth, &TCustomTabControl::SetTabWidth)
+            .Default(0)
+            .Boolean("TabStop", &TCustomTabControl::TabStop, &TCustomTabControl::SetTabStop)
+            .Default(true)
+            .Event("OnChange", &TCustomTabControl::OnChange)
+            .Event("OnChanging", &TCustomTabControl::OnChanging)
+            .Build();
     return Class;
 }
 
@@ -74,7 +79,10 @@ TCustomTabControl::TCustomTabControl(TComponent* AOwner)
     };
 }
 
-TCustomTabControl::~TCustomTabControl() { tabs_->OnChange = nullptr; }
+TCustomTabControl::~TCustomTabControl()
+{
+    tabs_->OnChange = nullptr;
+}
 
 void TCustomTabControl::SetTabIndex(int32_t Value)
 {
@@ -120,7 +128,8 @@ void TCustomTabControl::Layout()
     tabRects_.assign(Lefts.size(), RECT{});
     int32_t X = TabInset;
     for (int32_t I = 0; I < tabs_->Count(); ++I) {
-        const int32_t Width = tabWidth_ ? tabWidth_ : detail::MeasureText(TabTextFont(), tabs_->Strings(I)).cx + 2 * TabPadding;
+        const int32_t Width = tabWidth_ ? tabWidth_
+                                        : detail::MeasureText(TabTextFont(), tabs_->Strings(I)).cx + 2 * TabPadding;
         if (multiLine_ && !Rows.back().empty() && X + Width > Right) {
             Rows.emplace_back();
             X = TabInset;
@@ -200,9 +209,8 @@ void TCustomTabControl::SelectTabByUser(int32_t Index)
 void TCustomTabControl::SwapPages(TWinControl* Shown, TWinControl* Page)
 {
     TCustomForm* Form = GetParentForm(this);
-    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && Shown && Shown->HandleAllocated() &&
-                                Form && Form->ActiveControl() &&
-                                IsChild(Shown->Handle(), Form->ActiveControl()->Handle());
+    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && Shown && Shown->HandleAllocated() && Form &&
+        Form->ActiveControl() && IsChild(Shown->Handle(), Form->ActiveControl()->Handle());
     if (Page) {
         Page->SetBoundsRect(DisplayRect());
         Page->SetVisible(true);
@@ -309,9 +317,10 @@ void TCustomTabControl::Paint()
 const TMetaClass& TTabControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTabControl>("TTabControl", &TCustomTabControl::StaticClass())
-        .Object("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs)
-        .Integer("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex).Default(-1)
-        .Build();
+                                        .Object("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs)
+                                        .Integer("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex)
+                                        .Default(-1)
+                                        .Build();
     return Class;
 }
 
@@ -336,18 +345,21 @@ void CheckPageIndex(int32_t Value, int32_t Last)
         throw EListError(Format("%d is an invalid PageIndex value.  PageIndex must be between 0 and %d", {Value, Last}));
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---- TTabSheet --------------------------------------------------------------
 
 const TMetaClass& TTabSheet::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTabSheet>("TTabSheet", &TWinControl::StaticClass())
-        .String("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption)
-        .Boolean("Visible", &TTabSheet::Visible, &TTabSheet::SetVisible).Stored(false)
-        .Integer("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).Stored(false)
-        .Boolean("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true)
-        .Build();
+                                        .String("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption)
+                                        .Boolean("Visible", &TTabSheet::Visible, &TTabSheet::SetVisible)
+                                        .Stored(false)
+                                        .Integer("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex)
+                                        .Stored(false)
+                                        .Boolean("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
@@ -358,9 +370,15 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
     SetVisible(false);
 }
 
-TTabSheet::~TTabSheet() { SetParent(nullptr); }
+TTabSheet::~TTabSheet()
+{
+    SetParent(nullptr);
+}
 
-void TTabSheet::SetPageControl(TPageControl* Value) { SetParent(Value); }
+void TTabSheet::SetPageControl(TPageControl* Value)
+{
+    SetParent(Value);
+}
 
 void TTabSheet::SetParent(TWinControl* AParent)
 {
@@ -419,12 +437,14 @@ void TTabSheet::TextChanged()
 const TMetaClass& TPageControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TPageControl>("TPageControl", &TCustomTabControl::StaticClass())
-        .Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
-        .Build();
+                                        .Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
+                                        .Build();
     return Class;
 }
 
-TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
+TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner)
+{
+}
 
 TPageControl::~TPageControl()
 {
@@ -559,20 +579,25 @@ const TEnumType& StatusPanelBevelType()
     return Type;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TStatusPanel::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TStatusPanel>("TStatusPanel", &TCollectionItem::StaticClass())
-        .Enum("Alignment", AlignmentType(), &TStatusPanel::Alignment, &TStatusPanel::SetAlignment).Default(taLeftJustify)
-        .Enum("Bevel", StatusPanelBevelType(), &TStatusPanel::Bevel, &TStatusPanel::SetBevel).Default(pbLowered)
-        .String("Text", &TStatusPanel::Text, &TStatusPanel::SetText)
-        .Integer("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TStatusPanel>("TStatusPanel", &TCollectionItem::StaticClass())
+            .Enum("Alignment", AlignmentType(), &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
+            .Default(taLeftJustify)
+            .Enum("Bevel", StatusPanelBevelType(), &TStatusPanel::Bevel, &TStatusPanel::SetBevel)
+            .Default(pbLowered)
+            .String("Text", &TStatusPanel::Text, &TStatusPanel::SetText)
+            .Integer("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth)
+            .Build();
     return Class;
 }
 
-TStatusPanel::TStatusPanel(TCollection* Collection) : TCollectionItem(Collection) {}
+TStatusPanel::TStatusPanel(TCollection* Collection) : TCollectionItem(Collection)
+{
+}
 
 void TStatusPanel::SetText(const std::string& Value)
 {
@@ -617,18 +642,25 @@ TStatusPanels::TStatusPanels(TStatusBar* StatusBar)
 {
 }
 
-void TStatusPanels::Update(TCollectionItem*) { statusBar_->Invalidate(); }
+void TStatusPanels::Update(TCollectionItem*)
+{
+    statusBar_->Invalidate();
+}
 
 const TMetaClass& TStatusBar::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TStatusBar>("TStatusBar", &TCustomControl::StaticClass())
-        .Enum("Align", AlignType(), &TStatusBar::Align, &TStatusBar::SetAlign).Default(alBottom)
-        .Integer("Color", &TStatusBar::Color, &TStatusBar::SetColor).Default(clBtnFace)
-        .Object("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels)
-        .Boolean("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false)
-        .String("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText)
-        .Boolean("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true)
-        .Build();
+                                        .Enum("Align", AlignType(), &TStatusBar::Align, &TStatusBar::SetAlign)
+                                        .Default(alBottom)
+                                        .Integer("Color", &TStatusBar::Color, &TStatusBar::SetColor)
+                                        .Default(clBtnFace)
+                                        .Object("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels)
+                                        .Boolean("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel)
+                                        .Default(false)
+                                        .String("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText)
+                                        .Boolean("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
@@ -639,7 +671,10 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), panels_(std
     SetAlign(alBottom);
 }
 
-TStatusBar::~TStatusBar() { panels_.reset(); }
+TStatusBar::~TStatusBar()
+{
+    panels_.reset();
+}
 
 void TStatusBar::SetSimplePanel(bool Value)
 {
@@ -664,7 +699,7 @@ bool TStatusBar::ShowsSizeGrip() const
 {
     const TCustomForm* Form = dynamic_cast<const TCustomForm*>(Parent());
     return sizeGrip_ && Form && (Form->BorderStyle() == bsSizeable || Form->BorderStyle() == bsSizeToolWin) &&
-           Form->WindowState() != wsMaximized;
+        Form->WindowState() != wsMaximized;
 }
 
 void TStatusBar::WndProc(TMessage& Message)
@@ -680,7 +715,10 @@ void TStatusBar::WndProc(TMessage& Message)
     TCustomControl::WndProc(Message);
 }
 
-int32_t TStatusBar::PanelsRight() const { return ClientWidth() - (ShowsSizeGrip() ? SizeGripSize : 0); }
+int32_t TStatusBar::PanelsRight() const
+{
+    return ClientWidth() - (ShowsSizeGrip() ? SizeGripSize : 0);
+}
 
 RECT TStatusBar::PanelRect(int32_t Index)
 {
@@ -745,11 +783,15 @@ void TStatusBar::Paint()
 const TMetaClass& TProgressBar::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TProgressBar>("TProgressBar", &TCustomControl::StaticClass())
-        .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0)
-        .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100)
-        .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0)
-        .Integer("Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10)
-        .Build();
+                                        .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin)
+                                        .Default(0)
+                                        .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax)
+                                        .Default(100)
+                                        .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition)
+                                        .Default(0)
+                                        .Integer("Step", &TProgressBar::Step, &TProgressBar::SetStep)
+                                        .Default(10)
+                                        .Build();
     return Class;
 }
 

@@ -106,7 +106,7 @@ int32_t NextPageIndex(int32_t Count, int32_t From, bool GoForward, const std::fu
 // and %d" unless 0 <= Value <= Last.
 void CheckPageIndex(int32_t Value, int32_t Last);
 
-}  // namespace detail
+} // namespace detail
 
 class TPageControl;
 

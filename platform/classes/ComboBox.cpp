@@ -9,10 +9,10 @@
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
@@ -28,14 +28,17 @@ constexpr int32_t FieldMargin = 2;
 
 const bool Registered = (RegisterClasses({&TComboBox::StaticClass()}), true);
 
-bool Inside(const RECT& R, POINT P) { return PtInRect(&R, P); }
+bool Inside(const RECT& R, POINT P)
+{
+    return PtInRect(&R, P);
+}
 
-}  // namespace
+} // namespace
 
 const TEnumType& ComboBoxStyleType()
 {
-    static const TEnumType Type("TComboBoxStyle",
-                                {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
+    static const TEnumType Type(
+        "TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
     return Type;
 }
 
@@ -46,7 +49,10 @@ TComboList::TComboList(TCustomComboBox& Combo) : TCustomListBox(&Combo), combo_(
     SetTabStop(false);
 }
 
-bool TComboList::Popup() const { return combo_.Style() != csSimple; }
+bool TComboList::Popup() const
+{
+    return combo_.Style() != csSimple;
+}
 
 void TComboList::CreateParams(TCreateParams& Params)
 {
@@ -68,9 +74,15 @@ void TComboList::DrawItem(int32_t Index, TRect Rect, TOwnerDrawState State)
     combo_.DrawItemOn(Canvas()->Handle(), Index, Rect, State);
 }
 
-void TComboList::MeasureItem(int32_t Index, int32_t& Height) { combo_.MeasureItem(Index, Height); }
+void TComboList::MeasureItem(int32_t Index, int32_t& Height)
+{
+    combo_.MeasureItem(Index, Height);
+}
 
-void TComboList::SelectionChanged() { combo_.Choose(ItemIndex()); }
+void TComboList::SelectionChanged()
+{
+    combo_.Choose(ItemIndex());
+}
 
 // The popup has the mouse while it shows: the item under it lights up, a
 // release over an item chooses it, a press outside closes.
@@ -118,7 +130,7 @@ void TComboList::WndProc(TMessage& Message)
     TCustomListBox::WndProc(Message);
 }
 
-}  // namespace detail
+} // namespace detail
 
 const TMetaClass& TCustomComboBox::StaticClass()
 {
@@ -158,9 +170,9 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value)
         return;
     CloseUp(false);
     style_ = Value;
-    list_->SetStyle(Value == csOwnerDrawFixed      ? lbOwnerDrawFixed
-                    : Value == csOwnerDrawVariable ? lbOwnerDrawVariable
-                                                   : lbStandard);
+    list_->SetStyle(Value == csOwnerDrawFixed          ? lbOwnerDrawFixed
+                        : Value == csOwnerDrawVariable ? lbOwnerDrawVariable
+                                                       : lbStandard);
     // The list changes between a popup and a child, and the box's frame.
     list_->SetParent(nullptr);
     if (HandleAllocated()) {
@@ -209,7 +221,10 @@ void TCustomComboBox::Resize()
     PlaceList();
 }
 
-int32_t TCustomComboBox::ItemIndex() const { return dropped_ ? chosen_ : list_->ItemIndex(); }
+int32_t TCustomComboBox::ItemIndex() const
+{
+    return dropped_ ? chosen_ : list_->ItemIndex();
+}
 
 void TCustomComboBox::SetItemIndex(int32_t Value)
 {
@@ -275,7 +290,8 @@ void TCustomComboBox::CloseUp(bool Choose)
     dropped_ = false;
     if (GetCapture() == list_->Handle())
         ReleaseCapture();
-    SetWindowPos(list_->Handle(), 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(list_->Handle(), 0, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     const int32_t Pointed = list_->ItemIndex();
     if (Choose && Pointed != chosen_)
         this->Choose(Pointed);
@@ -453,9 +469,7 @@ void TCustomComboBox::Paint()
 void TCustomComboBox::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
-        return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0); return;
     case WM_KILLFOCUS: CloseUp(false); break;
     case CB_GETDROPPEDWIDTH: Message.Result = std::max(droppedWidth_, Width()); return;
     case CB_SETDROPPEDWIDTH:
@@ -486,19 +500,26 @@ void TCustomComboBox::WndProc(TMessage& Message)
 
 const TMetaClass& TComboBox::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TComboBox>("TComboBox", &TCustomComboBox::StaticClass())
-        .Enum("Style", ComboBoxStyleType(), &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown)
-        .Integer("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8)
-        .Integer("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).Default(16)
-        .Object("Items", &TComboBox::Items)
-        .Integer("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0)
-        .Boolean("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false)
-        .Boolean("TabStop", &TComboBox::TabStop, &TComboBox::SetTabStop).Default(true)
-        .String("Text", &TComboBox::Text, &TComboBox::SetText)
-        .Event("OnChange", static_cast<TNotifyEvent TComboBox::*>(&TComboBox::OnChange))
-        .Event("OnDropDown", static_cast<TNotifyEvent TComboBox::*>(&TComboBox::OnDropDown))
-        .Event("OnDrawItem", static_cast<TDrawItemEvent TComboBox::*>(&TComboBox::OnDrawItem))
-        .Event("OnMeasureItem", static_cast<TMeasureItemEvent TComboBox::*>(&TComboBox::OnMeasureItem))
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TComboBox>("TComboBox", &TCustomComboBox::StaticClass())
+            .Enum("Style", ComboBoxStyleType(), &TComboBox::Style, &TComboBox::SetStyle)
+            .Default(csDropDown)
+            .Integer("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
+            .Default(8)
+            .Integer("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
+            .Default(16)
+            .Object("Items", &TComboBox::Items)
+            .Integer("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength)
+            .Default(0)
+            .Boolean("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted)
+            .Default(false)
+            .Boolean("TabStop", &TComboBox::TabStop, &TComboBox::SetTabStop)
+            .Default(true)
+            .String("Text", &TComboBox::Text, &TComboBox::SetText)
+            .Event("OnChange", static_cast<TNotifyEvent TComboBox::*>(&TComboBox::OnChange))
+            .Event("OnDropDown", static_cast<TNotifyEvent TComboBox::*>(&TComboBox::OnDropDown))
+            .Event("OnDrawItem", static_cast<TDrawItemEvent TComboBox::*>(&TComboBox::OnDrawItem))
+            .Event("OnMeasureItem", static_cast<TMeasureItemEvent TComboBox::*>(&TComboBox::OnMeasureItem))
+            .Build();
     return Class;
 }

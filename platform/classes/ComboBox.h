@@ -50,7 +50,7 @@ private:
     bool announce_ = false;
 };
 
-}  // namespace detail
+} // namespace detail
 
 class TCustomComboBox : public TCustomControl {
 public:
@@ -125,7 +125,7 @@ private:
     int32_t dropDownCount_ = 8;
     int32_t droppedWidth_ = 0;
     int32_t maxLength_ = 0;
-    int32_t chosen_ = -1;  // the item before the list dropped down
+    int32_t chosen_ = -1; // the item before the list dropped down
     bool dropped_ = false;
     bool userEditing_ = false;
 };

@@ -22,14 +22,16 @@ bool Contains(const std::vector<TComponent*>& List, TComponent* Item)
     return std::find(List.begin(), List.end(), Item) != List.end();
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TComponent::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TComponent>("TComponent", nullptr)
-        .String("Name", &TComponent::Name, &TComponent::SetName).Stored(false)
-        .Integer("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0)
-        .Build();
+                                        .String("Name", &TComponent::Name, &TComponent::SetName)
+                                        .Stored(false)
+                                        .Integer("Tag", &TComponent::Tag, &TComponent::SetTag)
+                                        .Default(0)
+                                        .Build();
     return Class;
 }
 
@@ -210,8 +212,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
     NotifyOwned(AComponent, Operation);
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
-                                const std::string& NewName)
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName)
 {
     if (NewName.empty() || SameText(CurName, NewName))
         return;

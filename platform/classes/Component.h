@@ -32,7 +32,10 @@ private:
 
 enum TOperation { opInsert, opRemove };
 
-class EComponentError : public Exception { public: using Exception::Exception; };
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TReader;
 class TWriter;
@@ -107,8 +110,7 @@ protected:
     // call the inherited one and clear the references they hold to a removed
     // component.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
-    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
-                                const std::string& NewName);
+    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
 
 private:
     friend class TReader;

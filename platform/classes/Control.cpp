@@ -25,10 +25,16 @@ void CancelHint()
         Application->Hints().Cancel();
 }
 
-int32_t MouseX(LPARAM L) { return int16_t(LOWORD(DWORD(L))); }
-int32_t MouseY(LPARAM L) { return int16_t(HIWORD(DWORD(L))); }
+int32_t MouseX(LPARAM L)
+{
+    return int16_t(LOWORD(DWORD(L)));
+}
+int32_t MouseY(LPARAM L)
+{
+    return int16_t(HIWORD(DWORD(L)));
+}
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -46,9 +52,12 @@ void SetMouseControl(TControl* Control)
         Control->Perform(CM_MOUSEENTER, 0, 0);
 }
 
-TControl* MouseControl() { return HoverControl; }
+TControl* MouseControl()
+{
+    return HoverControl;
+}
 
-}  // namespace detail
+} // namespace detail
 
 const TEnumType& AlignType()
 {
@@ -59,16 +68,14 @@ const TEnumType& AlignType()
 namespace {
 
 constexpr TIdentEntry<TCursor> CursorNames[] = {
-    {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
-    {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
-    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
-    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
-    {crNo, "crNo"},             {crAppStart, "crAppStart"},
-    {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+    {crDefault, "crDefault"},   {crNone, "crNone"},         {crArrow, "crArrow"},         {crCross, "crCross"},
+    {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},     {crUpArrow, "crUpArrow"},   {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},     {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},       {crNo, "crNo"},
+    {crAppStart, "crAppStart"}, {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"},
 };
 
-}  // namespace
+} // namespace
 
 bool CursorToIdent(TCursor Cursor, std::string& Ident)
 {
@@ -89,36 +96,51 @@ const TEnumType& DragModeType()
 const TMetaClass& TControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TControl>("TControl", &TComponent::StaticClass())
-        .Integer("Left", &TControl::Left, &TControl::SetLeft)
-        .Integer("Top", &TControl::Top, &TControl::SetTop)
-        .Integer("Width", &TControl::Width, &TControl::SetWidth)
-        .Integer("Height", &TControl::Height, &TControl::SetHeight)
-        .Enum("Align", AlignType(), &TControl::Align, &TControl::SetAlign).Default(alNone)
-        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible).Default(true)
-        .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true)
-        .Integer("Color", &TControl::Color, &TControl::SetColor).Idents(ColorToIdent, IdentToColor).Default(clWindow)
-        .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false)
-        .Object("Font", &TControl::Font).Stored(&TControl::IsFontStored)
-        .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true)
-        .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(CursorToIdent, IdentToCursor).Default(crDefault)
-        .String("Hint", &TControl::Hint, &TControl::SetHint)
-        .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-            .Stored([](const TControl& C) { return !C.ParentShowHint(); })
-        .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true)
-        .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0)
-        .Enum("DragMode", DragModeType(), &TControl::DragMode, &TControl::SetDragMode).Default(dmManual)
-        .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag)
-        .Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
-        .Event("OnClick", &TControl::OnClick)
-        .Event("OnDblClick", &TControl::OnDblClick)
-        .Event("OnMouseDown", &TControl::OnMouseDown)
-        .Event("OnMouseUp", &TControl::OnMouseUp)
-        .Event("OnMouseMove", &TControl::OnMouseMove)
-        .Event("OnDragOver", &TControl::OnDragOver)
-        .Event("OnDragDrop", &TControl::OnDragDrop)
-        .Event("OnStartDrag", &TControl::OnStartDrag)
-        .Event("OnEndDrag", &TControl::OnEndDrag)
-        .Build();
+                                        .Integer("Left", &TControl::Left, &TControl::SetLeft)
+                                        .Integer("Top", &TControl::Top, &TControl::SetTop)
+                                        .Integer("Width", &TControl::Width, &TControl::SetWidth)
+                                        .Integer("Height", &TControl::Height, &TControl::SetHeight)
+                                        .Enum("Align", AlignType(), &TControl::Align, &TControl::SetAlign)
+                                        .Default(alNone)
+                                        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible)
+                                        .Default(true)
+                                        .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled)
+                                        .Default(true)
+                                        .Integer("Color", &TControl::Color, &TControl::SetColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Default(clWindow)
+                                        .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+                                        .Default(false)
+                                        .Object("Font", &TControl::Font)
+                                        .Stored(&TControl::IsFontStored)
+                                        .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+                                        .Default(true)
+                                        .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor)
+                                        .Idents(CursorToIdent, IdentToCursor)
+                                        .Default(crDefault)
+                                        .String("Hint", &TControl::Hint, &TControl::SetHint)
+                                        .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+                                        .Stored([](const TControl& C) { return !C.ParentShowHint(); })
+                                        .Boolean("ParentShowHint", &TControl::ParentShowHint,
+                                                 &TControl::SetParentShowHint)
+                                        .Default(true)
+                                        .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext)
+                                        .Default(0)
+                                        .Enum("DragMode", DragModeType(), &TControl::DragMode, &TControl::SetDragMode)
+                                        .Default(dmManual)
+                                        .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+                                        .Default(crDrag)
+                                        .Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+                                        .Event("OnClick", &TControl::OnClick)
+                                        .Event("OnDblClick", &TControl::OnDblClick)
+                                        .Event("OnMouseDown", &TControl::OnMouseDown)
+                                        .Event("OnMouseUp", &TControl::OnMouseUp)
+                                        .Event("OnMouseMove", &TControl::OnMouseMove)
+                                        .Event("OnDragOver", &TControl::OnDragOver)
+                                        .Event("OnDragDrop", &TControl::OnDragDrop)
+                                        .Event("OnStartDrag", &TControl::OnStartDrag)
+                                        .Event("OnEndDrag", &TControl::OnEndDrag)
+                                        .Build();
     return Class;
 }
 
@@ -181,7 +203,10 @@ void TControl::StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t 
     height_ = AHeight;
 }
 
-RECT TControl::ClientRect() const { return {0, 0, width_, height_}; }
+RECT TControl::ClientRect() const
+{
+    return {0, 0, width_, height_};
+}
 
 POINT TControl::ClientToScreen(POINT P)
 {
@@ -222,7 +247,10 @@ void TControl::SetVisible(bool Value)
     Invalidate();
 }
 
-bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
+bool TControl::Showing() const
+{
+    return visible_ && parent_ && parent_->Showing();
+}
 
 void TControl::SetEnabled(bool Value)
 {
@@ -330,9 +358,19 @@ void TControl::HandleMouse(TMessage& Message)
             Application->Hints().MouseMoved(ClientToScreen(POINT{X, Y}));
         MouseMove(Shift, X, Y);
         break;
-    case WM_LBUTTONDOWN: CancelHint(); clicked_ = true; MouseDown(mbLeft, Shift, X, Y); break;
-    case WM_RBUTTONDOWN: CancelHint(); MouseDown(mbRight, Shift, X, Y); break;
-    case WM_MBUTTONDOWN: CancelHint(); MouseDown(mbMiddle, Shift, X, Y); break;
+    case WM_LBUTTONDOWN:
+        CancelHint();
+        clicked_ = true;
+        MouseDown(mbLeft, Shift, X, Y);
+        break;
+    case WM_RBUTTONDOWN:
+        CancelHint();
+        MouseDown(mbRight, Shift, X, Y);
+        break;
+    case WM_MBUTTONDOWN:
+        CancelHint();
+        MouseDown(mbMiddle, Shift, X, Y);
+        break;
     case WM_LBUTTONDBLCLK:
         DblClick();
         MouseDown(mbLeft, Shift.Include(ssDouble), X, Y);
@@ -374,7 +412,10 @@ bool TControl::HandleDragMouse(const TMessage& Message)
     return false;
 }
 
-void TControl::BeginDrag(bool Immediate, int32_t Threshold) { detail::TDragOperation::Begin(*this, Immediate, Threshold); }
+void TControl::BeginDrag(bool Immediate, int32_t Threshold)
+{
+    detail::TDragOperation::Begin(*this, Immediate, Threshold);
+}
 
 void TControl::EndDrag(bool Drop)
 {
@@ -442,7 +483,9 @@ void TControl::ShowPopupMenu(int32_t X, int32_t Y)
     }
 }
 
-void TControl::DefaultHandler(TMessage&) {}
+void TControl::DefaultHandler(TMessage&)
+{
+}
 
 void TControl::Click()
 {
@@ -482,7 +525,10 @@ void TControl::Invalidate()
     InvalidateRect(parent_->Handle(), &R, TRUE);
 }
 
-TComponent* TControl::GetParentComponent() const { return parent_; }
+TComponent* TControl::GetParentComponent() const
+{
+    return parent_;
+}
 
 void TControl::SetParentComponent(TComponent* Value)
 {

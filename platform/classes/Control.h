@@ -198,7 +198,7 @@ protected:
     void StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
 
 private:
-    friend class TWinControl;  // sets parent_ when listing and unlisting
+    friend class TWinControl; // sets parent_ when listing and unlisting
     void HandleMouse(TMessage& Message);
     // Mouse messages that begin, move or end a drag; true when used.
     bool HandleDragMouse(const TMessage& Message);
@@ -237,4 +237,4 @@ namespace detail {
 // CM_MOUSEENTER.
 void SetMouseControl(TControl* Control);
 TControl* MouseControl();
-}  // namespace detail
+} // namespace detail

@@ -15,7 +15,7 @@ bool KeyDown(UINT VirtualKey)
     return (GetKeyState(int32_t(VirtualKey)) & 0x8000) != 0;
 }
 
-}  // namespace
+} // namespace
 
 TShiftState KeysToShiftState(WPARAM Keys)
 {

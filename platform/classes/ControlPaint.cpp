@@ -67,4 +67,4 @@ bool ChangesLook(UINT Msg)
     return Msg == CM_TEXTCHANGED || Msg == CM_ENABLEDCHANGED || Msg == CM_FONTCHANGED || Msg == CM_COLORCHANGED;
 }
 
-}  // namespace detail
+} // namespace detail

@@ -35,4 +35,4 @@ SIZE MeasureText(TFont* Font, const std::string& Text);
 // colour), so that it must paint again.
 bool ChangesLook(UINT Msg);
 
-}  // namespace detail
+} // namespace detail

@@ -15,14 +15,17 @@ const bool Registered = (RegisterClasses({&TCoolBar::StaticClass()}), true);
 const TMetaClass& TCoolBand::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TCoolBand>("TCoolBand", &TCollectionItem::StaticClass())
-        .Component("Control", &TCoolBand::Control, &TCoolBand::SetControl)
-        .Integer("MinHeight", &TCoolBand::MinHeight, &TCoolBand::SetMinHeight).Default(25)
-        .Integer("Width", &TCoolBand::Width, &TCoolBand::SetWidth)
-        .Build();
+                                        .Component("Control", &TCoolBand::Control, &TCoolBand::SetControl)
+                                        .Integer("MinHeight", &TCoolBand::MinHeight, &TCoolBand::SetMinHeight)
+                                        .Default(25)
+                                        .Integer("Width", &TCoolBand::Width, &TCoolBand::SetWidth)
+                                        .Build();
     return Class;
 }
 
-TCoolBand::TCoolBand(TCollection* Collection) : TCollectionItem(Collection) {}
+TCoolBand::TCoolBand(TCollection* Collection) : TCollectionItem(Collection)
+{
+}
 
 void TCoolBand::SetControl(TWinControl* Value)
 {
@@ -42,16 +45,22 @@ void TCoolBand::SetMinHeight(int32_t Value)
     Changed(true);
 }
 
-TCoolBands::TCoolBands(TCoolBar* CoolBar) : TCollection(TCoolBand::StaticClass(), CoolBar), coolBar_(CoolBar) {}
+TCoolBands::TCoolBands(TCoolBar* CoolBar) : TCollection(TCoolBand::StaticClass(), CoolBar), coolBar_(CoolBar)
+{
+}
 
-void TCoolBands::Update(TCollectionItem*) { coolBar_->ArrangeBands(); }
+void TCoolBands::Update(TCollectionItem*)
+{
+    coolBar_->ArrangeBands();
+}
 
 const TMetaClass& TCoolBar::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TCoolBar>("TCoolBar", &TCustomControl::StaticClass())
-        .Enum("Align", AlignType(), &TCoolBar::Align, &TCoolBar::SetAlign).Default(alTop)
-        .Object("Bands", &TCoolBar::Bands, &TCoolBar::SetBands)
-        .Build();
+                                        .Enum("Align", AlignType(), &TCoolBar::Align, &TCoolBar::SetAlign)
+                                        .Default(alTop)
+                                        .Object("Bands", &TCoolBar::Bands, &TCoolBar::SetBands)
+                                        .Build();
     return Class;
 }
 
@@ -62,7 +71,10 @@ TCoolBar::TCoolBar(TComponent* AOwner) : TCustomControl(AOwner), bands_(std::mak
     SetAlign(alTop);
 }
 
-TCoolBar::~TCoolBar() { bands_.reset(); }
+TCoolBar::~TCoolBar()
+{
+    bands_.reset();
+}
 
 RECT TCoolBar::BandRect(int32_t Index) const
 {
@@ -101,7 +113,10 @@ void TCoolBar::Paint()
     }
 }
 
-void TCoolBar::Resize() { ArrangeBands(); }
+void TCoolBar::Resize()
+{
+    ArrangeBands();
+}
 
 void TCoolBar::Loaded()
 {

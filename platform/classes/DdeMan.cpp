@@ -56,7 +56,9 @@ std::string DataText(HGLOBAL Memory)
 
 } // namespace
 
-TDdeClientConv::TDdeClientConv(TComponent* AOwner) : TComponent(AOwner) {}
+TDdeClientConv::TDdeClientConv(TComponent* AOwner) : TComponent(AOwner)
+{
+}
 
 const TMetaClass& TDdeClientConv::StaticClass()
 {

@@ -46,7 +46,8 @@ std::vector<TFilterEntry> ParseFilter(const std::string& Filter)
         size_t From = 0;
         while (From <= Patterns.size()) {
             const size_t Semicolon = Patterns.find(';', From);
-            const std::string Pattern = Trim(Patterns.substr(From, Semicolon == std::string::npos ? std::string::npos : Semicolon - From));
+            const std::string Pattern = Trim(
+                Patterns.substr(From, Semicolon == std::string::npos ? std::string::npos : Semicolon - From));
             if (!Pattern.empty())
                 Entry.Patterns.push_back(Pattern);
             if (Semicolon == std::string::npos)
@@ -70,7 +71,10 @@ std::string JoinPatterns(const std::vector<std::string>& Patterns)
     return Text;
 }
 
-bool HasWildcard(const std::string& Name) { return Name.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(const std::string& Name)
+{
+    return Name.find_first_of("*?") != std::string::npos;
+}
 
 // The extension to append: "txt" of "txt", ".txt" or "*.txt".
 std::string CleanExtension(const std::string& DefaultExt)
@@ -168,8 +172,8 @@ TFileDialogForm::TFileDialogForm(const TOpenDialog& Dialog)
     driveCombo_->OnChange = [this](TObject*) { ShowFolder(AnsiUpperCase(driveCombo_->Text()) + "\\"); };
 
     const std::string Start = !Dialog.InitialDir().empty() ? Dialog.InitialDir()
-                              : !ExtractFilePath(Dialog.FileName()).empty() ? ExtractFilePath(Dialog.FileName())
-                                                                            : GetCurrentDir();
+        : !ExtractFilePath(Dialog.FileName()).empty()      ? ExtractFilePath(Dialog.FileName())
+                                                           : GetCurrentDir();
     ShowFolder(DirectoryExists(Start) ? Start : GetCurrentDir());
     const std::string Name = ExtractFileName(Dialog.FileName());
     nameEdit_->SetText(Name.empty() ? JoinPatterns(patterns_) : Name);
@@ -257,7 +261,7 @@ void TFileDialogForm::Accept()
     SetModalResult(mrOk);
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& OpenOptionType()
 {
@@ -272,18 +276,23 @@ const TEnumType& OpenOptionType()
 const TMetaClass& TOpenDialog::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TOpenDialog>("TOpenDialog", &TComponent::StaticClass())
-        .String("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
-        .String("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
-        .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
-        .Integer("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1)
-        .String("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
-        .Set("Options", OpenOptionType(), &TOpenDialog::Options, &TOpenDialog::SetOptions).Default(0u)
-        .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
-        .Build();
+                                        .String("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
+                                        .String("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
+                                        .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+                                        .Integer("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex)
+                                        .Default(1)
+                                        .String("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
+                                        .Set("Options", OpenOptionType(), &TOpenDialog::Options,
+                                             &TOpenDialog::SetOptions)
+                                        .Default(0u)
+                                        .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
+                                        .Build();
     return Class;
 }
 
-TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner), files_(std::make_unique<TStringList>()) {}
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner), files_(std::make_unique<TStringList>())
+{
+}
 
 TOpenDialog::~TOpenDialog() = default;
 
@@ -291,7 +300,8 @@ bool TOpenDialog::Acceptable(const std::string& Path) const
 {
     if (!HasOption(ofFileMustExist) || FileExists(Path))
         return true;
-    const std::string Message = ExtractFileName(Path) + "\nFile not found.\nPlease verify the correct file name was given.";
+    const std::string Message = ExtractFileName(Path) +
+        "\nFile not found.\nPlease verify the correct file name was given.";
     MessageBoxA(0, Message.c_str(), (title_.empty() ? DefaultTitle() : title_).c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -27,8 +27,11 @@ enum TOpenOption {
     ofNoReadOnlyReturn,
     ofNoTestFileCreate
 };
-using TOpenOptions = uint32_t;  // bit n = TOpenOption n
-constexpr TOpenOptions OpenOptionBit(TOpenOption Option) { return TOpenOptions(1u << Option); }
+using TOpenOptions = uint32_t; // bit n = TOpenOption n
+constexpr TOpenOptions OpenOptionBit(TOpenOption Option)
+{
+    return TOpenOptions(1u << Option);
+}
 const TEnumType& OpenOptionType();
 
 class TOpenDialog : public TComponent {

@@ -39,15 +39,15 @@ std::vector<std::string> Subfolders(const std::string& Folder)
     return Names;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TDirectoryListBox::StaticClass()
 {
     using F = TDirectoryListBox;
     static const TMetaClass Class = TClassBuilder<F>("TDirectoryListBox", &TListBox::StaticClass())
-        .Component("FileList", &F::FileList, &F::SetFileList)
-        .Event("OnChange", &F::OnChange)
-        .Build();
+                                        .Component("FileList", &F::FileList, &F::SetFileList)
+                                        .Event("OnChange", &F::OnChange)
+                                        .Build();
     return Class;
 }
 

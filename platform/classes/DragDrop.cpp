@@ -34,7 +34,7 @@ TControl* ControlAt(POINT Screen)
     return Windowed;
 }
 
-}  // namespace
+} // namespace
 
 void TDragOperation::Begin(TControl& Source, bool Immediate, int32_t Threshold)
 {
@@ -136,4 +136,4 @@ void TDragOperation::Forget(const TControl& Control)
         target_ = nullptr;
 }
 
-}  // namespace detail
+} // namespace detail

@@ -54,4 +54,4 @@ private:
     static bool accepted_;
 };
 
-}  // namespace detail
+} // namespace detail

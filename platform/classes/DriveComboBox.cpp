@@ -16,14 +16,14 @@ char Lower(char Letter)
     return char(std::tolower(static_cast<unsigned char>(Letter)));
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TDriveComboBox::StaticClass()
 {
     using F = TDriveComboBox;
     static const TMetaClass Class = TClassBuilder<F>("TDriveComboBox", &TComboBox::StaticClass())
-        .Component("DirList", &F::DirList, &F::SetDirList)
-        .Build();
+                                        .Component("DirList", &F::DirList, &F::SetDirList)
+                                        .Build();
     return Class;
 }
 

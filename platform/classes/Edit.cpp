@@ -7,10 +7,10 @@
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/gdi/DeviceContext.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/TextDraw.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/Timers.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowStyles.h"
@@ -25,7 +25,10 @@ constexpr int32_t MarginX = 2;
 constexpr int32_t MarginY = 1;
 constexpr char CtrlC = 3, CtrlV = 22, CtrlX = 24;
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+bool IsBlank(char C)
+{
+    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
 
 // The memo's lines as a string list over its text: each change writes the
 // text again, the lines joined with CR LF (and one more after an empty last
@@ -84,7 +87,7 @@ private:
 
 const bool Registered = (RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 const TEnumType& ScrollStyleType()
 {
@@ -100,7 +103,10 @@ const TEnumType& BorderStyleType()
 
 namespace detail {
 
-DWORD BorderExStyle(TFormBorderStyle Style) { return Style == bsSingle ? WS_EX_CLIENTEDGE : 0; }
+DWORD BorderExStyle(TFormBorderStyle Style)
+{
+    return Style == bsSingle ? WS_EX_CLIENTEDGE : 0;
+}
 
 void ApplyBorderStyle(TWinControl& Control, TFormBorderStyle Style)
 {
@@ -136,7 +142,7 @@ void TEditText::Replace(const std::string& Value, int32_t MaxLength)
     if (MaxLength > 0)
         Room = size_t(std::clamp(MaxLength - Kept, 0, int32_t(Value.size())));
     if (Room > 0 && Room < Value.size() && Value[Room - 1] == '\r' && Value[Room] == '\n')
-        --Room;  // never half a line break
+        --Room; // never half a line break
     text_.replace(size_t(Start), size_t(SelLength()), Value.substr(0, Room));
     anchor_ = caret_ = Start + int32_t(Room);
 }
@@ -243,7 +249,7 @@ void DrawEditLine(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Line
     SetBkColor(DC, Back);
 }
 
-}  // namespace detail
+} // namespace detail
 
 const TMetaClass& TCustomEdit::StaticClass()
 {
@@ -397,7 +403,10 @@ std::string TCustomEdit::Shown(int32_t From, int32_t Length) const
     return Text().substr(size_t(From), size_t(Length));
 }
 
-int32_t TCustomEdit::LineHeight() const { return detail::TTextMeasurer(Font()->Handle()).TextHeight(); }
+int32_t TCustomEdit::LineHeight() const
+{
+    return detail::TTextMeasurer(Font()->Handle()).TextHeight();
+}
 
 RECT TCustomEdit::TextArea() const
 {
@@ -483,7 +492,8 @@ int32_t TCustomEdit::PositionAt(int32_t X, int32_t Y) const
     const int32_t Row = Y < Area.top ? -1 : (Y - Area.top) / std::max(1, LineHeight());
     const int32_t Index = std::clamp(topLine_ + Row, 0, int32_t(lines_.size()) - 1);
     const TVisualLine& Line = lines_[size_t(Index)];
-    const int32_t Offset = detail::CharAtX(detail::TTextMeasurer(Font()->Handle()), Shown(Line.Start, Line.Length), X - Area.left + scrollX_);
+    const int32_t Offset = detail::CharAtX(detail::TTextMeasurer(Font()->Handle()), Shown(Line.Start, Line.Length),
+                                           X - Area.left + scrollX_);
     if (Offset < Line.Length)
         return Line.Start + Offset;
     // Past the end: the line's end, before the blanks a wrapped line ends in.
@@ -718,7 +728,9 @@ void TCustomEdit::WndProc(TMessage& Message)
         }
         break;
     case WM_VSCROLL:
-    case WM_HSCROLL: Scroll(Message.Msg == WM_VSCROLL, LOWORD(DWORD(Message.WParam)), int16_t(HIWORD(DWORD(Message.WParam)))); return;
+    case WM_HSCROLL:
+        Scroll(Message.Msg == WM_VSCROLL, LOWORD(DWORD(Message.WParam)), int16_t(HIWORD(DWORD(Message.WParam))));
+        return;
     }
     TCustomControl::WndProc(Message);
     switch (Message.Msg) {
@@ -732,7 +744,10 @@ void TCustomEdit::WndProc(TMessage& Message)
         Change();
         break;
     case CM_FONTCHANGED: Relayout(); break;
-    case WM_SETFOCUS: SetCaretShown(true); Invalidate(); break;
+    case WM_SETFOCUS:
+        SetCaretShown(true);
+        Invalidate();
+        break;
     case WM_KILLFOCUS:
         caretShown_ = false;
         mouseSelecting_ = false;
@@ -773,34 +788,52 @@ void TCustomEdit::Paint()
 const TMetaClass& TEdit::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TEdit>("TEdit", &TCustomEdit::StaticClass())
-        .Boolean("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true)
-        .Enum("BorderStyle", BorderStyleType(), &TEdit::BorderStyle, &TEdit::SetBorderStyle).Default(bsSingle)
-        .Boolean("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true)
-        .Integer("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0)
-        .Char("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default('\0')
-        .Boolean("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false)
-        .Boolean("TabStop", &TEdit::TabStop, &TEdit::SetTabStop).Default(true)
-        .String("Text", &TEdit::Text, &TEdit::SetText)
-        .Event("OnChange", static_cast<TNotifyEvent TEdit::*>(&TEdit::OnChange))
-        .Build();
+                                        .Boolean("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect)
+                                        .Default(true)
+                                        .Enum("BorderStyle", BorderStyleType(), &TEdit::BorderStyle,
+                                              &TEdit::SetBorderStyle)
+                                        .Default(bsSingle)
+                                        .Boolean("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection)
+                                        .Default(true)
+                                        .Integer("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength)
+                                        .Default(0)
+                                        .Char("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar)
+                                        .Default('\0')
+                                        .Boolean("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly)
+                                        .Default(false)
+                                        .Boolean("TabStop", &TEdit::TabStop, &TEdit::SetTabStop)
+                                        .Default(true)
+                                        .String("Text", &TEdit::Text, &TEdit::SetText)
+                                        .Event("OnChange", static_cast<TNotifyEvent TEdit::*>(&TEdit::OnChange))
+                                        .Build();
     return Class;
 }
 
 const TMetaClass& TMemo::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TMemo>("TMemo", &TCustomEdit::StaticClass())
-        .Enum("BorderStyle", BorderStyleType(), &TMemo::BorderStyle, &TMemo::SetBorderStyle).Default(bsSingle)
-        .Boolean("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true)
-        .Object("Lines", &TMemo::Lines)
-        .Integer("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0)
-        .Boolean("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false)
-        .Enum("ScrollBars", ScrollStyleType(), &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone)
-        .Boolean("TabStop", &TMemo::TabStop, &TMemo::SetTabStop).Default(true)
-        .Boolean("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true)
-        .Boolean("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false)
-        .Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true)
-        .Event("OnChange", static_cast<TNotifyEvent TMemo::*>(&TMemo::OnChange))
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TMemo>("TMemo", &TCustomEdit::StaticClass())
+            .Enum("BorderStyle", BorderStyleType(), &TMemo::BorderStyle, &TMemo::SetBorderStyle)
+            .Default(bsSingle)
+            .Boolean("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection)
+            .Default(true)
+            .Object("Lines", &TMemo::Lines)
+            .Integer("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength)
+            .Default(0)
+            .Boolean("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly)
+            .Default(false)
+            .Enum("ScrollBars", ScrollStyleType(), &TMemo::ScrollBars, &TMemo::SetScrollBars)
+            .Default(ssNone)
+            .Boolean("TabStop", &TMemo::TabStop, &TMemo::SetTabStop)
+            .Default(true)
+            .Boolean("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns)
+            .Default(true)
+            .Boolean("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs)
+            .Default(false)
+            .Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap)
+            .Default(true)
+            .Event("OnChange", static_cast<TNotifyEvent TMemo::*>(&TMemo::OnChange))
+            .Build();
     return Class;
 }
 

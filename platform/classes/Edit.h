@@ -79,7 +79,7 @@ int32_t CharAtX(const TTextMeasurer& Measure, const std::string& Line, int32_t X
 // the brush colour of the canvas.
 void DrawEditLine(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Line, int32_t SelFrom, int32_t SelTo);
 
-}  // namespace detail
+} // namespace detail
 
 class TCustomEdit : public TCustomControl {
 public:

@@ -22,7 +22,7 @@ std::pair<TColor, TColor> BevelColors(bool Raised)
     return Raised ? std::pair{clBtnHighlight, clBtnShadow} : std::pair{clBtnShadow, clBtnHighlight};
 }
 
-}  // namespace
+} // namespace
 
 const TEnumType& detail::BorderStyleType()
 {
@@ -56,18 +56,25 @@ const TEnumType& BevelCutType()
 
 const TMetaClass& TCustomPanel::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCustomPanel>("TCustomPanel", &TCustomControl::StaticClass())
-        .String("Caption", &TCustomPanel::Caption, &TCustomPanel::SetCaption)
-        .Enum("Alignment", AlignmentType(), &TCustomPanel::Alignment, &TCustomPanel::SetAlignment).Default(taCenter)
-        .Enum("BevelInner", BevelCutType(), &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner).Default(bvNone)
-        .Enum("BevelOuter", BevelCutType(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter).Default(bvRaised)
-        .Integer("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1)
-        .Integer("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0)
-        .Enum("BorderStyle", detail::BorderStyleType(), &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle)
-        .Default(bsNone)
-        .Integer("Color", &TCustomPanel::Color, &TCustomPanel::SetColor).Default(clBtnFace)
-        .Event("OnResize", &TCustomPanel::OnResize)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TCustomPanel>("TCustomPanel", &TCustomControl::StaticClass())
+            .String("Caption", &TCustomPanel::Caption, &TCustomPanel::SetCaption)
+            .Enum("Alignment", AlignmentType(), &TCustomPanel::Alignment, &TCustomPanel::SetAlignment)
+            .Default(taCenter)
+            .Enum("BevelInner", BevelCutType(), &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner)
+            .Default(bvNone)
+            .Enum("BevelOuter", BevelCutType(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter)
+            .Default(bvRaised)
+            .Integer("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth)
+            .Default(1)
+            .Integer("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth)
+            .Default(0)
+            .Enum("BorderStyle", detail::BorderStyleType(), &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle)
+            .Default(bsNone)
+            .Integer("Color", &TCustomPanel::Color, &TCustomPanel::SetColor)
+            .Default(clBtnFace)
+            .Event("OnResize", &TCustomPanel::OnResize)
+            .Build();
     return Class;
 }
 
@@ -155,8 +162,8 @@ void TCustomPanel::Paint()
         Frame3D(Canvas(), R, Top, Bottom, bevelWidth_);
     }
     static constexpr UINT Alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    detail::DrawControlText(*Canvas(), R, Caption(), DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | Alignments[alignment_],
-                            Enabled());
+    detail::DrawControlText(*Canvas(), R, Caption(),
+                            DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | Alignments[alignment_], Enabled());
 }
 
 const TMetaClass& TPanel::StaticClass()
@@ -167,8 +174,8 @@ const TMetaClass& TPanel::StaticClass()
 
 const TEnumType& BevelShapeType()
 {
-    static const TEnumType Type("TBevelShape",
-                                {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"});
+    static const TEnumType Type(
+        "TBevelShape", {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"});
     return Type;
 }
 
@@ -181,13 +188,18 @@ const TEnumType& BevelStyleType()
 const TMetaClass& TBevel::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TBevel>("TBevel", &TGraphicControl::StaticClass())
-        .Enum("Shape", BevelShapeType(), &TBevel::Shape, &TBevel::SetShape).Default(bsBox)
-        .Enum("Style", BevelStyleType(), &TBevel::Style, &TBevel::SetStyle).Default(bsLowered)
-        .Build();
+                                        .Enum("Shape", BevelShapeType(), &TBevel::Shape, &TBevel::SetShape)
+                                        .Default(bsBox)
+                                        .Enum("Style", BevelStyleType(), &TBevel::Style, &TBevel::SetStyle)
+                                        .Default(bsLowered)
+                                        .Build();
     return Class;
 }
 
-TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { StoreBounds(0, 0, 50, 50); }
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    StoreBounds(0, 0, 50, 50);
+}
 
 void TBevel::SetShape(TBevelShape Value)
 {
@@ -243,10 +255,11 @@ const TEnumType& ShapeTypeType()
 const TMetaClass& TShape::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TShape>("TShape", &TGraphicControl::StaticClass())
-        .Enum("Shape", ShapeTypeType(), &TShape::Shape, &TShape::SetShape).Default(stRectangle)
-        .Object("Pen", &TShape::Pen)
-        .Object("Brush", &TShape::Brush)
-        .Build();
+                                        .Enum("Shape", ShapeTypeType(), &TShape::Shape, &TShape::SetShape)
+                                        .Default(stRectangle)
+                                        .Object("Pen", &TShape::Pen)
+                                        .Object("Brush", &TShape::Brush)
+                                        .Build();
     return Class;
 }
 
@@ -291,12 +304,16 @@ void TShape::Paint()
 const TMetaClass& TImage::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TImage>("TImage", &TGraphicControl::StaticClass())
-        .Object("Picture", &TImage::Picture)
-        .Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false)
-        .Boolean("Center", &TImage::Center, &TImage::SetCenter).Default(false)
-        .Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false)
-        .Boolean("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false)
-        .Build();
+                                        .Object("Picture", &TImage::Picture)
+                                        .Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize)
+                                        .Default(false)
+                                        .Boolean("Center", &TImage::Center, &TImage::SetCenter)
+                                        .Default(false)
+                                        .Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch)
+                                        .Default(false)
+                                        .Boolean("Transparent", &TImage::Transparent, &TImage::SetTransparent)
+                                        .Default(false)
+                                        .Build();
     return Class;
 }
 
@@ -333,7 +350,7 @@ void TImage::SetTransparent(bool Value)
 void TImage::PictureChanged()
 {
     if (TGraphic* Graphic = picture_->Graphic(); Graphic && Graphic->Transparent() != transparent_)
-        Graphic->SetTransparent(transparent_);  // comes back here through OnChange
+        Graphic->SetTransparent(transparent_); // comes back here through OnChange
     AdjustBounds();
     Invalidate();
 }
@@ -366,12 +383,15 @@ void TImage::Paint()
 const TMetaClass& TPaintBox::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TPaintBox>("TPaintBox", &TGraphicControl::StaticClass())
-        .Event("OnPaint", &TPaintBox::OnPaint)
-        .Build();
+                                        .Event("OnPaint", &TPaintBox::OnPaint)
+                                        .Build();
     return Class;
 }
 
-TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) { StoreBounds(0, 0, 105, 105); }
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    StoreBounds(0, 0, 105, 105);
+}
 
 void TPaintBox::Paint()
 {
@@ -381,11 +401,14 @@ void TPaintBox::Paint()
 
 const TMetaClass& TCustomRadioGroup::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCustomRadioGroup>("TCustomRadioGroup", &TCustomGroupBox::StaticClass())
-        .Object("Items", &TCustomRadioGroup::Items)
-        .Integer("Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns).Default(1)
-        .Integer("ItemIndex", &TCustomRadioGroup::ItemIndex, &TCustomRadioGroup::SetItemIndex).Default(-1)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TCustomRadioGroup>("TCustomRadioGroup", &TCustomGroupBox::StaticClass())
+            .Object("Items", &TCustomRadioGroup::Items)
+            .Integer("Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns)
+            .Default(1)
+            .Integer("ItemIndex", &TCustomRadioGroup::ItemIndex, &TCustomRadioGroup::SetItemIndex)
+            .Default(-1)
+            .Build();
     return Class;
 }
 
@@ -409,14 +432,14 @@ void TCustomRadioGroup::SetColumns(int32_t Value)
 void TCustomRadioGroup::SetItemIndex(int32_t Value)
 {
     if (ComponentState().Contains(csLoading)) {
-        itemIndex_ = Value;  // the items may come later in the file
+        itemIndex_ = Value; // the items may come later in the file
         return;
     }
     Value = std::clamp(Value, -1, int32_t(buttons_.size()) - 1);
     if (Value == itemIndex_)
         return;
     if (Value >= 0) {
-        buttons_[std::size_t(Value)]->SetChecked(true);  // unchecks the old one and clicks
+        buttons_[std::size_t(Value)]->SetChecked(true); // unchecks the old one and clicks
         return;
     }
     buttons_[std::size_t(itemIndex_)]->SetChecked(false);
@@ -460,7 +483,7 @@ void TCustomRadioGroup::UpdateButtons()
     for (std::size_t I = 0; I < buttons_.size(); ++I)
         buttons_[I]->SetCaption(items_->Strings(int32_t(I)));
     if (!Loading && itemIndex_ >= int32_t(buttons_.size()))
-        itemIndex_ = -1;  // the checked item went
+        itemIndex_ = -1; // the checked item went
     if (!Loading && itemIndex_ >= 0)
         buttons_[std::size_t(itemIndex_)]->SetChecked(true);
     updating_ = false;

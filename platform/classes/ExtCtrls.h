@@ -21,7 +21,7 @@ using TBorderStyle = TFormBorderStyle;
 namespace detail {
 // The two values of TBorderStyle, for property tables.
 const TEnumType& BorderStyleType();
-}  // namespace detail
+} // namespace detail
 
 // A raised or lowered area holding other controls: an outer bevel, a border
 // in the panel's colour, an inner bevel (each bevel BevelWidth lines), and the

@@ -44,20 +44,22 @@ std::set<std::string, TNoCaseLess> MatchingFiles(const std::string& Folder, cons
     return Names;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TFileListBox::StaticClass()
 {
     using F = TFileListBox;
     static const TMetaClass Class = TClassBuilder<F>("TFileListBox", &TListBox::StaticClass())
-        .String("Mask", &F::Mask, &F::SetMask)
-        .Component("FileEdit", &F::FileEdit, &F::SetFileEdit)
-        .Event("OnChange", &F::OnChange)
-        .Build();
+                                        .String("Mask", &F::Mask, &F::SetMask)
+                                        .Component("FileEdit", &F::FileEdit, &F::SetFileEdit)
+                                        .Event("OnChange", &F::OnChange)
+                                        .Build();
     return Class;
 }
 
-TFileListBox::TFileListBox(TComponent* AOwner) : TListBox(AOwner), directory_(GetCurrentDir()) {}
+TFileListBox::TFileListBox(TComponent* AOwner) : TListBox(AOwner), directory_(GetCurrentDir())
+{
+}
 
 // The folder becomes the current one too, so the bare names the list puts
 // into its edit name its files.

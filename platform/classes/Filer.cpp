@@ -27,7 +27,7 @@ void WriteStrings(const TStrings& Strings, TWriter& Writer)
     Writer.WriteListEnd();
 }
 
-}  // namespace
+} // namespace
 
 void DefineExtraProperties(TPersistent& Instance, TFiler& Filer)
 {

@@ -27,8 +27,8 @@ public:
     // The component whose form is being read or written.
     TComponent* Root() const { return root_; }
 
-    virtual void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
-                                const TWriterProc& WriteData, bool HasData) = 0;
+    virtual void DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                                bool HasData) = 0;
     // Binary data: the stream holds exactly the property's bytes.
     virtual void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
                                       const TStreamProc& WriteData, bool HasData) = 0;

@@ -19,15 +19,15 @@ std::vector<std::string> SplitBars(const std::string& Text)
     return Parts;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TFilterComboBox::StaticClass()
 {
     using F = TFilterComboBox;
     static const TMetaClass Class = TClassBuilder<F>("TFilterComboBox", &TComboBox::StaticClass())
-        .String("Filter", &F::Filter, &F::SetFilter)
-        .Component("FileList", &F::FileList, &F::SetFileList)
-        .Build();
+                                        .String("Filter", &F::Filter, &F::SetFilter)
+                                        .Component("FileList", &F::FileList, &F::SetFileList)
+                                        .Build();
     return Class;
 }
 

@@ -78,7 +78,7 @@ std::vector<ITEMIDLIST> Descent(const std::string& Base, const std::string& Path
     return Result;
 }
 
-}  // namespace
+} // namespace
 
 LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi)
 {
@@ -99,7 +99,8 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi)
 
 const TMetaClass& TFolderBrowserForm::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TFolderBrowserForm>("TFolderBrowserForm", &TForm::StaticClass()).Build();
+    static const TMetaClass Class =
+        TClassBuilder<TFolderBrowserForm>("TFolderBrowserForm", &TForm::StaticClass()).Build();
     return Class;
 }
 
@@ -190,7 +191,8 @@ std::vector<ITEMIDLIST> TFolderBrowserForm::ChainTo(const ITEMIDLIST& Target) co
         return {root_};
     std::vector<ITEMIDLIST> Chain{root_};
     if (!IsNameSpaceRoot(root_) && root_.Csidl != CSIDL_DRIVES) {
-        const std::vector<ITEMIDLIST> Below = root_.Path.empty() ? std::vector<ITEMIDLIST>{} : Descent(root_.Path, Target.Path);
+        const std::vector<ITEMIDLIST> Below = root_.Path.empty() ? std::vector<ITEMIDLIST>{}
+                                                                 : Descent(root_.Path, Target.Path);
         if (Below.empty())
             return {};
         Chain.insert(Chain.end(), Below.begin(), Below.end());
@@ -201,7 +203,8 @@ std::vector<ITEMIDLIST> TFolderBrowserForm::ChainTo(const ITEMIDLIST& Target) co
     // desktop.
     const bool InMyComputer = !Target.Path.empty() || Target.Csidl == CSIDL_CONTROLS || Target.Csidl == CSIDL_PRINTERS;
     if (!InMyComputer) {
-        const bool OnDesktop = Target.Csidl == CSIDL_DRIVES || Target.Csidl == CSIDL_NETWORK || Target.Csidl == CSIDL_BITBUCKET;
+        const bool OnDesktop = Target.Csidl == CSIDL_DRIVES || Target.Csidl == CSIDL_NETWORK ||
+            Target.Csidl == CSIDL_BITBUCKET;
         return IsNameSpaceRoot(root_) && OnDesktop ? std::vector<ITEMIDLIST>{root_, Target} : std::vector<ITEMIDLIST>{};
     }
     if (IsNameSpaceRoot(root_))

@@ -32,8 +32,8 @@ using BFFCALLBACK = int32_t (*)(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpDa
 
 struct BROWSEINFOA {
     HWND hwndOwner = 0;
-    LPCITEMIDLIST pidlRoot = nullptr;  // null: the whole name space
-    char* pszDisplayName = nullptr;    // MAX_PATH bytes for the chosen folder's name
+    LPCITEMIDLIST pidlRoot = nullptr; // null: the whole name space
+    char* pszDisplayName = nullptr;   // MAX_PATH bytes for the chosen folder's name
     const char* lpszTitle = nullptr;
     UINT ulFlags = 0;
     BFFCALLBACK lpfn = nullptr;

@@ -2,8 +2,8 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Rounding.h"
-#include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
 
 #include <cstring>
 
@@ -19,21 +19,32 @@ const TEnumType& FontPitchType()
     return Type;
 }
 
-int32_t ScreenPixelsPerInch() { return GetDeviceCaps(0, LOGPIXELSY); }
+int32_t ScreenPixelsPerInch()
+{
+    return GetDeviceCaps(0, LOGPIXELSY);
+}
 
-TFont::TFont() : FPixelsPerInch(ScreenPixelsPerInch()) {}
+TFont::TFont() : FPixelsPerInch(ScreenPixelsPerInch())
+{
+}
 
 const TMetaClass& TFont::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TFont>("TFont", nullptr)
-        .Integer("Charset", &TFont::Charset, &TFont::SetCharset).Default(1)
-        .Integer("Color", &TFont::Color, &TFont::SetColor).Idents(ColorToIdent, IdentToColor).Default(clWindowText)
-        .Integer("Height", &TFont::Height, &TFont::SetHeight)
-        .String("Name", &TFont::Name, &TFont::SetName)
-        .Enum("Pitch", FontPitchType(), &TFont::Pitch, &TFont::SetPitch).Default(fpDefault)
-        .Integer("Size", &TFont::Size, &TFont::SetSize).Stored(false)
-        .Set("Style", FontStyleType(), &TFont::Style, &TFont::SetStyle).Default(0u)
-        .Build();
+                                        .Integer("Charset", &TFont::Charset, &TFont::SetCharset)
+                                        .Default(1)
+                                        .Integer("Color", &TFont::Color, &TFont::SetColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Default(clWindowText)
+                                        .Integer("Height", &TFont::Height, &TFont::SetHeight)
+                                        .String("Name", &TFont::Name, &TFont::SetName)
+                                        .Enum("Pitch", FontPitchType(), &TFont::Pitch, &TFont::SetPitch)
+                                        .Default(fpDefault)
+                                        .Integer("Size", &TFont::Size, &TFont::SetSize)
+                                        .Stored(false)
+                                        .Set("Style", FontStyleType(), &TFont::Style, &TFont::SetStyle)
+                                        .Default(0u)
+                                        .Build();
     return Class;
 }
 
@@ -52,14 +63,38 @@ void TFont::Assign(TPersistent* Source)
     TGraphicsObject::Assign(Source);
 }
 
-void TFont::SetName(const std::string& Value) { Change(FName, Value); }
-void TFont::SetHeight(int32_t Value) { Change(FHeight, Value); }
-int32_t TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
-void TFont::SetStyle(TFontStyles Value) { Change(FStyle, Value); }
-void TFont::SetColor(TColor Value) { Change(FColor, Value); }
-void TFont::SetPitch(TFontPitch Value) { Change(FPitch, Value); }
-void TFont::SetCharset(uint8_t Value) { Change(FCharset, Value); }
+void TFont::SetName(const std::string& Value)
+{
+    Change(FName, Value);
+}
+void TFont::SetHeight(int32_t Value)
+{
+    Change(FHeight, Value);
+}
+int32_t TFont::Size() const
+{
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
+}
+void TFont::SetSize(int32_t Value)
+{
+    SetHeight(-MulDiv(Value, FPixelsPerInch, 72));
+}
+void TFont::SetStyle(TFontStyles Value)
+{
+    Change(FStyle, Value);
+}
+void TFont::SetColor(TColor Value)
+{
+    Change(FColor, Value);
+}
+void TFont::SetPitch(TFontPitch Value)
+{
+    Change(FPitch, Value);
+}
+void TFont::SetCharset(uint8_t Value)
+{
+    Change(FCharset, Value);
+}
 
 HGDIOBJ TFont::MakeHandle() const
 {

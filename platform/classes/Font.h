@@ -16,7 +16,10 @@ class TEnumType;
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 // Bit n stands for TFontStyle n.
 using TFontStyles = uint32_t;
-constexpr TFontStyles FontStyle(TFontStyle style) { return TFontStyles(1) << style; }
+constexpr TFontStyles FontStyle(TFontStyle style)
+{
+    return TFontStyles(1) << style;
+}
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 const TEnumType& FontStyleType();
 const TEnumType& FontPitchType();

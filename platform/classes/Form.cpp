@@ -11,11 +11,11 @@
 #include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/Help.h"
 #include "platform/win/user/Icons.h"
-#include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MenuBar.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/NonClientArea.h"
+#include "platform/win/user/PointerParams.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPlacement.h"
 
@@ -53,7 +53,10 @@ const TEnumType& FormStyleType()
     return Type;
 }
 
-bool Has(TBorderIcons Icons, TBorderIcon Icon) { return Icons & BorderIconBit(Icon); }
+bool Has(TBorderIcons Icons, TBorderIcon Icon)
+{
+    return Icons & BorderIconBit(Icon);
+}
 
 void BorderStyles(TFormBorderStyle Border, TBorderIcons Icons, DWORD& Style, DWORD& ExStyle)
 {
@@ -85,7 +88,10 @@ void BorderStyles(TFormBorderStyle Border, TBorderIcons Icons, DWORD& Style, DWO
         ExStyle |= WS_EX_CONTEXTHELP;
 }
 
-int32_t Scale(int32_t Value, int32_t M, int32_t D) { return int32_t((int64_t(Value) * M + D / 2) / D); }
+int32_t Scale(int32_t Value, int32_t M, int32_t D)
+{
+    return int32_t((int64_t(Value) * M + D / 2) / D);
+}
 
 // A font of its own scales with the bounds; one taken from the parent
 // follows the parent's.
@@ -114,8 +120,8 @@ public:
         const DWORD Program = GetWindowThreadProcessId(Modal, nullptr);
         EnumWindows(
             [&](HWND Window, LPARAM) {
-                if (Window != Modal && GetWindowThreadProcessId(Window, nullptr) == Program
-                    && IsWindowVisible(Window) && IsWindowEnabled(Window))
+                if (Window != Modal && GetWindowThreadProcessId(Window, nullptr) == Program &&
+                    IsWindowVisible(Window) && IsWindowEnabled(Window))
                     windows_.push_back(Window);
                 return TRUE;
             },
@@ -136,41 +142,52 @@ private:
     std::vector<HWND> windows_;
 };
 
-}  // namespace
+} // namespace
 
 // The form properties are published here already, so that form classes
 // deriving from either class read them.
 const TMetaClass& TCustomForm::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCustomForm>("TCustomForm", &TWinControl::StaticClass())
-        .Integer("Width", &TCustomForm::Width, &TCustomForm::SetWidth).Stored(false)
-        .Integer("Height", &TCustomForm::Height, &TCustomForm::SetHeight).Stored(false)
-        .Integer("Color", &TCustomForm::Color, &TCustomForm::SetColor).Idents(ColorToIdent, IdentToColor).Default(clBtnFace)
-        .String("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption)
-        .Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
-        .Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
-        .Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
-        .Component("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
-        .Set("BorderIcons", BorderIconType(), &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
-        .Default(BorderIconBit(biSystemMenu) | BorderIconBit(biMinimize) | BorderIconBit(biMaximize))
-        .Enum("BorderStyle", FormBorderStyleType(), &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable)
-        .Enum("FormStyle", FormStyleType(), &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal)
-        .Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false)
-        .Enum("Position", PositionType(), &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned)
-        .Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true)
-        .Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
-        .Enum("WindowState", WindowStateType(), &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal)
-        .Event("OnCreate", &TCustomForm::OnCreate)
-        .Event("OnShow", &TCustomForm::OnShow)
-        .Event("OnHide", &TCustomForm::OnHide)
-        .Event("OnActivate", &TCustomForm::OnActivate)
-        .Event("OnDeactivate", &TCustomForm::OnDeactivate)
-        .Event("OnCloseQuery", &TCustomForm::OnCloseQuery)
-        .Event("OnClose", &TCustomForm::OnClose)
-        .Event("OnResize", &TCustomForm::OnResize)
-        .Event("OnPaint", &TCustomForm::OnPaint)
-        .Event("OnDestroy", &TCustomForm::OnDestroy)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TCustomForm>("TCustomForm", &TWinControl::StaticClass())
+            .Integer("Width", &TCustomForm::Width, &TCustomForm::SetWidth)
+            .Stored(false)
+            .Integer("Height", &TCustomForm::Height, &TCustomForm::SetHeight)
+            .Stored(false)
+            .Integer("Color", &TCustomForm::Color, &TCustomForm::SetColor)
+            .Idents(ColorToIdent, IdentToColor)
+            .Default(clBtnFace)
+            .String("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption)
+            .Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
+            .Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
+            .Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+            .Component("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
+            .Set("BorderIcons", BorderIconType(), &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+            .Default(BorderIconBit(biSystemMenu) | BorderIconBit(biMinimize) | BorderIconBit(biMaximize))
+            .Enum("BorderStyle", FormBorderStyleType(), &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
+            .Default(bsSizeable)
+            .Enum("FormStyle", FormStyleType(), &TCustomForm::FormStyle, &TCustomForm::SetFormStyle)
+            .Default(fsNormal)
+            .Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
+            .Default(false)
+            .Enum("Position", PositionType(), &TCustomForm::Position, &TCustomForm::SetPosition)
+            .Default(poDesigned)
+            .Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled)
+            .Default(true)
+            .Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+            .Enum("WindowState", WindowStateType(), &TCustomForm::WindowState, &TCustomForm::SetWindowState)
+            .Default(wsNormal)
+            .Event("OnCreate", &TCustomForm::OnCreate)
+            .Event("OnShow", &TCustomForm::OnShow)
+            .Event("OnHide", &TCustomForm::OnHide)
+            .Event("OnActivate", &TCustomForm::OnActivate)
+            .Event("OnDeactivate", &TCustomForm::OnDeactivate)
+            .Event("OnCloseQuery", &TCustomForm::OnCloseQuery)
+            .Event("OnClose", &TCustomForm::OnClose)
+            .Event("OnResize", &TCustomForm::OnResize)
+            .Event("OnPaint", &TCustomForm::OnPaint)
+            .Event("OnDestroy", &TCustomForm::OnDestroy)
+            .Build();
     return Class;
 }
 
@@ -268,7 +285,10 @@ void TCustomForm::SetMenu(TMainMenu* Value)
         SetClientHeight(StoredClientHeight);
 }
 
-bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) { return menu_ && menu_->IsShortCut(Key, Shift); }
+bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift)
+{
+    return menu_ && menu_->IsShortCut(Key, Shift);
+}
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
 {
@@ -507,7 +527,10 @@ void TCustomForm::DoClose(TCloseAction& Action)
         OnClose(this, Action);
 }
 
-void TCustomForm::Release() { PostMessageA(Handle(), CM_RELEASE, 0, 0); }
+void TCustomForm::Release()
+{
+    PostMessageA(Handle(), CM_RELEASE, 0, 0);
+}
 
 void TCustomForm::Resize()
 {
@@ -586,9 +609,9 @@ void TCustomForm::WndProc(TMessage& Message)
     case WM_SYSCOMMAND: HandleSysCommand(Message); return;
     case WM_SIZE:
         if (!Parent())
-            windowState_ = Message.WParam == SIZE_MINIMIZED   ? wsMinimized
-                           : Message.WParam == SIZE_MAXIMIZED ? wsMaximized
-                                                              : wsNormal;
+            windowState_ = Message.WParam == SIZE_MINIMIZED ? wsMinimized
+                : Message.WParam == SIZE_MAXIMIZED          ? wsMaximized
+                                                            : wsNormal;
         TWinControl::WndProc(Message);
         return;
     case WM_HELP: Message.Result = ShowContextHelp(Message.LParam); return;

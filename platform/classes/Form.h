@@ -13,8 +13,11 @@ class TMainMenu;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-using TBorderIcons = uint8_t;  // bit n = TBorderIcon n
-constexpr TBorderIcons BorderIconBit(TBorderIcon Icon) { return TBorderIcons(1u << Icon); }
+using TBorderIcons = uint8_t; // bit n = TBorderIcon n
+constexpr TBorderIcons BorderIconBit(TBorderIcon Icon)
+{
+    return TBorderIcons(1u << Icon);
+}
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -34,7 +37,10 @@ constexpr TModalResult mrAll = 8;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-class EResNotFound : public Exception { public: using Exception::Exception; };
+class EResNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The component of class T that a form's stored form made under Name;
 // EResNotFound when the stored form has none.

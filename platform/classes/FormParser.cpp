@@ -11,7 +11,7 @@ enum class TTokenKind { End, Ident, Integer, Float, String, Symbol };
 struct TToken {
     TTokenKind Kind = TTokenKind::End;
     int32_t Line = 0;
-    std::string Text;  // Ident, String
+    std::string Text; // Ident, String
     int64_t Integer = 0;
     long double Float = 0;
     char Symbol = 0;
@@ -97,10 +97,7 @@ public:
 
 private:
     bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek(std::size_t Ahead = 0) const
-    {
-        return pos_ + Ahead < text_.size() ? text_[pos_ + Ahead] : '\0';
-    }
+    char Peek(std::size_t Ahead = 0) const { return pos_ + Ahead < text_.size() ? text_[pos_ + Ahead] : '\0'; }
 
     void SkipBlanks()
     {
@@ -255,10 +252,7 @@ public:
 private:
     void Advance() { token_ = lexer_.Next(); }
 
-    bool IsKeyword(const char* Word) const
-    {
-        return token_.Kind == TTokenKind::Ident && SameText(token_.Text, Word);
-    }
+    bool IsKeyword(const char* Word) const { return token_.Kind == TTokenKind::Ident && SameText(token_.Text, Word); }
 
     bool IsSymbol(char Symbol) const { return token_.Kind == TTokenKind::Symbol && token_.Symbol == Symbol; }
 
@@ -349,10 +343,8 @@ private:
             Result.Kind = TFormValueKind::Ident;
             Result.Text = ExpectIdent();
             return Result;
-        case TTokenKind::Symbol:
-            return Compound(Result, Depth);
-        case TTokenKind::End:
-            break;
+        case TTokenKind::Symbol: return Compound(Result, Depth);
+        case TTokenKind::End: break;
         }
         FormError(token_.Line, "Property value expected");
     }
@@ -441,7 +433,7 @@ private:
     TToken token_;
 };
 
-}  // namespace
+} // namespace
 
 TFormObject ParseFormText(std::string_view Text)
 {

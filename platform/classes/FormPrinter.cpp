@@ -65,12 +65,9 @@ std::string FloatText(long double Value, TFloatType Type)
     if (!std::isfinite(Value))
         throw EWriteError("Cannot write a floating point value that is not finite");
     switch (Type) {
-    case ftSingle:
-        return ShortestText(static_cast<float>(Value));
-    case ftDouble:
-        return ShortestText(static_cast<double>(Value));
-    case ftExtended:
-        break;
+    case ftSingle: return ShortestText(static_cast<float>(Value));
+    case ftDouble: return ShortestText(static_cast<double>(Value));
+    case ftExtended: break;
     }
     return ShortestText(Value);
 }
@@ -117,30 +114,14 @@ private:
     void Value(const TFormValue& V, int32_t Level)
     {
         switch (V.Kind) {
-        case TFormValueKind::Integer:
-            Text += std::to_string(V.Integer);
-            break;
-        case TFormValueKind::Float:
-            Text += FloatText(V.Float, V.FloatType);
-            break;
-        case TFormValueKind::String:
-            Text += QuoteString(V.Text, Level);
-            break;
-        case TFormValueKind::Ident:
-            Text += V.Text;
-            break;
-        case TFormValueKind::Set:
-            Set(V);
-            break;
-        case TFormValueKind::List:
-            List(V, Level);
-            break;
-        case TFormValueKind::Collection:
-            Collection(V, Level);
-            break;
-        case TFormValueKind::Binary:
-            Text += "{" + HexLines(V.Text, Level) + "}";
-            break;
+        case TFormValueKind::Integer: Text += std::to_string(V.Integer); break;
+        case TFormValueKind::Float: Text += FloatText(V.Float, V.FloatType); break;
+        case TFormValueKind::String: Text += QuoteString(V.Text, Level); break;
+        case TFormValueKind::Ident: Text += V.Text; break;
+        case TFormValueKind::Set: Set(V); break;
+        case TFormValueKind::List: List(V, Level); break;
+        case TFormValueKind::Collection: Collection(V, Level); break;
+        case TFormValueKind::Binary: Text += "{" + HexLines(V.Text, Level) + "}"; break;
         }
     }
 
@@ -175,7 +156,7 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::string PrintFormText(const TFormObject& Root)
 {

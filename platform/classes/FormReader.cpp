@@ -52,7 +52,7 @@ long double FloatOf(const TFormValue& Value)
     return Value.Float;
 }
 
-}  // namespace
+} // namespace
 
 void TReader::ReadRootComponent(TComponent* Root)
 {
@@ -192,20 +192,14 @@ void TReader::ReadValue(TPersistent& Instance, const TPropInfo& Info, const TFor
     case tkInteger:
     case tkChar:
     case tkEnumeration:
-    case tkSet:
-        ReadOrdinal(Instance, Info, Value);
-        return;
-    case tkFloat:
-        Info.SetFloat(Instance, FitFloat(FloatOf(Value), Info.FloatType, Value.Line));
-        return;
+    case tkSet: ReadOrdinal(Instance, Info, Value); return;
+    case tkFloat: Info.SetFloat(Instance, FitFloat(FloatOf(Value), Info.FloatType, Value.Line)); return;
     case tkString:
         if (Value.Kind != TFormValueKind::String)
             FormError(Value.Line, InvalidValue);
         Info.SetStr(Instance, Value.Text);
         return;
-    case tkClass:
-        ReadObject(Instance, Info, Value);
-        return;
+    case tkClass: ReadObject(Instance, Info, Value); return;
     case tkComponent:
         if (Value.Kind != TFormValueKind::Ident)
             FormError(Value.Line, InvalidValue);
@@ -214,9 +208,7 @@ void TReader::ReadValue(TPersistent& Instance, const TPropInfo& Info, const TFor
         else
             fixups_.push_back({&Instance, &Info, Value.Text, Value.Line});
         return;
-    case tkMethod:
-        ReadMethod(Instance, Info, Value);
-        return;
+    case tkMethod: ReadMethod(Instance, Info, Value); return;
     }
 }
 
@@ -315,7 +307,7 @@ TComponent* TReader::FindReference(const std::string& Name) const
         return SameText(Name, root_->Name()) ? root_ : root_->FindComponent(Name);
     const std::string_view FormName = std::string_view(Name).substr(0, Dot);
     const TComponent* Form = SameText(FormName, root_->Name()) ? root_
-                             : GlobalFinder()                  ? GlobalFinder()(FormName)
+        : GlobalFinder()                                       ? GlobalFinder()(FormName)
                                                                : nullptr;
     return Form ? Form->FindComponent(std::string_view(Name).substr(Dot + 1)) : nullptr;
 }

@@ -27,10 +27,10 @@ public:
     // Root's class, or one of its ancestors, must be the file's root class.
     void ReadRootComponent(TComponent* Root);
 
-    void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
-                        const TWriterProc& WriteData, bool HasData) override;
-    void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
-                              const TStreamProc& WriteData, bool HasData) override;
+    void DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                        bool HasData) override;
+    void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                              bool HasData) override;
 
     // For ReadData: the value of the property being read, one value at a time
     // (a list's items between ReadListBegin and ReadListEnd). A value of

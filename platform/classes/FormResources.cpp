@@ -17,8 +17,7 @@ bool ReadFormResource(TComponent* Instance, const std::string& ClassName, HINSTA
     return true;
 }
 
-bool ReadClassForms(TComponent* Instance, const TMetaClass* Class, const TMetaClass& RootAncestor,
-                    HINSTANCE Module)
+bool ReadClassForms(TComponent* Instance, const TMetaClass* Class, const TMetaClass& RootAncestor, HINSTANCE Module)
 {
     if (!Class || Class == &RootAncestor || Class == &TComponent::StaticClass())
         return false;
@@ -26,7 +25,7 @@ bool ReadClassForms(TComponent* Instance, const TMetaClass* Class, const TMetaCl
     return ReadFormResource(Instance, Class->Name(), Module) || Ancestors;
 }
 
-}  // namespace
+} // namespace
 
 bool InitInheritedComponent(TComponent* Instance, const TMetaClass& RootAncestor, HINSTANCE Module)
 {

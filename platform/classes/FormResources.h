@@ -9,5 +9,4 @@
 // RootAncestor down to Instance's own class, ancestors first, so that a form
 // derived from another form gets both files. False when none of them has a
 // form resource in Module.
-bool InitInheritedComponent(TComponent* Instance, const TMetaClass& RootAncestor,
-                            HINSTANCE Module = HInstance);
+bool InitInheritedComponent(TComponent* Instance, const TMetaClass& RootAncestor, HINSTANCE Module = HInstance);

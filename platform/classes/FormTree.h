@@ -24,15 +24,15 @@ struct TFormValue {
     int32_t Line = 0;
     int64_t Integer = 0;
     long double Float = 0;
-    TFloatType FloatType = ftExtended;  // the precision a float is written with
-    std::string Text;                   // String, Ident, or the bytes of Binary
-    std::vector<std::string> Elements;  // Set
-    std::vector<TFormValue> Items;      // List
+    TFloatType FloatType = ftExtended; // the precision a float is written with
+    std::string Text;                  // String, Ident, or the bytes of Binary
+    std::vector<std::string> Elements; // Set
+    std::vector<TFormValue> Items;     // List
     std::vector<TFormItem> CollectionItems;
 };
 
 struct TFormProperty {
-    std::string Name;  // may be a dotted path: Font.Name
+    std::string Name; // may be a dotted path: Font.Name
     TFormValue Value;
     int32_t Line = 0;
 };
@@ -40,7 +40,7 @@ struct TFormProperty {
 struct TFormObject {
     std::string Name;
     std::string ClassName;
-    bool Inherited = false;  // "inherited": the object exists already
+    bool Inherited = false; // "inherited": the object exists already
     int32_t Line = 0;
     std::vector<TFormProperty> Properties;
     std::vector<TFormObject> Children;

@@ -27,7 +27,7 @@ TFormProperty MakeProperty(std::string Name, TFormValue Value)
     return Property;
 }
 
-}  // namespace
+} // namespace
 
 TFormObject TWriter::WriteRootComponent(TComponent* Root)
 {
@@ -86,9 +86,7 @@ void TWriter::WriteProperty(TPersistent& Instance, const TPropInfo& Info, const 
         if (Value.Text.empty())
             return;
         break;
-    case tkClass:
-        WriteObject(Instance, Info, Prefix, Out);
-        return;
+    case tkClass: WriteObject(Instance, Info, Prefix, Out); return;
     case tkComponent:
         Value.Kind = TFormValueKind::Ident;
         Value.Text = ReferenceName(Info.GetComponent(Instance));
@@ -176,8 +174,7 @@ std::string TWriter::ReferenceName(const TComponent* Component) const
     return Owner->Name() + "." + Component->Name();
 }
 
-void TWriter::DefineProperty(const std::string& Name, const TReaderProc&, const TWriterProc& WriteData,
-                             bool HasData)
+void TWriter::DefineProperty(const std::string& Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData)
 {
     if (!defineOut_ || !HasData || !WriteData)
         return;

@@ -21,10 +21,10 @@ public:
 
     TFormObject WriteRootComponent(TComponent* Root);
 
-    void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
-                        const TWriterProc& WriteData, bool HasData) override;
-    void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
-                              const TStreamProc& WriteData, bool HasData) override;
+    void DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                        bool HasData) override;
+    void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                              bool HasData) override;
 
     // For WriteData: exactly one value, or one list of values.
     void WriteInteger(int64_t Value);

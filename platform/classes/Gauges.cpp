@@ -12,7 +12,7 @@ namespace {
 
 const bool Registered = (RegisterClass(TGauge::StaticClass()), true);
 
-}  // namespace
+} // namespace
 
 const TEnumType& GaugeKindType()
 {
@@ -23,19 +23,31 @@ const TEnumType& GaugeKindType()
 const TMetaClass& TGauge::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TGauge>("TGauge", &TGraphicControl::StaticClass())
-        .Enum("Kind", GaugeKindType(), &TGauge::Kind, &TGauge::SetKind).Default(gkHorizontalBar)
-        .Integer("MinValue", &TGauge::MinValue, &TGauge::SetMinValue).Default(0)
-        .Integer("MaxValue", &TGauge::MaxValue, &TGauge::SetMaxValue).Default(100)
-        .Integer("Progress", &TGauge::Progress, &TGauge::SetProgress).Default(0)
-        .Integer("ForeColor", &TGauge::ForeColor, &TGauge::SetForeColor).Default(clBlack)
-        .Integer("BackColor", &TGauge::BackColor, &TGauge::SetBackColor).Default(clWhite)
-        .Boolean("ShowText", &TGauge::ShowText, &TGauge::SetShowText).Default(true)
-        .Enum("BorderStyle", detail::BorderStyleType(), &TGauge::BorderStyle, &TGauge::SetBorderStyle).Default(bsSingle)
-        .Build();
+                                        .Enum("Kind", GaugeKindType(), &TGauge::Kind, &TGauge::SetKind)
+                                        .Default(gkHorizontalBar)
+                                        .Integer("MinValue", &TGauge::MinValue, &TGauge::SetMinValue)
+                                        .Default(0)
+                                        .Integer("MaxValue", &TGauge::MaxValue, &TGauge::SetMaxValue)
+                                        .Default(100)
+                                        .Integer("Progress", &TGauge::Progress, &TGauge::SetProgress)
+                                        .Default(0)
+                                        .Integer("ForeColor", &TGauge::ForeColor, &TGauge::SetForeColor)
+                                        .Default(clBlack)
+                                        .Integer("BackColor", &TGauge::BackColor, &TGauge::SetBackColor)
+                                        .Default(clWhite)
+                                        .Boolean("ShowText", &TGauge::ShowText, &TGauge::SetShowText)
+                                        .Default(true)
+                                        .Enum("BorderStyle", detail::BorderStyleType(), &TGauge::BorderStyle,
+                                              &TGauge::SetBorderStyle)
+                                        .Default(bsSingle)
+                                        .Build();
     return Class;
 }
 
-TGauge::TGauge(TComponent* AOwner) : TGraphicControl(AOwner) { StoreBounds(0, 0, 100, 100); }
+TGauge::TGauge(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    StoreBounds(0, 0, 100, 100);
+}
 
 void TGauge::SetKind(TGaugeKind Value)
 {

@@ -2,7 +2,10 @@
 
 #include "platform/win/gdi/GdiObjects.h"
 
-TGraphicsObject::~TGraphicsObject() { ReleaseHandle(); }
+TGraphicsObject::~TGraphicsObject()
+{
+    ReleaseHandle();
+}
 
 HGDIOBJ TGraphicsObject::GetHandle() const
 {

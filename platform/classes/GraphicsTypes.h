@@ -10,8 +10,14 @@ using TRect = RECT;
 using TPoint = POINT;
 using TColor = int32_t;
 
-constexpr TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) { return TRect{left, top, right, bottom}; }
-constexpr TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
+constexpr TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return TRect{left, top, right, bottom};
+}
+constexpr TPoint Point(int32_t x, int32_t y)
+{
+    return TPoint{x, y};
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -34,7 +40,10 @@ constexpr TColor clDkGray = clGray;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-constexpr TColor SystemColor(int32_t index) { return TColor(0x80000000u | uint32_t(index)); }
+constexpr TColor SystemColor(int32_t index)
+{
+    return TColor(0x80000000u | uint32_t(index));
+}
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
 constexpr TColor clActiveCaption = SystemColor(2);

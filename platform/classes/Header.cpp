@@ -29,17 +29,20 @@ const TEnumType& HeaderBorderStyleType()
 
 const bool Registered = (RegisterClass(THeader::StaticClass()), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& THeader::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<THeader>("THeader", &TCustomControl::StaticClass())
-        .Object("Sections", &THeader::Sections, &THeader::SetSections)
-        .Boolean("AllowResize", &THeader::AllowResize, &THeader::SetAllowResize).Default(true)
-        .Enum("BorderStyle", HeaderBorderStyleType(), &THeader::BorderStyle, &THeader::SetBorderStyle).Default(bsSingle)
-        .Event("OnSizing", &THeader::OnSizing)
-        .Event("OnSized", &THeader::OnSized)
-        .Build();
+                                        .Object("Sections", &THeader::Sections, &THeader::SetSections)
+                                        .Boolean("AllowResize", &THeader::AllowResize, &THeader::SetAllowResize)
+                                        .Default(true)
+                                        .Enum("BorderStyle", HeaderBorderStyleType(), &THeader::BorderStyle,
+                                              &THeader::SetBorderStyle)
+                                        .Default(bsSingle)
+                                        .Event("OnSizing", &THeader::OnSizing)
+                                        .Event("OnSized", &THeader::OnSized)
+                                        .Build();
     return Class;
 }
 
@@ -53,7 +56,10 @@ THeader::THeader(TComponent* AOwner) : TCustomControl(AOwner), sections_(std::ma
     };
 }
 
-THeader::~THeader() { sections_->OnChange = nullptr; }
+THeader::~THeader()
+{
+    sections_->OnChange = nullptr;
+}
 
 int32_t THeader::SectionWidth(int32_t Index) const
 {
@@ -184,7 +190,8 @@ void THeader::Paint()
     for (int32_t I = 0; I < Count && Left < End; ++I) {
         const bool Last = I == Count - 1;
         const int32_t Right = Last ? End : std::min(Left + SectionWidth(I), End);
-        PaintCell(RECT{Left, Inset(), Right, Client.bottom - Inset()}, I < sections_->Count() ? sections_->Strings(I) : "");
+        PaintCell(RECT{Left, Inset(), Right, Client.bottom - Inset()},
+                  I < sections_->Count() ? sections_->Strings(I) : "");
         Left = Right;
     }
 }

@@ -62,5 +62,5 @@ private:
     std::vector<int32_t> widths_;
     bool allowResize_ = true;
     TFormBorderStyle borderStyle_ = bsSingle;
-    int32_t sizing_ = -1;  // the section being dragged
+    int32_t sizing_ = -1; // the section being dragged
 };

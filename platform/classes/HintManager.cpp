@@ -15,7 +15,7 @@ std::size_t BarIn(const std::string& Hint)
     return Hint.find('|');
 }
 
-}  // namespace
+} // namespace
 
 std::string GetShortHint(const std::string& Hint)
 {
@@ -28,7 +28,8 @@ std::string GetLongHint(const std::string& Hint)
     return Bar == std::string::npos ? Hint : Hint.substr(Bar + 1);
 }
 
-THintManager::THintManager() : timer_(std::make_unique<TTimer>(nullptr)), window_(std::make_unique<THintWindow>(nullptr))
+THintManager::THintManager()
+    : timer_(std::make_unique<TTimer>(nullptr)), window_(std::make_unique<THintWindow>(nullptr))
 {
     timer_->SetEnabled(false);
     timer_->OnTimer = [this](TObject* Sender) { PauseEnded(Sender); };
@@ -62,7 +63,7 @@ void THintManager::Cancel()
 bool THintManager::WantsHint(const TControl* Control) const
 {
     return Control && Application && Application->ShowHint() && Control->ShowHint() &&
-           !GetShortHint(Control->Hint()).empty();
+        !GetShortHint(Control->Hint()).empty();
 }
 
 void THintManager::PauseEnded(TObject*)

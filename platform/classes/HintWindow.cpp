@@ -16,7 +16,7 @@ constexpr UINT kTextFlags = DT_LEFT | DT_NOPREFIX | DT_WORDBREAK;
 constexpr int32_t kMarginX = 3;
 constexpr int32_t kMarginY = 1;
 
-}  // namespace
+} // namespace
 
 const TMetaClass& THintWindow::StaticClass()
 {

@@ -4,7 +4,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
-TIcon::~TIcon() { DestroyIcon(FHandle); }
+TIcon::~TIcon()
+{
+    DestroyIcon(FHandle);
+}
 
 void TIcon::Assign(TPersistent* Source)
 {
@@ -70,9 +73,9 @@ void TIcon::LoadFromStream(TStream* Stream)
     Stream->ReadBuffer(bytes.data(), int32_t(bytes.size()));
     const std::vector<detail::TIconImage> images = detail::ReadIconFile(bytes);
     const detail::TIconImage& preferred = detail::PreferredIconImage(images);
-    const HICON handle = detail::AddIcon(detail::TIconImage{
-        detail::ConvertSurface(preferred.colour, preferred.colour.Format()),
-        detail::ConvertSurface(preferred.mask, preferred.mask.Format())});
+    const HICON handle = detail::AddIcon(
+        detail::TIconImage{detail::ConvertSurface(preferred.colour, preferred.colour.Format()),
+                           detail::ConvertSurface(preferred.mask, preferred.mask.Format())});
     Take(handle, std::move(bytes));
 }
 

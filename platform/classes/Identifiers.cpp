@@ -12,7 +12,7 @@ bool IsIdentChar(char C)
     return IsIdentStart(C) || (C >= '0' && C <= '9');
 }
 
-}  // namespace
+} // namespace
 
 bool IsValidIdent(std::string_view Ident)
 {

@@ -6,9 +6,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/gdi/BmpFile.h"
-#include "platform/win/kernel/ByteSource.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/kernel/ByteSource.h"
 #include "platform/win/kernel/LittleEndian.h"
 
 using detail::TSurface;
@@ -16,12 +16,15 @@ using detail::TSurfaceFormat;
 
 namespace {
 
-TSurfaceFormat MaskFormat() { return TSurfaceFormat{1, false, {}}; }
+TSurfaceFormat MaskFormat()
+{
+    return TSurfaceFormat{1, false, {}};
+}
 
 // Copies a width x height area by colour; pixels past the source's edges
 // stay as they are.
-void CopyArea(const TSurface& from, int32_t fromX, int32_t fromY, TSurface& to, int32_t toX, int32_t toY,
-              int32_t width, int32_t height)
+void CopyArea(const TSurface& from, int32_t fromX, int32_t fromY, TSurface& to, int32_t toX, int32_t toY, int32_t width,
+              int32_t height)
 {
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
@@ -39,7 +42,7 @@ TSurface Piece(const TSurface& from, int32_t left, int32_t top, int32_t width, i
 }
 
 // The image list stream: a 28-byte header, then the strips.
-constexpr uint16_t StreamMagic = 0x4C49;  // "IL"
+constexpr uint16_t StreamMagic = 0x4C49; // "IL"
 constexpr uint16_t StreamVersion = 0x0101;
 constexpr uint16_t StreamGrow = 4;
 constexpr int32_t ImagesPerRow = 4;
@@ -93,17 +96,24 @@ TSurface Filled(int32_t width, int32_t height, COLORREF colour)
 
 } // namespace
 
-TImageList::TImageList(TComponent* Owner) : TComponent(Owner) {}
+TImageList::TImageList(TComponent* Owner) : TComponent(Owner)
+{
+}
 
 const TMetaClass& TImageList::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TImageList>("TImageList", &TComponent::StaticClass())
-        .Integer("BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Idents(ColorToIdent, IdentToColor).Default(clNone)
-        .Integer("Height", &TImageList::Height, &TImageList::SetHeight).Default(16)
-        .Boolean("Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true)
-        .Integer("Width", &TImageList::Width, &TImageList::SetWidth).Default(16)
-        .Event("OnChange", &TImageList::OnChange)
-        .Build();
+                                        .Integer("BkColor", &TImageList::BkColor, &TImageList::SetBkColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Default(clNone)
+                                        .Integer("Height", &TImageList::Height, &TImageList::SetHeight)
+                                        .Default(16)
+                                        .Boolean("Masked", &TImageList::Masked, &TImageList::SetMasked)
+                                        .Default(true)
+                                        .Integer("Width", &TImageList::Width, &TImageList::SetWidth)
+                                        .Default(16)
+                                        .Event("OnChange", &TImageList::OnChange)
+                                        .Build();
     return Class;
 }
 

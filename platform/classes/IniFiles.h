@@ -14,7 +14,10 @@
 
 class TStrings;
 
-class EIniFileException : public Exception { public: using Exception::Exception; };
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TCustomIniFile : public TObject {
 public:
@@ -23,8 +26,7 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
-    virtual std::string ReadString(const std::string& Section, const std::string& Ident,
-                                   const std::string& Default) = 0;
+    virtual std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) = 0;
     virtual void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) = 0;
     // Decimal text, or hexadecimal after "0x"; anything else gives Default.
     virtual int32_t ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default);
@@ -59,8 +61,7 @@ public:
     using TCustomIniFile::TCustomIniFile;
     std::string ClassName() const override { return "TIniFile"; }
 
-    std::string ReadString(const std::string& Section, const std::string& Ident,
-                           const std::string& Default) override;
+    std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
     void ReadSection(const std::string& Section, TStrings* Strings) override;
     void ReadSections(TStrings* Strings) override;

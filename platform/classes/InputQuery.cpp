@@ -37,7 +37,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::string& Value)
 {

@@ -7,8 +7,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/Edges.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/gdi/Shapes.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowStyles.h"
 
@@ -67,18 +67,18 @@ void PrepareItemColours(TCanvas& Canvas, const TControl& Control, TOwnerDrawStat
 {
     const bool Selected = State.Contains(odSelected);
     Canvas.Brush()->SetColor(Selected ? clHighlight : Control.Color());
-    Canvas.Font()->SetColor(Selected                            ? clHighlightText
-                            : State.Contains(odDisabled) ? clGrayText
-                                                         : Control.Font()->Color());
+    Canvas.Font()->SetColor(Selected                         ? clHighlightText
+                                : State.Contains(odDisabled) ? clGrayText
+                                                             : Control.Font()->Color());
 }
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 
 const bool Registered = (RegisterClasses({&TListBox::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 const TEnumType& ListBoxStyleType()
 {
@@ -88,7 +88,8 @@ const TEnumType& ListBoxStyleType()
 
 const TMetaClass& TCustomListBox::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TCustomListBox>("TCustomListBox", &TCustomControl::StaticClass()).Build();
+    static const TMetaClass Class =
+        TClassBuilder<TCustomListBox>("TCustomListBox", &TCustomControl::StaticClass()).Build();
     return Class;
 }
 
@@ -566,17 +567,25 @@ void TCustomListBox::WndProc(TMessage& Message)
 
 const TMetaClass& TListBox::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TListBox>("TListBox", &TCustomListBox::StaticClass())
-        .Enum("BorderStyle", BorderStyleType(), &TListBox::BorderStyle, &TListBox::SetBorderStyle).Default(bsSingle)
-        .Boolean("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect).Default(true)
-        .Integer("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16)
-        .Object("Items", &TListBox::Items)
-        .Boolean("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false)
-        .Boolean("Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false)
-        .Enum("Style", ListBoxStyleType(), &TListBox::Style, &TListBox::SetStyle).Default(lbStandard)
-        .Boolean("TabStop", &TListBox::TabStop, &TListBox::SetTabStop).Default(true)
-        .Event("OnDrawItem", static_cast<TDrawItemEvent TListBox::*>(&TListBox::OnDrawItem))
-        .Event("OnMeasureItem", static_cast<TMeasureItemEvent TListBox::*>(&TListBox::OnMeasureItem))
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TListBox>("TListBox", &TCustomListBox::StaticClass())
+            .Enum("BorderStyle", BorderStyleType(), &TListBox::BorderStyle, &TListBox::SetBorderStyle)
+            .Default(bsSingle)
+            .Boolean("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect)
+            .Default(true)
+            .Integer("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight)
+            .Default(16)
+            .Object("Items", &TListBox::Items)
+            .Boolean("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect)
+            .Default(false)
+            .Boolean("Sorted", &TListBox::Sorted, &TListBox::SetSorted)
+            .Default(false)
+            .Enum("Style", ListBoxStyleType(), &TListBox::Style, &TListBox::SetStyle)
+            .Default(lbStandard)
+            .Boolean("TabStop", &TListBox::TabStop, &TListBox::SetTabStop)
+            .Default(true)
+            .Event("OnDrawItem", static_cast<TDrawItemEvent TListBox::*>(&TListBox::OnDrawItem))
+            .Event("OnMeasureItem", static_cast<TMeasureItemEvent TListBox::*>(&TListBox::OnMeasureItem))
+            .Build();
     return Class;
 }

@@ -40,7 +40,7 @@ class TListBoxStrings;
 // Sets the canvas for drawing an item: the highlight colours for a selected
 // one, else the control's colour and font (grey when disabled).
 void PrepareItemColours(TCanvas& Canvas, const TControl& Control, TOwnerDrawState State);
-}
+} // namespace detail
 
 using TDrawItemEvent = std::function<void(TWinControl* Control, int32_t Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int32_t Index, int32_t& Height)>;

@@ -7,7 +7,6 @@
 
 using detail::TSurface;
 
-
 // The destination is cleared through the mask where the picture shows, then
 // the picture (black where masked) is painted in.
 void DrawMasked(TCanvas* Canvas, const TRect& Rect, const TSurface& Picture, const TSurface& Mask)
@@ -24,8 +23,7 @@ void DrawMasked(TCanvas* Canvas, const TRect& Rect, const TSurface& Picture, con
     const detail::TSurfaceDC maskDc(mask), shownDc(shown);
     const int32_t width = Rect.right - Rect.left, height = Rect.bottom - Rect.top;
     StretchBlt(dest, Rect.left, Rect.top, width, height, maskDc.Dc(), 0, 0, mask->Width(), mask->Height(), SRCAND);
-    StretchBlt(dest, Rect.left, Rect.top, width, height, shownDc.Dc(), 0, 0, shown->Width(), shown->Height(),
-               SRCPAINT);
+    StretchBlt(dest, Rect.left, Rect.top, width, height, shownDc.Dc(), 0, 0, shown->Width(), shown->Height(), SRCPAINT);
     SetTextColor(dest, oldText);
     SetBkColor(dest, oldBk);
 }

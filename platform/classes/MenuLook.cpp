@@ -27,7 +27,10 @@ constexpr int32_t BarBreakGap = 4;
 // Bar items: the text with this much room on each side.
 constexpr int32_t BarItemPadding = 6;
 
-int32_t PopupItemHeight() { return GetSystemMetrics(SM_CYMENU); }
+int32_t PopupItemHeight()
+{
+    return GetSystemMetrics(SM_CYMENU);
+}
 
 // The menu font: MS Sans Serif 8, bold for default items.
 class TMenuFont {
@@ -180,7 +183,7 @@ int32_t ColumnWidth(const TMenuMeasurer& Measurer, const TMenuItem& Parent, cons
     return CheckColumn + Text + (Keys ? ShortCutGap + Keys : 0) + ArrowColumn;
 }
 
-}  // namespace
+} // namespace
 
 TPopupLayout LayoutPopup(const TMenuItem& Parent)
 {
@@ -231,7 +234,7 @@ void PaintPopupItem(HDC DC, const TMenuItem& Item, const RECT& R, bool Selected)
         DrawSubMenuArrow(DC, R.right - ArrowColumn / 2, Middle, Look);
 }
 
-}  // namespace
+} // namespace
 
 void PaintPopup(HDC DC, const TMenuItem& Parent, const TPopupLayout& Layout, int32_t Selected)
 {
@@ -275,4 +278,4 @@ void PaintMenuBar(HDC DC, const RECT& Bar, const TMenuItem& Root, const std::vec
     }
 }
 
-}  // namespace detail
+} // namespace detail

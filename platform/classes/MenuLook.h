@@ -34,4 +34,4 @@ std::vector<RECT> LayoutMenuBar(const TMenuItem& Root, const RECT& Bar);
 // Paints the bar with its items at Items, Selected highlighted (-1: none).
 void PaintMenuBar(HDC DC, const RECT& Bar, const TMenuItem& Root, const std::vector<RECT>& Items, int32_t Selected);
 
-}  // namespace detail
+} // namespace detail

@@ -68,7 +68,7 @@ struct TOpenPopup {
     TMenuItem* Parent;
     HWND Window;
     TPopupLayout Layout;
-    POINT Origin;  // the window's screen place
+    POINT Origin; // the window's screen place
     int32_t Selected = -1;
 };
 
@@ -211,7 +211,7 @@ bool TMenuTracker::Owns(HWND Window) const
     if (closing_)
         return false;
     return Window == capture_ ||
-           std::any_of(popups_.begin(), popups_.end(), [Window](const TOpenPopup& P) { return P.Window == Window; });
+        std::any_of(popups_.begin(), popups_.end(), [Window](const TOpenPopup& P) { return P.Window == Window; });
 }
 
 void TMenuTracker::ClosePopupsFrom(std::size_t Depth)
@@ -382,8 +382,7 @@ bool TMenuTracker::MouseOnPopup(UINT Msg, POINT Screen)
                          Popup.Origin.y + Popup.Layout.Size.cy};
         if (!PtInRect(&Frame, Screen))
             continue;
-        const int32_t Index =
-            ItemAt(Popup.Layout.Items, POINT{Screen.x - Popup.Origin.x, Screen.y - Popup.Origin.y});
+        const int32_t Index = ItemAt(Popup.Layout.Items, POINT{Screen.x - Popup.Origin.x, Screen.y - Popup.Origin.y});
         if (Msg == WM_MOUSEMOVE && Index != Popup.Selected) {
             ClosePopupsFrom(Depth + 1);
             Select(Depth, Index >= 0 && Popup.Parent->Items(Index)->IsLine() ? -1 : Index);
@@ -448,9 +447,12 @@ void TrackBar(TMainMenu& Menu, int32_t Index, bool Open, bool SelectFirst)
     Current->SelectBarItem(Index, Open, SelectFirst);
 }
 
-}  // namespace
+} // namespace
 
-bool MenuTracking() { return Current != nullptr; }
+bool MenuTracking()
+{
+    return Current != nullptr;
+}
 
 bool MenuKeyDown(WORD Key)
 {
@@ -460,7 +462,10 @@ bool MenuKeyDown(WORD Key)
     return true;
 }
 
-void CloseMenus() { EndTracking(); }
+void CloseMenus()
+{
+    EndTracking();
+}
 
 void TrackBarAt(TMainMenu& Menu, POINT Screen)
 {
@@ -496,4 +501,4 @@ int32_t SelectedBarItem(const TMainMenu& Menu)
     return Current && Current->Bar() == &Menu ? Current->BarItem() : -1;
 }
 
-}  // namespace detail
+} // namespace detail

@@ -29,4 +29,4 @@ void TrackPopup(TMenuItem& Items, POINT At, HWND Owner);
 // The bar item selected while the menu works the bar; -1 otherwise.
 int32_t SelectedBarItem(const TMainMenu& Menu);
 
-}  // namespace detail
+} // namespace detail

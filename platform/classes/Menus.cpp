@@ -22,32 +22,42 @@ const TEnumType& MenuBreakType()
     return Type;
 }
 
-const bool Registered = (RegisterClasses({&TMenuItem::StaticClass(), &TMainMenu::StaticClass(),
-                                          &TPopupMenu::StaticClass()}),
-                         true);
+const bool Registered =
+    (RegisterClasses({&TMenuItem::StaticClass(), &TMainMenu::StaticClass(), &TPopupMenu::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TMenuItem::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TMenuItem>("TMenuItem", &TComponent::StaticClass())
-        .Enum("Break", MenuBreakType(), &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone)
-        .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
-        .Boolean("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false)
-        .Boolean("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false)
-        .Boolean("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true)
-        .Integer("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0)
-        .Integer("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0)
-        .String("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
-        .Boolean("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false)
-        .Integer("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(scNone)
-        .Boolean("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true)
-        .Event("OnClick", &TMenuItem::OnClick)
-        .Build();
+                                        .Enum("Break", MenuBreakType(), &TMenuItem::Break, &TMenuItem::SetBreak)
+                                        .Default(mbNone)
+                                        .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+                                        .Boolean("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked)
+                                        .Default(false)
+                                        .Boolean("Default", &TMenuItem::Default, &TMenuItem::SetDefault)
+                                        .Default(false)
+                                        .Boolean("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled)
+                                        .Default(true)
+                                        .Integer("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex)
+                                        .Default(0)
+                                        .Integer("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext)
+                                        .Default(0)
+                                        .String("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
+                                        .Boolean("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem)
+                                        .Default(false)
+                                        .Integer("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
+                                        .Default(scNone)
+                                        .Boolean("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible)
+                                        .Default(true)
+                                        .Event("OnClick", &TMenuItem::OnClick)
+                                        .Build();
     return Class;
 }
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner)
+{
+}
 
 TMenuItem::~TMenuItem()
 {
@@ -131,7 +141,10 @@ void TMenuItem::SetBreak(TMenuBreak Value)
     Changed();
 }
 
-int32_t TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1; }
+int32_t TMenuItem::MenuIndex() const
+{
+    return parent_ ? parent_->IndexOf(this) : -1;
+}
 
 void TMenuItem::SetMenuIndex(int32_t Value)
 {
@@ -232,8 +245,7 @@ const TMetaClass& TMenu::StaticClass()
     return Class;
 }
 
-TMenu::TMenu(TComponent* AOwner)
-    : TComponent(AOwner), items_(new TMenuItem(nullptr)), handle_(NewMachineHandle())
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)), handle_(NewMachineHandle())
 {
     items_->menu_ = this;
 }
@@ -262,7 +274,7 @@ TMenuItem* FindShortCut(TMenuItem& Parent, TShortCut Value)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TMenuItem* TMenu::FindItem(TShortCut Value) const
 {
@@ -278,7 +290,10 @@ bool TMenu::IsShortCut(WORD Key, TShiftState Shift)
     return true;
 }
 
-void TMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) { items_->GetChildren(Proc, Root); }
+void TMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    items_->GetChildren(Proc, Root);
+}
 
 const TMetaClass& TMainMenu::StaticClass()
 {
@@ -295,13 +310,16 @@ void TMainMenu::MenuChanged()
 const TMetaClass& TPopupMenu::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TPopupMenu>("TPopupMenu", &TMenu::StaticClass())
-        .Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true)
-        .Event("OnPopup", &TPopupMenu::OnPopup)
-        .Build();
+                                        .Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup)
+                                        .Default(true)
+                                        .Event("OnPopup", &TPopupMenu::OnPopup)
+                                        .Build();
     return Class;
 }
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
+{
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* Value)
 {

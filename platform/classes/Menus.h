@@ -100,11 +100,14 @@ private:
     TMenuBreak break_ = mbNone;
     int32_t helpContext_ = 0;
     TMenuItem* parent_ = nullptr;
-    TMenu* menu_ = nullptr;  // set on a menu's root item
+    TMenu* menu_ = nullptr; // set on a menu's root item
     std::vector<TMenuItem*> items_;
 };
 
-class EMenuError : public Exception { public: using Exception::Exception; };
+class EMenuError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TMenu : public TComponent {
 public:

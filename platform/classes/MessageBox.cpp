@@ -50,7 +50,7 @@ HICON BoxIcon(UINT Type)
     }
 }
 
-}  // namespace
+} // namespace
 
 int32_t MessageBoxA(HWND, const char* Text, const char* Caption, UINT Type)
 {

@@ -52,7 +52,10 @@ HICON DialogIcon(TMsgDlgType DlgType)
     }
 }
 
-bool Has(TMsgDlgButtons Buttons, TMsgDlgBtn Button) { return Buttons & MsgDlgButton(Button); }
+bool Has(TMsgDlgButtons Buttons, TMsgDlgBtn Button)
+{
+    return Buttons & MsgDlgButton(Button);
+}
 
 TMsgDlgBtn DefaultButton(TMsgDlgButtons Buttons)
 {
@@ -72,7 +75,7 @@ TMsgDlgBtn CancelButton(TMsgDlgButtons Buttons)
     return mbOK;
 }
 
-}  // namespace
+} // namespace
 
 TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {

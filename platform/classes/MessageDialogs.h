@@ -8,8 +8,11 @@
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
 
-using TMsgDlgButtons = uint16_t;  // bit n = TMsgDlgBtn n
-constexpr TMsgDlgButtons MsgDlgButton(TMsgDlgBtn Button) { return TMsgDlgButtons(1u << Button); }
+using TMsgDlgButtons = uint16_t; // bit n = TMsgDlgBtn n
+constexpr TMsgDlgButtons MsgDlgButton(TMsgDlgBtn Button)
+{
+    return TMsgDlgButtons(1u << Button);
+}
 constexpr TMsgDlgButtons mbYesNoCancel = MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbCancel);
 constexpr TMsgDlgButtons mbOKCancel = MsgDlgButton(mbOK) | MsgDlgButton(mbCancel);
 constexpr TMsgDlgButtons mbAbortRetryIgnore = MsgDlgButton(mbAbort) | MsgDlgButton(mbRetry) | MsgDlgButton(mbIgnore);

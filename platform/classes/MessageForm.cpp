@@ -39,7 +39,10 @@ constexpr int32_t kButtonHeight = 14;
 constexpr int32_t kButtonGap = 4;
 
 // The widest the text may be: half the screen.
-int32_t MaxTextWidth() { return GetSystemMetrics(SM_CXSCREEN) / 2; }
+int32_t MaxTextWidth()
+{
+    return GetSystemMetrics(SM_CXSCREEN) / 2;
+}
 
 // Places the icon (if any) at the top left and the text to its right, both
 // starting at the top margin; returns the size they take together.
@@ -81,7 +84,7 @@ void PlaceButtons(TForm& Form, const std::vector<TButton*>& Buttons, const TDial
     }
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TMessageForm::StaticClass()
 {

@@ -1,12 +1,11 @@
 #include "platform/classes/MetaClass.h"
 
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 
-TMetaClass::TMetaClass(std::string Name, const TMetaClass* Parent)
-    : name_(std::move(Name)), parent_(Parent)
+TMetaClass::TMetaClass(std::string Name, const TMetaClass* Parent) : name_(std::move(Name)), parent_(Parent)
 {
     if (parent_) {
         properties_ = parent_->properties_;

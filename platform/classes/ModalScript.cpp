@@ -1,7 +1,7 @@
 #include "platform/classes/ModalScript.h"
 
-#include "platform/win/kernel/ClockEvents.h"
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/kernel/ClockEvents.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Timers.h"
 
@@ -9,11 +9,17 @@ namespace {
 
 TModalScript* Installed = nullptr;
 
-}  // namespace
+} // namespace
 
-void InstallModalScript(TModalScript* Script) { Installed = Script; }
+void InstallModalScript(TModalScript* Script)
+{
+    Installed = Script;
+}
 
-TModalScript* CurrentModalScript() { return Installed; }
+TModalScript* CurrentModalScript()
+{
+    return Installed;
+}
 
 bool NothingQueuedOrDue()
 {

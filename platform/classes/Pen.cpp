@@ -5,18 +5,22 @@
 
 const TEnumType& PenStyleType()
 {
-    static const TEnumType Type("TPenStyle",
-                                {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+    static const TEnumType Type(
+        "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
     return Type;
 }
 
 const TMetaClass& TPen::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TPen>("TPen", nullptr)
-        .Integer("Color", &TPen::Color, &TPen::SetColor).Idents(ColorToIdent, IdentToColor).Default(clBlack)
-        .Enum("Style", PenStyleType(), &TPen::Style, &TPen::SetStyle).Default(psSolid)
-        .Integer("Width", &TPen::Width, &TPen::SetWidth).Default(1)
-        .Build();
+                                        .Integer("Color", &TPen::Color, &TPen::SetColor)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Default(clBlack)
+                                        .Enum("Style", PenStyleType(), &TPen::Style, &TPen::SetStyle)
+                                        .Default(psSolid)
+                                        .Integer("Width", &TPen::Width, &TPen::SetWidth)
+                                        .Default(1)
+                                        .Build();
     return Class;
 }
 
@@ -32,8 +36,14 @@ void TPen::Assign(TPersistent* Source)
     TGraphicsObject::Assign(Source);
 }
 
-void TPen::SetColor(TColor Value) { Change(FColor, Value); }
-void TPen::SetStyle(TPenStyle Value) { Change(FStyle, Value); }
+void TPen::SetColor(TColor Value)
+{
+    Change(FColor, Value);
+}
+void TPen::SetStyle(TPenStyle Value)
+{
+    Change(FStyle, Value);
+}
 
 void TPen::SetWidth(int32_t Value)
 {
@@ -41,4 +51,7 @@ void TPen::SetWidth(int32_t Value)
         Change(FWidth, Value);
 }
 
-HGDIOBJ TPen::MakeHandle() const { return CreatePen(int32_t(FStyle), FWidth, ColorToRGB(FColor)); }
+HGDIOBJ TPen::MakeHandle() const
+{
+    return CreatePen(int32_t(FStyle), FWidth, ColorToRGB(FColor));
+}

@@ -4,8 +4,8 @@
 #include "platform/classes/Icon.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 
@@ -97,8 +97,14 @@ T* TPicture::Forced()
     return static_cast<T*>(FGraphic.get());
 }
 
-TBitmap* TPicture::Bitmap() { return Forced<TBitmap>(); }
-TIcon* TPicture::Icon() { return Forced<TIcon>(); }
+TBitmap* TPicture::Bitmap()
+{
+    return Forced<TBitmap>();
+}
+TIcon* TPicture::Icon()
+{
+    return Forced<TIcon>();
+}
 
 void TPicture::LoadFromFile(const std::string& FileName)
 {
@@ -166,7 +172,8 @@ void TPicture::UnregisterGraphicClass(const std::string& ClassName)
 bool TPicture::SupportsClipboardFormat(uint16_t Format)
 {
     const auto& clipboard = Formats().clipboard;
-    return std::any_of(clipboard.begin(), clipboard.end(), [&](const TClipboardFormat& f) { return f.format == Format; });
+    return std::any_of(clipboard.begin(), clipboard.end(),
+                       [&](const TClipboardFormat& f) { return f.format == Format; });
 }
 
 std::string TPicture::GraphicFilter()

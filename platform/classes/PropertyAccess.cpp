@@ -6,8 +6,7 @@
 
 namespace {
 
-const TPropInfo& PropOfKind(const TPersistent& Instance, std::string_view Name,
-                            std::initializer_list<TTypeKind> Kinds)
+const TPropInfo& PropOfKind(const TPersistent& Instance, std::string_view Name, std::initializer_list<TTypeKind> Kinds)
 {
     const TPropInfo* Info = GetPropInfo(Instance, Name);
     if (!Info)
@@ -27,7 +26,7 @@ const TPropInfo& WritableOfKind(const TPersistent& Instance, std::string_view Na
     return Info;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass* MetaClassOf(const TPersistent& Instance, const TMetaClass* Declared)
 {
@@ -102,8 +101,7 @@ void ForEachObjectProp(const TPersistent& Instance,
                 Visit(*Info, *Value);
 }
 
-bool SetMethodProp(TComponent& Instance, const TPropInfo& Info, const std::any& Handler,
-                   const std::string& MethodName)
+bool SetMethodProp(TComponent& Instance, const TPropInfo& Info, const std::any& Handler, const std::string& MethodName)
 {
     if (!Info.SetMethod(Instance, Handler))
         return false;

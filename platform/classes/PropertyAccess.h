@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
-class EPropertyError : public Exception { public: using Exception::Exception; };
+class EPropertyError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The class record of Instance: a component's or item's ClassType(), else
 // Declared (the class a property declares for it), else the registered class
@@ -39,5 +42,4 @@ void ForEachObjectProp(const TPersistent& Instance,
 // Binds the event Info of Instance to Handler (an empty std::any clears it)
 // and remembers MethodName for writing it back; false when the handler's
 // signature does not fit.
-bool SetMethodProp(TComponent& Instance, const TPropInfo& Info, const std::any& Handler,
-                   const std::string& MethodName);
+bool SetMethodProp(TComponent& Instance, const TPropInfo& Info, const std::any& Handler, const std::string& MethodName);

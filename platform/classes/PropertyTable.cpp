@@ -1,7 +1,7 @@
 #include "platform/classes/PropertyTable.h"
 
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 
 TEnumType::TEnumType(std::string Name, std::vector<std::string> Identifiers)
     : name_(std::move(Name)), identifiers_(std::move(Identifiers))
@@ -32,20 +32,15 @@ const TEnumType& BooleanType()
 bool TPropInfo::Writable() const
 {
     switch (Kind) {
-    case tkFloat:
-        return static_cast<bool>(SetFloat);
-    case tkString:
-        return static_cast<bool>(SetStr);
-    case tkComponent:
-        return static_cast<bool>(SetComponent);
+    case tkFloat: return static_cast<bool>(SetFloat);
+    case tkString: return static_cast<bool>(SetStr);
+    case tkComponent: return static_cast<bool>(SetComponent);
     case tkClass:
-    case tkMethod:
-        return true;
+    case tkMethod: return true;
     case tkInteger:
     case tkChar:
     case tkEnumeration:
-    case tkSet:
-        break;
+    case tkSet: break;
     }
     return static_cast<bool>(SetOrd);
 }

@@ -17,15 +17,15 @@ class TComponent;
 class TMetaClass;
 
 enum TTypeKind {
-    tkInteger,      // integers of every width
+    tkInteger, // integers of every width
     tkChar,
-    tkEnumeration,  // enums and Boolean, written by identifier
+    tkEnumeration, // enums and Boolean, written by identifier
     tkFloat,
     tkString,
-    tkSet,          // a bit mask over an enumeration: bit n is element n
-    tkClass,        // an owned TPersistent (font, strings, collection)
-    tkComponent,    // a reference to a component, fixed up after loading
-    tkMethod,       // an event, bound by the name of a handler method
+    tkSet,       // a bit mask over an enumeration: bit n is element n
+    tkClass,     // an owned TPersistent (font, strings, collection)
+    tkComponent, // a reference to a component, fixed up after loading
+    tkMethod,    // an event, bound by the name of a handler method
 };
 
 enum TFloatType { ftSingle, ftDouble, ftExtended };
@@ -81,7 +81,7 @@ struct TPropInfo {
     std::function<std::string(const TPersistent&)> GetStr;
     std::function<void(TPersistent&, const std::string&)> SetStr;
     std::function<TPersistent*(const TPersistent&)> GetObject;
-    std::function<void(TPersistent&, TPersistent*)> SetObject;  // may stay empty
+    std::function<void(TPersistent&, TPersistent*)> SetObject; // may stay empty
     std::function<TComponent*(const TPersistent&)> GetComponent;
     // False when the component is not of the property's class.
     std::function<bool(TPersistent&, TComponent*)> SetComponent;

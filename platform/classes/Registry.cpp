@@ -72,11 +72,10 @@ void DeleteSubKeys(HKEY key)
     if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr) != ERROR_SUCCESS)
         return;
-    const auto names = EnumeratedNames(static_cast<int32_t>(count), static_cast<int32_t>(maxLength),
-                                       [&](DWORD index, char* name, DWORD* size) {
-                                           return RegEnumKeyExA(key, index, name, size, nullptr, nullptr, nullptr,
-                                                                nullptr);
-                                       });
+    const auto names = EnumeratedNames(
+        static_cast<int32_t>(count), static_cast<int32_t>(maxLength), [&](DWORD index, char* name, DWORD* size) {
+            return RegEnumKeyExA(key, index, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
     for (const std::string& name : names) {
         HKEY subKey = 0;
         if (RegOpenKeyA(key, name.c_str(), &subKey) == ERROR_SUCCESS) {
@@ -185,8 +184,7 @@ bool TRegistry::GetKeyInfo(TRegKeyInfo& Value)
     Value = TRegKeyInfo{};
     DWORD subKeys = 0, maxSubKeyLength = 0, values = 0, maxValueNameLength = 0, maxDataLength = 0;
     if (RegQueryInfoKeyA(currentKey_, nullptr, nullptr, nullptr, &subKeys, &maxSubKeyLength, nullptr, &values,
-                         &maxValueNameLength, &maxDataLength, nullptr, &Value.FileTime)
-        != ERROR_SUCCESS)
+                         &maxValueNameLength, &maxDataLength, nullptr, &Value.FileTime) != ERROR_SUCCESS)
         return false;
     Value.NumSubKeys = static_cast<int32_t>(subKeys);
     Value.MaxSubKeyLen = static_cast<int32_t>(maxSubKeyLength);
@@ -206,9 +204,10 @@ void TRegistry::GetKeyNames(TStrings* Strings)
 {
     TRegKeyInfo info;
     GetKeyInfo(info);
-    ReplaceStrings(Strings, EnumeratedNames(info.NumSubKeys, info.MaxSubKeyLen, [&](DWORD index, char* name, DWORD* size) {
-        return RegEnumKeyExA(currentKey_, index, name, size, nullptr, nullptr, nullptr, nullptr);
-    }));
+    ReplaceStrings(Strings,
+                   EnumeratedNames(info.NumSubKeys, info.MaxSubKeyLen, [&](DWORD index, char* name, DWORD* size) {
+                       return RegEnumKeyExA(currentKey_, index, name, size, nullptr, nullptr, nullptr, nullptr);
+                   }));
 }
 
 void TRegistry::GetValueNames(TStrings* Strings)
@@ -216,8 +215,8 @@ void TRegistry::GetValueNames(TStrings* Strings)
     TRegKeyInfo info;
     GetKeyInfo(info);
     ReplaceStrings(Strings, EnumeratedNames(info.NumValues, info.MaxValueLen, [&](DWORD index, char* name, DWORD* size) {
-        return RegEnumValueA(currentKey_, index, name, size, nullptr, nullptr, nullptr, nullptr);
-    }));
+                       return RegEnumValueA(currentKey_, index, name, size, nullptr, nullptr, nullptr, nullptr);
+                   }));
 }
 
 bool TRegistry::GetDataInfo(const std::string& ValueName, TRegDataInfo& Value)
@@ -264,8 +263,8 @@ void TRegistry::ReadTyped(const std::string& Name, TRegDataType expected, void* 
     if (info.RegData != expected || info.DataSize != Size)
         throw ValueError("Invalid data type for", Name);
     auto size = static_cast<DWORD>(Size);
-    if (RegQueryValueExA(currentKey_, Name.c_str(), nullptr, nullptr, static_cast<BYTE*>(Buffer), &size)
-        != ERROR_SUCCESS)
+    if (RegQueryValueExA(currentKey_, Name.c_str(), nullptr, nullptr, static_cast<BYTE*>(Buffer), &size) !=
+        ERROR_SUCCESS)
         throw ValueError("Failed to get data for", Name);
 }
 
@@ -314,8 +313,7 @@ int32_t TRegistry::ReadBinaryData(const std::string& Name, void* Buffer, int32_t
 void TRegistry::PutData(const std::string& Name, const void* Buffer, int32_t BufSize, TRegDataType RegData)
 {
     if (RegSetValueExA(currentKey_, Name.c_str(), 0, DataTypeOf(RegData), static_cast<const BYTE*>(Buffer),
-                       static_cast<DWORD>(BufSize))
-        != ERROR_SUCCESS)
+                       static_cast<DWORD>(BufSize)) != ERROR_SUCCESS)
         throw ValueError("Failed to set data for", Name);
 }
 

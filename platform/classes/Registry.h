@@ -27,7 +27,10 @@
 
 class TStrings;
 
-class ERegistryException : public Exception { public: using Exception::Exception; };
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
@@ -160,8 +163,7 @@ public:
 
     TRegIniFile& RegIniFile() { return *regIniFile_; }
 
-    std::string ReadString(const std::string& Section, const std::string& Ident,
-                           const std::string& Default) override;
+    std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
     int32_t ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default) override;
     void WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value) override;

@@ -10,13 +10,22 @@
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner)
 {
     const std::pair<TCursor, WORD> Standard[] = {
-        {crDefault, IDC_ARROW},     {crArrow, IDC_ARROW},       {crCross, IDC_CROSS},
-        {crIBeam, IDC_IBEAM},       {crSizeNESW, IDC_SIZENESW}, {crSizeNS, IDC_SIZENS},
-        {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},     {crUpArrow, IDC_UPARROW},
-        {crHourGlass, IDC_WAIT},    {crNo, IDC_NO},             {crAppStart, IDC_APPSTARTING},
+        {crDefault, IDC_ARROW},
+        {crArrow, IDC_ARROW},
+        {crCross, IDC_CROSS},
+        {crIBeam, IDC_IBEAM},
+        {crSizeNESW, IDC_SIZENESW},
+        {crSizeNS, IDC_SIZENS},
+        {crSizeNWSE, IDC_SIZENWSE},
+        {crSizeWE, IDC_SIZEWE},
+        {crUpArrow, IDC_UPARROW},
+        {crHourGlass, IDC_WAIT},
+        {crNo, IDC_NO},
+        {crAppStart, IDC_APPSTARTING},
         {crHelp, IDC_HELP},
         // The split cursors take the two-headed sizing arrows.
-        {crHSplit, IDC_SIZEWE},     {crVSplit, IDC_SIZENS},
+        {crHSplit, IDC_SIZEWE},
+        {crVSplit, IDC_SIZENS},
     };
     for (const auto& [Cursor, Id] : Standard)
         cursors_[Cursor] = LoadCursorA(0, MAKEINTRESOURCEA(Id));
@@ -28,11 +37,20 @@ void TScreen::SetCursor(TCursor Value)
     ::SetCursor(Cursors(Value));
 }
 
-int32_t TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+int32_t TScreen::Width() const
+{
+    return GetSystemMetrics(SM_CXSCREEN);
+}
 
-int32_t TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+int32_t TScreen::Height() const
+{
+    return GetSystemMetrics(SM_CYSCREEN);
+}
 
-int32_t TScreen::PixelsPerInch() const { return ScreenPixelsPerInch(); }
+int32_t TScreen::PixelsPerInch() const
+{
+    return ScreenPixelsPerInch();
+}
 
 HCURSOR TScreen::Cursors(TCursor Index) const
 {
@@ -56,6 +74,12 @@ TCustomForm* TScreen::ActiveForm() const
     return nullptr;
 }
 
-TWinControl* TScreen::ActiveControl() const { return FindControl(GetFocus()); }
+TWinControl* TScreen::ActiveControl() const
+{
+    return FindControl(GetFocus());
+}
 
-void TScreen::RemoveForm(TCustomForm* Form) { std::erase(forms_, Form); }
+void TScreen::RemoveForm(TCustomForm* Form)
+{
+    std::erase(forms_, Form);
+}

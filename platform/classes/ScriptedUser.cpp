@@ -54,7 +54,7 @@ void Deliver(TCustomForm& Form, UINT Message, WPARAM WParam, LPARAM LParam)
     Application->ProcessMessages();
 }
 
-}  // namespace
+} // namespace
 
 TScriptedUser::TScriptedUser(TFailure Fail) : fail_(std::move(Fail)), previous_(CurrentModalScript())
 {

@@ -6,12 +6,12 @@
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/HitTest.h"
-#include "platform/win/user/Input.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/HitTest.h"
+#include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/Timers.h"
 #include "platform/win/user/WindowFocus.h"
@@ -27,7 +27,10 @@ constexpr int32_t MinThumb = 8;
 constexpr UINT FirstRepeatDelay = 200;
 constexpr UINT RepeatDelay = 50;
 
-int32_t RangeSpan(const detail::TScrollRange& R) { return R.Max - R.Min + 1; }
+int32_t RangeSpan(const detail::TScrollRange& R)
+{
+    return R.Max - R.Min + 1;
+}
 
 // The track in the checkered face and highlight colours of Windows 95, or
 // dark where it is pressed.
@@ -51,7 +54,7 @@ void FillTrack(HDC DC, const RECT& R, bool Pressed)
 
 const bool Registered = (RegisterClasses({&TScrollBar::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 const TEnumType& ScrollBarKindType()
 {
@@ -108,8 +111,8 @@ RECT TScrollGeometry::PartRect(TScrollPart Part) const
 
 TScrollPart TScrollGeometry::PartAt(POINT P) const
 {
-    for (TScrollPart Part : {TScrollPart::LineUp, TScrollPart::Thumb, TScrollPart::PageUp, TScrollPart::PageDown,
-                             TScrollPart::LineDown}) {
+    for (TScrollPart Part :
+         {TScrollPart::LineUp, TScrollPart::Thumb, TScrollPart::PageUp, TScrollPart::PageDown, TScrollPart::LineDown}) {
         const RECT R = PartRect(Part);
         if (PtInRect(&R, P))
             return Part;
@@ -210,8 +213,9 @@ bool TScrollTracker::Timer(UINT Id)
 
 TWindowScrollBars::TWindowScrollBars(TWinControl& Control)
     : control_(Control),
-      tracker_([this] { return TScrollGeometry(BarRect(trackingVertical_), trackingVertical_, ranges_[trackingVertical_]); },
-               [this](WORD Code, int32_t Position) { Scroll(Code, Position); })
+      tracker_(
+          [this] { return TScrollGeometry(BarRect(trackingVertical_), trackingVertical_, ranges_[trackingVertical_]); },
+          [this](WORD Code, int32_t Position) { Scroll(Code, Position); })
 {
 }
 
@@ -336,21 +340,28 @@ bool TWindowScrollBars::Handle(TMessage& Message)
     return false;
 }
 
-}  // namespace detail
+} // namespace detail
 
 const TMetaClass& TScrollBar::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TScrollBar>("TScrollBar", &TCustomControl::StaticClass())
-        .Enum("Kind", ScrollBarKindType(), &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal)
-        .Integer("Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100)
-        .Integer("Min", &TScrollBar::Min, &TScrollBar::SetMin).Default(0)
-        .Integer("Position", &TScrollBar::Position, &TScrollBar::SetPosition).Default(0)
-        .Integer("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange).Default(1)
-        .Integer("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1)
-        .Boolean("TabStop", &TScrollBar::TabStop, &TScrollBar::SetTabStop).Default(true)
-        .Event("OnChange", &TScrollBar::OnChange)
-        .Event("OnScroll", &TScrollBar::OnScroll)
-        .Build();
+                                        .Enum("Kind", ScrollBarKindType(), &TScrollBar::Kind, &TScrollBar::SetKind)
+                                        .Default(sbHorizontal)
+                                        .Integer("Max", &TScrollBar::Max, &TScrollBar::SetMax)
+                                        .Default(100)
+                                        .Integer("Min", &TScrollBar::Min, &TScrollBar::SetMin)
+                                        .Default(0)
+                                        .Integer("Position", &TScrollBar::Position, &TScrollBar::SetPosition)
+                                        .Default(0)
+                                        .Integer("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange)
+                                        .Default(1)
+                                        .Integer("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange)
+                                        .Default(1)
+                                        .Boolean("TabStop", &TScrollBar::TabStop, &TScrollBar::SetTabStop)
+                                        .Default(true)
+                                        .Event("OnChange", &TScrollBar::OnChange)
+                                        .Event("OnScroll", &TScrollBar::OnScroll)
+                                        .Build();
     return Class;
 }
 
@@ -389,7 +400,10 @@ void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax)
         Change();
 }
 
-detail::TScrollGeometry TScrollBar::Geometry() const { return {ClientRect(), kind_ == sbVertical, range_}; }
+detail::TScrollGeometry TScrollBar::Geometry() const
+{
+    return {ClientRect(), kind_ == sbVertical, range_};
+}
 
 void TScrollBar::Change()
 {

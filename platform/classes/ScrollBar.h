@@ -39,7 +39,7 @@ enum class TScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 struct TScrollRange {
     int32_t Min = 0;
     int32_t Max = 100;
-    int32_t Page = 0;  // 0: a square thumb
+    int32_t Page = 0; // 0: a square thumb
     int32_t Position = 0;
 };
 
@@ -112,7 +112,7 @@ private:
     TScrollPart part_ = TScrollPart::None;
     bool over_ = false;
     POINT last_{};
-    int32_t grip_ = 0;  // the press's distance from the thumb's leading edge
+    int32_t grip_ = 0; // the press's distance from the thumb's leading edge
 };
 
 // Sets or clears a style bit (GWL_STYLE or GWL_EXSTYLE) of a control's
@@ -145,7 +145,7 @@ private:
     TScrollTracker tracker_;
 };
 
-}  // namespace detail
+} // namespace detail
 
 // A scroll bar control. Position stays within Min..Max; the user's scrolling
 // comes through OnScroll (which may change the position), and every change

@@ -12,21 +12,28 @@ namespace {
 
 const bool Registered = (RegisterClasses({&TScrollBox::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TControlScrollBar::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TControlScrollBar>("TControlScrollBar", nullptr)
-        .Integer("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8)
-        .Integer("Margin", &TControlScrollBar::Margin, &TControlScrollBar::SetMargin).Default(0)
-        .Integer("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0)
-        .Integer("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0)
-        .Boolean("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TControlScrollBar>("TControlScrollBar", nullptr)
+            .Integer("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement)
+            .Default(8)
+            .Integer("Margin", &TControlScrollBar::Margin, &TControlScrollBar::SetMargin)
+            .Default(0)
+            .Integer("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition)
+            .Default(0)
+            .Integer("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange)
+            .Default(0)
+            .Boolean("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible)
+            .Default(true)
+            .Build();
     return Class;
 }
 
-TControlScrollBar::TControlScrollBar(TScrollingWinControl& Control, TScrollBarKind Kind) : control_(Control), kind_(Kind)
+TControlScrollBar::TControlScrollBar(TScrollingWinControl& Control, TScrollBarKind Kind)
+    : control_(Control), kind_(Kind)
 {
 }
 
@@ -50,7 +57,10 @@ int32_t TControlScrollBar::ControlSize() const
     return kind_ == sbVertical ? control_.ClientHeight() : control_.ClientWidth();
 }
 
-bool TControlScrollBar::IsScrollBarVisible() const { return control_.frame_.Shown(kind_ == sbVertical); }
+bool TControlScrollBar::IsScrollBarVisible() const
+{
+    return control_.frame_.Shown(kind_ == sbVertical);
+}
 
 void TControlScrollBar::SetMargin(int32_t Value)
 {
@@ -113,9 +123,7 @@ const TMetaClass& TScrollingWinControl::StaticClass()
 }
 
 TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
-    : TWinControl(AOwner),
-      frame_(*this),
-      horz_(std::make_unique<TControlScrollBar>(*this, sbHorizontal)),
+    : TWinControl(AOwner), frame_(*this), horz_(std::make_unique<TControlScrollBar>(*this, sbHorizontal)),
       vert_(std::make_unique<TControlScrollBar>(*this, sbVertical))
 {
 }
@@ -160,9 +168,8 @@ void TScrollingWinControl::UpdateScrollBars()
     frame_.Show(true, Vertical);
     updating_ = false;
     for (TControlScrollBar* Bar : {horz_.get(), vert_.get()}) {
-        Bar->SetPosition(Bar->position_);  // within the range that is left
-        frame_.SetRange(Bar->kind_ == sbVertical,
-                        {0, std::max(Bar->range_ - 1, 0), Bar->ControlSize(), Bar->position_});
+        Bar->SetPosition(Bar->position_); // within the range that is left
+        frame_.SetRange(Bar->kind_ == sbVertical, {0, std::max(Bar->range_ - 1, 0), Bar->ControlSize(), Bar->position_});
     }
 }
 
@@ -241,13 +248,18 @@ void TScrollingWinControl::WndProc(TMessage& Message)
 
 const TMetaClass& TScrollBox::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TScrollBox>("TScrollBox", &TScrollingWinControl::StaticClass())
-        .Boolean("AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll).Default(true)
-        .Enum("BorderStyle", BorderStyleType(), &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle)
-        .Object("HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar)
-        .Object("VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar)
-        .Integer("Color", &TScrollBox::Color, &TScrollBox::SetColor).Idents(ColorToIdent, IdentToColor).Default(clBtnFace)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TScrollBox>("TScrollBox", &TScrollingWinControl::StaticClass())
+            .Boolean("AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll)
+            .Default(true)
+            .Enum("BorderStyle", BorderStyleType(), &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle)
+            .Default(bsSingle)
+            .Object("HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar)
+            .Object("VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar)
+            .Integer("Color", &TScrollBox::Color, &TScrollBox::SetColor)
+            .Idents(ColorToIdent, IdentToColor)
+            .Default(clBtnFace)
+            .Build();
     return Class;
 }
 

@@ -1,23 +1,23 @@
 #include "platform/classes/StdCtrls.h"
 
-#include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Application.h"
+#include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/Screen.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/TextDraw.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowFocus.h"
-#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ const bool Registered = (RegisterClasses({&TButton::StaticClass(), &TLabel::Stat
                                           &TGroupBox::StaticClass()}),
                          true);
 
-}  // namespace
+} // namespace
 
 const TEnumType& AlignmentType()
 {
@@ -80,7 +80,7 @@ bool IsAccel(WORD Key, const std::string& Caption)
             continue;
         if (Caption[I + 1] != '&')
             return AnsiUpperCase(std::string(1, Caption[I + 1])) == AnsiUpperCase(std::string(1, char(Key)));
-        ++I;  // "&&" is a plain "&"
+        ++I; // "&&" is a plain "&"
     }
     return false;
 }
@@ -88,13 +88,17 @@ bool IsAccel(WORD Key, const std::string& Caption)
 const TMetaClass& TButtonControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TButtonControl>("TButtonControl", &TCustomControl::StaticClass())
-        .String("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption)
-        .Boolean("TabStop", &TButtonControl::TabStop, &TButtonControl::SetTabStop).Default(true)
-        .Build();
+                                        .String("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption)
+                                        .Boolean("TabStop", &TButtonControl::TabStop, &TButtonControl::SetTabStop)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
-TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetTabStop(true);
+}
 
 void TButtonControl::SetPressed(bool Value)
 {
@@ -173,7 +177,10 @@ void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, 
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TButtonControl::DrawCaption(RECT R, UINT Format) { detail::DrawControlText(*Canvas(), R, Caption(), Format, Enabled()); }
+void TButtonControl::DrawCaption(RECT R, UINT Format)
+{
+    detail::DrawControlText(*Canvas(), R, Caption(), Format, Enabled());
+}
 
 void TButtonControl::PaintMarked(UINT State, TAlignment Alignment)
 {
@@ -200,10 +207,13 @@ void TButtonControl::PaintMarked(UINT State, TAlignment Alignment)
 const TMetaClass& TButton::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TButton>("TButton", &TButtonControl::StaticClass())
-        .Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone)
-        .Boolean("Default", &TButton::Default, &TButton::SetDefault).Default(false)
-        .Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false)
-        .Build();
+                                        .Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
+                                        .Default(mrNone)
+                                        .Boolean("Default", &TButton::Default, &TButton::SetDefault)
+                                        .Default(false)
+                                        .Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel)
+                                        .Default(false)
+                                        .Build();
     return Class;
 }
 
@@ -275,7 +285,10 @@ void TButton::Paint()
     }
 }
 
-void TButton::PaintFace(RECT Face) { DrawCaption(Face, DT_CENTER | DT_VCENTER | DT_SINGLELINE); }
+void TButton::PaintFace(RECT Face)
+{
+    DrawCaption(Face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
 
 const TEnumType& CheckBoxStateType()
 {
@@ -286,12 +299,18 @@ const TEnumType& CheckBoxStateType()
 const TMetaClass& TCheckBox::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TCheckBox>("TCheckBox", &TButtonControl::StaticClass())
-        .Enum("Alignment", AlignmentType(), &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify)
-        .Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false)
-        .Enum("State", CheckBoxStateType(), &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked)
-        .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Stored(false)
-        .Boolean("ParentColor", &TCheckBox::ParentColor, &TCheckBox::SetParentColor).Default(true)
-        .Build();
+                                        .Enum("Alignment", AlignmentType(), &TCheckBox::Alignment,
+                                              &TCheckBox::SetAlignment)
+                                        .Default(taRightJustify)
+                                        .Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed)
+                                        .Default(false)
+                                        .Enum("State", CheckBoxStateType(), &TCheckBox::State, &TCheckBox::SetState)
+                                        .Default(cbUnchecked)
+                                        .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked)
+                                        .Stored(false)
+                                        .Boolean("ParentColor", &TCheckBox::ParentColor, &TCheckBox::SetParentColor)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
@@ -308,7 +327,7 @@ void TCheckBox::SetState(TCheckBoxState Value)
     state_ = Value;
     Invalidate();
     if (!ComponentState().Contains(csLoading))
-        TButtonControl::Click();  // OnClick
+        TButtonControl::Click(); // OnClick
 }
 
 void TCheckBox::SetAlignment(TAlignment Value)
@@ -335,18 +354,23 @@ void TCheckBox::Paint()
 
 const TMetaClass& TRadioButton::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TRadioButton>("TRadioButton", &TButtonControl::StaticClass())
-        .Enum("Alignment", AlignmentType(), &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify)
-        .Boolean("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false)
-        .Boolean("TabStop", &TRadioButton::TabStop, &TRadioButton::SetTabStop).Default(false)
-        .Boolean("ParentColor", &TRadioButton::ParentColor, &TRadioButton::SetParentColor).Default(true)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TRadioButton>("TRadioButton", &TButtonControl::StaticClass())
+            .Enum("Alignment", AlignmentType(), &TRadioButton::Alignment, &TRadioButton::SetAlignment)
+            .Default(taRightJustify)
+            .Boolean("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked)
+            .Default(false)
+            .Boolean("TabStop", &TRadioButton::TabStop, &TRadioButton::SetTabStop)
+            .Default(false)
+            .Boolean("ParentColor", &TRadioButton::ParentColor, &TRadioButton::SetParentColor)
+            .Default(true)
+            .Build();
     return Class;
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner)
 {
-    SetTabStop(false);  // only the checked one of a group is
+    SetTabStop(false); // only the checked one of a group is
     SetParentColor(true);
     StoreBounds(0, 0, 113, 17);
 }
@@ -362,7 +386,7 @@ void TRadioButton::SetChecked(bool Value)
         return;
     UncheckSiblings();
     if (!ComponentState().Contains(csLoading))
-        TButtonControl::Click();  // OnClick
+        TButtonControl::Click(); // OnClick
 }
 
 void TRadioButton::WndProc(TMessage& Message)
@@ -395,14 +419,19 @@ void TRadioButton::Paint()
 const TMetaClass& TLabel::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TLabel>("TLabel", &TGraphicControl::StaticClass())
-        .String("Caption", &TLabel::Caption, &TLabel::SetCaption)
-        .Enum("Alignment", AlignmentType(), &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify)
-        .Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true)
-        .Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false)
-        .Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false)
-        .Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true)
-        .Component("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
-        .Build();
+                                        .String("Caption", &TLabel::Caption, &TLabel::SetCaption)
+                                        .Enum("Alignment", AlignmentType(), &TLabel::Alignment, &TLabel::SetAlignment)
+                                        .Default(taLeftJustify)
+                                        .Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize)
+                                        .Default(true)
+                                        .Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap)
+                                        .Default(false)
+                                        .Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent)
+                                        .Default(false)
+                                        .Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar)
+                                        .Default(true)
+                                        .Component("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
+                                        .Build();
     return Class;
 }
 
@@ -468,7 +497,10 @@ void TLabel::Loaded()
     AdjustBounds();
 }
 
-UINT TLabel::TextFormat() const { return LabelFormat(alignment_, wordWrap_, showAccelChar_); }
+UINT TLabel::TextFormat() const
+{
+    return LabelFormat(alignment_, wordWrap_, showAccelChar_);
+}
 
 SIZE TLabel::TextSize(int32_t WrapWidth) const
 {
@@ -511,16 +543,21 @@ const TEnumType& StaticBorderStyleType()
 
 const TMetaClass& TStaticText::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TStaticText>("TStaticText", &TCustomControl::StaticClass())
-        .String("Caption", &TStaticText::Caption, &TStaticText::SetCaption)
-        .Enum("Alignment", AlignmentType(), &TStaticText::Alignment, &TStaticText::SetAlignment).Default(taLeftJustify)
-        .Boolean("AutoSize", &TStaticText::AutoSize, &TStaticText::SetAutoSize).Default(true)
-        .Enum("BorderStyle", StaticBorderStyleType(), &TStaticText::BorderStyle, &TStaticText::SetBorderStyle)
-        .Default(sbsNone)
-        .Boolean("ShowAccelChar", &TStaticText::ShowAccelChar, &TStaticText::SetShowAccelChar).Default(true)
-        .Component("FocusControl", &TStaticText::FocusControl, &TStaticText::SetFocusControl)
-        .Boolean("ParentColor", &TStaticText::ParentColor, &TStaticText::SetParentColor).Default(true)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<TStaticText>("TStaticText", &TCustomControl::StaticClass())
+            .String("Caption", &TStaticText::Caption, &TStaticText::SetCaption)
+            .Enum("Alignment", AlignmentType(), &TStaticText::Alignment, &TStaticText::SetAlignment)
+            .Default(taLeftJustify)
+            .Boolean("AutoSize", &TStaticText::AutoSize, &TStaticText::SetAutoSize)
+            .Default(true)
+            .Enum("BorderStyle", StaticBorderStyleType(), &TStaticText::BorderStyle, &TStaticText::SetBorderStyle)
+            .Default(sbsNone)
+            .Boolean("ShowAccelChar", &TStaticText::ShowAccelChar, &TStaticText::SetShowAccelChar)
+            .Default(true)
+            .Component("FocusControl", &TStaticText::FocusControl, &TStaticText::SetFocusControl)
+            .Boolean("ParentColor", &TStaticText::ParentColor, &TStaticText::SetParentColor)
+            .Default(true)
+            .Build();
     return Class;
 }
 
@@ -587,7 +624,10 @@ void TStaticText::Loaded()
     AdjustBounds();
 }
 
-UINT TStaticText::TextFormat() const { return LabelFormat(alignment_, false, showAccelChar_); }
+UINT TStaticText::TextFormat() const
+{
+    return LabelFormat(alignment_, false, showAccelChar_);
+}
 
 void TStaticText::AdjustBounds()
 {
@@ -609,14 +649,19 @@ void TStaticText::WndProc(TMessage& Message)
         AdjustBounds();
 }
 
-void TStaticText::Paint() { detail::DrawControlText(*Canvas(), ClientRect(), Caption(), TextFormat(), Enabled()); }
+void TStaticText::Paint()
+{
+    detail::DrawControlText(*Canvas(), ClientRect(), Caption(), TextFormat(), Enabled());
+}
 
 const TMetaClass& TCustomGroupBox::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TCustomGroupBox>("TCustomGroupBox", &TCustomControl::StaticClass())
-        .String("Caption", &TCustomGroupBox::Caption, &TCustomGroupBox::SetCaption)
-        .Boolean("ParentColor", &TCustomGroupBox::ParentColor, &TCustomGroupBox::SetParentColor).Default(true)
-        .Build();
+                                        .String("Caption", &TCustomGroupBox::Caption, &TCustomGroupBox::SetCaption)
+                                        .Boolean("ParentColor", &TCustomGroupBox::ParentColor,
+                                                 &TCustomGroupBox::SetParentColor)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
@@ -626,7 +671,10 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
     StoreBounds(0, 0, 185, 105);
 }
 
-int32_t TCustomGroupBox::CaptionHeight() const { return detail::MeasureText(Font(), "0").cy; }
+int32_t TCustomGroupBox::CaptionHeight() const
+{
+    return detail::MeasureText(Font(), "0").cy;
+}
 
 void TCustomGroupBox::AdjustClientRect(RECT& Rect) const
 {

@@ -62,23 +62,23 @@ private:
     TTabbedNotebook& notebook_;
 };
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 
-const bool Registered =
-    (RegisterClasses({&TTabbedNotebook::StaticClass(), &TTabPage::StaticClass()}), true);
+const bool Registered = (RegisterClasses({&TTabbedNotebook::StaticClass(), &TTabPage::StaticClass()}), true);
 
-}  // namespace
+} // namespace
 
 // ---- TTabPage ---------------------------------------------------------------
 
 const TMetaClass& TTabPage::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTabPage>("TTabPage", &TWinControl::StaticClass())
-        .String("Caption", &TTabPage::Caption, &TTabPage::SetCaption)
-        .Boolean("Visible", &TTabPage::Visible, &TTabPage::SetVisible).Stored(false)
-        .Build();
+                                        .String("Caption", &TTabPage::Caption, &TTabPage::SetCaption)
+                                        .Boolean("Visible", &TTabPage::Visible, &TTabPage::SetVisible)
+                                        .Stored(false)
+                                        .Build();
     return Class;
 }
 
@@ -89,7 +89,10 @@ TTabPage::TTabPage(TComponent* AOwner) : TWinControl(AOwner)
     SetVisible(false);
 }
 
-TTabPage::~TTabPage() { SetParent(nullptr); }
+TTabPage::~TTabPage()
+{
+    SetParent(nullptr);
+}
 
 void TTabPage::SetParent(TWinControl* AParent)
 {
@@ -115,18 +118,20 @@ const TMetaClass& TTabbedNotebook::StaticClass()
 {
     using N = TTabbedNotebook;
     static const TMetaClass Class = TClassBuilder<N>("TTabbedNotebook", &TCustomTabControl::StaticClass())
-        .Object("Pages", &N::Pages, &N::SetPages).Stored(false)
-        .Integer("PageIndex", &N::PageIndex, &N::SetPageIndex).Default(0)
-        .String("ActivePage", &N::ActivePage, &N::SetActivePage).Stored(false)
-        .Object("TabFont", &N::TabFont, &N::SetTabFont)
-        .Event("OnChange", &N::OnChange)
-        .Build();
+                                        .Object("Pages", &N::Pages, &N::SetPages)
+                                        .Stored(false)
+                                        .Integer("PageIndex", &N::PageIndex, &N::SetPageIndex)
+                                        .Default(0)
+                                        .String("ActivePage", &N::ActivePage, &N::SetActivePage)
+                                        .Stored(false)
+                                        .Object("TabFont", &N::TabFont, &N::SetTabFont)
+                                        .Event("OnChange", &N::OnChange)
+                                        .Build();
     return Class;
 }
 
 TTabbedNotebook::TTabbedNotebook(TComponent* AOwner)
-    : TCustomTabControl(AOwner),
-      pageNames_(std::make_unique<detail::TTabPageNames>(*this)),
+    : TCustomTabControl(AOwner), pageNames_(std::make_unique<detail::TTabPageNames>(*this)),
       tabFont_(std::make_unique<TFont>())
 {
     tabFont_->OnChange = [this](TObject*) { TabsChanged(); };
@@ -151,7 +156,10 @@ void TTabbedNotebook::SetPageIndex(int32_t Value)
     SetTabIndex(Value);
 }
 
-std::string TTabbedNotebook::ActivePage() const { return shown_ ? shown_->Caption() : std::string(); }
+std::string TTabbedNotebook::ActivePage() const
+{
+    return shown_ ? shown_->Caption() : std::string();
+}
 
 void TTabbedNotebook::SetActivePage(const std::string& Value)
 {
@@ -160,7 +168,10 @@ void TTabbedNotebook::SetActivePage(const std::string& Value)
         SetPageIndex(Index);
 }
 
-void TTabbedNotebook::SetTabFont(TFont* Value) { tabFont_->Assign(Value); }
+void TTabbedNotebook::SetTabFont(TFont* Value)
+{
+    tabFont_->Assign(Value);
+}
 
 void TTabbedNotebook::Loaded()
 {
@@ -245,7 +256,10 @@ bool TTabbedNotebook::CanChange(int32_t NewIndex)
     return Allow;
 }
 
-void TTabbedNotebook::Change() { ShowPage(pages_.at(std::size_t(TabIndex()))); }
+void TTabbedNotebook::Change()
+{
+    ShowPage(pages_.at(std::size_t(TabIndex())));
+}
 
 void TTabbedNotebook::GetChildren(const TGetChildProc& Proc, TComponent*)
 {

@@ -7,7 +7,9 @@
 
 namespace detail {
 
-TTextMeasurer::TTextMeasurer(HFONT Font) : dc_(CreateCompatibleDC(0)), old_(SelectObject(dc_, Font)) {}
+TTextMeasurer::TTextMeasurer(HFONT Font) : dc_(CreateCompatibleDC(0)), old_(SelectObject(dc_, Font))
+{
+}
 
 TTextMeasurer::~TTextMeasurer()
 {
@@ -29,7 +31,10 @@ int32_t TTextMeasurer::LineWidth(const std::string& Text) const
     return R.right;
 }
 
-int32_t TTextMeasurer::TextHeight() const { return Metrics().tmHeight; }
+int32_t TTextMeasurer::TextHeight() const
+{
+    return Metrics().tmHeight;
+}
 
 TEXTMETRICA TTextMeasurer::Metrics() const
 {
@@ -38,4 +43,4 @@ TEXTMETRICA TTextMeasurer::Metrics() const
     return Metrics;
 }
 
-}  // namespace detail
+} // namespace detail

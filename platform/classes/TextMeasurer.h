@@ -29,4 +29,4 @@ private:
     HGDIOBJ old_;
 };
 
-}  // namespace detail
+} // namespace detail

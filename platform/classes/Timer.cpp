@@ -20,15 +20,17 @@ std::unordered_map<HWND, TTimer*>& TimerWindows()
     return Map;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TTimer::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTimer>("TTimer", &TComponent::StaticClass())
-        .Boolean("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true)
-        .Integer("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000)
-        .Event("OnTimer", &TTimer::OnTimer)
-        .Build();
+                                        .Boolean("Enabled", &TTimer::Enabled, &TTimer::SetEnabled)
+                                        .Default(true)
+                                        .Integer("Interval", &TTimer::Interval, &TTimer::SetInterval)
+                                        .Default(1000)
+                                        .Event("OnTimer", &TTimer::OnTimer)
+                                        .Build();
     return Class;
 }
 

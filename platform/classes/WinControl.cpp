@@ -3,17 +3,17 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Form.h"
-#include "platform/classes/Menus.h"
 #include "platform/classes/GraphicControl.h"
 #include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/Menus.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
-#include "platform/win/user/Cursors.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/Keyboard.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
+#include "platform/win/user/Cursors.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/UpdateRegion.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
@@ -37,16 +37,25 @@ TWinControl* Creating = nullptr;
 bool IsButtonDown(UINT Msg)
 {
     return Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_MBUTTONDOWN || Msg == WM_LBUTTONDBLCLK ||
-           Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
+        Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
 }
 
-bool IsButtonUp(UINT Msg) { return Msg == WM_LBUTTONUP || Msg == WM_RBUTTONUP || Msg == WM_MBUTTONUP; }
+bool IsButtonUp(UINT Msg)
+{
+    return Msg == WM_LBUTTONUP || Msg == WM_RBUTTONUP || Msg == WM_MBUTTONUP;
+}
 
-bool IsMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST; }
+bool IsMouseMessage(UINT Msg)
+{
+    return Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST;
+}
 
-LPARAM MakePoint(int32_t X, int32_t Y) { return MAKELPARAM(WORD(int16_t(X)), WORD(int16_t(Y))); }
+LPARAM MakePoint(int32_t X, int32_t Y)
+{
+    return MAKELPARAM(WORD(int16_t(X)), WORD(int16_t(Y)));
+}
 
-}  // namespace
+} // namespace
 
 TWinControl* FindControl(HWND Window)
 {
@@ -57,18 +66,22 @@ TWinControl* FindControl(HWND Window)
 const TMetaClass& TWinControl::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TWinControl>("TWinControl", &TControl::StaticClass())
-        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false)
-        .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Stored(false)
-        .Event("OnKeyDown", &TWinControl::OnKeyDown)
-        .Event("OnKeyPress", &TWinControl::OnKeyPress)
-        .Event("OnKeyUp", &TWinControl::OnKeyUp)
-        .Event("OnEnter", &TWinControl::OnEnter)
-        .Event("OnExit", &TWinControl::OnExit)
-        .Build();
+                                        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+                                        .Default(false)
+                                        .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+                                        .Stored(false)
+                                        .Event("OnKeyDown", &TWinControl::OnKeyDown)
+                                        .Event("OnKeyPress", &TWinControl::OnKeyPress)
+                                        .Event("OnKeyUp", &TWinControl::OnKeyUp)
+                                        .Event("OnEnter", &TWinControl::OnEnter)
+                                        .Event("OnExit", &TWinControl::OnExit)
+                                        .Build();
     return Class;
 }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
+{
+}
 
 TWinControl::~TWinControl()
 {
@@ -135,8 +148,8 @@ TWinControl* TWinControl::DisabledWindowAt(POINT P) const
     for (auto It = controls_.rbegin(); It != controls_.rend(); ++It) {
         auto* Child = dynamic_cast<TWinControl*>(*It);
         const RECT R = Child ? Child->BoundsRect() : RECT{};
-        if (Child && Child->Visible() && !Child->Enabled() && P.x >= R.left && P.x < R.right && P.y >= R.top
-            && P.y < R.bottom)
+        if (Child && Child->Visible() && !Child->Enabled() && P.x >= R.left && P.x < R.right && P.y >= R.top &&
+            P.y < R.bottom)
             return Child;
     }
     return nullptr;
@@ -183,12 +196,12 @@ void TWinControl::CreateWnd()
     TCreateParams Params;
     CreateParams(Params);
     if (handle_)
-        return;  // the parent's window, made just now, made this one too
+        return; // the parent's window, made just now, made this one too
     detail::EnsureWindowClass(Params.WinClassName, &TWinControl::WindowProcedure, Params.WindowClassIcon);
     Creating = this;
     const HWND Window = CreateWindowExA(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
-                                       Params.Style, Params.X, Params.Y, Params.Width, Params.Height,
-                                       Params.WndParent, Params.Menu, 0, nullptr);
+                                        Params.Style, Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
+                                        Params.Menu, 0, nullptr);
     Creating = nullptr;
     if (!Window)
         throw EInvalidOperation("Error creating window of " + ClassName());
@@ -415,7 +428,10 @@ bool TWinControl::CanFocus() const
     return true;
 }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() const
+{
+    return handle_ && GetFocus() == handle_;
+}
 
 void TWinControl::SetFocus()
 {
@@ -425,7 +441,10 @@ void TWinControl::SetFocus()
         ::SetFocus(Handle());
 }
 
-void TWinControl::VisibleChanged() { UpdateShowing(); }
+void TWinControl::VisibleChanged()
+{
+    UpdateShowing();
+}
 
 void TWinControl::UpdateShowing()
 {
@@ -452,7 +471,9 @@ void TWinControl::WndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case CN_KEYDOWN: Message.Result = IsMenuKey(WORD(Message.WParam)) || DialogKey(WORD(Message.WParam)) ? 1 : 0; return;
+    case CN_KEYDOWN:
+        Message.Result = IsMenuKey(WORD(Message.WParam)) || DialogKey(WORD(Message.WParam)) ? 1 : 0;
+        return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
@@ -461,7 +482,8 @@ void TWinControl::WndProc(TMessage& Message)
     case WM_PAINT: PaintHandler(); return;
     case WM_SYSCHAR:
         // Alt and a character: the accelerator of a control on the form.
-        if (TCustomForm* Form = GetParentForm(this); Form && Form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam))
+        if (TCustomForm* Form = GetParentForm(this);
+            Form && Form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam))
             return;
         DefaultHandler(Message);
         return;

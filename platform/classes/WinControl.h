@@ -20,7 +20,7 @@ struct TCreateParams {
     int32_t Width = 0;
     int32_t Height = 0;
     HWND WndParent = 0;
-    HMENU Menu = 0;  // a top-level window's menu bar
+    HMENU Menu = 0; // a top-level window's menu bar
     std::string WinClassName;
     HICON WindowClassIcon = 0;
 };
@@ -164,7 +164,7 @@ private:
     HWND handle_ = 0;
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
-    TControl* mouseTarget_ = nullptr;  // the child a button went down on
+    TControl* mouseTarget_ = nullptr; // the child a button went down on
     int32_t loadedTabOrder_ = -1;
     bool tabStop_ = false;
     int aligning_ = 0;

@@ -24,4 +24,4 @@ HWND CreateHiddenWindow(const std::string& ClassName, WNDPROC Procedure, const s
     return CreateWindowExA(0, ClassName.c_str(), Title.c_str(), WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
 }
 
-}  // namespace detail
+} // namespace detail

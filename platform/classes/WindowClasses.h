@@ -13,4 +13,4 @@ void EnsureWindowClass(const std::string& Name, WNDPROC Procedure, HICON Icon = 
 // A hidden popup window of a class of the library's own.
 HWND CreateHiddenWindow(const std::string& ClassName, WNDPROC Procedure, const std::string& Title);
 
-}  // namespace detail
+} // namespace detail

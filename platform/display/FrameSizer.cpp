@@ -31,14 +31,25 @@ HWND TopLevelOf(HWND window)
 
 bool Sizable(HWND window)
 {
-    return window && (GetWindowLongA(window, GWL_STYLE) & LONG(WS_THICKFRAME)) && !IsZoomed(window) &&
-           !IsIconic(window);
+    return window && (GetWindowLongA(window, GWL_STYLE) & LONG(WS_THICKFRAME)) && !IsZoomed(window) && !IsIconic(window);
 }
 
-bool MovesLeft(LONG edge) { return edge == HTLEFT || edge == HTTOPLEFT || edge == HTBOTTOMLEFT; }
-bool MovesRight(LONG edge) { return edge == HTRIGHT || edge == HTTOPRIGHT || edge == HTBOTTOMRIGHT; }
-bool MovesTop(LONG edge) { return edge == HTTOP || edge == HTTOPLEFT || edge == HTTOPRIGHT; }
-bool MovesBottom(LONG edge) { return edge == HTBOTTOM || edge == HTBOTTOMLEFT || edge == HTBOTTOMRIGHT; }
+bool MovesLeft(LONG edge)
+{
+    return edge == HTLEFT || edge == HTTOPLEFT || edge == HTBOTTOMLEFT;
+}
+bool MovesRight(LONG edge)
+{
+    return edge == HTRIGHT || edge == HTTOPRIGHT || edge == HTBOTTOMRIGHT;
+}
+bool MovesTop(LONG edge)
+{
+    return edge == HTTOP || edge == HTTOPLEFT || edge == HTTOPRIGHT;
+}
+bool MovesBottom(LONG edge)
+{
+    return edge == HTBOTTOM || edge == HTBOTTOMLEFT || edge == HTBOTTOMRIGHT;
+}
 
 // Keeps [low, high) within the tracking sizes, moving the dragged end only.
 void Limit(LONG& low, LONG& high, bool lowDragged, LONG minimum, LONG maximum)

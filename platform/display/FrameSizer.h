@@ -26,7 +26,7 @@ private:
     RECT Track(POINT screen) const;
 
     HWND window_ = 0;
-    LONG edge_ = 0;  // HTLEFT .. HTBOTTOMRIGHT
+    LONG edge_ = 0; // HTLEFT .. HTBOTTOMRIGHT
     POINT start_{};
     RECT startRect_{};
 };

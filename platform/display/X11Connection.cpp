@@ -66,8 +66,8 @@ bool TX11Connection::HasWindowManager() const
 // masks takes them as they are, in the host's byte order.
 bool TX11Connection::DirectFormat() const
 {
-    return visual_->c_class == TrueColor && (depth_ == 24 || depth_ == 32) && visual_->red_mask == RedMask && visual_->green_mask == GreenMask
-        && visual_->blue_mask == BlueMask;
+    return visual_->c_class == TrueColor && (depth_ == 24 || depth_ == 32) && visual_->red_mask == RedMask &&
+        visual_->green_mask == GreenMask && visual_->blue_mask == BlueMask;
 }
 
 void TX11Connection::PutImage(Window window, const detail::TSurface& buffer, const RECT& part) const
@@ -79,8 +79,8 @@ void TX11Connection::PutImage(Window window, const detail::TSurface& buffer, con
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     char* pixels = const_cast<char*>(reinterpret_cast<const char*>(buffer.Row(area.top)));
-    ImagePtr image(XCreateImage(display_, visual_, depth_, ZPixmap, 0, pixels, buffer.Width(), height, 32,
-                                int(buffer.Stride())));
+    ImagePtr image(
+        XCreateImage(display_, visual_, depth_, ZPixmap, 0, pixels, buffer.Width(), height, 32, int(buffer.Stride())));
     if (!image)
         return;
     image->byte_order = LSBFirst;

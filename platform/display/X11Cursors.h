@@ -4,8 +4,8 @@
 // Xlib).
 #pragma once
 
-#include "platform/win/user/Cursors.h"
 #include "platform/win/gdi/IconFile.h"
+#include "platform/win/user/Cursors.h"
 
 #include <map>
 #include <vector>

@@ -123,7 +123,7 @@ TX11TopLevel Describe(Display* X, Window W)
     return Top;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<TX11Desktop> TX11Desktop::Open(const std::string& Name)
 {

@@ -15,8 +15,8 @@
 struct TX11TopLevel {
     uint32_t window = 0;
     uint32_t transientFor = 0;
-    uint32_t processId = 0;  // 0 when the server can't tell
-    std::string title;       // Windows-1252
+    uint32_t processId = 0; // 0 when the server can't tell
+    std::string title;      // Windows-1252
     std::string className;
     bool mapped = false;
 };

@@ -315,8 +315,8 @@ std::optional<char> TX11Display::TImpl::TypedCharacter(UINT virtualKey, UINT sca
     const bool alt = GetKeyState(VK_MENU) < 0;
     if ((control && !alt) || (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_DIVIDE))
         return detail::CharacterOfKey(virtualKey);
-    unsigned int modifiers = (GetKeyState(VK_SHIFT) < 0 ? ShiftMask : 0) | (GetKeyState(VK_CAPITAL) & 1 ? LockMask : 0)
-                           | (control && alt ? Mod5Mask : 0);
+    unsigned int modifiers = (GetKeyState(VK_SHIFT) < 0 ? ShiftMask : 0) |
+        (GetKeyState(VK_CAPITAL) & 1 ? LockMask : 0) | (control && alt ? Mod5Mask : 0);
     KeySym symbol = NoSymbol;
     unsigned int consumed = 0;
     if (!XkbLookupKeySym(connection_.Handle(), KeyCode(scanCode), modifiers, &consumed, &symbol))
@@ -382,7 +382,9 @@ void TX11Display::TImpl::FollowCapture()
     grabbed_ = grab;
 }
 
-TX11Display::TX11Display(const std::string& name) : impl_(std::make_unique<TImpl>(name)) {}
+TX11Display::TX11Display(const std::string& name) : impl_(std::make_unique<TImpl>(name))
+{
+}
 
 TX11Display::~TX11Display() = default;
 

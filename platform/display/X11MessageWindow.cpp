@@ -115,7 +115,8 @@ private:
         XSetWMNormalHints(display_, window_, &hints);
         deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display_, window_, &deleteWindow_, 1);
-        XSelectInput(display_, window_, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+        XSelectInput(display_, window_,
+                     ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
         XMapRaised(display_, window_);
     }
 
@@ -203,7 +204,7 @@ int IgnoreError(Display*, XErrorEvent*)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 bool ShowX11Message(const std::string& displayName, const std::string& caption, const std::string& text)
 {

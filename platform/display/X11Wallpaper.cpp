@@ -78,8 +78,8 @@ std::vector<uint32_t> ScreenPixels(const TDesktopWallpaper& wallpaper, int width
             if (!layout.Source(x, y, sourceX, sourceY))
                 continue;
             const COLORREF colour = picture.ColorOf(picture.Value(sourceX, sourceY));
-            pixels[size_t(y) * width + x] =
-                (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+            pixels[size_t(y) * width + x] = (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) |
+                GetBValue(colour);
         }
     return pixels;
 }
@@ -111,12 +111,12 @@ void TX11Wallpaper::Show(const TDesktopWallpaper& wallpaper)
                                  reinterpret_cast<char*>(pixels.data()), unsigned(width), unsigned(height), 32, 0);
     if (!image)
         return;
-    const Pixmap pixmap =
-        XCreatePixmap(display, connection_.Root(), unsigned(width), unsigned(height), unsigned(connection_.Depth()));
+    const Pixmap pixmap = XCreatePixmap(display, connection_.Root(), unsigned(width), unsigned(height),
+                                        unsigned(connection_.Depth()));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
     XFreeGC(display, gc);
-    image->data = nullptr;  // the pixels belong to the vector
+    image->data = nullptr; // the pixels belong to the vector
     XDestroyImage(image);
     if (ours_ == None)
         previous_ = AnnouncedPixmap(display, connection_.Root(), rootPixmapAtom_);

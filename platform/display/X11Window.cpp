@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr long InputEvents = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask
-                           | PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask;
+constexpr long InputEvents = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+    PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask;
 
 // The property _MOTIF_WM_HINTS: flags, functions, decorations, input mode,
 // status; the flag says that the decorations field counts.

@@ -25,29 +25,29 @@ constexpr uint16_t kHighSymbolBase = 0x180;
 constexpr uint16_t kDigitBase = 0x300;
 constexpr uint16_t kLetterBase = 0x400;
 
-constexpr uint16_t Letter(char upper) { return kLetterBase + static_cast<uint16_t>(upper - 'A'); }
+constexpr uint16_t Letter(char upper)
+{
+    return kLetterBase + static_cast<uint16_t>(upper - 'A');
+}
 
 // Punctuation and symbols of the ASCII range in the locale's order.
 constexpr std::string_view kAsciiSymbolOrder = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
 
 struct AccentedLetter {
-    uint8_t upper;  // the lower-case byte is found through AnsiLowerChar
+    uint8_t upper; // the lower-case byte is found through AnsiLowerChar
     char base;
     Accent accent;
 };
 
 constexpr AccentedLetter kAccentedLetters[] = {
-    {0x8A, 'S', kCaron},      {0x8E, 'Z', kCaron},      {0x9F, 'Y', kDiaeresis},
-    {0xC0, 'A', kGrave},      {0xC1, 'A', kAcute},      {0xC2, 'A', kCircumflex},
-    {0xC3, 'A', kTilde},      {0xC4, 'A', kDiaeresis},  {0xC5, 'A', kRing},
-    {0xC7, 'C', kCedilla},    {0xC8, 'E', kGrave},      {0xC9, 'E', kAcute},
-    {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis},  {0xCC, 'I', kGrave},
-    {0xCD, 'I', kAcute},      {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis},
-    {0xD0, 'D', kOther},      {0xD1, 'N', kTilde},      {0xD2, 'O', kGrave},
-    {0xD3, 'O', kAcute},      {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
-    {0xD6, 'O', kDiaeresis},  {0xD8, 'O', kOther},      {0xD9, 'U', kGrave},
-    {0xDA, 'U', kAcute},      {0xDB, 'U', kCircumflex}, {0xDC, 'U', kDiaeresis},
-    {0xDD, 'Y', kAcute},
+    {0x8A, 'S', kCaron},      {0x8E, 'Z', kCaron},      {0x9F, 'Y', kDiaeresis},  {0xC0, 'A', kGrave},
+    {0xC1, 'A', kAcute},      {0xC2, 'A', kCircumflex}, {0xC3, 'A', kTilde},      {0xC4, 'A', kDiaeresis},
+    {0xC5, 'A', kRing},       {0xC7, 'C', kCedilla},    {0xC8, 'E', kGrave},      {0xC9, 'E', kAcute},
+    {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis},  {0xCC, 'I', kGrave},      {0xCD, 'I', kAcute},
+    {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis},  {0xD0, 'D', kOther},      {0xD1, 'N', kTilde},
+    {0xD2, 'O', kGrave},      {0xD3, 'O', kAcute},      {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
+    {0xD6, 'O', kDiaeresis},  {0xD8, 'O', kOther},      {0xD9, 'U', kGrave},      {0xDA, 'U', kAcute},
+    {0xDB, 'U', kCircumflex}, {0xDC, 'U', kDiaeresis},  {0xDD, 'Y', kAcute},
 };
 
 class WeightTable {
@@ -59,7 +59,7 @@ public:
         table_[0x7F].base[0] = kControlBase + 0x20;
         for (std::size_t i = 0; i < kAsciiSymbolOrder.size(); ++i)
             Set(static_cast<uint8_t>(kAsciiSymbolOrder[i]), {{static_cast<uint16_t>(kSymbolBase + i)}});
-        Set(0xA0, {{kSymbolBase}, kOther});  // no-break space
+        Set(0xA0, {{kSymbolBase}, kOther}); // no-break space
         for (char d = '0'; d <= '9'; ++d)
             Set(static_cast<uint8_t>(d), {{static_cast<uint16_t>(kDigitBase + (d - '0'))}});
         Set(0xB9, {{kDigitBase + 1}, kOther});
@@ -69,15 +69,15 @@ public:
             SetLetter(static_cast<uint8_t>(c), {{Letter(c)}});
         for (const AccentedLetter& l : kAccentedLetters)
             SetLetter(l.upper, {{Letter(l.base)}, l.accent});
-        SetLetter(0x8C, {{Letter('O'), Letter('E')}, kOther});  // Œ
-        SetLetter(0xC6, {{Letter('A'), Letter('E')}, kOther});  // Æ
-        SetLetter(0xDE, {{Letter('Z') + 2}});                   // Þ after z
-        Set(0xDF, {{Letter('S'), Letter('S')}, kOther});        // ß
-        Set(0x83, {{Letter('F')}, kOther});                     // ƒ
-        Set(0xAA, {{Letter('A')}, kOther});                     // ª
-        Set(0xBA, {{Letter('O')}, kOther});                     // º
-        Set(0xB5, {{Letter('Z') + 1}});                         // µ
-        for (uint8_t ignored : {0x27, 0x2D, 0xAD})              // ' - and soft hyphen
+        SetLetter(0x8C, {{Letter('O'), Letter('E')}, kOther}); // Œ
+        SetLetter(0xC6, {{Letter('A'), Letter('E')}, kOther}); // Æ
+        SetLetter(0xDE, {{Letter('Z') + 2}});                  // Þ after z
+        Set(0xDF, {{Letter('S'), Letter('S')}, kOther});       // ß
+        Set(0x83, {{Letter('F')}, kOther});                    // ƒ
+        Set(0xAA, {{Letter('A')}, kOther});                    // ª
+        Set(0xBA, {{Letter('O')}, kOther});                    // º
+        Set(0xB5, {{Letter('Z') + 1}});                        // µ
+        for (uint8_t ignored : {0x27, 0x2D, 0xAD})             // ' - and soft hyphen
             Set(ignored, {});
     }
 
@@ -195,7 +195,7 @@ int32_t CompareLevel(std::string_view s1, std::string_view s2)
     }
 }
 
-}  // namespace
+} // namespace
 
 int32_t CollateIgnoringCase(std::string_view S1, std::string_view S2)
 {
@@ -210,4 +210,4 @@ int32_t CollateIgnoringCase(std::string_view S1, std::string_view S2)
     return CompareLevel<FoldedBytes<true>>(S1, S2);
 }
 
-}  // namespace detail
+} // namespace detail

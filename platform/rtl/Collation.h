@@ -15,4 +15,4 @@ namespace detail {
 // -1, 0 or 1.
 int32_t CollateIgnoringCase(std::string_view S1, std::string_view S2);
 
-}  // namespace detail
+} // namespace detail

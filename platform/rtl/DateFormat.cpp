@@ -18,9 +18,9 @@ constexpr std::string_view kTimePMString = "PM";
 
 constexpr std::string_view kShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::string_view kLongMonthNames[12] = {"January", "February", "March",     "April",
-                                                  "May",     "June",     "July",      "August",
-                                                  "September", "October", "November", "December"};
+constexpr std::string_view kLongMonthNames[12] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
 constexpr std::string_view kShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::string_view kLongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};
@@ -140,8 +140,8 @@ private:
             } else if (c == 'h' || c == 'H') {
                 break;
             } else if ((c == 'a' || c == 'A') && !quoted) {
-                if (StartsWithText(format, at, "am/pm") || StartsWithText(format, at, "a/p")
-                    || StartsWithText(format, at, "ampm"))
+                if (StartsWithText(format, at, "am/pm") || StartsWithText(format, at, "a/p") ||
+                    StartsWithText(format, at, "ampm"))
                     return hour_ == 0 ? 12 : hour_ > 12 ? hour_ - 12 : hour_;
                 break;
             }

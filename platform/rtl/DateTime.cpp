@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int64_t kMSecsPerDay = 86400000;
-constexpr int32_t kFirstDay = -693593;  // 1 January 1
-constexpr int32_t kLastDay = 2958465;   // 31 December 9999
+constexpr int32_t kFirstDay = -693593; // 1 January 1
+constexpr int32_t kLastDay = 2958465;  // 31 December 9999
 
 // A day number and the milliseconds into that day.
 struct TDayAndTime {
@@ -78,8 +78,8 @@ uint16_t DaysInMonth(uint16_t year, uint16_t month)
 
 TDateTime LocalDateTime(const std::tm& local, int32_t msec)
 {
-    return Compose(EncodeDate(static_cast<uint16_t>(local.tm_year + 1900),
-                              static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday)),
+    return Compose(EncodeDate(static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
+                              static_cast<uint16_t>(local.tm_mday)),
                    EncodeTime(static_cast<uint16_t>(local.tm_hour), static_cast<uint16_t>(local.tm_min),
                               static_cast<uint16_t>(local.tm_sec), static_cast<uint16_t>(msec)));
 }
@@ -186,8 +186,8 @@ int32_t UnixTimeToFileDate(int64_t UnixTime)
 {
     // Two days either side of the range in UTC keep any local time near it.
     constexpr int64_t kTwoDays = 2 * 86400;
-    constexpr int64_t kFirstUtc = 315532800;  // 1 January 1980
-    constexpr int64_t kEndUtc = 4354819200;   // 1 January 2108
+    constexpr int64_t kFirstUtc = 315532800; // 1 January 1980
+    constexpr int64_t kEndUtc = 4354819200;  // 1 January 2108
     const TDateTime local = UnixTimeToDateTime(std::clamp(UnixTime, kFirstUtc - kTwoDays, kEndUtc + kTwoDays));
     const TDateTime first = EncodeDate(1980, 1, 1);
     const TDateTime last = EncodeDate(2107, 12, 31) + EncodeTime(23, 59, 58, 0);

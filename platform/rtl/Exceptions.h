@@ -23,19 +23,58 @@ private:
     int32_t helpContext_;
 };
 
-class EAbort : public Exception { public: using Exception::Exception; };
-class EConvertError : public Exception { public: using Exception::Exception; };
-class EOutOfMemory : public Exception { public: using Exception::Exception; };
-class EAbstractError : public Exception { public: using Exception::Exception; };
-class EInvalidOperation : public Exception { public: using Exception::Exception; };
-class EInvalidGraphic : public Exception { public: using Exception::Exception; };
-class EStreamError : public Exception { public: using Exception::Exception; };
-class EFCreateError : public EStreamError { public: using EStreamError::EStreamError; };
-class EFOpenError : public EStreamError { public: using EStreamError::EStreamError; };
-class EReadError : public EStreamError { public: using EStreamError::EStreamError; };
-class EWriteError : public EStreamError { public: using EStreamError::EStreamError; };
-class EMathError : public Exception { public: using Exception::Exception; };
-class EInvalidOp : public EMathError { public: using EMathError::EMathError; };
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EOutOfMemory : public Exception {
+public:
+    using Exception::Exception;
+};
+class EAbstractError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EMathError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EInvalidOp : public EMathError {
+public:
+    using EMathError::EMathError;
+};
 
 // Raised by list classes for a bad index: "List index out of bounds (%d)".
 class EListError : public Exception {
@@ -46,7 +85,10 @@ public:
 
 // Raised by string lists for a refused duplicate or an insertion into a sorted
 // list (a bad index raises the EListError above).
-class EStringListError : public EListError { public: using EListError::EListError; };
+class EStringListError : public EListError {
+public:
+    using EListError::EListError;
+};
 
 // An I/O failure with the operating system's error code.
 class EInOutError : public Exception {

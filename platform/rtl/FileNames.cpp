@@ -88,8 +88,8 @@ std::string ExtractFileDir(const std::string& fileName)
     if (last == std::string::npos)
         return {};
     // A backslash that ends a root ("C:\", "\\") stays; any other is dropped.
-    const bool dropBackslash = last >= 1 && fileName[last] == kBackslash
-        && fileName[last - 1] != kBackslash && fileName[last - 1] != ':';
+    const bool dropBackslash = last >= 1 && fileName[last] == kBackslash && fileName[last - 1] != kBackslash &&
+        fileName[last - 1] != ':';
     return fileName.substr(0, dropBackslash ? last : last + 1);
 }
 
@@ -115,8 +115,8 @@ std::string ExtractFileDrive(const std::string& fileName)
         return {};
     // "\\server\share": up to the backslash after the share's name.
     const size_t serverEnd = fileName.find(kBackslash, 2);
-    const size_t shareEnd =
-        serverEnd == std::string::npos ? std::string::npos : fileName.find(kBackslash, serverEnd + 1);
+    const size_t shareEnd = serverEnd == std::string::npos ? std::string::npos
+                                                           : fileName.find(kBackslash, serverEnd + 1);
     if (shareEnd != std::string::npos)
         return fileName.substr(0, shareEnd);
     if (fileName.size() > 2 && fileName.back() == kBackslash)

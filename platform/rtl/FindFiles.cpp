@@ -76,8 +76,7 @@ public:
 namespace {
 
 // Lists the folder's entries that match; an error code when it can't be read.
-int32_t List(const std::string& folder, const std::string& wildcard, int32_t excluded,
-             std::vector<TFoundFile>& files)
+int32_t List(const std::string& folder, const std::string& wildcard, int32_t excluded, std::vector<TFoundFile>& files)
 {
     const std::unique_ptr<DIR, TDirCloser> dir(opendir(HostPathOf(folder).c_str()));
     if (!dir)
@@ -106,8 +105,8 @@ int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F)
     const std::string folder = ExtractFilePath(Path);
     auto listing = std::make_shared<detail::TFindListing>();
     const int32_t excluded = ~Attr & kFlagsToAskFor;
-    const int32_t result = List(ExpandFileName(folder.empty() ? "." : folder), ExtractFileName(Path),
-                                excluded, listing->files);
+    const int32_t result = List(ExpandFileName(folder.empty() ? "." : folder), ExtractFileName(Path), excluded,
+                                listing->files);
     if (result != 0)
         return result;
     F.ExcludeAttr = excluded;

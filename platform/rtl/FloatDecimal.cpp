@@ -12,8 +12,8 @@ TFloatRec ExactDigits(long double magnitude)
 {
     char text[64];
     // "d.ddddddddddddddddde+x": one digit, the point, 17 digits, the exponent.
-    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
-                                   kMaxFloatDigits - 1).ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kMaxFloatDigits - 1).ptr;
     TFloatRec rec;
     rec.Digits.assign(1, text[0]);
     rec.Digits.append(text + 2, text + 1 + kMaxFloatDigits);

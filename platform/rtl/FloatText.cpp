@@ -95,8 +95,7 @@ std::string FloatToStrF(long double value, TFloatFormat format, int32_t precisio
     if (format == ffGeneral || format == ffExponent) {
         const TFloatRec rec = FloatToDecimal(value, precision, kNoDecimalsLimit);
         digits = std::clamp(digits, 0, 4);
-        return format == ffGeneral ? GeneralText(rec, precision, digits)
-                                   : ScientificText(rec, precision, true, digits);
+        return format == ffGeneral ? GeneralText(rec, precision, digits) : ScientificText(rec, precision, true, digits);
     }
     digits = std::clamp(digits, 0, kMaxFloatDigits);
     const TFloatRec rec = FloatToDecimal(value, precision, digits);
@@ -111,8 +110,7 @@ std::string StrReal(long double value, int32_t width)
 {
     if (!std::isfinite(value))
         return PadLeft(NonFiniteText(value), width);
-    const int32_t digits = std::clamp((width < 0 ? kStrDefaultWidth : width) - kStrExponentOverhead, 2,
-                                      kMaxFloatDigits);
+    const int32_t digits = std::clamp((width < 0 ? kStrDefaultWidth : width) - kStrExponentOverhead, 2, kMaxFloatDigits);
     const TFloatRec rec = FloatToDecimal(value, digits, kNoDecimalsLimit);
     return PadLeft((rec.Negative ? "" : " ") + ScientificText(rec, digits, true, 4), width);
 }

@@ -81,8 +81,8 @@ std::string Formatter::Run()
         }
         const Directive directive = ReadDirective();
         const std::string text = Convert(directive);
-        const std::string blanks =
-            StringOfChar(' ', std::min(directive.width, kMaxFieldWidth) - static_cast<int32_t>(text.size()));
+        const std::string blanks = StringOfChar(
+            ' ', std::min(directive.width, kMaxFieldWidth) - static_cast<int32_t>(text.size()));
         out += directive.leftJustify ? text + blanks : blanks + text;
     }
     return out;
@@ -109,8 +109,8 @@ int32_t Formatter::ReadNumber()
         if (const auto* value = std::get_if<int32_t>(&arg))
             return *value;
         if (const auto* value = std::get_if<int64_t>(&arg))
-            return static_cast<int32_t>(std::clamp<int64_t>(*value, std::numeric_limits<int32_t>::min(),
-                                                             std::numeric_limits<int32_t>::max()));
+            return static_cast<int32_t>(
+                std::clamp<int64_t>(*value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         Fail();
     }
     int64_t number = 0;
@@ -161,20 +161,15 @@ std::string Formatter::Convert(const Directive& directive)
     switch (directive.type) {
     case 'D':
     case 'U':
-    case 'X':
-        return IntegerText(directive, NextArgument());
+    case 'X': return IntegerText(directive, NextArgument());
     case 'E':
     case 'F':
     case 'G':
     case 'N':
-    case 'M':
-        return RealText(directive, NextArgument());
-    case 'S':
-        return StringText(directive, NextArgument());
-    case 'P':
-        return PointerText(NextArgument());
-    default:
-        Fail();
+    case 'M': return RealText(directive, NextArgument());
+    case 'S': return StringText(directive, NextArgument());
+    case 'P': return PointerText(NextArgument());
+    default: Fail();
     }
 }
 
@@ -209,16 +204,11 @@ std::string Formatter::RealText(const Directive& directive, const TVarRec::Value
         Fail();
     const bool given = directive.precision >= 0;
     switch (directive.type) {
-    case 'E':
-        return FloatToStrF(*value, ffExponent, given ? directive.precision : 15, 3);
-    case 'G':
-        return FloatToStrF(*value, ffGeneral, given ? directive.precision : 15, 0);
-    case 'F':
-        return FloatToStrF(*value, ffFixed, 18, given ? directive.precision : 2);
-    case 'N':
-        return FloatToStrF(*value, ffNumber, 18, given ? directive.precision : 2);
-    default:
-        return FloatToStrF(*value, ffCurrency, 18, given ? directive.precision : 2);
+    case 'E': return FloatToStrF(*value, ffExponent, given ? directive.precision : 15, 3);
+    case 'G': return FloatToStrF(*value, ffGeneral, given ? directive.precision : 15, 0);
+    case 'F': return FloatToStrF(*value, ffFixed, 18, given ? directive.precision : 2);
+    case 'N': return FloatToStrF(*value, ffNumber, 18, given ? directive.precision : 2);
+    default: return FloatToStrF(*value, ffCurrency, 18, given ? directive.precision : 2);
     }
 }
 

@@ -36,9 +36,13 @@ public:
     // Signed integers of up to 32 bits are Integer; wider or unsigned ones
     // Int64, so that a Cardinal keeps its value.
     template <std::integral T>
-    TVarRec(T value) : value_(Widen(value)) {}
+    TVarRec(T value) : value_(Widen(value))
+    {
+    }
     template <std::floating_point T>
-    TVarRec(T value) : value_(static_cast<long double>(value)) {}
+    TVarRec(T value) : value_(static_cast<long double>(value))
+    {
+    }
     TVarRec(char value) : value_(value) {}
     TVarRec(const char* value) : value_(std::string_view(value ? value : "")) {}
     TVarRec(const std::string& value) : value_(std::string_view(value)) {}

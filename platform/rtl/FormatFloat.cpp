@@ -17,9 +17,9 @@ enum class TokenKind { Literal, IntegerDigit, Point, FractionDigit, Exponent };
 
 struct Token {
     TokenKind kind;
-    std::string text;       // Literal: the text; Exponent: "E" or "e"
-    bool plusSign = false;  // Exponent
-    int32_t minDigits = 1;  // Exponent
+    std::string text;      // Literal: the text; Exponent: "E" or "e"
+    bool plusSign = false; // Exponent
+    int32_t minDigits = 1; // Exponent
 };
 
 // The text of a quoted literal that opens at index, and the index past it; an
@@ -128,7 +128,7 @@ private:
     bool scientific_ = false;
     bool thousands_ = false;
     int32_t integerPlaceholders_ = 0;
-    int32_t integerZeros_ = 0;  // integer placeholders from the first "0" on
+    int32_t integerZeros_ = 0; // integer placeholders from the first "0" on
     int32_t fractionPlaceholders_ = 0;
     int32_t fractionZeros_ = 0; // fraction placeholders up to the last "0"
 };
@@ -204,12 +204,8 @@ std::string Section::Render(const TFloatRec& rec, bool minus) const
     size_t fractionIndex = 0;
     for (const Token& token : tokens_) {
         switch (token.kind) {
-        case TokenKind::Literal:
-            out += token.text;
-            break;
-        case TokenKind::IntegerDigit:
-            digits.integer.WritePlaceholder(out, integerIndex++);
-            break;
+        case TokenKind::Literal: out += token.text; break;
+        case TokenKind::IntegerDigit: digits.integer.WritePlaceholder(out, integerIndex++); break;
         case TokenKind::Point:
             // Without integer placeholders the integer digits go before the point.
             if (integerPlaceholders_ == 0)

@@ -15,7 +15,7 @@ int32_t GrowthOf(int32_t capacity)
     return capacity > 8 ? 16 : 4;
 }
 
-}  // namespace
+} // namespace
 
 void TList::CheckIndex(int32_t Index) const
 {
@@ -108,8 +108,7 @@ void TList::Pack()
 
 void TList::Sort(const TListSortCompare& Compare)
 {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [&](void* a, void* b) { return Compare(a, b) < 0; });
+    std::stable_sort(items_.begin(), items_.end(), [&](void* a, void* b) { return Compare(a, b) < 0; });
 }
 
 TList* TList::Expand()

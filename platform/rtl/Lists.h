@@ -25,7 +25,7 @@ void MoveElement(Vector& items, int32_t From, int32_t To)
         std::rotate(to, from, from + 1);
 }
 
-}  // namespace detail
+} // namespace detail
 
 // How a list that refuses duplicates treats one (shared with TStringList).
 enum TDuplicates { dupIgnore, dupAccept, dupError };

@@ -27,8 +27,7 @@ public:
     }
     void SkipBlanks()
     {
-        while (Take(' ')) {
-        }
+        while (Take(' ')) {}
     }
     // Takes an optional "+" or "-"; true when it was "-".
     bool TakeSign()

@@ -1,10 +1,10 @@
 #include "platform/rtl/ShareAccess.h"
 
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -44,7 +44,7 @@ void Release(int fd, Marker marker)
 bool Conflicts(int fd, const THostFileAccess& a)
 {
     return (a.Read && Held(fd, kDenyingRead)) || (a.Write && Held(fd, kDenyingWrite)) ||
-           (!a.ShareRead && Held(fd, kReading)) || (!a.ShareWrite && Held(fd, kWriting));
+        (!a.ShareRead && Held(fd, kReading)) || (!a.ShareWrite && Held(fd, kWriting));
 }
 
 // Holds the markers of Access; a descriptor that can't hold them claims none.
@@ -65,8 +65,7 @@ class Gate {
 public:
     explicit Gate(int fd) : fd_(fd)
     {
-        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~Gate() { flock(fd_, LOCK_UN); }
     Gate(const Gate&) = delete;
@@ -76,7 +75,7 @@ private:
     int fd_;
 };
 
-}  // namespace
+} // namespace
 
 bool ClaimShareAccess(int Fd, const THostFileAccess& Access)
 {

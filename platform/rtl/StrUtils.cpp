@@ -7,10 +7,19 @@
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
+bool IsBlank(char c)
+{
+    return static_cast<uint8_t>(c) <= ' ';
+}
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 template <class Map>
 std::string Mapped(std::string_view s, Map map)
@@ -23,8 +32,14 @@ std::string Mapped(std::string_view s, Map map)
 // The Windows-1252 letters outside A-Z that have both cases, as upper/lower.
 constexpr uint8_t kCasePairs[][2] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
 
-bool IsLatin1Upper(uint8_t b) { return b >= 0xC0 && b <= 0xDE && b != 0xD7; }
-bool IsLatin1Lower(uint8_t b) { return b >= 0xE0 && b <= 0xFE && b != 0xF7; }
+bool IsLatin1Upper(uint8_t b)
+{
+    return b >= 0xC0 && b <= 0xDE && b != 0xD7;
+}
+bool IsLatin1Lower(uint8_t b)
+{
+    return b >= 0xE0 && b <= 0xFE && b != 0xF7;
+}
 
 template <class Transform>
 int32_t CompareBytes(std::string_view s1, std::string_view s2, Transform t)
@@ -39,9 +54,12 @@ int32_t CompareBytes(std::string_view s1, std::string_view s2, Transform t)
     return static_cast<int32_t>(s1.size()) - static_cast<int32_t>(s2.size());
 }
 
-int32_t Length(std::string_view s) { return static_cast<int32_t>(s.size()); }
+int32_t Length(std::string_view s)
+{
+    return static_cast<int32_t>(s.size());
+}
 
-}  // namespace
+} // namespace
 
 std::string TrimLeft(std::string_view S)
 {
@@ -60,10 +78,22 @@ std::string Trim(std::string_view S)
     return TrimLeft(TrimRight(S));
 }
 
-std::string UpperCase(std::string_view S) { return Mapped(S, AsciiUpper); }
-std::string LowerCase(std::string_view S) { return Mapped(S, AsciiLower); }
-std::string AnsiUpperCase(std::string_view S) { return Mapped(S, AnsiUpperChar); }
-std::string AnsiLowerCase(std::string_view S) { return Mapped(S, AnsiLowerChar); }
+std::string UpperCase(std::string_view S)
+{
+    return Mapped(S, AsciiUpper);
+}
+std::string LowerCase(std::string_view S)
+{
+    return Mapped(S, AsciiLower);
+}
+std::string AnsiUpperCase(std::string_view S)
+{
+    return Mapped(S, AnsiUpperChar);
+}
+std::string AnsiLowerCase(std::string_view S)
+{
+    return Mapped(S, AnsiLowerChar);
+}
 
 char AnsiUpperChar(char C)
 {
@@ -136,8 +166,8 @@ void Insert(std::string_view Source, std::string& S, int32_t Index)
     S.insert(static_cast<std::size_t>(at - 1), Source);
 }
 
-std::string StringReplace(std::string_view S, std::string_view OldPattern,
-                          std::string_view NewPattern, TReplaceFlags Flags)
+std::string StringReplace(std::string_view S, std::string_view OldPattern, std::string_view NewPattern,
+                          TReplaceFlags Flags)
 {
     if (OldPattern.empty())
         return std::string(S);
@@ -146,8 +176,7 @@ std::string StringReplace(std::string_view S, std::string_view OldPattern,
     const std::string needle = ignoreCase ? AnsiUpperCase(OldPattern) : std::string(OldPattern);
     std::string result;
     std::size_t from = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos;
-         at = haystack.find(needle, from)) {
+    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, from)) {
         result.append(S.substr(from, at - from)).append(NewPattern);
         from = at + needle.size();
         if (!(Flags & rfReplaceAll))

@@ -50,8 +50,8 @@ constexpr TReplaceFlags operator|(TReplaceFlags a, TReplaceFlags b)
 }
 // Replaces the first (or every, with rfReplaceAll) occurrence; rfIgnoreCase
 // matches as AnsiUpperCase does. An empty OldPattern replaces nothing.
-std::string StringReplace(std::string_view S, std::string_view OldPattern,
-                          std::string_view NewPattern, TReplaceFlags Flags);
+std::string StringReplace(std::string_view S, std::string_view OldPattern, std::string_view NewPattern,
+                          TReplaceFlags Flags);
 
 // S between Quote characters with each Quote inside doubled.
 std::string AnsiQuotedStr(std::string_view S, char Quote);

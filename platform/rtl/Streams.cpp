@@ -100,7 +100,7 @@ int OpenFile(const std::string& fileName, uint16_t mode)
     return fd;
 }
 
-}  // namespace
+} // namespace
 
 void TStream::ReadBuffer(void* Buffer, int32_t Count)
 {
@@ -146,16 +146,14 @@ int32_t TStream::CopyFrom(TStream* Source, int32_t Count)
 
 int32_t THandleStream::Read(void* Buffer, int32_t Count)
 {
-    return TransferAll(Count, [&](int32_t done, std::size_t n) {
-        return read(handle_, static_cast<char*>(Buffer) + done, n);
-    });
+    return TransferAll(
+        Count, [&](int32_t done, std::size_t n) { return read(handle_, static_cast<char*>(Buffer) + done, n); });
 }
 
 int32_t THandleStream::Write(const void* Buffer, int32_t Count)
 {
-    return TransferAll(Count, [&](int32_t done, std::size_t n) {
-        return write(handle_, static_cast<const char*>(Buffer) + done, n);
-    });
+    return TransferAll(
+        Count, [&](int32_t done, std::size_t n) { return write(handle_, static_cast<const char*>(Buffer) + done, n); });
 }
 
 int32_t THandleStream::Seek(int32_t Offset, uint16_t Origin)

@@ -39,7 +39,10 @@ std::vector<std::string> SplitLines(std::string_view text)
 }
 
 // Controls count as blanks, NUL included.
-bool IsCommaBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
+bool IsCommaBlank(char c)
+{
+    return static_cast<uint8_t>(c) <= ' ';
+}
 
 void SkipBlanks(std::string_view& text)
 {
@@ -81,7 +84,7 @@ std::size_t EqualsSign(const std::string& item)
     return item.find('=');
 }
 
-}  // namespace
+} // namespace
 
 // ---- TStrings ----
 
@@ -524,16 +527,14 @@ void TStringList::AddItems(std::vector<Item> batch)
     }
     std::vector<std::size_t> order(batch.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return AnsiCompareText(batch[a].text, batch[b].text) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return AnsiCompareText(batch[a].text, batch[b].text) < 0; });
     // Walk runs of equal items; within a run the batch order is kept.
     std::vector<std::size_t> picked;
     std::size_t firstRefused = batch.size();
     for (std::size_t run = 0, end = 0; run < order.size(); run = end) {
         const std::string& text = batch[order[run]].text;
-        for (end = run + 1; end < order.size() && AnsiCompareText(batch[order[end]].text, text) == 0; ++end) {
-        }
+        for (end = run + 1; end < order.size() && AnsiCompareText(batch[order[end]].text, text) == 0; ++end) {}
         if (duplicates_ == dupAccept) {
             picked.insert(picked.end(), order.rbegin() + static_cast<std::ptrdiff_t>(order.size() - end),
                           order.rbegin() + static_cast<std::ptrdiff_t>(order.size() - run));

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int32_t kHelpContext = 550;
 
-}  // namespace
+} // namespace
 
 TAgreementDlg* AgreementDlg = nullptr;
 
@@ -15,9 +15,9 @@ const TMetaClass& TAgreementDlg::StaticClass()
 {
     using F = TAgreementDlg;
     static const TMetaClass Class = TClassBuilder<F>("TAgreementDlg", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("HelpBtnClick", &F::HelpBtnClick)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("HelpBtnClick", &F::HelpBtnClick)
+                                        .Build();
     return Class;
 }
 

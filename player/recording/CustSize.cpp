@@ -46,15 +46,15 @@ std::string MinutesText(float Minutes)
     return Text;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TCustomSizeDlg::StaticClass()
 {
     using F = TCustomSizeDlg;
     static const TMetaClass Class = TClassBuilder<F>("TCustomSizeDlg", &TForm::StaticClass())
-        .Handler("OKBtnClick", &F::OKBtnClick)
-        .Handler("HelpBtnClick", &F::HelpBtnClick)
-        .Build();
+                                        .Handler("OKBtnClick", &F::OKBtnClick)
+                                        .Handler("HelpBtnClick", &F::HelpBtnClick)
+                                        .Build();
     return Class;
 }
 

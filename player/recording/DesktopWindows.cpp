@@ -55,15 +55,17 @@ TDesktopWindow FromX11(const TX11TopLevel& top)
     return window;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TDesktopWindow> TMachineDesktopWindows::TopLevelWindows()
 {
     std::vector<TDesktopWindow> windows;
-    EnumWindows([&windows](HWND window, LPARAM) {
-        windows.push_back(Describe(window));
-        return TRUE;
-    }, 0);
+    EnumWindows(
+        [&windows](HWND window, LPARAM) {
+            windows.push_back(Describe(window));
+            return TRUE;
+        },
+        0);
     return windows;
 }
 

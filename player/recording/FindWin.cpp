@@ -67,20 +67,27 @@ std::unique_ptr<TWinInfo> InfoOf(const TDesktopWindow& window, const std::vector
     return info;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TWinList::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TWinList>("TWinList", &TComponent::StaticClass())
-        .String("About", &TWinList::About, &TWinList::SetAbout).Stored(false)
-        .Enum("WhatDoFind", FindIdType(), &TWinList::WhatDoFind, &TWinList::SetWhatDoFind).Default(id_VisOnly)
-        .Object("WindowList", &TWinList::WindowList)
-        .Boolean("EmptyNames", &TWinList::EmptyNames, &TWinList::SetEmptyNames).Default(false)
-        .Boolean("TaskBarSty", &TWinList::TaskBarSty, &TWinList::SetTaskBarSty).Default(true)
-        .Integer("TimerIntval", &TWinList::TimerIntval, &TWinList::SetTimerIntval).Default(500)
-        .Boolean("EnableTimer", &TWinList::EnableTimer, &TWinList::SetEnableTimer).Default(false)
-        .Event("OnChanged", &TWinList::OnChanged)
-        .Build();
+                                        .String("About", &TWinList::About, &TWinList::SetAbout)
+                                        .Stored(false)
+                                        .Enum("WhatDoFind", FindIdType(), &TWinList::WhatDoFind,
+                                              &TWinList::SetWhatDoFind)
+                                        .Default(id_VisOnly)
+                                        .Object("WindowList", &TWinList::WindowList)
+                                        .Boolean("EmptyNames", &TWinList::EmptyNames, &TWinList::SetEmptyNames)
+                                        .Default(false)
+                                        .Boolean("TaskBarSty", &TWinList::TaskBarSty, &TWinList::SetTaskBarSty)
+                                        .Default(true)
+                                        .Integer("TimerIntval", &TWinList::TimerIntval, &TWinList::SetTimerIntval)
+                                        .Default(500)
+                                        .Boolean("EnableTimer", &TWinList::EnableTimer, &TWinList::SetEnableTimer)
+                                        .Default(false)
+                                        .Event("OnChanged", &TWinList::OnChanged)
+                                        .Build();
     return Class;
 }
 

@@ -6,8 +6,8 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Timer.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/user/Icons.h"
 #include "platform/win/kernel/WinTypes.h"
+#include "platform/win/user/Icons.h"
 #include "player/recording/DesktopWindows.h"
 
 #include <memory>

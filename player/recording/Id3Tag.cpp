@@ -75,7 +75,7 @@ public:
     bool WriteAt(const std::string& Bytes, off_t Offset) const
     {
         return ::pwrite(fd_, Bytes.data(), Bytes.size(), Offset) == static_cast<ssize_t>(Bytes.size()) &&
-               ::fsync(fd_) == 0;
+            ::fsync(fd_) == 0;
     }
 
 private:
@@ -89,25 +89,125 @@ TId3FileResult OpenFailure()
     return errno == EACCES || errno == EROFS || errno == EPERM ? TId3FileResult::ReadOnly : TId3FileResult::Failed;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& Id3Genres()
 {
-    static const std::vector<std::string> Genres{
-        "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
-        "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
-        "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-Hop",
-        "Vocal", "Jazz+Funk", "Fusion", "Trance", "Classical", "Instrumental", "Acid", "House", "Game",
-        "Sound Clip", "Gospel", "Noise", "AlternRock", "Bass", "Soul", "Punk", "Space", "Meditative",
-        "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic", "Darkwave", "Techno-Industrial",
-        "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy", "Cult", "Gangsta", "Top 40",
-        "Christian Rap", "Pop/Funk", "Jungle", "Native American", "Cabaret", "New Wave", "Psychadelic", "Rave",
-        "Showtunes", "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz", "Polka", "Retro", "Musical",
-        "Rock & Roll", "Hard Rock", "Folk", "Folk/Rock", "National Folk", "Swing", "Bebob", "Latin", "Revival",
-        "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock", "Progressive Rock", "Psychedelic Rock",
-        "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening", "Acoustic", "Humour", "Speech",
-        "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass", "Primus", "Porn Groove",
-        "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore"};
+    static const std::vector<std::string> Genres{"Blues",
+                                                 "Classic Rock",
+                                                 "Country",
+                                                 "Dance",
+                                                 "Disco",
+                                                 "Funk",
+                                                 "Grunge",
+                                                 "Hip-Hop",
+                                                 "Jazz",
+                                                 "Metal",
+                                                 "New Age",
+                                                 "Oldies",
+                                                 "Other",
+                                                 "Pop",
+                                                 "R&B",
+                                                 "Rap",
+                                                 "Reggae",
+                                                 "Rock",
+                                                 "Techno",
+                                                 "Industrial",
+                                                 "Alternative",
+                                                 "Ska",
+                                                 "Death Metal",
+                                                 "Pranks",
+                                                 "Soundtrack",
+                                                 "Euro-Techno",
+                                                 "Ambient",
+                                                 "Trip-Hop",
+                                                 "Vocal",
+                                                 "Jazz+Funk",
+                                                 "Fusion",
+                                                 "Trance",
+                                                 "Classical",
+                                                 "Instrumental",
+                                                 "Acid",
+                                                 "House",
+                                                 "Game",
+                                                 "Sound Clip",
+                                                 "Gospel",
+                                                 "Noise",
+                                                 "AlternRock",
+                                                 "Bass",
+                                                 "Soul",
+                                                 "Punk",
+                                                 "Space",
+                                                 "Meditative",
+                                                 "Instrumental Pop",
+                                                 "Instrumental Rock",
+                                                 "Ethnic",
+                                                 "Gothic",
+                                                 "Darkwave",
+                                                 "Techno-Industrial",
+                                                 "Electronic",
+                                                 "Pop-Folk",
+                                                 "Eurodance",
+                                                 "Dream",
+                                                 "Southern Rock",
+                                                 "Comedy",
+                                                 "Cult",
+                                                 "Gangsta",
+                                                 "Top 40",
+                                                 "Christian Rap",
+                                                 "Pop/Funk",
+                                                 "Jungle",
+                                                 "Native American",
+                                                 "Cabaret",
+                                                 "New Wave",
+                                                 "Psychadelic",
+                                                 "Rave",
+                                                 "Showtunes",
+                                                 "Trailer",
+                                                 "Lo-Fi",
+                                                 "Tribal",
+                                                 "Acid Punk",
+                                                 "Acid Jazz",
+                                                 "Polka",
+                                                 "Retro",
+                                                 "Musical",
+                                                 "Rock & Roll",
+                                                 "Hard Rock",
+                                                 "Folk",
+                                                 "Folk/Rock",
+                                                 "National Folk",
+                                                 "Swing",
+                                                 "Bebob",
+                                                 "Latin",
+                                                 "Revival",
+                                                 "Celtic",
+                                                 "Bluegrass",
+                                                 "Avantgarde",
+                                                 "Gothic Rock",
+                                                 "Progressive Rock",
+                                                 "Psychedelic Rock",
+                                                 "Symphonic Rock",
+                                                 "Slow Rock",
+                                                 "Big Band",
+                                                 "Chorus",
+                                                 "Easy Listening",
+                                                 "Acoustic",
+                                                 "Humour",
+                                                 "Speech",
+                                                 "Chanson",
+                                                 "Opera",
+                                                 "Chamber Music",
+                                                 "Sonata",
+                                                 "Symphony",
+                                                 "Booty Bass",
+                                                 "Primus",
+                                                 "Porn Groove",
+                                                 "Satire",
+                                                 "Slow Jam",
+                                                 "Club",
+                                                 "Tango",
+                                                 "Samba",
+                                                 "Folklore"};
     return Genres;
 }
 
@@ -198,16 +298,11 @@ TId3FileResult WriteId3File(const std::string& FileName, const TId3Tag& Tag)
 std::string Id3FileMessage(TId3FileResult Result, const std::string& FileName)
 {
     switch (Result) {
-    case TId3FileResult::Done:
-        return {};
-    case TId3FileResult::Missing:
-        return FileName + " does not exist; its tag was left alone.";
-    case TId3FileResult::TooShort:
-        return FileName + " is too short to be an MP3 file; its tag was left alone.";
-    case TId3FileResult::ReadOnly:
-        return FileName + " is read-only; its tag was left alone.";
-    case TId3FileResult::Failed:
-        break;
+    case TId3FileResult::Done: return {};
+    case TId3FileResult::Missing: return FileName + " does not exist; its tag was left alone.";
+    case TId3FileResult::TooShort: return FileName + " is too short to be an MP3 file; its tag was left alone.";
+    case TId3FileResult::ReadOnly: return FileName + " is read-only; its tag was left alone.";
+    case TId3FileResult::Failed: break;
     }
     return "The tag of " + FileName + " could not be read or written.";
 }

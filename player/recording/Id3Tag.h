@@ -18,7 +18,7 @@ struct TId3Tag {
     std::string artist;
     std::string album;
     std::string year;
-    std::string comment;  // read over 30 bytes, written over 28
+    std::string comment; // read over 30 bytes, written over 28
     uint8_t track = 0;
     uint8_t genre = kNoGenre;
 };

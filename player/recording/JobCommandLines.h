@@ -11,8 +11,8 @@ std::string SpacedParameter(const std::string& Parameter, bool Space);
 std::string FileParameterSetting(bool NoParameterNeeded, const std::string& Parameter, bool Space);
 
 struct TExtractorParameters {
-    std::string TrkParam;       // spaced
-    std::string FileNameParam;  // spaced
+    std::string TrkParam;      // spaced
+    std::string FileNameParam; // spaced
     std::string MiscParams;
 };
 

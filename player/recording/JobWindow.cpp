@@ -3,8 +3,8 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
-#include "platform/classes/Screen.h"
 #include "platform/classes/MessageDialogs.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/DateFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileNames.h"
@@ -13,10 +13,10 @@
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/WindowFocus.h"
 
-#include <algorithm>
-#include <poll.h>
 #include "player/recording/DesktopWindows.h"
 #include "player/shared/VelmorinSettings.h"
+#include <algorithm>
+#include <poll.h>
 
 namespace {
 
@@ -28,32 +28,34 @@ constexpr uint16_t kLogMinimum = 27;
 // The log's share of the client area when it comes back.
 constexpr double kLogShare = 0.6358;
 
-[[maybe_unused]] const bool ClassesLinked =
-    (TElasticForm::StaticClass(), TSplitterWnd::StaticClass(), TPane::StaticClass(), true);
+[[maybe_unused]] const bool ClassesLinked = (TElasticForm::StaticClass(), TSplitterWnd::StaticClass(),
+                                             TPane::StaticClass(), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TJobWindow::StaticClass()
 {
     using F = TJobWindow;
     static const TMetaClass Class = TClassBuilder<F>("TJobWindow", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("FormDestroy", &F::FormDestroy)
-        .Handler("FormShow", &F::FormShow)
-        .Handler("FormActivate", &F::FormActivate)
-        .Handler("FormResize", &F::FormResize)
-        .Handler("FormCloseQuery", &F::FormCloseQuery)
-        .Handler("FormClose", &F::FormClose)
-        .Handler("Timer1Timer", &F::Timer1Timer)
-        .Handler("KillTrkBtnClick", &F::KillTrkBtnClick)
-        .Handler("KillAllBtnClick", &F::KillAllBtnClick)
-        .Handler("DetailsBtnClick", &F::DetailsBtnClick)
-        .Handler("SplitterWnd1Resize", &F::SplitterWnd1Resize)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("FormDestroy", &F::FormDestroy)
+                                        .Handler("FormShow", &F::FormShow)
+                                        .Handler("FormActivate", &F::FormActivate)
+                                        .Handler("FormResize", &F::FormResize)
+                                        .Handler("FormCloseQuery", &F::FormCloseQuery)
+                                        .Handler("FormClose", &F::FormClose)
+                                        .Handler("Timer1Timer", &F::Timer1Timer)
+                                        .Handler("KillTrkBtnClick", &F::KillTrkBtnClick)
+                                        .Handler("KillAllBtnClick", &F::KillAllBtnClick)
+                                        .Handler("DetailsBtnClick", &F::DetailsBtnClick)
+                                        .Handler("SplitterWnd1Resize", &F::SplitterWnd1Resize)
+                                        .Build();
     return Class;
 }
 
-TJobWindow::TJobWindow(TComponent* AOwner) : TForm(AOwner) {}
+TJobWindow::TJobWindow(TComponent* AOwner) : TForm(AOwner)
+{
+}
 
 TJobWindow::~TJobWindow()
 {
@@ -95,7 +97,9 @@ void TJobWindow::FormCreate(TObject*)
     ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
 }
 
-void TJobWindow::FormDestroy(TObject*) {}
+void TJobWindow::FormDestroy(TObject*)
+{
+}
 
 std::string TJobWindow::Stamp()
 {
@@ -130,8 +134,7 @@ bool TJobWindow::StartProgram(const std::string& CommandLine)
     if (Started) {
         WatchProgramEnd();
         DockProgramWindow();
-    }
-    else
+    } else
         Timer1->SetEnabled(false);
     return Started;
 }
@@ -198,9 +201,7 @@ void TJobWindow::FormCloseQuery(TObject*, bool& CanClose)
         return;
     switch (MessageDlg("Would you like to terminate the plug-in currently running?", mtConfirmation,
                        MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0)) {
-    case mrAbort:
-        CanClose = false;
-        break;
+    case mrAbort: CanClose = false; break;
     case mrYes:
         Timer1->SetEnabled(false);
         StopProgram();
@@ -269,13 +270,13 @@ void TJobWindow::FormShow(TObject*)
 {
     TIniFile Ini(kVelmorinIni);
     const TPlacement Current{Left(), Top(), Width(), Height()};
-    const TPlacement Stored =
-        ReadPlacement(Ini, PlacementSection(), kWindowPlacement, Current, Screen->Width(), Screen->Height());
+    const TPlacement Stored = ReadPlacement(Ini, PlacementSection(), kWindowPlacement, Current, Screen->Width(),
+                                            Screen->Height());
     const TPlacement Fitted = FitPlacement(Stored, Current);
     const double ScreenWidth = Screen->Width();
     const double ScreenHeight = Screen->Height();
-    ElasticForm1->SetStoredPlacement(Fitted.Left / ScreenWidth, Fitted.Top / ScreenHeight,
-                                     Fitted.Width / ScreenWidth, Fitted.Height / ScreenHeight);
+    ElasticForm1->SetStoredPlacement(Fitted.Left / ScreenWidth, Fitted.Top / ScreenHeight, Fitted.Width / ScreenWidth,
+                                     Fitted.Height / ScreenHeight);
     SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
     ReadSplitLocation(Ini);
     DetailsBtn->SetDown(Ini.ReadBool(PlacementSection(), kDetailsKey, true));

@@ -13,18 +13,18 @@ namespace {
 // registers it.
 [[maybe_unused]] const bool ElasticFormClassLinked = (TElasticForm::StaticClass(), true);
 
-}  // namespace
+} // namespace
 
 const TMetaClass& TTapePrepDlg::StaticClass()
 {
     using F = TTapePrepDlg;
     static const TMetaClass Class = TClassBuilder<F>("TTapePrepDlg", &TForm::StaticClass())
-        .Handler("FormShow", &F::FormShow)
-        .Handler("PrepnbkChange", &F::PrepnbkChange)
-        .Handler("PrevBtnClick", &F::PrevBtnClick)
-        .Handler("NextBtnClick", &F::NextBtnClick)
-        .Handler("noInstCBClick", &F::noInstCBClick)
-        .Build();
+                                        .Handler("FormShow", &F::FormShow)
+                                        .Handler("PrepnbkChange", &F::PrepnbkChange)
+                                        .Handler("PrevBtnClick", &F::PrevBtnClick)
+                                        .Handler("NextBtnClick", &F::NextBtnClick)
+                                        .Handler("noInstCBClick", &F::noInstCBClick)
+                                        .Build();
     return Class;
 }
 

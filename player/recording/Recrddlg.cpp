@@ -1,11 +1,11 @@
 #include "player/recording/Recrddlg.h"
 
+#include "player/recording/Copyrite.h"
+#include "player/recording/CustSize.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/shared/VelmorinSettings.h"
-#include "player/recording/Copyrite.h"
-#include "player/recording/CustSize.h"
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
@@ -31,14 +31,14 @@ namespace {
 
 // The form file names the tab-column classes: using them links their units,
 // which register them.
-[[maybe_unused]] const bool TabColumnClassesLinked =
-    (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(), true);
-[[maybe_unused]] const bool ComponentClassesLinked =
-    (TElasticForm::StaticClass(), TBrowseFolder::StaticClass(), TCapHelp::StaticClass(), true);
+[[maybe_unused]] const bool TabColumnClassesLinked = (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(),
+                                                      true);
+[[maybe_unused]] const bool ComponentClassesLinked = (TElasticForm::StaticClass(), TBrowseFolder::StaticClass(),
+                                                      TCapHelp::StaticClass(), true);
 
 constexpr int32_t kHelpContext = 190;
-constexpr TColor kOverCapacity = 255;  // red
-constexpr TColor kWithinCapacity = 0;  // black
+constexpr TColor kOverCapacity = 255; // red
+constexpr TColor kWithinCapacity = 0; // black
 constexpr char kCustomSize[] = "CUSTOM...";
 constexpr char kToWav[] = "CD -> .WAV";
 constexpr char kToMp3[] = "CD -> .MP3";
@@ -125,9 +125,8 @@ void SortTrackList(TCustomListBox& Box)
     std::vector<TEntry> Entries;
     for (int32_t I = 0; I < Box.Items()->Count(); ++I)
         Entries.push_back({Box.Items()->Strings(I), Box.Selected(I)});
-    std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& A, const TEntry& B) {
-        return AnsiCompareText(A.Text, B.Text) < 0;
-    });
+    std::stable_sort(Entries.begin(), Entries.end(),
+                     [](const TEntry& A, const TEntry& B) { return AnsiCompareText(A.Text, B.Text) < 0; });
     std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& A, const TEntry& B) {
         return StrToIntLenient(TrackNumberOfItem(A.Text)) < StrToIntLenient(TrackNumberOfItem(B.Text));
     });
@@ -171,7 +170,7 @@ bool AskCustomSizes()
     return CustomSizeDlg->Execute(SideOneMinutes, SideTwoMinutes);
 }
 
-}  // namespace
+} // namespace
 
 std::string TrackNumberOfItem(const std::string& Item)
 {
@@ -312,36 +311,36 @@ const TMetaClass& TRecordDlg::StaticClass()
 {
     using F = TRecordDlg;
     static const TMetaClass Class = TClassBuilder<F>("TRecordDlg", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("FormActivate", &F::FormActivate)
-        .Handler("FormDeactivate", &F::FormDeactivate)
-        .Handler("FormHide", &F::FormHide)
-        .Handler("OKBtnClick", &F::OKBtnClick)
-        .Handler("TapeSizeRBGClick", &F::TapeSizeRBGClick)
-        .Handler("Side1LBClick", &F::Side1LBClick)
-        .Handler("Side2LBClick", &F::Side2LBClick)
-        .Handler("LftOvrLBClick", &F::LftOvrLBClick)
-        .Handler("RemS1Click", &F::RemS1Click)
-        .Handler("RemS2Click", &F::RemS2Click)
-        .Handler("AddS1Click", &F::AddS1Click)
-        .Handler("AddS2Click", &F::AddS2Click)
-        .Handler("SortTrksClick", &F::SortTrksClick)
-        .Handler("LBSortClick", &F::LBSortClick)
-        .Handler("ShowRecInstCBClick", &F::ShowRecInstCBClick)
-        .Handler("LftOvrLBMouseDown", &F::LftOvrLBMouseDown)
-        .Handler("Side2LBMouseMove", &F::Side2LBMouseMove)
-        .Handler("Side1LBDragOver", &F::Side1LBDragOver)
-        .Handler("Side1LBDragDrop", &F::Side1LBDragDrop)
-        .Handler("nmAddTrkClick", &F::nmAddTrkClick)
-        .Handler("nmDelTrkClick", &F::nmDelTrkClick)
-        .Handler("nmAddAllTrksClick", &F::nmAddAllTrksClick)
-        .Handler("nmDelAllTrksClick", &F::nmDelAllTrksClick)
-        .Handler("nmnoConvertLBClick", &F::nmnoConvertLBClick)
-        .Handler("nmConvertLBClick", &F::nmConvertLBClick)
-        .Handler("DDirectoryBtnClick", &F::DDirectoryBtnClick)
-        .Handler("TempDirCBClick", &F::TempDirCBClick)
-        .Handler("DirectoryChanged", &F::DirectoryChanged)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("FormActivate", &F::FormActivate)
+                                        .Handler("FormDeactivate", &F::FormDeactivate)
+                                        .Handler("FormHide", &F::FormHide)
+                                        .Handler("OKBtnClick", &F::OKBtnClick)
+                                        .Handler("TapeSizeRBGClick", &F::TapeSizeRBGClick)
+                                        .Handler("Side1LBClick", &F::Side1LBClick)
+                                        .Handler("Side2LBClick", &F::Side2LBClick)
+                                        .Handler("LftOvrLBClick", &F::LftOvrLBClick)
+                                        .Handler("RemS1Click", &F::RemS1Click)
+                                        .Handler("RemS2Click", &F::RemS2Click)
+                                        .Handler("AddS1Click", &F::AddS1Click)
+                                        .Handler("AddS2Click", &F::AddS2Click)
+                                        .Handler("SortTrksClick", &F::SortTrksClick)
+                                        .Handler("LBSortClick", &F::LBSortClick)
+                                        .Handler("ShowRecInstCBClick", &F::ShowRecInstCBClick)
+                                        .Handler("LftOvrLBMouseDown", &F::LftOvrLBMouseDown)
+                                        .Handler("Side2LBMouseMove", &F::Side2LBMouseMove)
+                                        .Handler("Side1LBDragOver", &F::Side1LBDragOver)
+                                        .Handler("Side1LBDragDrop", &F::Side1LBDragDrop)
+                                        .Handler("nmAddTrkClick", &F::nmAddTrkClick)
+                                        .Handler("nmDelTrkClick", &F::nmDelTrkClick)
+                                        .Handler("nmAddAllTrksClick", &F::nmAddAllTrksClick)
+                                        .Handler("nmDelAllTrksClick", &F::nmDelAllTrksClick)
+                                        .Handler("nmnoConvertLBClick", &F::nmnoConvertLBClick)
+                                        .Handler("nmConvertLBClick", &F::nmConvertLBClick)
+                                        .Handler("DDirectoryBtnClick", &F::DDirectoryBtnClick)
+                                        .Handler("TempDirCBClick", &F::TempDirCBClick)
+                                        .Handler("DirectoryChanged", &F::DirectoryChanged)
+                                        .Build();
     return Class;
 }
 

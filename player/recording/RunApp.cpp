@@ -12,7 +12,7 @@ namespace {
 constexpr DWORD kIdleWaitMs = 2000;
 constexpr DWORD kWindowWaitMs = 2000;
 
-}  // namespace
+} // namespace
 
 std::string ComposeRunCommandLine(const std::string& Executable, const std::string& CommandLine)
 {
@@ -24,13 +24,16 @@ std::string ComposeRunCommandLine(const std::string& Executable, const std::stri
 const TMetaClass& TRunApp::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TRunApp>("TRunApp", &TComponent::StaticClass())
-        .Boolean("AutoDoc", &TRunApp::AutoDoc, &TRunApp::SetAutoDoc).Default(false)
-        .Component("ParentForm", &TRunApp::ParentForm, nullptr)
-        .Boolean("SameSizeAsParent", &TRunApp::SameSizeAsParent, &TRunApp::SetSameSizeAsParent).Default(true)
-        .String("Executable", &TRunApp::Executable, &TRunApp::SetExecutable)
-        .String("CommandLine", &TRunApp::CommandLine, &TRunApp::SetCommandLine)
-        .String("DefaultDir", &TRunApp::DefaultDir, &TRunApp::SetDefaultDir)
-        .Build();
+                                        .Boolean("AutoDoc", &TRunApp::AutoDoc, &TRunApp::SetAutoDoc)
+                                        .Default(false)
+                                        .Component("ParentForm", &TRunApp::ParentForm, nullptr)
+                                        .Boolean("SameSizeAsParent", &TRunApp::SameSizeAsParent,
+                                                 &TRunApp::SetSameSizeAsParent)
+                                        .Default(true)
+                                        .String("Executable", &TRunApp::Executable, &TRunApp::SetExecutable)
+                                        .String("CommandLine", &TRunApp::CommandLine, &TRunApp::SetCommandLine)
+                                        .String("DefaultDir", &TRunApp::DefaultDir, &TRunApp::SetDefaultDir)
+                                        .Build();
     return Class;
 }
 
@@ -38,7 +41,9 @@ namespace {
 const bool Registered = (RegisterClass(TRunApp::StaticClass()), true);
 }
 
-TRunApp::TRunApp(TComponent* AOwner) : TComponent(AOwner), winList_(new TWinList(this)) {}
+TRunApp::TRunApp(TComponent* AOwner) : TComponent(AOwner), winList_(new TWinList(this))
+{
+}
 
 TRunApp::~TRunApp()
 {

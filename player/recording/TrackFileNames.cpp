@@ -16,8 +16,8 @@ std::string TwoDigits(int32_t Track)
     return Format("%.2d", {Track});
 }
 
-std::string JoinedParts(TNameParts Parts, const std::string& Artist, const std::string& Album,
-                        const std::string& Song, int32_t Track)
+std::string JoinedParts(TNameParts Parts, const std::string& Artist, const std::string& Album, const std::string& Song,
+                        int32_t Track)
 {
     std::string Name;
     if ((Parts & NamePart(npArtist)) && !Artist.empty())
@@ -44,7 +44,7 @@ std::string WithoutLeadingDots(std::string Name)
     return Name;
 }
 
-}  // namespace
+} // namespace
 
 std::string SafeNamePart(const std::string& Text)
 {

@@ -8,8 +8,11 @@
 #include <string>
 
 enum TNamePart { npArtist, npAlbum, npSong, npTrack };
-using TNameParts = uint8_t;  // bit n = TNamePart n
-constexpr TNameParts NamePart(TNamePart Part) { return TNameParts(1u << Part); }
+using TNameParts = uint8_t; // bit n = TNamePart n
+constexpr TNameParts NamePart(TNamePart Part)
+{
+    return TNameParts(1u << Part);
+}
 
 // The text with every character that can't stand in a file name (quotes,
 // slashes, ":", "*", "?", "<", ">", "|" and control characters) replaced by

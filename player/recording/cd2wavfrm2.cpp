@@ -17,14 +17,13 @@ constexpr int32_t kTrackColumn = 0;
 constexpr int32_t kSongColumn = 1;
 constexpr int32_t kLengthColumn = 2;
 
-}  // namespace
+} // namespace
 
 const TMetaClass& Tcd2wavfrm::StaticClass()
 {
     using F = Tcd2wavfrm;
-    static const TMetaClass Class = TClassBuilder<F>("Tcd2wavfrm", &TJobWindow::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<F>("Tcd2wavfrm", &TJobWindow::StaticClass()).Handler("FormCreate", &F::FormCreate).Build();
     return Class;
 }
 
@@ -90,8 +89,7 @@ bool Tcd2wavfrm::StartBatch()
 bool Tcd2wavfrm::StartJob(int32_t Index)
 {
     const std::string Track = Column(Index, kTrackColumn);
-    const std::string Line =
-        ExtractorCommandLine({FTrkParam, FFileNameParam, FMiscParams}, Track, WavPath(Index));
+    const std::string Line = ExtractorCommandLine({FTrkParam, FFileNameParam, FMiscParams}, Track, WavPath(Index));
     if (!StartProgram(Line)) {
         Log(Stamp() + " Could not execute " + RunApp1->Executable() + "...");
         return false;

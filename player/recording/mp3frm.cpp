@@ -25,21 +25,21 @@ int32_t GenreItem(uint8_t Genre)
     return Id3GenreMatching(Id3GenreName(Genre));
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& Tmp3TagFrm::StaticClass()
 {
     using F = Tmp3TagFrm;
     static const TMetaClass Class = TClassBuilder<F>("Tmp3TagFrm", &TForm::StaticClass())
-        .Handler("FormCreate", &F::FormCreate)
-        .Handler("FormCloseQuery", &F::FormCloseQuery)
-        .Handler("Xfer2Final", &F::Xfer2Final)
-        .Handler("ReadMP3BtnClick", &F::ReadMP3BtnClick)
-        .Handler("WriteMP3BtnClick", &F::WriteMP3BtnClick)
-        .Handler("OGenreHBtnClick", &F::OGenreHBtnClick)
-        .Handler("FinalChanged", &F::FinalChanged)
-        .Handler("NavigateBtnClicked", &F::NavigateBtnClicked)
-        .Build();
+                                        .Handler("FormCreate", &F::FormCreate)
+                                        .Handler("FormCloseQuery", &F::FormCloseQuery)
+                                        .Handler("Xfer2Final", &F::Xfer2Final)
+                                        .Handler("ReadMP3BtnClick", &F::ReadMP3BtnClick)
+                                        .Handler("WriteMP3BtnClick", &F::WriteMP3BtnClick)
+                                        .Handler("OGenreHBtnClick", &F::OGenreHBtnClick)
+                                        .Handler("FinalChanged", &F::FinalChanged)
+                                        .Handler("NavigateBtnClicked", &F::NavigateBtnClicked)
+                                        .Build();
     return Class;
 }
 
@@ -223,13 +223,9 @@ bool Tmp3TagFrm::ChangesSettled()
         return true;
     switch (MessageDlg("Changes to the MP3 tag have not be saved.\nDo you wish to save the changes?", mtWarning,
                        MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0)) {
-    case mrAbort:
-        return false;
-    case mrYes:
-        WriteMP3BtnClick(this);
-        return true;
-    default:
-        return true;
+    case mrAbort: return false;
+    case mrYes: WriteMP3BtnClick(this); return true;
+    default: return true;
     }
 }
 

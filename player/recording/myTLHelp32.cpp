@@ -25,7 +25,7 @@ std::string ProgramPath()
     return path;
 }
 
-}  // namespace
+} // namespace
 
 std::string ProcessSnapshotProblem(const std::string& procFolder, const std::string& programPath)
 {

@@ -23,7 +23,7 @@ std::string ShortPath(const std::string& Path)
     return Length > 0 && Length < MAX_PATH ? std::string(Short, Length) : Path;
 }
 
-}  // namespace
+} // namespace
 
 const TMetaClass& Twav2mp3frm::StaticClass()
 {
@@ -46,7 +46,8 @@ std::string Twav2mp3frm::DestFileName(const std::string& Entry, bool Quoted) con
 {
     const std::string Wav = Unquoted(Entry);
     const std::string Folder = Trim(FDestDir).empty() ? ExtractFilePath(Wav) : FDestDir;
-    const std::string Mp3 = ExpandFileName(IncludeTrailingBackslash(Folder) + ChangeFileExt(ExtractFileName(Wav), ".MP3"));
+    const std::string Mp3 = ExpandFileName(IncludeTrailingBackslash(Folder) +
+                                           ChangeFileExt(ExtractFileName(Wav), ".MP3"));
     if (Quoted || !FShortNames)
         return ::Quoted(Mp3);
     std::ofstream(HostPathOf(Mp3), std::ios::binary | std::ios::app).close();
@@ -73,8 +74,8 @@ bool Twav2mp3frm::StartJob()
     FCurrentWav = FWavQueue->Strings(0);
     const std::string Source = FShortNames ? ShortPath(Unquoted(FCurrentWav)) : FCurrentWav;
     const std::string Line = EncoderFileArgument(FSrcFileParam, Source) +
-                             EncoderFileArgument(FDestFileParam, DestFileName(FCurrentWav, false)) +
-                             (Trim(FMiscParams).empty() ? std::string() : FMiscParams);
+        EncoderFileArgument(FDestFileParam, DestFileName(FCurrentWav, false)) +
+        (Trim(FMiscParams).empty() ? std::string() : FMiscParams);
     jobRunning_ = StartProgram(Line);
     if (!jobRunning_) {
         Log(Stamp() + " Could not execute " + RunApp1->Executable() + "...");

@@ -34,8 +34,7 @@ float ReadSideMinutes(TCustomIniFile& Ini, const std::string& Section, const cha
 }
 
 // Writes the value only where the section has no such key yet.
-void WriteMissing(TCustomIniFile& Ini, const std::string& Section, const std::string& Ident,
-                  const std::string& Value)
+void WriteMissing(TCustomIniFile& Ini, const std::string& Section, const std::string& Ident, const std::string& Value)
 {
     if (!Ini.ValueExists(Section, Ident))
         Ini.WriteString(Section, Ident, Value);
@@ -130,8 +129,8 @@ void WriteFirstTapePlan(TCustomIniFile& Ini, const std::string& Section, const T
     WritePlanKeys(Ini, Section, Plan, true);
 }
 
-void WriteDefaultDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan,
-                           int32_t TrackCount, const std::string& Serial)
+void WriteDefaultDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan, int32_t TrackCount,
+                           const std::string& Serial)
 {
     WriteFirstTapePlan(Ini, Section, Plan);
     WriteMissing(Ini, Section, kTitleIdent, kNewTitle);

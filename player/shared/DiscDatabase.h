@@ -73,8 +73,8 @@ void WriteFirstTapePlan(TCustomIniFile& Ini, const std::string& Section, const T
 // artist", "Track " + number for tracks 1 to TrackCount and CDASN the disc's
 // serial. Names already in the section (a disc whose plan was lost, or one
 // looked up meanwhile) are kept.
-void WriteDefaultDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan,
-                           int32_t TrackCount, const std::string& Serial);
+void WriteDefaultDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TTapePlan& Plan, int32_t TrackCount,
+                           const std::string& Serial);
 
 // The full path of the disc's picture, "" for none.
 std::string ReadDiscPicture(TCustomIniFile& Ini, const std::string& Section);

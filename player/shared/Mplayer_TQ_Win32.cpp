@@ -6,9 +6,9 @@
 #include "platform/rtl/Format.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/Keyboard.h"
-#include "platform/win/kernel/Resources.h"
 #include "platform/win/gdi/Rects.h"
+#include "platform/win/kernel/Resources.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowFocus.h"
 
 #include <algorithm>
@@ -32,8 +32,8 @@ struct MCI_STEP_PARMS {
 
 constexpr const char* kButtonNames[kButtonCount] = {"MPPLAY", "MPPAUSE", "MPSTOP",   "MPNEXT", "MPPREV",
                                                     "MPSTEP", "MPBACK",  "MPRECORD", "MPEJECT"};
-constexpr const char* kDeviceTypeNames[] = {"",        "AVIVideo",  "CDAudio", "DAT",      "DigitalVideo",
-                                            "MMMovie", "Other",     "Overlay", "Scanner",  "Sequencer",
+constexpr const char* kDeviceTypeNames[] = {"",        "AVIVideo",  "CDAudio",  "DAT",     "DigitalVideo",
+                                            "MMMovie", "Other",     "Overlay",  "Scanner", "Sequencer",
                                             "VCR",     "Videodisc", "WaveAudio"};
 constexpr size_t kCommandLimit = 255;
 constexpr UINT kReplyLength = 149;
@@ -48,14 +48,17 @@ std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& Name)
     return Result;
 }
 
-bool Has(TButtonSet Set, TMPBtnType Button) { return Set & ButtonBit(Button); }
+bool Has(TButtonSet Set, TMPBtnType Button)
+{
+    return Set & ButtonBit(Button);
+}
 
 TButtonSet With(TButtonSet Set, TMPBtnType Button, bool On)
 {
     return On ? TButtonSet(Set | ButtonBit(Button)) : TButtonSet(Set & ~ButtonBit(Button));
 }
 
-}  // namespace
+} // namespace
 
 // The enabled, disabled and coloured look of each button.
 struct TQuenmarkMediaPlayer::TButtonBitmaps {
@@ -89,28 +92,42 @@ const TEnumType& MPDeviceTypesType()
     return Type;
 }
 
-const char* MciDeviceTypeName(TMPDeviceTypes Type) { return kDeviceTypeNames[Type]; }
+const char* MciDeviceTypeName(TMPDeviceTypes Type)
+{
+    return kDeviceTypeNames[Type];
+}
 
 const TMetaClass& TQuenmarkMediaPlayer::StaticClass()
 {
     using P = TQuenmarkMediaPlayer;
-    static const TMetaClass Class = TClassBuilder<P>("TQuenmarkMediaPlayer", &TCustomControl::StaticClass())
-        .Boolean("AutoEnable", &P::AutoEnable, &P::SetAutoEnable).Default(true)
-        .Boolean("AutoOpen", &P::AutoOpen, &P::SetAutoOpen).Default(false)
-        .Boolean("AutoRewind", &P::AutoRewind, &P::SetAutoRewind).Default(true)
-        .Boolean("CDbyDrive", &P::CDbyDrive, &P::SetCDbyDrive).Default(false)
-        .Set("ColoredButtons", MPBtnTypeType(), &P::ColoredButtons, &P::SetColoredButtons).Default(kAllButtons)
-        .Set("EnabledButtons", MPBtnTypeType(), &P::EnabledButtons, &P::SetEnabledButtons).Default(kAllButtons)
-        .Set("VisibleButtons", MPBtnTypeType(), &P::VisibleButtons, &P::SetVisibleButtons).Default(kAllButtons)
-        .Enum("DeviceType", MPDeviceTypesType(), &P::DeviceType, &P::SetDeviceType).Default(dtAutoSelect)
-        .Component("Display", &P::Display, &P::SetDisplay)
-        .String("FileName", &P::FileName, &P::SetFileName)
-        .Boolean("Shareable", &P::Shareable, &P::SetShareable).Default(false)
-        .Boolean("TabStop", &P::TabStop, &P::SetTabStop).Default(true)
-        .Event("OnClick", &P::OnClick)
-        .Event("OnPostClick", &P::OnPostClick)
-        .Event("OnNotify", &P::OnNotify)
-        .Build();
+    static const TMetaClass Class =
+        TClassBuilder<P>("TQuenmarkMediaPlayer", &TCustomControl::StaticClass())
+            .Boolean("AutoEnable", &P::AutoEnable, &P::SetAutoEnable)
+            .Default(true)
+            .Boolean("AutoOpen", &P::AutoOpen, &P::SetAutoOpen)
+            .Default(false)
+            .Boolean("AutoRewind", &P::AutoRewind, &P::SetAutoRewind)
+            .Default(true)
+            .Boolean("CDbyDrive", &P::CDbyDrive, &P::SetCDbyDrive)
+            .Default(false)
+            .Set("ColoredButtons", MPBtnTypeType(), &P::ColoredButtons, &P::SetColoredButtons)
+            .Default(kAllButtons)
+            .Set("EnabledButtons", MPBtnTypeType(), &P::EnabledButtons, &P::SetEnabledButtons)
+            .Default(kAllButtons)
+            .Set("VisibleButtons", MPBtnTypeType(), &P::VisibleButtons, &P::SetVisibleButtons)
+            .Default(kAllButtons)
+            .Enum("DeviceType", MPDeviceTypesType(), &P::DeviceType, &P::SetDeviceType)
+            .Default(dtAutoSelect)
+            .Component("Display", &P::Display, &P::SetDisplay)
+            .String("FileName", &P::FileName, &P::SetFileName)
+            .Boolean("Shareable", &P::Shareable, &P::SetShareable)
+            .Default(false)
+            .Boolean("TabStop", &P::TabStop, &P::SetTabStop)
+            .Default(true)
+            .Event("OnClick", &P::OnClick)
+            .Event("OnPostClick", &P::OnPostClick)
+            .Event("OnNotify", &P::OnNotify)
+            .Build();
     return Class;
 }
 
@@ -288,7 +305,7 @@ void TQuenmarkMediaPlayer::ReadCapabilities()
     hasVideo_ = Capability(MCI_GETDEVCAPS_HAS_VIDEO) != 0;
     const DWORD Type = Capability(MCI_GETDEVCAPS_DEVICE_TYPE);
     canStep_ = Type == MCI_DEVTYPE_ANIMATION || Type == MCI_DEVTYPE_DIGITAL_VIDEO || Type == MCI_DEVTYPE_OVERLAY ||
-               Type == MCI_DEVTYPE_VCR;
+        Type == MCI_DEVTYPE_VCR;
     error_ = 0;
 }
 
@@ -303,7 +320,10 @@ void TQuenmarkMediaPlayer::Close()
     }
 }
 
-bool TQuenmarkMediaPlayer::AtEnd() { return Position() == Length(); }
+bool TQuenmarkMediaPlayer::AtEnd()
+{
+    return Position() == Length();
+}
 
 void TQuenmarkMediaPlayer::Play()
 {
@@ -450,7 +470,10 @@ TMPModes TQuenmarkMediaPlayer::Mode()
     return TMPModes(Value - MCI_MODE_NOT_READY);
 }
 
-uint32_t TQuenmarkMediaPlayer::Position() { return Status(MCI_STATUS_POSITION); }
+uint32_t TQuenmarkMediaPlayer::Position()
+{
+    return Status(MCI_STATUS_POSITION);
+}
 
 void TQuenmarkMediaPlayer::SetPosition(uint32_t Value)
 {
@@ -486,7 +509,10 @@ uint32_t TQuenmarkMediaPlayer::TrackLength(uint32_t Track)
     return Status(MCI_STATUS_LENGTH, MCI_TRACK, Track);
 }
 
-uint32_t TQuenmarkMediaPlayer::TrackPosition(uint32_t Track) { return Status(MCI_STATUS_POSITION, MCI_TRACK, Track); }
+uint32_t TQuenmarkMediaPlayer::TrackPosition(uint32_t Track)
+{
+    return Status(MCI_STATUS_POSITION, MCI_TRACK, Track);
+}
 
 TMPTimeFormats TQuenmarkMediaPlayer::TimeFormat()
 {
@@ -512,9 +538,7 @@ void TQuenmarkMediaPlayer::AutoButtonSet(TMPBtnType Button)
         Set |= ButtonBit(btPause) | ButtonBit(btStop);
         Set &= ~(ButtonBit(btPlay) | ButtonBit(btRecord));
         break;
-    case btPause:
-        Set = With(With(Set, btPlay, canPlay_), btRecord, canRecord_);
-        break;
+    case btPause: Set = With(With(Set, btPlay, canPlay_), btRecord, canRecord_); break;
     default:
         Set = With(With(Set, btPlay, canPlay_), btRecord, canRecord_);
         Set &= ~(ButtonBit(btPause) | ButtonBit(btStop));
@@ -569,9 +593,7 @@ void TQuenmarkMediaPlayer::WndProc(TMessage& Message)
         if (OnNotify)
             OnNotify(this);
         return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS;
-        return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
     }
     TCustomControl::WndProc(Message);
 }

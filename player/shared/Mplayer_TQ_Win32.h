@@ -24,19 +24,42 @@ public:
 enum TMPBtnType { btPlay, btPause, btStop, btNext, btPrev, btStep, btBack, btRecord, btEject };
 // Bit n = button n.
 using TButtonSet = uint16_t;
-constexpr TButtonSet ButtonBit(TMPBtnType Button) { return TButtonSet(1u << Button); }
+constexpr TButtonSet ButtonBit(TMPBtnType Button)
+{
+    return TButtonSet(1u << Button);
+}
 constexpr TButtonSet kAllButtons = 0x1FF;
 constexpr int kButtonCount = 9;
 
 enum TMPDeviceTypes {
-    dtAutoSelect, dtAVIVideo, dtCDAudio, dtDAT, dtDigitalVideo, dtMMMovie, dtOther,
-    dtOverlay, dtScanner, dtSequencer, dtVCR, dtVideodisc, dtWaveAudio
+    dtAutoSelect,
+    dtAVIVideo,
+    dtCDAudio,
+    dtDAT,
+    dtDigitalVideo,
+    dtMMMovie,
+    dtOther,
+    dtOverlay,
+    dtScanner,
+    dtSequencer,
+    dtVCR,
+    dtVideodisc,
+    dtWaveAudio
 };
 // The MCI mode less 524.
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum TMPTimeFormats {
-    tfMilliseconds, tfHMS, tfMSF, tfFrames, tfSMPTE24, tfSMPTE25, tfSMPTE30, tfSMPTE30Drop,
-    tfBytes, tfSamples, tfTMSF
+    tfMilliseconds,
+    tfHMS,
+    tfMSF,
+    tfFrames,
+    tfSMPTE24,
+    tfSMPTE25,
+    tfSMPTE30,
+    tfSMPTE30Drop,
+    tfBytes,
+    tfSamples,
+    tfTMSF
 };
 enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 

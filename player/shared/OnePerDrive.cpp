@@ -1,12 +1,12 @@
 #include "player/shared/OnePerDrive.h"
 
 #include "platform/win/kernel/LastError.h"
-#include "platform/win/user/MessageQueue.h"
-#include "platform/win/kernel/Mutex.h"
-#include "platform/win/user/WindowPlacement.h"
-#include "platform/win/user/Window.h"
 #include "platform/win/kernel/MachineSettings.h"
+#include "platform/win/kernel/Mutex.h"
 #include "platform/win/kernel/ShowCommands.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Window.h"
+#include "platform/win/user/WindowPlacement.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Win95.h"
 

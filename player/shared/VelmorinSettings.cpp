@@ -90,10 +90,10 @@ TPlacement FitPlacement(const TPlacement& Placement, const TPlacement& Current)
 {
     RECT Area;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &Area, 0);
-    const TSpan Across = FitSpan({Placement.Left, Placement.Width}, Current.Width,
-                                 {Area.left, Area.right - Area.left}, GetSystemMetrics(SM_CXMINTRACK));
-    const TSpan Down = FitSpan({Placement.Top, Placement.Height}, Current.Height,
-                               {Area.top, Area.bottom - Area.top}, GetSystemMetrics(SM_CYMINTRACK));
+    const TSpan Across = FitSpan({Placement.Left, Placement.Width}, Current.Width, {Area.left, Area.right - Area.left},
+                                 GetSystemMetrics(SM_CXMINTRACK));
+    const TSpan Down = FitSpan({Placement.Top, Placement.Height}, Current.Height, {Area.top, Area.bottom - Area.top},
+                               GetSystemMetrics(SM_CYMINTRACK));
     return TPlacement{Across.Start, Down.Start, Across.Size, Down.Size};
 }
 

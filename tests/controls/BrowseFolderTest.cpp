@@ -12,13 +12,13 @@ TEST(ShortenPath, KeepsTheDriveAndTheLastPartsThatFit)
         const char* Shown;
     };
     for (const Case& C : {
-             Case{"C:\\Program Files\\Velmorin\\Music", "C:\\Program Files\\Velmorin\\Music"},   // short
-             Case{"C:\\aaaaaaaaaaaaaaaa\\bbbbbbbbbbbbbbbb", "C:\\aaaaaaaaaaaaaaaa\\bbbbbbbbbbbbbbbb"},  // 36, 3 parts
+             Case{"C:\\Program Files\\Velmorin\\Music", "C:\\Program Files\\Velmorin\\Music"},         // short
+             Case{"C:\\aaaaaaaaaaaaaaaa\\bbbbbbbbbbbbbbbb", "C:\\aaaaaaaaaaaaaaaa\\bbbbbbbbbbbbbbbb"}, // 36, 3 parts
              Case{"C:\\aaaaaaaaaa\\bbbbbbbbbb\\cccccccccc\\dd", "C:\\...\\bbbbbbbbbb\\cccccccccc\\dd"},
              Case{"C:\\aaaaaaaaaa\\bbbbbbbbbbbbbbbbbbbb\\cccccccccccccccccccc\\d.txt",
                   "C:\\...\\cccccccccccccccccccc\\d.txt"},
              Case{"C:\\aaaaaaaaaa\\bbbbbbbbbb\\cccccccccc\\dddddddddddddddddddddddddddddddddddd",
-                  "C:\\...\\dddddddddddddddddddddddddddddddddddd"},  // still too long with three parts
+                  "C:\\...\\dddddddddddddddddddddddddddddddddddd"}, // still too long with three parts
          })
         EXPECT_EQ(ShortenPath(C.Path), C.Shown) << C.Path;
 }
@@ -33,9 +33,8 @@ protected:
     // Works the dialog when it shows.
     void Expect(std::function<void(TFolderBrowserForm& Dialog)> Action)
     {
-        user.Work("Browse for Folder", "Where should the tracks go?", [Action](TCustomForm& Form) {
-            Action(dynamic_cast<TFolderBrowserForm&>(Form));
-        });
+        user.Work("Browse for Folder", "Where should the tracks go?",
+                  [Action](TCustomForm& Form) { Action(dynamic_cast<TFolderBrowserForm&>(Form)); });
     }
     static void Press(TFolderBrowserForm& Dialog, const char* Button)
     {
@@ -99,7 +98,8 @@ TEST_F(BrowseFolderTest, PreselectsAnExistingDirectoryOnly)
             Press(Dialog, "Cancel");
         });
         Browse->Execute();
-        EXPECT_EQ(Selected, C.Selected) << C.Directory << " (without one, the root: the desktop, whose path is its folder)";
+        EXPECT_EQ(Selected, C.Selected) << C.Directory
+                                        << " (without one, the root: the desktop, whose path is its folder)";
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(BrowseFolderTest, RootsAreTheMachinesSpecialFolders)
 {
     struct Case {
         TSHFolders Root;
-        std::string Path;  // empty: a virtual folder, OK stays disabled
+        std::string Path; // empty: a virtual folder, OK stays disabled
     };
     for (const Case& C : {Case{foPersonal, "C:\\My Documents"}, Case{foStartMenu, "C:\\WINDOWS\\Start Menu"},
                           Case{foFonts, "C:\\WINDOWS\\Fonts"}, Case{foControlPanel, ""}, Case{foMyComputer, ""}}) {
@@ -170,4 +170,4 @@ TEST_F(BrowseFolderTest, RootsAreTheMachinesSpecialFolders)
     }
 }
 
-}  // namespace
+} // namespace

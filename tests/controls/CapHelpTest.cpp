@@ -10,8 +10,8 @@
 #include "platform/win/user/Help.h"
 #include "platform/win/user/HitTest.h"
 #include "platform/win/user/Input.h"
-#include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
 
@@ -31,15 +31,11 @@ TEST(CaptionHelpRect, FollowsBorderStyleAndIcons)
         RECT Expected;
     };
     // Frames 4 (sizing) and 3 (fixed), buttons 18 x 18, small ones 12 x 15.
-    for (const Case& C : {Case{bsSizeable, Sys | Min | Max, {228, 6, 244, 20}},
-                          Case{bsSizeable, Sys, {258, 6, 274, 20}},
-                          Case{bsDialog, Sys | Min | Max, {258, 5, 274, 19}},  // no minimize box on a dialog
-                          Case{bsDialog, Sys | Help, {244, 5, 260, 19}},
-                          Case{bsSingle, Sys | Min, {229, 5, 245, 19}},
-                          Case{bsSingle, 0, {279, 5, 295, 19}},
-                          Case{bsToolWindow, Sys, {271, 5, 281, 16}},
-                          Case{bsSizeToolWin, 0, {284, 6, 294, 17}},
-                          Case{bsNone, Sys | Min | Max, {0, 0, 0, 0}}})
+    for (const Case& C : {Case{bsSizeable, Sys | Min | Max, {228, 6, 244, 20}}, Case{bsSizeable, Sys, {258, 6, 274, 20}},
+                          Case{bsDialog, Sys | Min | Max, {258, 5, 274, 19}}, // no minimize box on a dialog
+                          Case{bsDialog, Sys | Help, {244, 5, 260, 19}}, Case{bsSingle, Sys | Min, {229, 5, 245, 19}},
+                          Case{bsSingle, 0, {279, 5, 295, 19}}, Case{bsToolWindow, Sys, {271, 5, 281, 16}},
+                          Case{bsSizeToolWin, 0, {284, 6, 294, 17}}, Case{bsNone, Sys | Min | Max, {0, 0, 0, 0}}})
         EXPECT_EQ(CaptionHelpRect(C.Style, C.Icons, 300), C.Expected) << C.Style << " " << int(C.Icons);
 }
 
@@ -208,7 +204,7 @@ TEST_F(CapHelpTest, PressOnTheButtonIsNotPassedOnNorDragsTheCaption)
     EXPECT_TRUE(Passed.empty());
     EXPECT_TRUE(Help->ContextHelpPending());
 
-    Mouse(WM_LBUTTONDOWN, OnButton(60));  // the caption beside it
+    Mouse(WM_LBUTTONDOWN, OnButton(60)); // the caption beside it
     Mouse(WM_LBUTTONUP, OnButton(60));
     EXPECT_EQ(Passed.size(), 1u);
     delete Help;
@@ -353,4 +349,4 @@ TEST_F(CapHelpChainTest, AComponentFreedBeforeItsFormGivesEverythingBack)
     EXPECT_EQ(FormHandlerCalls, 1);
 }
 
-}  // namespace
+} // namespace

@@ -6,11 +6,11 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
-#include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowFocus.h"
-#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <cmath>
 #include <limits>
@@ -42,11 +42,11 @@ TEST(ElasticRules, ProportionsFollowTheSideThatChangedMore)
         SIZE Expected;
     };
     const SIZE Start{400, 200};
-    for (const Case& C : {Case{{500, 210}, {500, 250}},   // grown, width more
-                          Case{{410, 300}, {600, 300}},   // grown, height more
-                          Case{{300, 190}, {300, 150}},   // shrunk, width more
-                          Case{{390, 100}, {200, 100}},   // shrunk, height more
-                          Case{{420, 220}, {420, 220}}})  // equal changes
+    for (const Case& C : {Case{{500, 210}, {500, 250}},  // grown, width more
+                          Case{{410, 300}, {600, 300}},  // grown, height more
+                          Case{{300, 190}, {300, 150}},  // shrunk, width more
+                          Case{{390, 100}, {200, 100}},  // shrunk, height more
+                          Case{{420, 220}, {420, 220}}}) // equal changes
         EXPECT_EQ(KeepProportions(Start, C.Now).cx, C.Expected.cx) << C.Now.cx << "x" << C.Now.cy;
     EXPECT_EQ(KeepProportions(SIZE{0, 0}, SIZE{5, 6}).cy, 6) << "no start size: left alone";
 }
@@ -98,10 +98,10 @@ TEST(ElasticStateFile, KeepsOnlyPlacementsThatFitTheScreen)
         bool Kept;
         double ExpectedLeft, ExpectedTop;
     };
-    for (const Case& C : {Case{0.1, 0.2, 0.5, 0.5, true, 0.1, 0.2}, Case{0.9, -0.3, 0.5, 0.5, true, 0.5, 0.0},
-                          Case{0, 0, 1.0, 1.0, true, 0, 0}, Case{0, 0, 0.0, 0.5, false, 0, 0},
-                          Case{0, 0, 1.5, 0.5, false, 0, 0}, Case{0, 0, 0.5, -1, false, 0, 0},
-                          Case{NaN, 0, 0.5, 0.5, true, 0, 0}, Case{0, 0, NaN, 0.5, false, 0, 0}}) {
+    for (const Case& C :
+         {Case{0.1, 0.2, 0.5, 0.5, true, 0.1, 0.2}, Case{0.9, -0.3, 0.5, 0.5, true, 0.5, 0.0},
+          Case{0, 0, 1.0, 1.0, true, 0, 0}, Case{0, 0, 0.0, 0.5, false, 0, 0}, Case{0, 0, 1.5, 0.5, false, 0, 0},
+          Case{0, 0, 0.5, -1, false, 0, 0}, Case{NaN, 0, 0.5, 0.5, true, 0, 0}, Case{0, 0, NaN, 0.5, false, 0, 0}}) {
         TElasticState State;
         State.Left = C.Left;
         State.Top = C.Top;
@@ -470,4 +470,4 @@ TEST_F(ElastFrmTest, MaximizingBeforeTheFirstScalingCoversTheScreen)
     EXPECT_EQ(Form.BoundsRect(), (RECT{0, 0, 800, 600}));
 }
 
-}  // namespace
+} // namespace

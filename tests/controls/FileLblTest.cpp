@@ -32,7 +32,7 @@ protected:
     }
 };
 
-constexpr const char* Song = "C:\\Music\\Albums\\Rock\\song.mp3";  // 29 characters
+constexpr const char* Song = "C:\\Music\\Albums\\Rock\\song.mp3"; // 29 characters
 
 TEST_F(FileLabelTest, ShortensToTheWidth)
 {
@@ -42,10 +42,10 @@ TEST_F(FileLabelTest, ShortensToTheWidth)
         const char* Shown;
     };
     for (const Case& C : {
-             Case{232, drFromLeft, Song},                        // fits exactly: whole
-             Case{96, drFromLeft, "song.mp3"},                   // no room beside "...\"
-             Case{110, drFromRight, "...\\song.mp3"},            // no room for the drive
-             Case{130, drFromLeft, "C:\\...\\song.mp3"},         // no room for a middle part
+             Case{232, drFromLeft, Song},                // fits exactly: whole
+             Case{96, drFromLeft, "song.mp3"},           // no room beside "...\"
+             Case{110, drFromRight, "...\\song.mp3"},    // no room for the drive
+             Case{130, drFromLeft, "C:\\...\\song.mp3"}, // no room for a middle part
              Case{130, drFromRight, "C:\\...\\song.mp3"},
              Case{170, drFromLeft, "C:\\...\\Rock\\song.mp3"},   // keeps the parts next to the last
              Case{170, drFromRight, "C:\\Music\\...\\song.mp3"}, // keeps the parts next to the drive
@@ -64,7 +64,7 @@ TEST_F(FileLabelTest, FollowsWidthDirectionAndFont)
     EXPECT_EQ(Label->DisplayText(), "C:\\Music\\...\\song.mp3");
     Label->SetWidth(400);
     EXPECT_EQ(Label->DisplayText(), Song);
-    Label->Font()->SetHeight(-32);  // 16 pixels a character
+    Label->Font()->SetHeight(-32); // 16 pixels a character
     EXPECT_EQ(Label->DisplayText(), "C:\\Music\\...\\song.mp3");
     Label->SetSeparator("/");
     EXPECT_EQ(Label->DisplayText(), Song) << "one part: nothing to shorten";
@@ -99,4 +99,4 @@ TEST_F(FileLabelTest, WritingTheSameNameAgainDoesNothing)
     EXPECT_EQ(Label->DisplayText(), "");
 }
 
-}  // namespace
+} // namespace

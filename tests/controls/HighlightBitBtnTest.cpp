@@ -128,4 +128,4 @@ end
     EXPECT_EQ(Copy->NormalFontColor(), clWindowText);
 }
 
-}  // namespace
+} // namespace

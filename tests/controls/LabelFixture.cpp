@@ -14,7 +14,7 @@ COLORREF ColorOf(uint32_t Pixel)
     return RGB((Pixel >> 16) & 0xFF, (Pixel >> 8) & 0xFF, Pixel & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 LabelTest::LabelTest()
 {
@@ -46,8 +46,8 @@ TColorBox LabelTest::Find(TColor Color)
         for (int32_t X = 0; X < Pixels.Width(); ++X)
             if (ColorOf(Pixels.PixelRow(Y)[X]) == Wanted) {
                 ++Found.Count;
-                Found.Box = {std::min(Found.Box.left, X), std::min(Found.Box.top, Y),
-                             std::max(Found.Box.right, X + 1), std::max(Found.Box.bottom, Y + 1)};
+                Found.Box = {std::min(Found.Box.left, X), std::min(Found.Box.top, Y), std::max(Found.Box.right, X + 1),
+                             std::max(Found.Box.bottom, Y + 1)};
             }
     return Found;
 }

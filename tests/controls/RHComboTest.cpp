@@ -10,7 +10,7 @@ namespace {
 
 constexpr WORD F4 = 0x73;
 
-}  // namespace
+} // namespace
 
 TEST_F(TabBoxTest, TheDropDownWidthFollowsTheBoxUntilSet)
 {
@@ -20,7 +20,7 @@ TEST_F(TabBoxTest, TheDropDownWidthFollowsTheBoxUntilSet)
         uint16_t DropDownWidth;
     };
     const std::vector<Case> Cases = {
-        {csOwnerDrawFixed, 250, 250}, {csDropDown, 250, 242}, {csDropDown, 8, 0},  {csSimple, 9, 1},
+        {csOwnerDrawFixed, 250, 250}, {csDropDown, 250, 242},        {csDropDown, 8, 0}, {csSimple, 9, 1},
         {csDropDownList, 8, 8},       {csOwnerDrawVariable, 60, 60},
     };
     auto* Combo = Form.Add<TrhCustomComboBox>(10, 150);

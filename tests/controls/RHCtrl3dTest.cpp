@@ -8,7 +8,7 @@ constexpr TColor Face = clLime;
 constexpr TColor Shadow = clRed;
 constexpr TColor Hilight = clBlue;
 
-}  // namespace
+} // namespace
 
 class Label3DTest : public LabelTest {
 protected:
@@ -17,7 +17,7 @@ protected:
         auto* Label = Add<TrhLabel3D>("AB", Face);
         Label->SetAutoSize(false);
         Label->SetBounds(10, 10, 60, 30);
-        Label->SetAlignment(taCenter);  // room for passes on both sides
+        Label->SetAlignment(taCenter); // room for passes on both sides
         Label->SetColor3DShadow(Shadow);
         Label->SetColor3DHilight(Hilight);
         Label->SetStyle3D(Style);
@@ -34,8 +34,8 @@ TEST_F(Label3DTest, PassesLieAroundTheFace)
     struct Case {
         T3dStyle Style;
         uint8_t Offset;
-        int32_t ShadowShift;   // of the shadow box's far (+) or near (-) corner
-        int32_t HilightShift;  // 0: no highlight drawn
+        int32_t ShadowShift;  // of the shadow box's far (+) or near (-) corner
+        int32_t HilightShift; // 0: no highlight drawn
     };
     const Case Cases[] = {
         {tsRaised, 1, +1, -1},

@@ -1,5 +1,5 @@
-#include "controls/RHCtrl3d.h"
 #include "controls/RHLblFrm.h"
+#include "controls/RHCtrl3d.h"
 #include "tests/controls/LabelFixture.h"
 
 #include "platform/classes/FormReader.h"
@@ -72,8 +72,8 @@ TEST_F(LabelTest, FramedLabelAlignsTextVertically)
         int32_t Top;
     };
     // A 60-pixel label with offset 2: the text box runs from 12 to 68.
-    const Case Cases[] = {{vaNone, 12 + 1}, {vaTop, 12 + 1}, {vaBottom, 68 - TextHeight + 1},
-                          {vaCenter, 12 + (56 - TextHeight) / 2 + 1}};
+    const Case Cases[] = {
+        {vaNone, 12 + 1}, {vaTop, 12 + 1}, {vaBottom, 68 - TextHeight + 1}, {vaCenter, 12 + (56 - TextHeight) / 2 + 1}};
     auto* Label = Add<TrhFramedLabel>("AB", clBlue);
     Label->SetAutoSize(false);
     Label->SetTextOffset(2);

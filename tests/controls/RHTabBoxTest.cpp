@@ -15,9 +15,8 @@ TEST(TabColumnText, OneFieldCountedFromZero)
         const char* Field;
     };
     const std::vector<Case> Cases = {
-        {"a\tb", 0, "a"},  {"a\tb", 1, "b"},     {"a\tb", 2, ""},    {"abc", 0, "abc"},
-        {"abc", 1, ""},    {"\tb", 0, ""},       {"\tb", 1, "b"},    {"a\t", 1, ""},
-        {"a\t\tc", 1, ""}, {"a\t\tc", 2, "c"},   {"", 0, ""},        {"a\tb", -1, ""},
+        {"a\tb", 0, "a"}, {"a\tb", 1, "b"}, {"a\tb", 2, ""},   {"abc", 0, "abc"},  {"abc", 1, ""}, {"\tb", 0, ""},
+        {"\tb", 1, "b"},  {"a\t", 1, ""},   {"a\t\tc", 1, ""}, {"a\t\tc", 2, "c"}, {"", 0, ""},    {"a\tb", -1, ""},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(SplitTabColumn(C.Text, C.Column), C.Field) << C.Text << " column " << C.Column;
@@ -30,7 +29,8 @@ TEST(TabColumnUnits, WidthsRoundHalvesToEven)
         long double Factor;
         int32_t Pixels;
     };
-    for (const Case& C : std::vector<Case>{{3, 6.5L, 20}, {5, 6.5L, 32}, {1, 0.5L, 0}, {3, 0.5L, 2}, {20, 10, 200}, {7, 1, 7}})
+    for (const Case& C :
+         std::vector<Case>{{3, 6.5L, 20}, {5, 6.5L, 32}, {1, 0.5L, 0}, {3, 0.5L, 2}, {20, 10, 200}, {7, 1, 7}})
         EXPECT_EQ(ColumnPixels(C.Width, C.Factor), C.Pixels) << C.Width << " x " << double(C.Factor);
 }
 
@@ -42,13 +42,12 @@ TEST(TabColumnUnits, ConversionKeepsThePixelWidth)
         uint16_t Converted;
     };
     const std::vector<Case> Cases = {
-        {20, 10, 1, 200},   // characters of 10 pixels to pixels
-        {200, 1, 10, 20},   // and back
-        {5, 1, 2, 2},       // 2.5: halves to even
-        {7, 1, 2, 4},       // 3.5
-        {20, 10, 0, 20},    // a zero factor changes nothing
-        {20, 0, 10, 20},
-        {60000, 10, 1, 65535},  // held to a Word
+        {20, 10, 1, 200},                        // characters of 10 pixels to pixels
+        {200, 1, 10, 20},                        // and back
+        {5, 1, 2, 2},                            // 2.5: halves to even
+        {7, 1, 2, 4},                            // 3.5
+        {20, 10, 0, 20},                         // a zero factor changes nothing
+        {20, 0, 10, 20},  {60000, 10, 1, 65535}, // held to a Word
     };
     for (const Case& C : Cases)
         EXPECT_EQ(ConvertColumnWidth(C.Width, C.From, C.To), C.Converted)
@@ -102,7 +101,7 @@ TEST_F(TabBoxTest, ColumnCountCurrentColumnAndOutOfRangeColumns)
     List->SetColumn(2);
     List->SetColWidth(44);
     List->SetColVisible(false);
-    List->SetColumn(3);  // not below Columns: refused
+    List->SetColumn(3); // not below Columns: refused
     EXPECT_EQ(List->Column(), 2);
     List->SetColumns(0);
     EXPECT_EQ(List->Columns(), 3) << "no box has no columns";
@@ -123,7 +122,7 @@ TEST_F(TabBoxTest, ColumnCountCurrentColumnAndOutOfRangeColumns)
 TEST_F(TabBoxTest, ChangingTheUnitKeepsPixelWidths)
 {
     TrhTabListBox* List = AddList();
-    UseTestFont(*List, -20);  // cells 10 wide
+    UseTestFont(*List, -20); // cells 10 wide
     List->SetColWidthCalc(wcMaxChar);
     List->SetColWidth(20);
     EXPECT_EQ(List->TabColumns().PixelWidth(0), 200);
@@ -150,7 +149,7 @@ TEST_F(TabBoxTest, AFontChangeSetsTheItemHeight)
     TrhTabComboBox* Combo = AddCombo();
     EXPECT_EQ(Combo->ItemHeight(), 19);
     EXPECT_EQ(Combo->Height(), 29);
-    Combo->SetItemHeight(18);  // below the font's height + 3
+    Combo->SetItemHeight(18); // below the font's height + 3
     EXPECT_EQ(Combo->ItemHeight(), 19);
     Combo->SetItemHeight(22);
     EXPECT_EQ(Combo->ItemHeight(), 22);
@@ -167,37 +166,36 @@ TEST_F(TabBoxTest, ColumnTextOfAnItem)
 
 namespace {
 
-const char* const TabForm =
-    "object Root: TForm\n"
-    "  object Tracks: TrhTabListBox\n"
-    "    Columns = 2\n"
-    "    ColWidthCalc = wcMaxChar\n"
-    "    ColumnWidth = (\n"
-    "      3\n"
-    "      30\n"
-    "      99)\n"
-    "    ColumnVisible = (\n"
-    "      True\n"
-    "      False)\n"
-    "  end\n"
-    "  object Names: TrhTabComboBox\n"
-    "    Style = csOwnerDrawFixed\n"
-    "    ItemHeight = 17\n"
-    "    Columns = 3\n"
-    "    ColWidthCalc = wcPixels\n"
-    "    ColumnWidth = (\n"
-    "      337\n"
-    "      0\n"
-    "      0)\n"
-    "    ColumnVisible = (\n"
-    "      True\n"
-    "      False\n"
-    "      False)\n"
-    "    DropDownWidth = 337\n"
-    "  end\n"
-    "end\n";
+const char* const TabForm = "object Root: TForm\n"
+                            "  object Tracks: TrhTabListBox\n"
+                            "    Columns = 2\n"
+                            "    ColWidthCalc = wcMaxChar\n"
+                            "    ColumnWidth = (\n"
+                            "      3\n"
+                            "      30\n"
+                            "      99)\n"
+                            "    ColumnVisible = (\n"
+                            "      True\n"
+                            "      False)\n"
+                            "  end\n"
+                            "  object Names: TrhTabComboBox\n"
+                            "    Style = csOwnerDrawFixed\n"
+                            "    ItemHeight = 17\n"
+                            "    Columns = 3\n"
+                            "    ColWidthCalc = wcPixels\n"
+                            "    ColumnWidth = (\n"
+                            "      337\n"
+                            "      0\n"
+                            "      0)\n"
+                            "    ColumnVisible = (\n"
+                            "      True\n"
+                            "      False\n"
+                            "      False)\n"
+                            "    DropDownWidth = 337\n"
+                            "  end\n"
+                            "end\n";
 
-}  // namespace
+} // namespace
 
 TEST_F(TabBoxTest, FormFilesKeepTheColumnLists)
 {
@@ -234,8 +232,9 @@ TEST_F(TabBoxTest, AColumnWidthOutsideAWordIsAReadError)
 {
     TForm Root(nullptr);
     for (const char* Width : {"-1", "65536"}) {
-        const std::string Text = std::string("object Root: TForm\n  object Tracks: TrhTabListBox\n    ColumnWidth = (\n      ") +
-                                 Width + ")\n  end\nend\n";
+        const std::string Text =
+            std::string("object Root: TForm\n  object Tracks: TrhTabListBox\n    ColumnWidth = (\n      ") + Width +
+            ")\n  end\nend\n";
         try {
             ReadFormText(&Root, Text);
             ADD_FAILURE() << Width << " was taken";

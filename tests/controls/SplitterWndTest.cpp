@@ -105,8 +105,8 @@ TEST_F(SplitterTest, WritingASizeKeepsBothPanesAboveTheirMinimum)
         uint16_t Written;
         std::vector<int32_t> Expected;
     };
-    for (const Case& C : {Case{10, {32, 368}},      // twice the 16-pixel scroll bar
-                          Case{390, {365, 35}},     // the next pane keeps its minimum
+    for (const Case& C : {Case{10, {32, 368}},  // twice the 16-pixel scroll bar
+                          Case{390, {365, 35}}, // the next pane keeps its minimum
                           Case{120, {120, 280}}}) {
         Splitter->Panes(0)->SetPaneSize(C.Written);
         EXPECT_EQ(Sizes(), C.Expected) << C.Written;
@@ -181,7 +181,7 @@ TEST_F(SplitterTest, ADyingSplitterTakesItsPanesWithoutTheyDetachingIntoIt)
 {
     AddHalves();
     const int32_t Before = Form.ComponentCount();
-    delete Splitter;  // destroys its child panes; the sanitizers see any use of the dying splitter
+    delete Splitter; // destroys its child panes; the sanitizers see any use of the dying splitter
     EXPECT_EQ(Form.ComponentCount(), Before - 3);
 }
 
@@ -194,10 +194,10 @@ TEST_F(SplitterTest, DraggingStopsAtTheNeighboursMinimum)
     ASSERT_EQ(Sizes(), (std::vector<int32_t>{100, 150, 150}));
     int Resized = 0;
     Splitter->OnPaneResize = [&](TObject*) { ++Resized; };
-    Drag(250, {200, 20});  // past pane 1's minimum: stops at 100 + 32
+    Drag(250, {200, 20}); // past pane 1's minimum: stops at 100 + 32
     EXPECT_EQ(Sizes()[0], 100);
     EXPECT_EQ(Sizes()[1], 32);
-    Drag(132, {399});  // past pane 2's minimum: stops at 400 - 32 (less the bar)
+    Drag(132, {399}); // past pane 2's minimum: stops at 400 - 32 (less the bar)
     EXPECT_EQ(Sizes()[1] + Sizes()[0], 400 - 32 - 3);
     EXPECT_EQ(Resized, 2);
     Splitter->SetAllowSizing(false);
@@ -240,4 +240,4 @@ TEST_F(SplitterTest, AHandlerMayDrawTheRectangleItself)
     Splitter->Perform(WM_LBUTTONUP, 0, MAKELPARAM(200, 50));
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,7 @@ protected:
     TrhTabListHeader* Header;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TabHeaderTest, BindingPlacesTheHeaderAboveAndMakesSectionsFromColumns)
 {
@@ -82,7 +82,7 @@ TEST_F(TabHeaderTest, AComboHeaderKeepsPixelWidthsInTheCombosUnit)
 {
     TrhTabComboBox* Combo = AddCombo();
     Combo->SetColumns(2);
-    Combo->SetColWidthCalc(wcAverageChar);  // the test font's letters are 8 wide
+    Combo->SetColWidthCalc(wcAverageChar); // the test font's letters are 8 wide
     Combo->SetColWidth(4);
     auto* ComboHeader = Form.Add<TrhTabComboHeader>(0, 0);
     ComboHeader->SetListBox(Combo);

@@ -51,7 +51,11 @@ protected:
     void CtrlTab(bool Shift = false)
     {
         if (Shift)
-            Keys({{VK_CONTROL, true}, {VK_SHIFT, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_SHIFT, false},
+            Keys({{VK_CONTROL, true},
+                  {VK_SHIFT, true},
+                  {VK_TAB, true},
+                  {VK_TAB, false},
+                  {VK_SHIFT, false},
                   {VK_CONTROL, false}});
         else
             Keys({{VK_CONTROL, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_CONTROL, false}});
@@ -79,8 +83,8 @@ TEST_F(ScrollingPagesTest, PageIndexOutsideTheListIsAListError)
             Sheets[0]->SetPageIndex(Value);
             FAIL() << Value;
         } catch (const EListError& E) {
-            EXPECT_EQ(E.Message(), std::to_string(Value)
-                                       + " is an invalid PageIndex value.  PageIndex must be between 0 and 2");
+            EXPECT_EQ(E.Message(),
+                      std::to_string(Value) + " is an invalid PageIndex value.  PageIndex must be between 0 and 2");
         }
     }
     EXPECT_EQ(Sheets[0]->PageIndex(), 0) << "nothing moved";
@@ -201,4 +205,4 @@ end
     EXPECT_EQ(Loaded->TabIndex(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,10 @@ protected:
         std::ofstream(machine.DriveC() / "clip.avi", std::ios::binary).write(Bytes.data(), std::streamsize(Bytes.size()));
         return "C:\\clip.avi";
     }
-    std::string ThirtyFrames() { return WriteClip(2, 2, std::vector<std::vector<uint8_t>>(30, std::vector<uint8_t>(12))); }
+    std::string ThirtyFrames()
+    {
+        return WriteClip(2, 2, std::vector<std::vector<uint8_t>>(30, std::vector<uint8_t>(12)));
+    }
 
     // Handles messages until Condition holds; the manual clock jumps to the
     // control's timer whenever nothing else is queued.
@@ -86,9 +89,9 @@ TEST_F(AviPlayTest, EndlessPlayLoopsUntilStopped)
     Avi->SetActive(true);
     const uint32_t Started = GetTickCount();
     RunUntil([&] { return GetTickCount() - Started >= 67u * 7; });
-    Application->ProcessMessages();  // the timer message now due
+    Application->ProcessMessages(); // the timer message now due
     EXPECT_TRUE(Avi->Active());
-    EXPECT_EQ(Avi->CurrentFrame(), 11);  // 10 11 12 10 11 12 10 11
+    EXPECT_EQ(Avi->CurrentFrame(), 11); // 10 11 12 10 11 12 10 11
     Avi->SetActive(false);
     EXPECT_EQ(Stops, 1);
 }
@@ -113,7 +116,10 @@ TEST_F(AviPlayTest, SeekAndFilesThatDoNotOpen)
 
 // A 2 x 2 frame: blue, green on top; red-ish (the transparent colour, at
 // the bottom left) and white below.
-std::vector<uint8_t> Quadrants() { return {255, 0, 0, 0, 255, 0, 10, 20, 200, 255, 255, 255}; }
+std::vector<uint8_t> Quadrants()
+{
+    return {255, 0, 0, 0, 255, 0, 10, 20, 200, 255, 255, 255};
+}
 
 TEST_F(AviPlayTest, StretchedFrameFillsTheControl)
 {

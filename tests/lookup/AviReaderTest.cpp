@@ -47,9 +47,8 @@ TEST(AviReaderTest, ProjectClipIsTheWritersAndDecodesAsFfmpegDoes)
     const size_t FrameBytes = 48 * 48 * 3;
     ASSERT_EQ(Decoded.size(), FrameBytes * 30);
     for (size_t i = 0; i < 30; ++i)
-        EXPECT_EQ(Decoded.compare(i * FrameBytes, FrameBytes,
-                                  std::string(Video.Frames[i].begin(), Video.Frames[i].end())),
-                  0)
+        EXPECT_EQ(
+            Decoded.compare(i * FrameBytes, FrameBytes, std::string(Video.Frames[i].begin(), Video.Frames[i].end())), 0)
             << "frame " << i;
 }
 
@@ -69,7 +68,10 @@ void PutU32(std::string& Bytes, size_t At, uint32_t Value)
         Bytes[At + size_t(i)] = char(Value >> (8 * i));
 }
 
-size_t Find(const std::string& Bytes, const std::string& Tag) { return Bytes.find(Tag); }
+size_t Find(const std::string& Bytes, const std::string& Tag)
+{
+    return Bytes.find(Tag);
+}
 
 TEST(AviReaderTest, HostileFilesGiveAClearError)
 {
@@ -83,12 +85,12 @@ TEST(AviReaderTest, HostileFilesGiveAClearError)
         {"not RIFF", [](std::string& B) { B[0] = 'X'; }, "not an AVI file"},
         {"cut inside the frames", [](std::string& B) { B.resize(Find(B, "00db") + 20); }, "truncated"},
         {"cut inside the header", [](std::string& B) { B.resize(Find(B, "strf") + 10); }, "truncated"},
-        {"frame larger than the format says",
-         [](std::string& B) { PutU32(B, Find(B, "strf") + 8 + 4, 2); }, "larger than its stream's format"},
-        {"frame shorter than the format says",
-         [](std::string& B) { PutU32(B, Find(B, "strf") + 8 + 8, 3); }, "shorter than its stream's format"},
-        {"index pointing outside the file",
-         [](std::string& B) { PutU32(B, Find(B, "idx1") + 8 + 8, 0x7FFFFFF0); }, "points outside"},
+        {"frame larger than the format says", [](std::string& B) { PutU32(B, Find(B, "strf") + 8 + 4, 2); },
+         "larger than its stream's format"},
+        {"frame shorter than the format says", [](std::string& B) { PutU32(B, Find(B, "strf") + 8 + 8, 3); },
+         "shorter than its stream's format"},
+        {"index pointing outside the file", [](std::string& B) { PutU32(B, Find(B, "idx1") + 8 + 8, 0x7FFFFFF0); },
+         "points outside"},
         {"frame rate 0", [](std::string& B) { PutU32(B, Find(B, "strh") + 8 + 24, 0); }, "frame rate is zero"},
         {"frame scale 0", [](std::string& B) { PutU32(B, Find(B, "strh") + 8 + 20, 0); }, "frame rate is zero"},
         {"absurd frame size", [](std::string& B) { PutU32(B, Find(B, "strf") + 8 + 4, 100000); }, "out of range"},

@@ -2,11 +2,11 @@
 // for byte, the replies' parsing, relocations, failures and time-outs.
 #include "lookup/HttpProt.h"
 
-#include "tools/HttpTestServer/ScriptedServer.h"
 #include "TinyProxy.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "tests/support/TemporaryMachine.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ TEST_F(HttpCliTest, GetSendsItsHeaderAndReadsTheReply)
     http.Cookie = "a=b";
     EXPECT_EQ(RunGet(Url(server, "/cddb/x.cgi?q=1")), "");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], "GET /cddb/x.cgi?q=1 HTTP/1.0\r\nUser-Agent: Test/1.0\r\nHost: 127.0.0.1:" +
-                                        std::to_string(server.Port()) +
-                                        "\r\nPragma: no-cache\r\nCookie: a=b\r\n\r\n");
+    EXPECT_EQ(server.Requests()[0],
+              "GET /cddb/x.cgi?q=1 HTTP/1.0\r\nUser-Agent: Test/1.0\r\nHost: 127.0.0.1:" +
+                  std::to_string(server.Port()) + "\r\nPragma: no-cache\r\nCookie: a=b\r\n\r\n");
     EXPECT_EQ(http.StatusCode(), 200);
     EXPECT_EQ(http.ReasonPhrase(), "OK");
     EXPECT_EQ(http.ContentLength(), 5);
@@ -72,7 +72,9 @@ TEST_F(HttpCliTest, ReplyShapes)
     } cases[] = {
         {"LF line ends", {"HTTP/1.1 200 Fine\nX: y\n\nbody\n"}, 200, "body\n"},
         {"header split across reads", {"HTTP/1.0 200 OK\r\nContent-Le", "ngth:3\r\n", "\r\nabc"}, 200, "abc"},
-        {"no content length, body until close", {"HTTP/1.0 200 OK\r\n\r\n", "part one,", " part two"}, 200,
+        {"no content length, body until close",
+         {"HTTP/1.0 200 OK\r\n\r\n", "part one,", " part two"},
+         200,
          "part one, part two"},
         {"closed before any status line", {}, 404, ""},
     };
@@ -135,31 +137,55 @@ TEST_F(HttpCliTest, HostileReplies)
     } cases[] = {
         {"endless header lines", {ok, Piece::Repeated("X-Filler: more\r\n", uint64_t(1) << 40)}, tooLarge, ""},
         {"header of long lines", {ok, Piece::Repeated("X: " + std::string(8000, 'x') + "\r\n", 40)}, tooLarge, ""},
-        {"body shorter than its length", {ok + "Content-Length: 100\r\n\r\nonly part"},
-         "Connection closed after 9 of 100 bytes of the document", "only part"},
-        {"closed inside the header", {ok + "Content-Type: text/plain\r\n"},
-         "Connection closed before the end of the reply header", ""},
-        {"relocation to https", {"HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1/x\r\n\r\n"},
-         "Relocation to an unsupported protocol (https)", ""},
-        {"relocation to ftp", {"HTTP/1.0 301 Moved\r\nLocation: ftp://127.0.0.1:21/pub\r\n\r\n"},
-         "Relocation to an unsupported protocol (ftp)", ""},
-        {"relocation to a file", {"HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"},
-         "Relocation to an unsupported protocol (file)", ""},
-        {"chunked document", {chunked + "5\r\nhello\r\n6;name=value\r\n world\r\n0\r\nX-Sum: 1\r\n\r\n"}, "",
+        {"body shorter than its length",
+         {ok + "Content-Length: 100\r\n\r\nonly part"},
+         "Connection closed after 9 of 100 bytes of the document",
+         "only part"},
+        {"closed inside the header",
+         {ok + "Content-Type: text/plain\r\n"},
+         "Connection closed before the end of the reply header",
+         ""},
+        {"relocation to https",
+         {"HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1/x\r\n\r\n"},
+         "Relocation to an unsupported protocol (https)",
+         ""},
+        {"relocation to ftp",
+         {"HTTP/1.0 301 Moved\r\nLocation: ftp://127.0.0.1:21/pub\r\n\r\n"},
+         "Relocation to an unsupported protocol (ftp)",
+         ""},
+        {"relocation to a file",
+         {"HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"},
+         "Relocation to an unsupported protocol (file)",
+         ""},
+        {"chunked document",
+         {chunked + "5\r\nhello\r\n6;name=value\r\n world\r\n0\r\nX-Sum: 1\r\n\r\n"},
+         "",
          "hello world"},
         {"chunked, split anywhere", {chunked + "5\r", "\nhel", "lo\r\n0\r\n", "\r\n"}, "", "hello"},
-        {"chunk size not a number", {chunked + "zz\r\nhello\r\n0\r\n\r\n"},
-         "Invalid chunked document from the server: Invalid chunk size", ""},
-        {"chunk too large", {chunked + "FFFFFFFFFFFF\r\nhello"},
-         "Invalid chunked document from the server: Chunk too large", ""},
-        {"chunk longer than its size", {chunked + "2\r\nhello\r\n0\r\n\r\n"},
-         "Invalid chunked document from the server: Chunk longer than its size", ""},
-        {"chunked document cut short", {chunked + "5\r\nhel"},
-         "Connection closed before the end of the chunked document", "hel"},
-        {"unknown transfer encoding", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nbody"},
-         "Unsupported transfer encoding from the server", ""},
-        {"invalid content length, body after it", {ok + "Content-Length: lots\r\n\r\nbody"},
-         "Invalid content length from the server", ""},
+        {"chunk size not a number",
+         {chunked + "zz\r\nhello\r\n0\r\n\r\n"},
+         "Invalid chunked document from the server: Invalid chunk size",
+         ""},
+        {"chunk too large",
+         {chunked + "FFFFFFFFFFFF\r\nhello"},
+         "Invalid chunked document from the server: Chunk too large",
+         ""},
+        {"chunk longer than its size",
+         {chunked + "2\r\nhello\r\n0\r\n\r\n"},
+         "Invalid chunked document from the server: Chunk longer than its size",
+         ""},
+        {"chunked document cut short",
+         {chunked + "5\r\nhel"},
+         "Connection closed before the end of the chunked document",
+         "hel"},
+        {"unknown transfer encoding",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nbody"},
+         "Unsupported transfer encoding from the server",
+         ""},
+        {"invalid content length, body after it",
+         {ok + "Content-Length: lots\r\n\r\nbody"},
+         "Invalid content length from the server",
+         ""},
         {"invalid status line, body after it", {"SMTP ready\r\n\r\nbody"}, "Invalid reply from the server", ""},
     };
     for (const Case& c : cases) {
@@ -214,8 +240,8 @@ TEST_F(HttpCliTest, PostSendsTheBodyAndItsLength)
     EXPECT_EQ(server.Requests()[0],
               "POST /cgi HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Test/1.0\r\n"
               "Host: 127.0.0.1:" +
-                  std::to_string(server.Port()) + "\r\nContent-Length: " + std::to_string(body.size()) +
-                  "\r\n\r\n" + body);
+                  std::to_string(server.Port()) + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                  body);
     EXPECT_EQ(http.BodyBytesSent(), int32_t(body.size()));
     EXPECT_EQ(document.DataString(), "posted");
 }
@@ -257,8 +283,8 @@ TEST_F(HttpCliTest, RelocationsAreFollowedWithinTheLimit)
     ASSERT_EQ(target.Requests().size(), 1u);
     EXPECT_EQ(target.Requests()[0].substr(0, 19), "GET /third HTTP/1.0");
 
-    ScriptedServer loop(std::vector<ScriptedServer::Reply>(
-        7, ScriptedServer::Reply{"HTTP/1.0 302 Moved\r\nLocation: /again\r\n\r\n"}));
+    ScriptedServer loop(
+        std::vector<ScriptedServer::Reply>(7, ScriptedServer::Reply{"HTTP/1.0 302 Moved\r\nLocation: /again\r\n\r\n"}));
     EXPECT_EQ(RunGet(Url(loop, "/")), "Too many relocations");
     EXPECT_EQ(loop.Requests().size(), size_t(THttpCli::kMaxRelocations + 1));
 }
@@ -290,8 +316,7 @@ TEST_F(HttpCliTest, CredentialsOfAUrlServeOnlyItsRequest)
     RunGet("http://Aladdin:open sesame@127.0.0.1:" + std::to_string(server.Port()) + "/");
     RunGet(Url(server, "/"));
     ASSERT_EQ(server.Requests().size(), 2u);
-    EXPECT_NE(server.Requests()[0].find("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"),
-              std::string::npos);
+    EXPECT_NE(server.Requests()[0].find("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"), std::string::npos);
     EXPECT_EQ(server.Requests()[1].find("Authorization"), std::string::npos);
 }
 
@@ -303,8 +328,9 @@ TEST_F(HttpCliTest, ProxyRequestsCarryTheAbsoluteUrlWithItsPort)
     http.ProxyPassword = "pw";
     EXPECT_EQ(RunGet("http://cddb.example:8880/~cddb/cddb.cgi"), "");
     ASSERT_EQ(proxy.Requests().size(), 1u);
-    EXPECT_EQ(proxy.Requests()[0], "GET http://cddb.example:8880/~cddb/cddb.cgi HTTP/1.0\r\nUser-Agent: Test/1.0\r\n"
-                                   "Host: cddb.example:8880\r\nProxy-Authorization: Basic bWU6cHc=\r\n\r\n");
+    EXPECT_EQ(proxy.Requests()[0],
+              "GET http://cddb.example:8880/~cddb/cddb.cgi HTTP/1.0\r\nUser-Agent: Test/1.0\r\n"
+              "Host: cddb.example:8880\r\nProxy-Authorization: Basic bWU6cHc=\r\n\r\n");
     EXPECT_EQ(document.DataString(), "via proxy");
 }
 
@@ -328,7 +354,8 @@ TEST_F(HttpCliTest, RelocationsOnTheSameServer)
         {"moved.html", "GET http://@/moved.html HTTP/1.0"},
     };
     for (const Case& c : cases) {
-        ScriptedServer server({{"HTTP/1.0 302 Found\r\nLocation: " + c.location + "\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
+        ScriptedServer server(
+            {{"HTTP/1.0 302 Found\r\nLocation: " + c.location + "\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
         EXPECT_EQ(RunGet(Url(server, "/first")), "") << c.location;
         ASSERT_EQ(server.Requests().size(), 2u) << c.location;
         std::string expected = c.requestLine;
@@ -340,18 +367,20 @@ TEST_F(HttpCliTest, RelocationsOnTheSameServer)
 
 TEST_F(HttpCliTest, RelocationThroughAProxyToAnotherHostMovesTheHostHeader)
 {
-    ScriptedServer proxy({{"HTTP/1.0 302 Found\r\nLocation: http://other.example/x\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
+    ScriptedServer proxy(
+        {{"HTTP/1.0 302 Found\r\nLocation: http://other.example/x\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
     http.Proxy = "127.0.0.1:" + std::to_string(proxy.Port());
     EXPECT_EQ(RunGet("http://cddb.example/first"), "");
     ASSERT_EQ(proxy.Requests().size(), 2u);
-    EXPECT_EQ(proxy.Requests()[1], "GET http://other.example/x HTTP/1.0\r\nUser-Agent: Test/1.0\r\n"
-                                   "Host: other.example\r\n\r\n");
+    EXPECT_EQ(proxy.Requests()[1],
+              "GET http://other.example/x HTTP/1.0\r\nUser-Agent: Test/1.0\r\n"
+              "Host: other.example\r\n\r\n");
 }
 
 TEST_F(HttpCliTest, AuthenticateValuesStayWhenTheNextRequestStarts)
 {
-    ScriptedServer server({{"HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cddb\"\r\n\r\n"},
-                           {"HTTP/1.0 200 OK\r\n\r\n"}});
+    ScriptedServer server(
+        {{"HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cddb\"\r\n\r\n"}, {"HTTP/1.0 200 OK\r\n\r\n"}});
     EXPECT_EQ(RunGet(Url(server, "/")), "Unauthorized");
     EXPECT_EQ(RunGet(Url(server, "/")), "");
     EXPECT_EQ(http.AuthenticateValues().Text(), "Basic realm=\"cddb\"\r\n");
@@ -398,8 +427,7 @@ TEST_F(HttpCliTest, IfModifiedSinceNamesTheDate)
     http.ModifiedSince = EncodeDate(1994, 11, 6) + EncodeTime(8, 49, 37, 0);
     RunGet(Url(server, "/"));
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_NE(server.Requests()[0].find("\r\nIf-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"),
-              std::string::npos);
+    EXPECT_NE(server.Requests()[0].find("\r\nIf-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"), std::string::npos);
     EXPECT_EQ(http.StatusCode(), 304);
 }
 
@@ -479,4 +507,4 @@ TEST_F(HttpCliTest, RequestThroughTinyproxy)
     EXPECT_NE(request.find("\r\nUser-Agent: Test/1.0\r\n"), std::string::npos) << request;
 }
 
-}  // namespace
+} // namespace

@@ -34,12 +34,9 @@ TEST(HttpReplyTest, StatusLines)
         std::optional<int32_t> status;
         const char* reason;
     } cases[] = {
-        {"HTTP/1.0 404 Not Found", 404, "Not Found"},
-        {"HTTP/1.1 200", 200, ""},
-        {"HTTP/1.1 20x OK", std::nullopt, ""},
-        {"HTTP/2.0 200 OK", std::nullopt, ""},
-        {"HTTP/1.0 2000 OK", std::nullopt, ""},
-        {"", std::nullopt, ""},
+        {"HTTP/1.0 404 Not Found", 404, "Not Found"}, {"HTTP/1.1 200", 200, ""},
+        {"HTTP/1.1 20x OK", std::nullopt, ""},        {"HTTP/2.0 200 OK", std::nullopt, ""},
+        {"HTTP/1.0 2000 OK", std::nullopt, ""},       {"", std::nullopt, ""},
     };
     for (const Case& c : cases) {
         std::optional<THttpStatusLine> status = ParseStatusLine(c.line);

@@ -7,11 +7,11 @@
 #include "lookup/HttpProt.h"
 #include "lookup/cddbpost.h"
 #include "lookup/inexactform.h"
+#include "platform/classes/IniFiles.h"
 #include "player/shared/DiscDatabase.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
-#include "platform/classes/IniFiles.h"
-#include "tests/player/PlayerFixture.h"
 #include "tests/lookup/ProgramVersionScope.h"
+#include "tests/player/PlayerFixture.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"
 
 #include <fstream>

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -48,7 +48,7 @@ bool Accepts(uint16_t port)
     return connected;
 }
 
-}  // namespace
+} // namespace
 
 TinyProxy::TinyProxy()
 {

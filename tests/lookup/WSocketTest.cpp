@@ -343,11 +343,8 @@ TEST(SocketErrorTextTest, DescribesWinsockErrors)
         int32_t code;
         const char* text;
     } cases[] = {
-        {0, "No Error"},
-        {10035, "Operation would block"},
-        {10061, "Connection refused"},
-        {11001, "Host not found"},
-        {12345, "Not a WinSock error"},
+        {0, "No Error"},           {10035, "Operation would block"}, {10061, "Connection refused"},
+        {11001, "Host not found"}, {12345, "Not a WinSock error"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SocketErrorText(c.code), c.text) << c.code;
@@ -369,7 +366,10 @@ void UseWaiter(TWSocket& socket, Waiter waiter, TWait* control)
         socket.SetWaitCtrl(control);
 }
 
-const char* NameOf(Waiter waiter) { return waiter == Waiter::Pumping ? "pumping" : "wait control"; }
+const char* NameOf(Waiter waiter)
+{
+    return waiter == Waiter::Pumping ? "pumping" : "wait control";
+}
 
 // Line reading and the synchronous helpers, on the real clock (a wait on
 // the manual clock would jump to its time-out before the peer's next piece).
@@ -507,7 +507,12 @@ TEST_F(WSocketTest, HelpersNeedAWayToWait)
         std::string message;
     } cases[] = {
         {"Wait", [&] { client.Wait(1, wsConnected); }, "Error 11004 in function TWSocket.Wait\r\nNo Data"},
-        {"ReadLine", [&] { std::string line; client.ReadLine(1, line); }, "No wait object assigned"},
+        {"ReadLine",
+         [&] {
+             std::string line;
+             client.ReadLine(1, line);
+         },
+         "No wait object assigned"},
         {"FlushSendBuffer", [&] { client.FlushSendBuffer(); }, "No wait object assigned"},
     };
     for (const Case& c : cases) {
@@ -551,4 +556,4 @@ TEST_F(WSocketTest, ResetByThePeerClosesWithItsError)
     EXPECT_EQ(client.State(), wsClosed);
 }
 
-}  // namespace
+} // namespace

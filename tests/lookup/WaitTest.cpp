@@ -4,9 +4,9 @@
 
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/mm/Sound.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
-#include "platform/win/mm/Sound.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST_F(WaitTest, SwallowsUserInputWhileOtherMessagesRun)
     EXPECT_EQ(probe->Presses, 1) << "keys reach controls again once the wait is over";
 }
 
-}  // namespace
+} // namespace
 
 #include "platform/win/user/WindowPaint.h"
 #include "tests/platform/classes/PixelRows.h"
@@ -125,10 +125,10 @@ TEST_F(WaitTest, PaintsWhatIsLeftAsABar)
 {
     form.Show();
     wait->SetBounds(0, 0, 192, 32);
-    wait->Start();  // from 60
+    wait->Start(); // from 60
     struct Case {
         const char* caption;
-        int32_t barEnd;  // (count * 185 / 60) from column 3
+        int32_t barEnd; // (count * 185 / 60) from column 3
     } cases[] = {{"30", 3 + 92}, {"60", 3 + 185}, {"1", 3 + 3}, {"0", 3}};
     for (const Case& c : cases) {
         wait->SetCaption(c.caption);
@@ -141,4 +141,4 @@ TEST_F(WaitTest, PaintsWhatIsLeftAsABar)
     wait->Stop();
 }
 
-}  // namespace
+} // namespace

@@ -3,10 +3,10 @@
 // own computation of the id.
 #include "lookup/cddbTOC.h"
 
+#include "ProgramVersionScope.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/PlayerFixture.h"
-#include "ProgramVersionScope.h"
 
 #include <cddb/cddb.h>
 
@@ -83,7 +83,10 @@ TEST(CDDBDiscIdTest, DigitSum)
         EXPECT_EQ(DigitSum(Value), Sum) << Value;
 }
 
-TCDDBDisc DiscOf(std::vector<int32_t> Starts, int32_t LeadOut) { return {std::move(Starts), LeadOut}; }
+TCDDBDisc DiscOf(std::vector<int32_t> Starts, int32_t LeadOut)
+{
+    return {std::move(Starts), LeadOut};
+}
 
 // A table whose starts' digit sums add up to Sum: starts of 9 whole seconds
 // (digit sum 9) and one for the rest.

@@ -2,11 +2,11 @@
 // requests byte for byte, every reply code, the chooser, failures, Abort,
 // a disc changed meanwhile and hostile entries.
 #include "LookupFixture.h"
-#include "tools/HttpTestServer/ScriptedServer.h"
 #include "TinyProxy.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/Shell.h"
-#include "platform/classes/Screen.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <cmath>
 #include <filesystem>
@@ -20,7 +20,10 @@ TCDDBFixtureDisc TestDisc(const std::string& Category = "rock", const std::strin
     return {Category, Id, {"DTITLE=Artist One / Title One", "TTITLE0=First", "TTITLE1=Second"}};
 }
 
-std::string BodyOf(const std::string& Request) { return Request.substr(Request.find("\r\n\r\n") + 4); }
+std::string BodyOf(const std::string& Request)
+{
+    return Request.substr(Request.find("\r\n\r\n") + 4);
+}
 
 TEST_F(LookupTest, ExactMatchIsReadAndStored)
 {
@@ -32,9 +35,11 @@ TEST_F(LookupTest, ExactMatchIsReadAndStored)
     ASSERT_EQ(Requests.size(), 2u) << Memo();
     const std::string Query = "cmd=cddb+query+0b001603+3+150+450+900+24&hello=joe+example.org+Velmorin32+2.1_beta%261"
                               "&proto=4";
-    EXPECT_EQ(Requests[0], "POST /~cddb/cddb.cgi HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                           "Host: 127.0.0.1:" + std::to_string(server->Port()) +
-                               "\r\nContent-Length: " + std::to_string(Query.size()) + "\r\n\r\n" + Query);
+    EXPECT_EQ(Requests[0],
+              "POST /~cddb/cddb.cgi HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Host: 127.0.0.1:" +
+                  std::to_string(server->Port()) + "\r\nContent-Length: " + std::to_string(Query.size()) + "\r\n\r\n" +
+                  Query);
     EXPECT_EQ(BodyOf(Requests[1]), "cmd=cddb+read+rock+0b001603&hello=joe+example.org+velmorin+2.0alpha&proto=3");
     // The artist keeps its blank before the "/" in the file (reading trims it).
     EXPECT_NE(IniText().find("Artist=Artist One \r\n"), std::string::npos) << IniText();
@@ -97,9 +102,13 @@ TEST_F(LookupTest, RepliesThatStoreNothing)
         std::string memoEnd;
     } Cases[] = {
         {"202 no match", TestDisc("rock", "77000001"), {}, "\r\nNo data was found for this CD.\r\n"},
-        {"403 corrupt", {"rock", kTestDiscId, {"DTITLE=x"}, true}, {},
+        {"403 corrupt",
+         {"rock", kTestDiscId, {"DTITLE=x"}, true},
+         {},
          "\r\nThe Database entry for this CD is corrupted. You  might try a different  site.\r\n"},
-        {"401 on read", {"rock", kTestDiscId, {"DTITLE=x"}, false, true}, {},
+        {"401 on read",
+         {"rock", kTestDiscId, {"DTITLE=x"}, false, true},
+         {},
          "\r\nYou shouldn't get this  error. You  might try again...\r\n"},
         {"dropped read", TestDisc(), {kTestDiscId}, "Failed : "},
     };
@@ -158,7 +167,8 @@ TEST_F(LookupTest, DriveWithoutDiscSendsNoRequest)
 
 TEST_F(LookupTest, HostileEntryNeitherCrashesNorInjects)
 {
-    TCDDBFixtureDisc Hostile{"rock", kTestDiscId,
+    TCDDBFixtureDisc Hostile{"rock",
+                             kTestDiscId,
                              {"DTITLE=AC/DC / Live\x01", "TTITLE0=a\rb" + std::string(1, '\0') + "c",
                               "TTITLE0=second line ignored", "TTITLE99=far beyond", "TTITLE2=" + std::string(5000, 'x'),
                               "[CD1]", "Track1=injected", "TTITLE1=[Global]"}};
@@ -181,7 +191,7 @@ TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
         {"a web page", {"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html>Moved</html>\r\n"}},
         {"an empty page", {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}},
     };
-    Form->EMailEdit->SetText("x");  // the placeholder's hello
+    Form->EMailEdit->SetText("x"); // the placeholder's hello
     for (const auto& [Name, Reply] : Cases) {
         ScriptedServer Page({Reply});
         addresses.reset();
@@ -231,11 +241,12 @@ TEST_F(LookupTest, ServerListAndChoiceComeBackAtTheFirstShowing)
 
 TEST_F(LookupTest, SitesRefreshRewritesTheServerKeys)
 {
-    Serve({}, {"h.example.com http 8880 /~cddb/cddb.cgi N037.23 W122.01 Some place",
-               "a.example.com http 80 /cgi-bin/cddb.cgi S001.00 E002.00 Other place",
-               "b.example.com cddbp 888 - N000.00 W000.00 Not http",
-               "c.example.com http 80 /index.html N000.00 W000.00 No CGI",
-               "u.example.com http 80 /cgi-bin/x.cgi N000.00 W000.00 (Unofficial) site"});
+    Serve({},
+          {"h.example.com http 8880 /~cddb/cddb.cgi N037.23 W122.01 Some place",
+           "a.example.com http 80 /cgi-bin/cddb.cgi S001.00 E002.00 Other place",
+           "b.example.com cddbp 888 - N000.00 W000.00 Not http",
+           "c.example.com http 80 /index.html N000.00 W000.00 No CGI",
+           "u.example.com http 80 /cgi-bin/x.cgi N000.00 W000.00 (Unofficial) site"});
     {
         TIniFile File("Velmorin.ini");
         for (int n = 0; n < 5; ++n)
@@ -254,12 +265,9 @@ TEST_F(LookupTest, SitesRefreshRewritesTheServerKeys)
 TEST(CDDBTextTest, HelloUserAndFieldEncoding)
 {
     const std::pair<const char*, const char*> Hellos[] = {
-        {"joe@example.org", "joe+example.org"},
-        {"no-at-sign", "your.name+example.com"},
-        {"@starts.with.at", "your.name+example.com"},
-        {"empty.host@", "your.name+example.com"},
-        {"two@at@signs", "two+at%40signs"},
-        {"a&b=c@host x", "a%26b%3Dc+host%20x"},
+        {"joe@example.org", "joe+example.org"},       {"no-at-sign", "your.name+example.com"},
+        {"@starts.with.at", "your.name+example.com"}, {"empty.host@", "your.name+example.com"},
+        {"two@at@signs", "two+at%40signs"},           {"a&b=c@host x", "a%26b%3Dc+host%20x"},
     };
     for (const auto& [EMail, Hello] : Hellos)
         EXPECT_EQ(CDDBHelloUser(EMail), Hello) << EMail;
@@ -276,11 +284,9 @@ TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
     Serve({}, {});
     ScriptedServer SignUp({{"HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nThanks"}});
     addresses.reset();
-    addresses = std::make_unique<TLookupAddressesScope>(server->Url(), "http://127.0.0.1:" +
-                                                                           std::to_string(SignUp.Port()) +
-                                                                           "/cgi-win/guestbook.exe");
-    user.Answer("Internet - Add my e-mail", "Do you wish to add joe@example.org to the Quenmark e-mail list now?",
-                mrNo);
+    addresses = std::make_unique<TLookupAddressesScope>(
+        server->Url(), "http://127.0.0.1:" + std::to_string(SignUp.Port()) + "/cgi-win/guestbook.exe");
+    user.Answer("Internet - Add my e-mail", "Do you wish to add joe@example.org to the Quenmark e-mail list now?", mrNo);
     Form->AddEmailChBox->SetChecked(true);
     EXPECT_EQ(Ini("Global", "AddEmail"), "1");
     EXPECT_TRUE(SignUp.Requests().empty()) << "No leaves the address off the list";
@@ -403,7 +409,7 @@ TEST_F(LookupTest, PlacementIsReadAtTheFirstShowingAndWrittenAsTheFormMoves)
     const int32_t ScreenWidth = Screen->Width(), ScreenHeight = Screen->Height();
     {
         TIniFile File("Velmorin.ini");
-        File.WriteString("cddbWindow", "Left", "1.6");  // halved: 0.8
+        File.WriteString("cddbWindow", "Left", "1.6"); // halved: 0.8
         File.WriteString("cddbWindow", "Top", " 1.0E-0001");
     }
     delete Form;

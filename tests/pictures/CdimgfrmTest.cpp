@@ -27,8 +27,8 @@ TEST_F(CDImageFrmTest, MovesAndResizesWriteThePlacementFractionsOfTheDisc)
     Frm.Show();
     Frm.SetBounds(256, 192, 512, 384);
     const std::string Written = ReadIniFile();
-    for (const char* Line : {"CDPicLeft= 2.5E-0001", "CDPicTop= 2.5E-0001", "CDPicWidth= 5.0E-0001",
-                             "CDPicHeight= 5.0E-0001"})
+    for (const char* Line :
+         {"CDPicLeft= 2.5E-0001", "CDPicTop= 2.5E-0001", "CDPicWidth= 5.0E-0001", "CDPicHeight= 5.0E-0001"})
         EXPECT_NE(Written.find(Line), std::string::npos) << Line << " in\n" << Written;
 
     // A move alone, by the window manager as by the user.
@@ -69,7 +69,7 @@ TEST_F(CDImageFrmTest, AttachANewGraphicHidesAndAsksTheWindowInTag)
     EXPECT_EQ(Msg.wParam, 0u);
     EXPECT_EQ(Msg.lParam, 0);
 
-    Frm.SetTag(12345);  // no window
+    Frm.SetTag(12345); // no window
     Frm.Show();
     Frm.AttachNewClick(nullptr);
     EXPECT_FALSE(Frm.Visible());

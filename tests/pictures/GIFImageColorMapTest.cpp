@@ -102,7 +102,12 @@ TEST(GIFColorMap, WrittenPaddedToAPowerOfTwo)
         FillMap(image.Header().ColorMap(), count);
         AddFrame(image, 1, 1, {0});
         const std::string file = SaveToString(image);
-        EXPECT_EQ(static_cast<uint8_t>(file[10]) & 7, [written = written] { int b = 0; while ((2 << b) < written) ++b; return b; }());
+        EXPECT_EQ(static_cast<uint8_t>(file[10]) & 7, [written = written] {
+            int b = 0;
+            while ((2 << b) < written)
+                ++b;
+            return b;
+        }());
         // The map, then zero entries, then the descriptor.
         EXPECT_EQ(file[13 + 3 * written], ',') << count;
         EXPECT_EQ(file.substr(13 + 3 * count, 3 * (written - count)), std::string(3 * (written - count), '\0'));

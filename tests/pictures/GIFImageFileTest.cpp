@@ -69,8 +69,10 @@ TEST(GIFFile, ErrorsRaised)
         {"!\xF9\x04\x01", "Premature end of data"},
         {LoopBlock("NETSCAPE2.0", std::string("\x03\x01\x05", 3)), "Premature end of data"},
         {LoopBlock("NETSCAPE2.0", std::string("\x03\x01\x05\x00\x07", 5)), "Invalid GIF data"},
-        {std::string("!\xFF\x09") + "NETSCAPE2" + std::string("\x00", 1), "Unsupported Application Extension block size"},
-        {std::string("!\xFF\x0C") + "NETSCAPE2.0x" + std::string("\x00", 1), "Unsupported Application Extension block size"},
+        {std::string("!\xFF\x09") + "NETSCAPE2" + std::string("\x00", 1),
+         "Unsupported Application Extension block size"},
+        {std::string("!\xFF\x0C") + "NETSCAPE2.0x" + std::string("\x00", 1),
+         "Unsupported Application Extension block size"},
         {FrameBytes(2, 2, "").substr(0, 6), "Premature end of data"},
         {FrameBytes(2, 2, "", 0x87), "Premature end of data"},
     };
@@ -92,8 +94,12 @@ TEST(GIFFile, WarningsAndLoadingGoesOn)
         {"no trailer", FrameBytes(2, 2, PixelData), false, nullptr, 1},
         {"junk after an unknown block", FrameBytes(2, 2, PixelData) + "XY", false, "Invalid Image trailer", 1},
         {"unknown block", FrameBytes(2, 2, PixelData) + "X", false, "Unknown GIF block type", 1},
-        {"unknown extension label", std::string("!\x02\x03" "abc\x00", 7) + FrameBytes(2, 2, PixelData), true,
-         "Unknown extension type", 1},
+        {"unknown extension label",
+         std::string("!\x02\x03"
+                     "abc\x00",
+                     7) +
+             FrameBytes(2, 2, PixelData),
+         true, "Unknown extension type", 1},
         {"stray byte after the extensions", Comment("c") + "Z" + FrameBytes(2, 2, PixelData), true,
          "Invalid extension introducer", 1},
         {"zero size frame", FrameBytes(0, 0, PixelData), true, "Image exceeds Logical Screen size", 1},
@@ -160,7 +166,7 @@ TEST(GIFFile, ExtensionsAreReadIntoTheirClasses)
     const std::string gce("!\xF9\x04\x09\x2C\x01\x01\x00", 8);
     const std::string text = std::string("!\x01\x0C", 3) + std::string(12, '\x07') + std::string("\x02hi\x00", 4);
     const std::string body = LoopBlock("ANIMEXTS1.0", std::string("\x03\x01\x05\x00\x00", 5)) + gce + text +
-                             Comment("note") + FrameBytes(2, 2, PixelData);
+        Comment("note") + FrameBytes(2, 2, PixelData);
     TRecordingImage image;
     LoadFromString(image, FileWith(body));
     ASSERT_EQ(image.Images().Count(), 1);
@@ -193,18 +199,21 @@ TEST(GIFFile, ExtensionsAreWrittenBackByteForByte)
 {
     // Unknown application data, a loop sub-block under another id, a
     // 10-byte application block, comments and plain text.
-    const std::string unknown = LoopBlock("XMP DataXMP", std::string("\x04" "abcd\x01z\x00", 8));
+    const std::string unknown = LoopBlock("XMP DataXMP",
+                                          std::string("\x04"
+                                                      "abcd\x01z\x00",
+                                                      8));
     const std::string buffering = LoopBlock("NETSCAPE2.0", std::string("\x05\x02\x00\x10\x00\x00\x00", 7));
     const std::string loop = LoopBlock("NETSCAPE2.0", std::string("\x03\x01\x00\x00\x00", 5));
     const std::string text = std::string("!\x01\x0C", 3) + std::string(12, '\x03') + std::string("\x01x\x00", 3);
     const std::string gce("!\xF9\x04\x00\x0A\x00\x00\x00", 8);
-    const std::string body = unknown + buffering + loop + text + Comment("two words") + gce + FrameBytes(2, 2, PixelData);
+    const std::string body = unknown + buffering + loop + text + Comment("two words") + gce +
+        FrameBytes(2, 2, PixelData);
     TRecordingImage image;
     LoadFromString(image, FileWith(body));
     EXPECT_TRUE(image.Warnings.empty());
     ASSERT_EQ(image.Images().SubImages(0)->Extensions().Count(), 6);
-    EXPECT_NE(dynamic_cast<TGIFUnknownAppExtension*>(image.Images().SubImages(0)->Extensions().Extensions(1)),
-              nullptr);
+    EXPECT_NE(dynamic_cast<TGIFUnknownAppExtension*>(image.Images().SubImages(0)->Extensions().Extensions(1)), nullptr);
     const std::string saved = SaveToString(image);
     const size_t start = 13 + 6;
     EXPECT_EQ(saved.substr(start, body.size() - PixelData.size() - 10),
@@ -222,12 +231,13 @@ TEST(GIFFile, LongCommentBecomesSubBlocksOf255)
     frame->Extensions().Add(std::move(comment));
     const std::string file = SaveToString(image);
     const std::string expected = std::string("!\xFE\xFF", 3) + std::string(255, 'c') + "\xFF" + std::string(255, 'c') +
-                                 "\x5A" + std::string(90, 'c') + std::string(1, '\0');
+        "\x5A" + std::string(90, 'c') + std::string(1, '\0');
     EXPECT_EQ(file.substr(13 + 6, expected.size()), expected);
 
     TGIFImage again;
     LoadFromString(again, file);
-    TStringList& text = dynamic_cast<TGIFCommentExtension*>(again.Images().SubImages(0)->Extensions().Extensions(0))->Text();
+    TStringList& text =
+        dynamic_cast<TGIFCommentExtension*>(again.Images().SubImages(0)->Extensions().Extensions(0))->Text();
     ASSERT_EQ(text.Count(), 3);
     EXPECT_EQ(text.Strings(2), std::string(90, 'c'));
 }
@@ -384,8 +394,7 @@ TEST(GIFFile, FramesWithoutALocalMapCodeWithTheRichestMapOfTheImage)
         const bool local = static_cast<uint8_t>(file[at + 9]) & 0x80;
         at += 10 + (local ? 3u << ((file[at + 9] & 7) + 1) : 0);
         codeSizes.push_back(file[at]);
-        for (++at; file[at] != 0; at += static_cast<uint8_t>(file[at]) + 1) {
-        }
+        for (++at; file[at] != 0; at += static_cast<uint8_t>(file[at]) + 1) {}
     }
     EXPECT_EQ(codeSizes, (std::vector<int>{8, 8, 8}));
 

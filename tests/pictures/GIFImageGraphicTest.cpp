@@ -7,9 +7,9 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/Picture.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/user/ClipboardApi.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/user/ClipboardApi.h"
 
 #include <gtest/gtest.h>
 

@@ -69,7 +69,7 @@ TEST(GIFLzw, EncoderOutputDecodesToTheSamePixelsHereAndInGiflib)
         bool Interlaced;
     };
     const Case cases[] = {
-        {1, 1, 2, false},    {7, 3, 2, false},     {64, 64, 4, false},   {33, 17, 16, true},
+        {1, 1, 2, false},       {7, 3, 2, false},      {64, 64, 4, false}, {33, 17, 16, true},
         {300, 200, 256, false}, {301, 199, 256, true}, {1, 5, 256, true},  {500, 1, 3, false},
     };
     for (const Case& c : cases) {
@@ -172,19 +172,19 @@ TEST(GIFLzw, DecoderEdgeCases)
         {"code equal to next free", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 0}, nullptr},
         {"first code after a clear is the end", PackCodes(2, {{4, 3}, {5, 3}, {1, 3}}), {0, 0, 0, 0}, nullptr},
         // The last string runs past the frame: only its start is kept.
-        {"string past the frame's end", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 1},
+        {"string past the frame's end", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 1}, nullptr},
+        {"codes after the end are ignored", PackCodes(2, {{4, 3}, {1, 3}, {5, 3}, {1, 3}, {1, 3}}), {1, 0, 0, 0}, nullptr},
+        {"several clears",
+         PackCodes(2, {{4, 3}, {4, 3}, {1, 3}, {4, 3}, {0, 3}, {1, 3}, {1, 3}, {5, 3}}),
+         {1, 0, 1, 1},
          nullptr},
-        {"codes after the end are ignored", PackCodes(2, {{4, 3}, {1, 3}, {5, 3}, {1, 3}, {1, 3}}), {1, 0, 0, 0},
-         nullptr},
-        {"several clears", PackCodes(2, {{4, 3}, {4, 3}, {1, 3}, {4, 3}, {0, 3}, {1, 3}, {1, 3}, {5, 3}}),
-         {1, 0, 1, 1}, nullptr},
         // clear, 1, then 7: above the next free code 6.
-        {"code above next free", PackCodes(2, {{4, 3}, {1, 3}, {7, 3}, {1, 3}, {5, 3}}), {1, 0, 0, 0},
+        {"code above next free", PackCodes(2, {{4, 3}, {1, 3}, {7, 3}, {1, 3}, {5, 3}}), {1, 0, 0, 0}, "Invalid GIF data"},
+        {"first code after a clear names no pixel",
+         PackCodes(2, {{4, 3}, {6, 3}, {5, 3}}),
+         {0, 0, 0, 0},
          "Invalid GIF data"},
-        {"first code after a clear names no pixel", PackCodes(2, {{4, 3}, {6, 3}, {5, 3}}), {0, 0, 0, 0},
-         "Invalid GIF data"},
-        {"terminator before the pixels", PackCodes(2, {{4, 3}, {1, 3}}), {1, 0, 0, 0},
-         "Decoder bit buffer under-run"},
+        {"terminator before the pixels", PackCodes(2, {{4, 3}, {1, 3}}), {1, 0, 0, 0}, "Decoder bit buffer under-run"},
         {"cut inside a sub-block", std::string("\x02\x05\x0C", 3), {1, 0, 0, 0}, "Premature end of data"},
         {"no data at all", std::string(), {0, 0, 0, 0}, nullptr},
         {"minimum code size 0", PackCodes(0, {{1, 1}, {0, 1}, {0, 2}, {2, 2}}), {0, 0, 0, 0}, nullptr},
@@ -206,8 +206,8 @@ TEST(GIFLzw, InterlacedFrameCutShortKeepsItsRowsInPlace)
 {
     // Rows of a 2 x 4 frame come as 0, 2, 1, 3; the data hold two of them.
     TRecordingImage image;
-    LoadFromString(image, FileWith(FrameBytes(2, 4, PackCodes(2, {{4, 3}, {1, 3}, {0, 3}, {1, 3}, {0, 4}}), 0x40),
-                                   true, 2, 4));
+    LoadFromString(
+        image, FileWith(FrameBytes(2, 4, PackCodes(2, {{4, 3}, {1, 3}, {0, 3}, {1, 3}, {0, 4}}), 0x40), true, 2, 4));
     ASSERT_EQ(image.Images().Count(), 1);
     EXPECT_EQ(PixelsOf(image.Images().SubImages(0)), (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_TRUE(image.Warned("Decoder bit buffer under-run"));
@@ -217,7 +217,7 @@ TEST(GIFLzw, DataAfterTheTerminatorIsTheNextBlock)
 {
     // The end code is followed by more sub-blocks: the decoder skips them and
     // the following frame is read.
-    const std::string data = PackCodes(2, {{4, 3}, {1, 3}, {5, 3}}) ;
+    const std::string data = PackCodes(2, {{4, 3}, {1, 3}, {5, 3}});
     std::string skipped = data.substr(0, data.size() - 1) + std::string("\x03xyz\x00", 5);
     TRecordingImage image;
     LoadFromString(image, FileWith(FrameBytes(2, 2, skipped) + FrameBytes(2, 2, data)));

@@ -4,8 +4,8 @@
 #include "tests/support/TemporaryMachine.h"
 
 #include "platform/classes/Bitmap.h"
-#include "platform/win/kernel/Clock.h"
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ constexpr TColor Backdrop = 0xFF0000;
 
 struct TFramePlan {
     uint16_t Left, Top, Width, Height;
-    uint8_t Colour;     // index into the global map
-    uint16_t Delay;     // hundredths; 0 for none
+    uint8_t Colour; // index into the global map
+    uint16_t Delay; // hundredths; 0 for none
     uint8_t Disposal;
     int32_t Transparent; // index, or -1
 };
@@ -129,7 +129,7 @@ TEST_F(GIFPainter, DelaysAndLoopsWithoutAThread)
     // Delays 1 (raised to 4), none (10) and 5000 (lowered to 1000 without a
     // thread), two passes from the loop extension; times in 12 ms units.
     ScopedManualClock clock(1000);
-    auto target = Target();  // outlives the image and its painters
+    auto target = Target(); // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames(5000), 2);
     TRecord record;
@@ -137,7 +137,7 @@ TEST_F(GIFPainter, DelaysAndLoopsWithoutAThread)
     TGIFPainter* painter = nullptr;
     EXPECT_EQ(image.Paint(&painter, target->Canvas(), goAnimate | goLoop, TRect{0, 0, 4, 4}), nullptr);
     EXPECT_EQ(painter, nullptr);
-    const std::vector<std::pair<int32_t, DWORD>> expected{{0, 1012}, {1, 1060}, {2, 1180},
+    const std::vector<std::pair<int32_t, DWORD>> expected{{0, 1012},  {1, 1060},  {2, 1180},
                                                           {0, 13180}, {1, 13228}, {2, 13348}};
     EXPECT_EQ(record.Paints, expected);
     EXPECT_EQ(record.Loops, 1);
@@ -167,7 +167,7 @@ TEST_F(GIFPainter, PassesByOptionsAndLoopCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ScopedManualClock clock(0);
-        auto target = Target();  // outlives the image and its painters
+        auto target = Target(); // outlives the image and its painters
         TGIFImage image;
         MakeAnimation(image, ThreeFrames(), c.Loops);
         TRecord record;
@@ -203,14 +203,15 @@ TEST_F(GIFPainter, DisposalCompositingMatchesImageMagick)
     TScratch scratch;
     // Keep, restore to background, restore to previous (with a transparent
     // pixel), unspecified (kept), then again over what is left.
-    auto target = Target();  // outlives the image and its painters
+    auto target = Target(); // outlives the image and its painters
     TGIFImage image;
-    MakeAnimation(image, {{0, 0, 4, 4, 1, 5, 1, -1},
-                          {0, 0, 2, 2, 2, 5, 2, -1},
-                          {2, 1, 2, 3, 3, 5, 3, 4},
-                          {1, 0, 1, 4, 4, 5, 0, -1},
-                          {0, 3, 4, 1, 2, 5, 2, -1},
-                          {3, 0, 1, 2, 3, 5, 1, -1}});
+    MakeAnimation(image,
+                  {{0, 0, 4, 4, 1, 5, 1, -1},
+                   {0, 0, 2, 2, 2, 5, 2, -1},
+                   {2, 1, 2, 3, 3, 5, 3, 4},
+                   {1, 0, 1, 4, 4, 5, 0, -1},
+                   {0, 3, 4, 1, 2, 5, 2, -1},
+                   {3, 0, 1, 2, 3, 5, 1, -1}});
     std::ofstream(scratch.Path("anim.gif"), std::ios::binary) << SaveToString(image);
     ASSERT_TRUE(scratch.Run("convert anim.gif -coalesce -background '#0000FF' -alpha remove -alpha off +adjoin "
                             "-depth 8 rgb:frame-%d.rgb"));
@@ -245,7 +246,7 @@ TEST_F(GIFPainter, DisposalCompositingMatchesImageMagick)
 TEST_F(GIFPainter, ThreadedPainterLoopsUntilStopped)
 {
     ScopedManualClock clock(0);
-    auto target = Target();  // outlives the image and its painters
+    auto target = Target(); // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames(), 0);
     TRecord record;
@@ -288,7 +289,7 @@ TEST_F(GIFPainter, ImageDestroyedWithPaintersRunning)
 TEST_F(GIFPainter, DrawingTwiceKeepsOnePainter)
 {
     ScopedManualClock clock(0);
-    auto target = Target();  // outlives the image and its painters
+    auto target = Target(); // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames(), 0);
     target->Canvas()->Draw(0, 0, &image);
@@ -310,7 +311,7 @@ TEST_F(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
     // Painted into the image's own bitmap: the last frame's own colour is not
     // squeezed into the global map's.
     ScopedManualClock clock(0);
-    auto target = Target();  // outlives the image and its painters
+    auto target = Target(); // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, ThreeFrames());
     TGIFSubImage* last = image.Images().SubImages(2);
@@ -324,7 +325,7 @@ TEST_F(GIFPainter, DrawnAnimationKeepsTheColoursOfLocalMaps)
 
 TEST_F(GIFPainter, SingleFrameDrawsWithoutAPainter)
 {
-    auto target = Target();  // outlives the image and its painters
+    auto target = Target(); // outlives the image and its painters
     TGIFImage image;
     MakeAnimation(image, {{0, 0, 4, 4, 3, 0, 1, -1}});
     bool painted = false;

@@ -16,7 +16,8 @@ TOracleImage Ours(TGIFImage& Image)
     for (int32_t i = 0; i < Image.Images().Count(); ++i) {
         TGIFSubImage* f = Image.Images().SubImages(i);
         if (!f->Empty())
-            result.Frames.push_back({f->Left(), f->Top(), f->Width(), f->Height(), MapBytes(f->ColorMap()), PixelsOf(f)});
+            result.Frames.push_back(
+                {f->Left(), f->Top(), f->Width(), f->Height(), MapBytes(f->ColorMap()), PixelsOf(f)});
     }
     return result;
 }
@@ -26,8 +27,10 @@ void ExpectSame(const TOracleImage& Oracle, const TOracleImage& Image)
 {
     EXPECT_EQ(Oracle.Width, Image.Width);
     EXPECT_EQ(Oracle.Height, Image.Height);
-    EXPECT_EQ(std::vector<uint8_t>(Oracle.GlobalMap.begin(), Oracle.GlobalMap.begin() +
-                                       static_cast<std::ptrdiff_t>(std::min(Oracle.GlobalMap.size(), Image.GlobalMap.size()))),
+    EXPECT_EQ(std::vector<uint8_t>(
+                  Oracle.GlobalMap.begin(),
+                  Oracle.GlobalMap.begin() +
+                      static_cast<std::ptrdiff_t>(std::min(Oracle.GlobalMap.size(), Image.GlobalMap.size()))),
               Image.GlobalMap);
     ASSERT_EQ(Oracle.Frames.size(), Image.Frames.size());
     for (size_t i = 0; i < Oracle.Frames.size(); ++i) {
@@ -38,7 +41,8 @@ void ExpectSame(const TOracleImage& Oracle, const TOracleImage& Image)
         EXPECT_EQ(a.Top, b.Top);
         EXPECT_EQ(a.Width, b.Width);
         EXPECT_EQ(a.Height, b.Height);
-        EXPECT_EQ(std::vector<uint8_t>(a.LocalMap.begin(), a.LocalMap.begin() +
+        EXPECT_EQ(std::vector<uint8_t>(a.LocalMap.begin(),
+                                       a.LocalMap.begin() +
                                            static_cast<std::ptrdiff_t>(std::min(a.LocalMap.size(), b.LocalMap.size()))),
                   b.LocalMap);
         EXPECT_EQ(a.Pixels, b.Pixels);
@@ -66,7 +70,7 @@ const TFixture Fixtures[] = {
      "convert -size 20x10 gradient:green-white -colors 16 b.gif && "
      "gifsicle --comment 'made in a test' --loopcount=5 --disposal=none -d 3 a.gif --disposal=asis b.gif "
      "--disposal=background a.gif --disposal=previous b.gif > out.gif"},
-    {"gifsicle interlaced and cropped", 
+    {"gifsicle interlaced and cropped",
      "convert -seed 9 -size 50x40 plasma:fractal -colors 64 a.gif && "
      "gifsicle -i --crop 5,7+30x20 a.gif > out.gif"},
     {"gifsicle optimised animation",

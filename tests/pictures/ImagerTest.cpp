@@ -5,8 +5,8 @@
 #include "platform/classes/FormReader.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Icons.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/WindowPaint.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ std::unique_ptr<TBitmap> SolidBitmap(int32_t Width, int32_t Height, TColor Color
     return Bitmap;
 }
 
-}  // namespace
+} // namespace
 
 // A 100 x 100 picture control at (0, 0) of a white borderless form.
 class SmartImageTest : public ::testing::Test {

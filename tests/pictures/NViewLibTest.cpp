@@ -26,7 +26,8 @@ int32_t LargestDifference(const std::vector<COLORREF>& A, const std::vector<COLO
     int32_t Largest = 0;
     for (size_t Index = 0; Index < A.size(); ++Index)
         for (int32_t Shift : {0, 8, 16})
-            Largest = std::max(Largest, std::abs(int32_t((A[Index] >> Shift) & 0xFF) - int32_t((B[Index] >> Shift) & 0xFF)));
+            Largest = std::max(Largest,
+                               std::abs(int32_t((A[Index] >> Shift) & 0xFF) - int32_t((B[Index] >> Shift) & 0xFF)));
     return Largest;
 }
 
@@ -49,7 +50,8 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& File)
 
 void WriteBytes(const std::filesystem::path& File, const std::vector<uint8_t>& Bytes)
 {
-    std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+    std::ofstream(File, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
 }
 
 void PutWord(std::vector<uint8_t>& Bytes, size_t Offset, uint16_t Value, bool BigEndian = false)
@@ -75,7 +77,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& Folder)
     return Names;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PictureKindTest, NamesTheKindOfTheTextAfterTheLastDot)
 {
@@ -83,11 +85,21 @@ TEST(PictureKindTest, NamesTheKindOfTheTextAfterTheLastDot)
         const char* FileName;
         TPictureKind Kind;
     } Cases[] = {
-        {"C:\\pics\\cover.jpg", pkJPG}, {"cover.GIF", pkGIF},       {"a.Jif", pkJIF},
-        {"a.bmp", pkBMP},               {"a.dib", pkDIB},           {"a.rle", pkRLE},
-        {"a.tga", pkTGA},               {"a.pcx", pkPCX},           {"C:\\x\\cover.final.jpg", pkJPG},
-        {"archive.tar.Pcx", pkPCX},     {"C:\\pics\\nodot", pkUnknown}, {"ends.", pkUnknown},
-        {"a.jpeg", pkUnknown},          {"C:\\dir.jpg\\file", pkUnknown}, {"", pkUnknown},
+        {"C:\\pics\\cover.jpg", pkJPG},
+        {"cover.GIF", pkGIF},
+        {"a.Jif", pkJIF},
+        {"a.bmp", pkBMP},
+        {"a.dib", pkDIB},
+        {"a.rle", pkRLE},
+        {"a.tga", pkTGA},
+        {"a.pcx", pkPCX},
+        {"C:\\x\\cover.final.jpg", pkJPG},
+        {"archive.tar.Pcx", pkPCX},
+        {"C:\\pics\\nodot", pkUnknown},
+        {"ends.", pkUnknown},
+        {"a.jpeg", pkUnknown},
+        {"C:\\dir.jpg\\file", pkUnknown},
+        {"", pkUnknown},
         {"jpg", pkJPG},
     };
     for (const auto& Case : Cases)
@@ -185,12 +197,36 @@ TEST_F(NViewLibFixture, HostileFilesGiveNoBitmap)
         const char* Options;
         std::function<void(std::vector<uint8_t>&)> Enlarge;
     } Cases[] = {
-        {"jpg", "", [](auto& B) { PutWord(B, JpegFrameHeader(B) + 3, 60000, true); PutWord(B, JpegFrameHeader(B) + 5, 60000, true); }},
-        {"gif", "", [](auto& B) { PutWord(B, 6, 65535); PutWord(B, 8, 65535); }},
-        {"bmp", "BMP3:", [](auto& B) { PutWord(B, 18, 60000); PutWord(B, 22, 60000); }},
-        {"rle", "-type Palette -compress RLE BMP3:", [](auto& B) { PutWord(B, 18, 60000); PutWord(B, 22, 60000); }},
-        {"tga", "", [](auto& B) { PutWord(B, 12, 65535); PutWord(B, 14, 65535); }},
-        {"pcx", "", [](auto& B) { PutWord(B, 8, 65534); PutWord(B, 10, 65534); }},
+        {"jpg", "",
+         [](auto& B) {
+             PutWord(B, JpegFrameHeader(B) + 3, 60000, true);
+             PutWord(B, JpegFrameHeader(B) + 5, 60000, true);
+         }},
+        {"gif", "",
+         [](auto& B) {
+             PutWord(B, 6, 65535);
+             PutWord(B, 8, 65535);
+         }},
+        {"bmp", "BMP3:",
+         [](auto& B) {
+             PutWord(B, 18, 60000);
+             PutWord(B, 22, 60000);
+         }},
+        {"rle", "-type Palette -compress RLE BMP3:",
+         [](auto& B) {
+             PutWord(B, 18, 60000);
+             PutWord(B, 22, 60000);
+         }},
+        {"tga", "",
+         [](auto& B) {
+             PutWord(B, 12, 65535);
+             PutWord(B, 14, 65535);
+         }},
+        {"pcx", "",
+         [](auto& B) {
+             PutWord(B, 8, 65534);
+             PutWord(B, 10, 65534);
+         }},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Extension);

@@ -21,12 +21,12 @@ bool MakePicture(const std::filesystem::path& File, int32_t Width, int32_t Heigh
     const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
     const std::string Corner = std::to_string(Width - 1) + "," + std::to_string(Height - 1);
     return outside_tool::Run("convert -size " + Size + " gradient:red-blue -fill lime -draw 'line 0,0 " + Corner +
-                             "' -fill yellow -draw 'rectangle 2,2 6,5' -alpha off " + Options + (Options.ends_with(':') ? "'" : " '") +
-                             File.string() + "'")
+                             "' -fill yellow -draw 'rectangle 2,2 6,5' -alpha off " + Options +
+                             (Options.ends_with(':') ? "'" : " '") + File.string() + "'")
         .has_value();
 }
 
-}  // namespace nviewlib_test
+} // namespace nviewlib_test
 
 NViewLibFixture::~NViewLibFixture()
 {

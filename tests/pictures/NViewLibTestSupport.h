@@ -27,7 +27,7 @@ void InstallLibrary();
 // file Name (its kind from the extension and Options given to ImageMagick).
 bool MakePicture(const std::filesystem::path& File, int32_t Width, int32_t Height, const std::string& Options = "");
 
-}  // namespace nviewlib_test
+} // namespace nviewlib_test
 
 // A temporary machine, its application and a scripted user; the library is
 // unbound after each test, as at a program's end.

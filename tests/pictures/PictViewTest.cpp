@@ -92,8 +92,8 @@ TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
     EXPECT_EQ(Dialog->EditFileName->Text(), "back.gif");
     EXPECT_EQ(Dialog->Preview()->Width(), 30);
 
-    Dialog->FileListBox->SetFileName("C:\\pics\\cover.jpg");  // picked: its name goes to the edit
-    Dialog->FileListBox->OnDblClick(Dialog->FileListBox);  // as OK
+    Dialog->FileListBox->SetFileName("C:\\pics\\cover.jpg"); // picked: its name goes to the edit
+    Dialog->FileListBox->OnDblClick(Dialog->FileListBox);    // as OK
     EXPECT_FALSE(Dialog->Visible());
     EXPECT_EQ(IniValue("CDPic"), "C:\\pics\\cover.jpg");
     EXPECT_TRUE(CDImageFrm->Visible());

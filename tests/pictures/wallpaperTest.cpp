@@ -1,13 +1,13 @@
 #include "pictures/wallpaper.h"
 
-#include "platform/classes/Registry.h"
 #include "platform/classes/Bitmap.h"
+#include "platform/classes/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/X11Display.h"
-#include "tests/support/OutsideImageTool.h"
-#include "tests/support/x11/XvfbServer.h"
 #include "platform/win/user/Display.h"
+#include "tests/support/OutsideImageTool.h"
 #include "tests/support/TemporaryMachine.h"
+#include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using TValues = std::map<std::string, std::string>;
 const char* const ValueNames[] = {"Wallpaper", "TileWallpaper", "WallpaperStyle", "WallpaperOriginX",
                                   "WallpaperOriginY"};
 
-}  // namespace
+} // namespace
 
 // A temporary machine whose desktop is a recording headless display.
 class WallpaperTest : public ::testing::Test {
@@ -57,10 +57,34 @@ TEST_F(WallpaperTest, SetWritesTileStyleAndOriginByModeAndShowsIt)
         TValues Expected;
         TWallpaperLayout Layout;
     } Cases[] = {
-        {0, {{"Wallpaper", "C:\\w.bmp"}, {"TileWallpaper", "1"}, {"WallpaperStyle", "0"}, {"WallpaperOriginX", "0"}, {"WallpaperOriginY", "0"}}, TWallpaperLayout::Tile},
-        {1, {{"Wallpaper", "C:\\w.bmp"}, {"TileWallpaper", "0"}, {"WallpaperStyle", "0"}, {"WallpaperOriginX", "0"}, {"WallpaperOriginY", "0"}}, TWallpaperLayout::Center},
-        {2, {{"Wallpaper", "C:\\w.bmp"}, {"TileWallpaper", "0"}, {"WallpaperStyle", "2"}, {"WallpaperOriginX", "0"}, {"WallpaperOriginY", "0"}}, TWallpaperLayout::Stretch},
-        {3, {{"Wallpaper", "C:\\w.bmp"}, {"TileWallpaper", "0"}, {"WallpaperStyle", "0"}, {"WallpaperOriginX", "10"}, {"WallpaperOriginY", "20"}}, TWallpaperLayout::Center},
+        {0,
+         {{"Wallpaper", "C:\\w.bmp"},
+          {"TileWallpaper", "1"},
+          {"WallpaperStyle", "0"},
+          {"WallpaperOriginX", "0"},
+          {"WallpaperOriginY", "0"}},
+         TWallpaperLayout::Tile},
+        {1,
+         {{"Wallpaper", "C:\\w.bmp"},
+          {"TileWallpaper", "0"},
+          {"WallpaperStyle", "0"},
+          {"WallpaperOriginX", "0"},
+          {"WallpaperOriginY", "0"}},
+         TWallpaperLayout::Center},
+        {2,
+         {{"Wallpaper", "C:\\w.bmp"},
+          {"TileWallpaper", "0"},
+          {"WallpaperStyle", "2"},
+          {"WallpaperOriginX", "0"},
+          {"WallpaperOriginY", "0"}},
+         TWallpaperLayout::Stretch},
+        {3,
+         {{"Wallpaper", "C:\\w.bmp"},
+          {"TileWallpaper", "0"},
+          {"WallpaperStyle", "0"},
+          {"WallpaperOriginX", "10"},
+          {"WallpaperOriginY", "20"}},
+         TWallpaperLayout::Center},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Mode);
@@ -88,8 +112,11 @@ TEST_F(WallpaperTest, SaveOfAUserWithoutValuesGivesEmptyAndZero)
 // not tiled, and the desktop shows it again.
 TEST_F(WallpaperTest, RestorePutsBackAllFiveValuesAsTheyWere)
 {
-    const TValues Users{{"Wallpaper", "C:\\WINDOWS\\Clouds.bmp"}, {"TileWallpaper", "0"}, {"WallpaperStyle", "0"},
-                        {"WallpaperOriginX", "7"}, {"WallpaperOriginY", "-3"}};
+    const TValues Users{{"Wallpaper", "C:\\WINDOWS\\Clouds.bmp"},
+                        {"TileWallpaper", "0"},
+                        {"WallpaperStyle", "0"},
+                        {"WallpaperOriginX", "7"},
+                        {"WallpaperOriginY", "-3"}};
     Write(Users);
     TWallpaperInfo Saved;
     SaveWallpaper(Saved);

@@ -2,8 +2,8 @@
 #include "player/Abtvln.h"
 
 #include "platform/classes/Icon.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Shell.h"
 #include "player/shared/Globalv.h"
@@ -93,4 +93,4 @@ TEST_F(AboutBoxTest, OKAndEnterEndItWithOne)
     EXPECT_TRUE(shell.Requests().empty());
 }
 
-}  // namespace
+} // namespace

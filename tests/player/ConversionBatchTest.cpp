@@ -2,8 +2,8 @@
 // velrip and encoded by Debian's lame, as the shipped plug-in files set them up.
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/mp3frm.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/recording/wav2mp3.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/MainWindowFixture.h"
 #include "tests/support/RequiredTool.h"
 #include "tools/velmachine/DemoDisc.h"
@@ -56,17 +56,19 @@ protected:
     // tracks, then OK and "I understand".
     void ChooseConversion(const std::string& Mode, const std::vector<std::string>& Tracks)
     {
-        user.Work("Recording Options", "", [Mode, Tracks](TCustomForm& Form) {
-                auto& Dialog = static_cast<TRecordDlg&>(Form);
-                Dialog.TapeSizeRBG->SetItemIndex(Dialog.TapeSizeRBG->Items()->IndexOf(Mode));
-                Dialog.nmAddAllTrksClick(nullptr);
-                TStrings& Chosen = *Dialog.nmConvertLB->Items();
-                for (int32_t I = Chosen.Count() - 1; I >= 0; --I) {
-                    if (std::find(Tracks.begin(), Tracks.end(), TrackNumberOfItem(Chosen.Strings(I))) == Tracks.end())
-                        Chosen.Delete(I);
-                }
-                TScriptedUser::ClickControl(Form, "OKBtn");
-            })
+        user.Work("Recording Options", "",
+                  [Mode, Tracks](TCustomForm& Form) {
+                      auto& Dialog = static_cast<TRecordDlg&>(Form);
+                      Dialog.TapeSizeRBG->SetItemIndex(Dialog.TapeSizeRBG->Items()->IndexOf(Mode));
+                      Dialog.nmAddAllTrksClick(nullptr);
+                      TStrings& Chosen = *Dialog.nmConvertLB->Items();
+                      for (int32_t I = Chosen.Count() - 1; I >= 0; --I) {
+                          if (std::find(Tracks.begin(), Tracks.end(), TrackNumberOfItem(Chosen.Strings(I))) ==
+                              Tracks.end())
+                              Chosen.Delete(I);
+                      }
+                      TScriptedUser::ClickControl(Form, "OKBtn");
+                  })
             .Click("Copyrighted Works", "", "I understand");
     }
 
@@ -106,8 +108,8 @@ TEST_F(ConversionBatchTest, TwoTracksBecomeMp3FilesWhileThePlayerStepsAside)
         EXPECT_EQ(atEncoderStart[0].tag, parallel ? kDeviceClosed : kDeviceReady)
             << "without ParallelEncode the encoder starts once the player has its CD back";
 
-        EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3")) << cd2wavfrm->StatusMemo->Lines()->Text()
-                                                                       << wav2mp3frm->StatusMemo->Lines()->Text();
+        EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"))
+            << cd2wavfrm->StatusMemo->Lines()->Text() << wav2mp3frm->StatusMemo->Lines()->Text();
         EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 3.MP3"));
         EXPECT_FALSE(Exists("C:\\Music\\unknown artist- Track 2.MP3"));
         std::optional<TId3Tag> tag;
@@ -248,4 +250,4 @@ TEST_F(ConversionBatchTest, FailedJobsLeadToTheOfferToSaveTheLog)
     }
 }
 
-}  // namespace
+} // namespace

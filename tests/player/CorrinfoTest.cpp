@@ -106,11 +106,11 @@ TEST_F(CorrectionDialog, EnterInTheNewValueMovesOnAndKeepsTheDialogOpen)
 
 TEST_F(CorrectionDialog, ControlsLeadToItsHelpTopicAndShowNamesAsTheyAre)
 {
-    for (TControl* Control : std::initializer_list<TControl*>{
-             CorInfoDlg->NewValueEB, CorInfoDlg->OKBtn, CorInfoDlg->CancelBtn, CorInfoDlg->PrevTrkBtn,
-             CorInfoDlg->NxtTrkbtn, CorInfoDlg->HelpBtn})
+    for (TControl* Control :
+         std::initializer_list<TControl*>{CorInfoDlg->NewValueEB, CorInfoDlg->OKBtn, CorInfoDlg->CancelBtn,
+                                          CorInfoDlg->PrevTrkBtn, CorInfoDlg->NxtTrkbtn, CorInfoDlg->HelpBtn})
         EXPECT_EQ(Control->HelpContext(), 200) << Control->Name();
     EXPECT_FALSE(CorInfoDlg->OldLbl->ShowAccelChar()) << "an '&' in an old name is shown, not taken as an accelerator";
 }
 
-}  // namespace
+} // namespace

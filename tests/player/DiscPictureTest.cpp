@@ -57,7 +57,7 @@ TEST_F(DiscPictureTest, ALoadedDiscShowsItsPictureInItsWindowAndOnTheDesktop)
     EXPECT_TRUE(CDImageFrm->Visible());
     EXPECT_EQ(CDImageFrm->Caption(), "Test Title - cover.bmp");
     EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 64);
-    EXPECT_EQ(CDImageFrm->Left(), 200);  // a quarter of the 800 x 600 screen
+    EXPECT_EQ(CDImageFrm->Left(), 200); // a quarter of the 800 x 600 screen
     EXPECT_EQ(CDImageFrm->Width(), 400);
     EXPECT_EQ(HWND(CDImageFrm->Tag()), Window().Handle());
 

@@ -3,8 +3,8 @@
 // track by track on the manual clock.
 #include "tests/player/MainWindowFixture.h"
 
-#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Buttons.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/mm/CdDrawer.h"
@@ -196,11 +196,12 @@ protected:
     // the notice ("I understand").
     void AnswerRecordingOptions(const std::string& WhichSide = "Both Sides")
     {
-        user.Work("Recording Options", "", [WhichSide](TCustomForm& Form) {
-                auto& Dialog = static_cast<TRecordDlg&>(Form);
-                Dialog.WhichSideRBG->SetItemIndex(Dialog.WhichSideRBG->Items()->IndexOf(WhichSide));
-                TScriptedUser::ClickControl(Form, "OKBtn");
-            })
+        user.Work("Recording Options", "",
+                  [WhichSide](TCustomForm& Form) {
+                      auto& Dialog = static_cast<TRecordDlg&>(Form);
+                      Dialog.WhichSideRBG->SetItemIndex(Dialog.WhichSideRBG->Items()->IndexOf(WhichSide));
+                      TScriptedUser::ClickControl(Form, "OKBtn");
+                  })
             .Click("Copyrighted Works", "", "I understand");
     }
 
@@ -214,7 +215,10 @@ protected:
         Window().RecordBtnClick(nullptr);
     }
 
-    void Run() { RunUntil([] { return RecordState == kRecordIdle; }); }
+    void Run()
+    {
+        RunUntil([] { return RecordState == kRecordIdle; });
+    }
 
     // The user's Play after a run: it plays on to the disc's end.
     void ExpectPlayToPlayOn()
@@ -259,7 +263,7 @@ TEST_F(DubbingTest, PlaysEachTrackFromItsStartToItsEndWithThePromptBetweenTheSid
     ASSERT_EQ(Ends.size(), 5u);
     EXPECT_EQ(Ends[0], TrackStart(2));
     EXPECT_EQ(Ends[1], TrackStart(4));
-    EXPECT_EQ(MCI_TMSF_TRACK(Ends[2]), 5);  // the last track ends a frame before the lead-out
+    EXPECT_EQ(MCI_TMSF_TRACK(Ends[2]), 5); // the last track ends a frame before the lead-out
     EXPECT_EQ(Ends[3], TrackStart(3));
     EXPECT_EQ(Ends[4], TrackStart(5));
     // Five tracks of two seconds, one frame short at the disc's end: no
@@ -350,11 +354,12 @@ TEST_F(DubbingTest, AConversionWithoutItsProgramRunsNothingAndTheTapeSizeGoesBac
     const std::vector<std::string> Side1{"5\t00:01", "1\t00:02"};
     SetItems(*RecordDlg->Side1LB, Side1);
     Window().SaveIni->SetEnabled(true);
-    user.Work("Recording Options", "", [&](TCustomForm& Form) {
-            Sizes.SetItemIndex(Sizes.Items()->IndexOf("CD -> .MP3"));
-            TScriptedUser::ClickControl(Form, "nmAddAllTrks");
-            TScriptedUser::ClickControl(Form, "OKBtn");
-        })
+    user.Work("Recording Options", "",
+              [&](TCustomForm& Form) {
+                  Sizes.SetItemIndex(Sizes.Items()->IndexOf("CD -> .MP3"));
+                  TScriptedUser::ClickControl(Form, "nmAddAllTrks");
+                  TScriptedUser::ClickControl(Form, "OKBtn");
+              })
         .Click("Copyrighted Works", "", "I understand")
         .Answer(Application->Title(), "No CD -> WAV plug-in has been defined!", mrOk);
     Window().RecordBtnClick(nullptr);
@@ -411,19 +416,21 @@ TEST_F(RecordingTest, ARunFromTheRecordButtonToItsEnd)
 {
     TCDMainFrm& W = Window();
     ASSERT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 3, 4, 5");
-    user.Work("Recording Options", "", [](TCustomForm& Form) {
-            TRecordDlg& Dialog = static_cast<TRecordDlg&>(Form);
-            Select(*Dialog.Side1LB, {3, 4});
-            Dialog.RemS1->Click();
-            Select(*Dialog.LftOvrLB, {0, 1});
-            Dialog.AddS2->Click();
-            TScriptedUser::ClickControl(Form, "OKBtn");
-        })
+    user.Work("Recording Options", "",
+              [](TCustomForm& Form) {
+                  TRecordDlg& Dialog = static_cast<TRecordDlg&>(Form);
+                  Select(*Dialog.Side1LB, {3, 4});
+                  Dialog.RemS1->Click();
+                  Select(*Dialog.LftOvrLB, {0, 1});
+                  Dialog.AddS2->Click();
+                  TScriptedUser::ClickControl(Form, "OKBtn");
+              })
         .Click("Copyrighted Works", "", "I understand")
-        .Work("Preparation to Record your CD", "", [](TCustomForm& Form) {
-            for (const char* Button : {"NextBtn", "NextBtn", "OKBtn"})
-                TScriptedUser::ClickControl(Form, Button);
-        })
+        .Work("Preparation to Record your CD", "",
+              [](TCustomForm& Form) {
+                  for (const char* Button : {"NextBtn", "NextBtn", "OKBtn"})
+                      TScriptedUser::ClickControl(Form, Button);
+              })
         .Answer("Confirm", kSideTwoPrompt, mrOk);
     const uint64_t Start = clock.Now();
     W.RecordBtn->Click();
@@ -448,7 +455,7 @@ TEST_F(RecordingTest, ARunFromTheRecordButtonToItsEnd)
         EXPECT_EQ(RecordState, kRecordDubbing) << I;
         EXPECT_NEAR(double(clock.Now() - Start), 2000.0 * double(I + 1), 20.0) << I;
     }
-    EXPECT_EQ(user.Pending(), 0u);  // the prompt came between the sides
+    EXPECT_EQ(user.Pending(), 0u); // the prompt came between the sides
     RunUntil([] { return RecordState == kRecordIdle; });
     EXPECT_NEAR(double(clock.Now() - Start), 10000.0 - 13, 20.0);
     EXPECT_EQ(Ends.size(), 5u);
@@ -492,4 +499,4 @@ TEST_F(RecordingTest, CancelInTheWizardLeavesNothingArmed)
     ExpectPlayToPlayOn();
 }
 
-}  // namespace
+} // namespace

@@ -18,10 +18,10 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowFocus.h"
-#include "platform/win/gdi/Rects.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/Abtvln.h"
@@ -44,7 +44,10 @@ constexpr char kRecordingExitQuestion[] =
 constexpr char kUnsavedExitQuestion[] =
     "Exiting this program now will cause your CD information to be lost.\nDo you really want to exit?";
 
-uint32_t Tmsf(int Track, int Minute, int Second) { return MCI_MAKE_TMSF(BYTE(Track), BYTE(Minute), BYTE(Second), 0); }
+uint32_t Tmsf(int Track, int Minute, int Second)
+{
+    return MCI_MAKE_TMSF(BYTE(Track), BYTE(Minute), BYTE(Second), 0);
+}
 
 // A disc in D: and the main window after its first tick.
 class MainCommandsTest : public MainWindowTest {
@@ -112,10 +115,10 @@ TEST(TrackProgressPercent, StaysWithin0To100)
         uint32_t Position, Start, Length;
         int32_t Percent;
     } Cases[] = {
-        {1000, 1000, 4000, 0},    {3000, 1000, 4000, 50},  {1060, 1000, 4000, 2},  // 1.5 rounds to even
-        {1020, 1000, 4000, 0},    {5000, 1000, 4000, 100}, {9000, 1000, 4000, 100},
-        {500, 1000, 4000, 0},     // a pregap lies before the track's start
-        {5000, 1000, 0, 0},       // a track of length 0
+        {1000, 1000, 4000, 0}, {3000, 1000, 4000, 50},  {1060, 1000, 4000, 2}, // 1.5 rounds to even
+        {1020, 1000, 4000, 0}, {5000, 1000, 4000, 100}, {9000, 1000, 4000, 100},
+        {500, 1000, 4000, 0}, // a pregap lies before the track's start
+        {5000, 1000, 0, 0},   // a track of length 0
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(TrackProgressPercent(Case.Position, Case.Start, Case.Length), Case.Percent)
@@ -354,8 +357,8 @@ protected:
             return;
         const TAnswer Answer = answers_.front();
         answers_.pop_front();
-        Seen.push_back({CorInfoDlg->OldLbl->Caption(), CorInfoDlg->PrevTrkBtn->Enabled(),
-                        CorInfoDlg->NxtTrkbtn->Enabled()});
+        Seen.push_back(
+            {CorInfoDlg->OldLbl->Caption(), CorInfoDlg->PrevTrkBtn->Enabled(), CorInfoDlg->NxtTrkbtn->Enabled()});
         if (Typed)
             TScriptedUser::TypeChars(*CorInfoDlg, Answer.NewValue);
         else
@@ -396,8 +399,10 @@ TEST_F(CorrectionTest, PriorAndNextStoreChangedNamesAndStep)
     Answer({{"Intro", 4}, {"  Track 2 ", 4}, {"Finale", 3}, {"Middle", mrOk}});
     W.EditTrkClick(nullptr);
     EXPECT_EQ(Items(), (std::vector<std::string>{"1\tIntro", "2\tMiddle", "3\tFinale"}));
-    EXPECT_EQ(Seen, (std::vector<TSeen>{
-                        {"Track 1", false, true}, {"Track 2", true, true}, {"Track 3", true, false}, {"Track 2", true, true}}));
+    EXPECT_EQ(
+        Seen,
+        (std::vector<TSeen>{
+            {"Track 1", false, true}, {"Track 2", true, true}, {"Track 3", true, false}, {"Track 2", true, true}}));
     EXPECT_TRUE(W.SaveIni->Enabled());
     EXPECT_EQ(W.TrackNameTCB->ItemIndex(), 0);
     EXPECT_FALSE(CorInfoDlg->Visible());
@@ -638,8 +643,8 @@ TEST_F(MainCommandsTest, ShowingReadsThePlacementBackWithinTheScreen)
         TPlacement Expected;
     } Rows[] = {
         {"0.1", "0.1", "0.5", "0.5", {80, 60, 400, 300}},
-        {"1.25", "0.1", "1.5", "1.2", {200, 60, 600, 360}},  // halved, then moved in from the right
-        {"0.1", "1.5", "0.5", "0.5", {80, 0, 400, 300}},  // to the top
+        {"1.25", "0.1", "1.5", "1.2", {200, 60, 600, 360}}, // halved, then moved in from the right
+        {"0.1", "1.5", "0.5", "0.5", {80, 0, 400, 300}},    // to the top
     };
     for (const auto& Row : Rows) {
         {
@@ -667,13 +672,10 @@ TEST_F(MainCommandsTest, AnUnusableHeightIsClampedOntoTheScreen)
     const struct {
         const char* Height;
         int32_t Top;
-        int32_t Expected;  // -1: the stored form's height
+        int32_t Expected; // -1: the stored form's height
     } Rows[] = {
-        {"200", 0, 600},      // still above the screen once halved: the screen's height, at the top
-        {"1e9", 0, 600},
-        {"-5", Stored.Top, -1},
-        {"0.5", Stored.Top, 300},
-        {"garbage", Stored.Top, -1},
+        {"200", 0, 600}, // still above the screen once halved: the screen's height, at the top
+        {"1e9", 0, 600}, {"-5", Stored.Top, -1}, {"0.5", Stored.Top, 300}, {"garbage", Stored.Top, -1},
     };
     for (const auto& Row : Rows) {
         TIniFile(kVelmorinIni).WriteString(kGlobalSection, "MainHeight", Row.Height);
@@ -691,8 +693,8 @@ TEST_F(MainCommandsTest, AnUnusableHeightIsClampedOntoTheScreen)
 TEST_F(MainCommandsTest, TheFormBindsEveryCommand)
 {
     TCDMainFrm& W = Window();
-    for (TBitBtn* Button : {W.Back, W.Play, W.Pause, W.Stop, W.nextBtn, W.Eject, W.EditTrk, W.SaveIni, W.AttachPic,
-                            W.CloseBtn})
+    for (TBitBtn* Button :
+         {W.Back, W.Play, W.Pause, W.Stop, W.nextBtn, W.Eject, W.EditTrk, W.SaveIni, W.AttachPic, W.CloseBtn})
         EXPECT_TRUE(Button->OnClick) << Button->Name();
     for (const char* Item : {"ImportfromCDPLAYERINI1", "Exit1", "Contents1", "About1", "StartPosPm"})
         EXPECT_TRUE(StoredComponent<TMenuItem>(W, Item)->OnClick) << Item;
@@ -788,7 +790,10 @@ struct TExitRow {
     bool Ends;
 };
 
-void PrintTo(const TExitRow& Row, std::ostream* Out) { *Out << Row.Row; }
+void PrintTo(const TExitRow& Row, std::ostream* Out)
+{
+    *Out << Row.Row;
+}
 
 class ExitTest : public MainCommandsTest, public ::testing::WithParamInterface<TExitRow> {
 protected:
@@ -816,8 +821,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TExitRow{"unsaved, No", kRecordIdle, true, {{kUnsavedExitQuestion, mrNo}}, false},
                       TExitRow{"unsaved, Yes", kRecordIdle, true, {{kUnsavedExitQuestion, mrYes}}, true},
                       TExitRow{"recording, No", kRecordDubbing, true, {{kRecordingExitQuestion, mrNo}}, false},
-                      TExitRow{"recording and unsaved, Yes", kRecordDubbing, true,
-                               {{kRecordingExitQuestion, mrYes}, {kUnsavedExitQuestion, mrYes}}, true}),
+                      TExitRow{"recording and unsaved, Yes",
+                               kRecordDubbing,
+                               true,
+                               {{kRecordingExitQuestion, mrYes}, {kUnsavedExitQuestion, mrYes}},
+                               true}),
     [](const ::testing::TestParamInfo<TExitRow>& Info) { return "Row" + std::to_string(Info.index); });
 
 class StopOnExitTest : public MainCommandsTest, public ::testing::WithParamInterface<bool> {};
@@ -907,4 +915,4 @@ TEST_F(MainCommandsTest, ClosingWhileRecordingAsksFirst)
     RecordState = kRecordIdle;
 }
 
-}  // namespace
+} // namespace

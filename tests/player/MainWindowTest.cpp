@@ -4,6 +4,7 @@
 // registration.
 #include "tests/player/MainWindowFixture.h"
 
+#include "platform/classes/Bitmap.h"
 #include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/IniFiles.h"
@@ -13,7 +14,6 @@
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
-#include "platform/classes/Bitmap.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/shared/VelmorinSettings.h"
 
@@ -101,7 +101,8 @@ TEST_F(MainWindowTest, TheDeviceInUseEndsTheProgramWithZeroAndNoNestedTickRuns)
     ASSERT_EQ(mciSendStringA("open D: type cdaudio alias other wait", Answer, sizeof Answer, 0), 0u);
     int NestedTicks = 0;
     user.Work(Application->Title(), "", [&](TCustomForm& Form) {
-        EXPECT_EQ(Form.PromptText().rfind("Your CDROM device is already in use. Velmorin be terminated. \nExact Message: \n", 0),
+        EXPECT_EQ(Form.PromptText().rfind(
+                      "Your CDROM device is already in use. Velmorin be terminated. \nExact Message: \n", 0),
                   0u);
         // Timers and notifications run while the box is up: their ticks must do nothing.
         ++NestedTicks;
@@ -163,12 +164,10 @@ TEST_F(MainWindowTest, PlayArgumentsPlayTheirTrackInAnyCase)
     Insert();
     const struct {
         std::vector<std::string> Arguments;
-        int Track;  // 0: nothing plays
+        int Track; // 0: nothing plays
     } Cases[] = {
-        {{"-play", "D:\\Track03.cda"}, 3},
-        {{"/PLAY", "d:\\track02.CDA"}, 2},
-        {{"xPlay", "D:\\Track01.cda"}, 1},
-        {{"-play", "C:\\Track02.cda"}, 0},  // no CD-ROM drive: as without arguments
+        {{"-play", "D:\\Track03.cda"}, 3},  {{"/PLAY", "d:\\track02.CDA"}, 2},
+        {{"xPlay", "D:\\Track01.cda"}, 1},  {{"-play", "C:\\Track02.cda"}, 0}, // no CD-ROM drive: as without arguments
         {{"-plays", "D:\\Track02.cda"}, 0},
     };
     for (const auto& Case : Cases) {
@@ -200,7 +199,8 @@ TEST_F(MainWindowNoDriveTest, NoDriverOnTheWindows95FamilyEndsWith266)
 {
     user.Answer(Application->Title(),
                 std::string("The Audio CD Drivers are not installed on this system. Velmorin has been terminated! "
-                            "\n\nExact Message: \n") + MciErrorText(MCIERR_CANNOT_LOAD_DRIVER),
+                            "\n\nExact Message: \n") +
+                    MciErrorText(MCIERR_CANNOT_LOAD_DRIVER),
                 mrOk);
     Tick();
     EXPECT_EQ(ExitCodes, (std::vector<uint32_t>{266}));
@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, MessagesAskForATickOrAReload)
     EXPECT_EQ(W.WindowState(), wsNormal);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -425,7 +425,7 @@ TEST_F(MainWindowTwoDrivesTest, DriveListShowsAnInUseDriveWholeWithoutTheBitmaps
     int32_t Background = 0;
     for (int32_t Y = Row.top; Y < Row.bottom; ++Y)
         for (int32_t X = Row.left; X < Row.right; ++X) {
-            const COLORREF Color = Pixels.ColorOf(Pixels.Value(X + 1, Y + 1));  // inside the list's frame
+            const COLORREF Color = Pixels.ColorOf(Pixels.Value(X + 1, Y + 1)); // inside the list's frame
             Background += Color == BitmapBackground;
             Highlighted += Color == ColorToRGB(clHighlight);
         }
@@ -434,4 +434,4 @@ TEST_F(MainWindowTwoDrivesTest, DriveListShowsAnInUseDriveWholeWithoutTheBitmaps
     Box.SetDroppedDown(false);
 }
 
-}  // namespace
+} // namespace

@@ -5,11 +5,11 @@
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ScriptedUser.h"
-#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
-#include "tests/support/TemporaryMachine.h"
 #include "tests/support/DiscImageMaker.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,7 @@ protected:
     {
         // A quit left by an earlier test's exit would end this test's loops.
         MSG Msg;
-        while (PeekMessageA(&Msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&Msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
     }
 
     // Puts a disc of tracks of these lengths in frames (75 a second) into

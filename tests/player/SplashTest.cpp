@@ -2,8 +2,8 @@
 
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
-#include "tests/support/TemporaryMachine.h"
 #include "player/shared/Globalv.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST_F(SplashTest, LaysItselfOutAroundThePicture)
     struct Expected {
         const char* Name;
         TControl* Label;
-        int32_t Top;      // INT32_MIN: not checked
-        int32_t Bottom;   // INT32_MIN: not checked
+        int32_t Top;    // INT32_MIN: not checked
+        int32_t Bottom; // INT32_MIN: not checked
     };
     const Expected Labels[] = {
         {"AppNameLbl", Splash.AppNameLbl, Picture.top, INT32_MIN},
@@ -71,4 +71,4 @@ TEST_F(SplashTest, LaysItselfOutAroundThePicture)
     }
 }
 
-}  // namespace
+} // namespace

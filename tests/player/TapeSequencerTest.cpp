@@ -1,8 +1,8 @@
 // The tape sequencer on fake sides and a fake deck, without a form: runs of
 // both sides and of side two alone, the side-two prompt and the time format
 // put back on every way out.
-#include "player/Cdmain.h"
 #include "player/TapeSequencer.h"
+#include "player/Cdmain.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +104,9 @@ TEST_F(TapeSequencerTest, BothSidesPlayTrackByTrackWithThePromptBetween)
     Sequencer.Start(Side1, Side2, false);
     EXPECT_EQ(RecordState, kRecordDubbing);
     RunToEnd(Side1, Side2);
-    EXPECT_EQ(Events, (Log{"first 3", "|", "ms", "play 1", "format back", "|", "ms", "prompt, timer off", "play 5",
-                           "format back", "|", "ms", "stop", "format back"}));
+    EXPECT_EQ(Events,
+              (Log{"first 3", "|", "ms", "play 1", "format back", "|", "ms", "prompt, timer off", "play 5",
+                   "format back", "|", "ms", "stop", "format back"}));
     EXPECT_EQ(RecordState, kRecordIdle);
     EXPECT_TRUE(Timer.Enabled());
     EXPECT_EQ(Side1.Place(), 2);
@@ -121,8 +122,9 @@ TEST_F(TapeSequencerTest, SideTwoAloneStopsFirstAndPromptsOnce)
     EXPECT_EQ(Side1.Place(), 2);
     EXPECT_EQ(Side2.Place(), -1);
     RunToEnd(Side1, Side2);
-    EXPECT_EQ(Events, (Log{"stop", "|", "prompt, timer off", "ms", "play 4", "format back", "|", "ms", "play 6",
-                           "format back", "|", "ms", "stop", "format back"}));
+    EXPECT_EQ(Events,
+              (Log{"stop", "|", "prompt, timer off", "ms", "play 4", "format back", "|", "ms", "play 6", "format back",
+                   "|", "ms", "stop", "format back"}));
     EXPECT_EQ(RecordState, kRecordIdle);
 }
 
@@ -164,4 +166,4 @@ TEST(TapeSequencerPlanTest, RunStartFromTheDialogsChoice)
     }
 }
 
-}  // namespace
+} // namespace

@@ -78,13 +78,13 @@ struct IdleRow {
 TEST(UpdateTimerRulesTest, IdleRuleSwitchesTheTimerOffWhileStoppedOrInTheBackground)
 {
     const IdleRow Rows[] = {
-        {true, false, true, mpStopped, false, false},   // stopped: off
-        {true, false, true, mpPaused, true, false},     // paused: kept
-        {true, false, false, mpPlaying, true, false},   // playing: on again
-        {true, true, true, mpStopped, true, false},     // dubbing between tracks: kept
-        {false, false, true, mpPlaying, false, true},   // background: off
-        {false, true, true, mpPlaying, true, true},     // dubbing in the background: kept
-        {false, true, false, mpPlaying, false, true},   // not switched on in the background
+        {true, false, true, mpStopped, false, false}, // stopped: off
+        {true, false, true, mpPaused, true, false},   // paused: kept
+        {true, false, false, mpPlaying, true, false}, // playing: on again
+        {true, true, true, mpStopped, true, false},   // dubbing between tracks: kept
+        {false, false, true, mpPlaying, false, true}, // background: off
+        {false, true, true, mpPlaying, true, true},   // dubbing in the background: kept
+        {false, true, false, mpPlaying, false, true}, // not switched on in the background
     };
     for (const IdleRow& Row : Rows) {
         SCOPED_TRACE(testing::Message() << "active " << Row.Active << ", dubbing " << Row.Dubbing << ", on "
@@ -105,9 +105,9 @@ TEST(UpdateTimerRulesTest, IdleRuleAsksForTheModeOnlyWhereItMatters)
         ++Asked;
         return mpPlaying;
     });
-    Rules.Idle(false, true);  // in the background, dubbing, timer on: nothing to ask
+    Rules.Idle(false, true); // in the background, dubbing, timer on: nothing to ask
     EXPECT_EQ(Asked, 0);
-    Rules.Idle(true, false);  // on and not dubbing: is it stopped?
+    Rules.Idle(true, false); // on and not dubbing: is it stopped?
     EXPECT_EQ(Asked, 1);
 }
 
@@ -126,12 +126,12 @@ TEST(UpdateTimerRulesTest, TickIntervalSpeedsUpDubbingAndSettlesOtherwise)
 {
     const TickRow Rows[] = {
         {1000, false, true, mpPlaying, mpStopped, true, 250, TReadoutColours::Dubbing},
-        {1000, true, true, mpPlaying, mpStopped, true, 1000, TReadoutColours::Dubbing},  // minimized: kept
+        {1000, true, true, mpPlaying, mpStopped, true, 1000, TReadoutColours::Dubbing}, // minimized: kept
         {250, false, true, mpPlaying, mpStopped, true, 250, TReadoutColours::Dubbing},
         {250, false, false, mpPlaying, mpStopped, true, 900, TReadoutColours::Normal},
         {1000, false, false, mpPlaying, mpStopped, true, 1000, TReadoutColours::Normal},
-        {250, false, false, mpStopped, mpStopped, true, 250, TReadoutColours::Unchanged},  // mode as recorded
-        {250, false, true, mpPlaying, mpStopped, false, 250, TReadoutColours::Unchanged},  // no disc
+        {250, false, false, mpStopped, mpStopped, true, 250, TReadoutColours::Unchanged}, // mode as recorded
+        {250, false, true, mpPlaying, mpStopped, false, 250, TReadoutColours::Unchanged}, // no disc
     };
     for (const TickRow& Row : Rows) {
         SCOPED_TRACE(testing::Message() << "interval " << Row.Interval << ", minimized " << Row.Minimized
@@ -158,4 +158,4 @@ TEST(UpdateTimerRulesTest, TickEndAndRetry)
     EXPECT_EQ(Timer.Log, (Log{"interval 2000", "on"}));
 }
 
-}  // namespace
+} // namespace

@@ -5,12 +5,12 @@
 #include "pictures/PictView.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ScriptedUser.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/kernel/Clock.h"
-#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/Keyboard.h"
 #include "player/Corrinfo.h"
 #include "player/recording/Copyrite.h"
 #include "player/recording/Recrddlg.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +70,4 @@ TEST_F(StartupFormsTest, NoticeEndsWithCancelUnlessUnderstood)
     }
 }
 
-}  // namespace
+} // namespace

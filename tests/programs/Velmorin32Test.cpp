@@ -4,13 +4,13 @@
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
-#include "tests/support/TemporaryMachine.h"
-#include "tests/support/x11/XUser.h"
-#include "tests/support/x11/XvfbServer.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/shared/OnePerDrive.h"
 #include "player/shared/VelmorinSettings.h"
+#include "tests/support/TemporaryMachine.h"
+#include "tests/support/x11/XUser.h"
+#include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,8 @@ TEST_F(Velmorin32Test, StartUpErrorsAreOneClearLineAndAFailingExitCode)
     } Cases[] = {
         {"DISPLAY=unix:987654", "Velmorin32: the X display \"unix:987654\" can't be opened\n"},
         {"DISPLAY= VELMORIN_MACHINE=" + (NotAFolder / "machine").string(),
-         "Velmorin32: the machine folder \"" + (NotAFolder / "machine").string() + "\" can't be used: Not a directory\n"},
+         "Velmorin32: the machine folder \"" + (NotAFolder / "machine").string() +
+             "\" can't be used: Not a directory\n"},
     };
     for (const auto& Case : Cases) {
         const TOutcome Outcome = StartWith(Case.Environment);
@@ -190,8 +191,9 @@ TEST_F(Velmorin32Test, AMachineFolderThatCantBeUsedIsShownOnTheDisplayUntilAnswe
     TXvfbServer Server(640, 480);
     ASSERT_FALSE(Server.Name().empty()) << "Xvfb did not start";
     TXUser User(Server.Name());
-    Outcome = std::async(std::launch::async,
-                         [&] { return StartWith("DISPLAY=" + Server.Name() + " VELMORIN_MACHINE=" + Unusable.string()); });
+    Outcome = std::async(std::launch::async, [&] {
+        return StartWith("DISPLAY=" + Server.Name() + " VELMORIN_MACHINE=" + Unusable.string());
+    });
     unsigned long Window = 0;
     ASSERT_TRUE(Eventually([&] { return (Window = User.FindWindow("Velmorin32")) != 0; })) << "no message shown";
     EXPECT_EQ(Outcome.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "it waits";
@@ -200,8 +202,9 @@ TEST_F(Velmorin32Test, AMachineFolderThatCantBeUsedIsShownOnTheDisplayUntilAnswe
     User.Type(XK_Return);
     ASSERT_EQ(Outcome.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "Enter answered";
     const TOutcome Ended = Outcome.get();
-    EXPECT_EQ(Ended.Said, "Velmorin32: the machine folder \"" + Unusable.string() + "\" can't be used: Not a directory\n");
+    EXPECT_EQ(Ended.Said,
+              "Velmorin32: the machine folder \"" + Unusable.string() + "\" can't be used: Not a directory\n");
     EXPECT_EQ(Ended.ExitCode, 1);
 }
 
-}  // namespace
+} // namespace

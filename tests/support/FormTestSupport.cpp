@@ -14,23 +14,25 @@ TTestBox::TTestBox(TComponent* AOwner) : TCustomControl(AOwner)
 const TMetaClass& TTestBox::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTestBox>("TTestBox", &TCustomControl::StaticClass())
-        .String("Caption", &TTestBox::Caption, &TTestBox::SetCaption)
-        .Boolean("TabStop", &TTestBox::TabStop, &TTestBox::SetTabStop).Default(true)
-        .Build();
+                                        .String("Caption", &TTestBox::Caption, &TTestBox::SetCaption)
+                                        .Boolean("TabStop", &TTestBox::TabStop, &TTestBox::SetTabStop)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 
 const TMetaClass& TTestContainer::StaticClass()
 {
-    static const TMetaClass Class = TClassBuilder<TTestContainer>("TTestContainer", &TCustomControl::StaticClass()).Build();
+    static const TMetaClass Class =
+        TClassBuilder<TTestContainer>("TTestContainer", &TCustomControl::StaticClass()).Build();
     return Class;
 }
 
 const TMetaClass& TTestMark::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTestMark>("TTestMark", &TGraphicControl::StaticClass())
-        .String("Caption", &TTestMark::Caption, &TTestMark::SetCaption)
-        .Build();
+                                        .String("Caption", &TTestMark::Caption, &TTestMark::SetCaption)
+                                        .Build();
     return Class;
 }
 
@@ -45,15 +47,15 @@ void TTestMark::WndProc(TMessage& Message)
 
 FormTest::FormTest()
 {
-    RegisterClasses({&TTestBox::StaticClass(), &TTestContainer::StaticClass(), &TTestMark::StaticClass(),
-                     &TTimer::StaticClass()});
+    RegisterClasses(
+        {&TTestBox::StaticClass(), &TTestContainer::StaticClass(), &TTestMark::StaticClass(), &TTimer::StaticClass()});
 }
 
 void FormTest::RunUntil(const std::function<bool()>& Condition, int Limit)
 {
     for (int I = 0; I < Limit && !Condition(); ++I) {
         if (NothingQueuedOrDue())
-            break;  // a wait would never end
+            break; // a wait would never end
         Application->HandleMessage();
     }
     EXPECT_TRUE(Condition()) << "the condition did not come true";

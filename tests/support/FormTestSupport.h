@@ -39,7 +39,7 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
     void WndProc(TMessage& Message) override;
-    std::vector<std::string> Notices;  // CM_MOUSEENTER / CM_MOUSELEAVE
+    std::vector<std::string> Notices; // CM_MOUSEENTER / CM_MOUSELEAVE
 };
 
 inline bool operator==(const RECT& A, const RECT& B)

@@ -48,9 +48,9 @@ std::vector<std::string> TGdiCanvas::Rows(const std::map<COLORREF, char>& legend
 
 const std::map<COLORREF, char>& TGdiCanvas::DefaultLegend()
 {
-    static const std::map<COLORREF, char> legend = {
-        {RGB(255, 255, 255), '.'}, {RGB(0, 0, 0), '#'},     {RGB(255, 0, 0), 'r'},
-        {RGB(0, 255, 0), 'g'},     {RGB(0, 0, 255), 'b'},   {RGB(255, 255, 0), 'y'}};
+    static const std::map<COLORREF, char> legend = {{RGB(255, 255, 255), '.'}, {RGB(0, 0, 0), '#'},
+                                                    {RGB(255, 0, 0), 'r'},     {RGB(0, 255, 0), 'g'},
+                                                    {RGB(0, 0, 255), 'b'},     {RGB(255, 255, 0), 'y'}};
     return legend;
 }
 

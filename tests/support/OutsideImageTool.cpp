@@ -7,11 +7,17 @@ namespace outside_tool {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
 
 } // namespace
 
-bool Available() { return Run("command -v identify && command -v convert").has_value(); }
+bool Available()
+{
+    return Run("command -v identify && command -v convert").has_value();
+}
 
 std::optional<std::string> Run(const std::string& command)
 {

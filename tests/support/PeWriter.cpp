@@ -92,7 +92,7 @@ TPeImage WritePeImage(const std::vector<TPeResource>& resources, bool pe32Plus)
     image.PeHeader = bytes.size();
     bytes.insert(bytes.end(), {'P', 'E', 0, 0});
     AppendU16(bytes, pe32Plus ? 0x8664 : 0x14C); // machine
-    AppendU16(bytes, 1);                          // sections
+    AppendU16(bytes, 1);                         // sections
     bytes.resize(bytes.size() + 12, 0);
     AppendU16(bytes, optionalSize);
     AppendU16(bytes, 0x0102); // executable image

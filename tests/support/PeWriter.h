@@ -17,8 +17,8 @@ struct TPeImage {
     size_t PeHeader = 0;      // "PE\0\0"
     size_t ResourceEntry = 0; // the data directory entry of the resources
     size_t SectionTable = 0;
-    size_t Tree = 0;          // the root resource directory
-    size_t DataEntries = 0;   // the first data entry (16 bytes each)
+    size_t Tree = 0;        // the root resource directory
+    size_t DataEntries = 0; // the first data entry (16 bytes each)
 };
 
 TPeImage WritePeImage(const std::vector<TPeResource>& resources, bool pe32Plus = false);

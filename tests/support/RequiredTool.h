@@ -8,11 +8,11 @@
 // Whether the tests run under CI.
 bool UnderCi();
 
-#define REQUIRE_TOOL(installed, name)                                                    \
-    do {                                                                                 \
-        if (!(installed)) {                                                              \
-            if (UnderCi())                                                               \
-                FAIL() << name << " is not installed, and CI runs every test";           \
-            GTEST_SKIP() << name << " is not installed (scripts/deps.sh installs it)";   \
-        }                                                                                \
+#define REQUIRE_TOOL(installed, name)                                                                                  \
+    do {                                                                                                               \
+        if (!(installed)) {                                                                                            \
+            if (UnderCi())                                                                                             \
+                FAIL() << name << " is not installed, and CI runs every test";                                         \
+            GTEST_SKIP() << name << " is not installed (scripts/deps.sh installs it)";                                 \
+        }                                                                                                              \
     } while (false)

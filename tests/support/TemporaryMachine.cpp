@@ -29,7 +29,7 @@ TTemporaryMachine::TTemporaryMachine(const std::optional<std::string>& machineIn
     if (machineIni)
         std::ofstream(folder_ / "machine.ini", std::ios::binary) << *machineIni;
     setenv("VELMORIN_MACHINE", folder_.c_str(), 1);
-    setenv("VELMORIN_SOUND", "none", 1);  // tests never play sound
+    setenv("VELMORIN_SOUND", "none", 1); // tests never play sound
     StartMachine();
     Machine();
 }

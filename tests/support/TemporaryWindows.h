@@ -1,8 +1,8 @@
 // A test on a fresh temporary machine, with its Windows folder at hand.
 #pragma once
 
-#include "tests/support/TemporaryMachine.h"
 #include "tests/platform/rtl/FileBytes.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <memory>
 

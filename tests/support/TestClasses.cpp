@@ -1,9 +1,9 @@
 #include "tests/support/TestClasses.h"
 
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/ImageList.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/classes/ImageList.h"
 #include "platform/rtl/Streams.h"
 
 #include <algorithm>
@@ -29,9 +29,10 @@ std::vector<std::string>& LoadLog()
 const TMetaClass& TTestFont::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTestFont>("TTestFont", nullptr)
-        .String("Name", &TTestFont::Name, &TTestFont::SetName)
-        .Integer("Size", &TTestFont::Size, &TTestFont::SetSize).Default(8)
-        .Build();
+                                        .String("Name", &TTestFont::Name, &TTestFont::SetName)
+                                        .Integer("Size", &TTestFont::Size, &TTestFont::SetSize)
+                                        .Default(8)
+                                        .Build();
     return Class;
 }
 
@@ -48,9 +49,10 @@ void TTestFont::Assign(TPersistent* Source)
 const TMetaClass& TTestColumn::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTestColumn>("TTestColumn", &TCollectionItem::StaticClass())
-        .String("Caption", &TTestColumn::Caption, &TTestColumn::SetCaption)
-        .Integer("Width", &TTestColumn::Width, &TTestColumn::SetWidth).Default(50)
-        .Build();
+                                        .String("Caption", &TTestColumn::Caption, &TTestColumn::SetCaption)
+                                        .Integer("Width", &TTestColumn::Width, &TTestColumn::SetWidth)
+                                        .Default(50)
+                                        .Build();
     return Class;
 }
 
@@ -65,10 +67,8 @@ void TTestColumn::Assign(TPersistent* Source)
 }
 
 TTestWidget::TTestWidget(TComponent* AOwner)
-    : TComponent(AOwner),
-      font_(std::make_unique<TTestFont>()),
-      columns_(std::make_unique<TCollection>(TTestColumn::StaticClass(), this)),
-      items_(std::make_unique<TStringList>())
+    : TComponent(AOwner), font_(std::make_unique<TTestFont>()),
+      columns_(std::make_unique<TCollection>(TTestColumn::StaticClass(), this)), items_(std::make_unique<TStringList>())
 {
 }
 
@@ -80,27 +80,38 @@ TTestWidget::~TTestWidget()
 const TMetaClass& TTestWidget::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTestWidget>("TTestWidget", &TComponent::StaticClass())
-        .String("Caption", &TTestWidget::Caption, &TTestWidget::SetCaption)
-        .Integer("Left", &TTestWidget::Left, &TTestWidget::SetLeft)
-        .Integer("Width", &TTestWidget::Width, &TTestWidget::SetWidth).Default(75)
-        .Integer("Offset", &TTestWidget::Offset, &TTestWidget::SetOffset).Default(0)
-        .Integer("Big", &TTestWidget::Big, &TTestWidget::SetBig).Default(0)
-        .Integer("Serial", &TTestWidget::Serial, &TTestWidget::SetSerial).Default(0)
-        .Integer("Tint", &TTestWidget::Tint, &TTestWidget::SetTint).Default(clWindow).Idents(ColorToIdent, IdentToColor)
-        .Boolean("Visible", &TTestWidget::Visible, &TTestWidget::SetVisible).Default(true)
-        .Enum("Kind", WidgetKindType(), &TTestWidget::Kind, &TTestWidget::SetKind).Default(wkPlain)
-        .Set("Options", WidgetOptionType(), &TTestWidget::Options, &TTestWidget::SetOptions).Default(0)
-        .Char("Letter", &TTestWidget::Letter, &TTestWidget::SetLetter).Default('A')
-        .Float("Scale", &TTestWidget::Scale, &TTestWidget::SetScale)
-        .Float("Ratio", &TTestWidget::Ratio, &TTestWidget::SetRatio)
-        .Float("Precise", &TTestWidget::Precise, &TTestWidget::SetPrecise)
-        .Object("Font", &TTestWidget::Font)
-        .Object("Columns", &TTestWidget::Columns)
-        .Object("Items", &TTestWidget::Items)
-        .Component("Buddy", &TTestWidget::Buddy, &TTestWidget::SetBuddy)
-        .Event("OnClick", &TTestWidget::OnClick)
-        .Integer("ChangeCount", &TTestWidget::ChangeCount, nullptr)
-        .Build();
+                                        .String("Caption", &TTestWidget::Caption, &TTestWidget::SetCaption)
+                                        .Integer("Left", &TTestWidget::Left, &TTestWidget::SetLeft)
+                                        .Integer("Width", &TTestWidget::Width, &TTestWidget::SetWidth)
+                                        .Default(75)
+                                        .Integer("Offset", &TTestWidget::Offset, &TTestWidget::SetOffset)
+                                        .Default(0)
+                                        .Integer("Big", &TTestWidget::Big, &TTestWidget::SetBig)
+                                        .Default(0)
+                                        .Integer("Serial", &TTestWidget::Serial, &TTestWidget::SetSerial)
+                                        .Default(0)
+                                        .Integer("Tint", &TTestWidget::Tint, &TTestWidget::SetTint)
+                                        .Default(clWindow)
+                                        .Idents(ColorToIdent, IdentToColor)
+                                        .Boolean("Visible", &TTestWidget::Visible, &TTestWidget::SetVisible)
+                                        .Default(true)
+                                        .Enum("Kind", WidgetKindType(), &TTestWidget::Kind, &TTestWidget::SetKind)
+                                        .Default(wkPlain)
+                                        .Set("Options", WidgetOptionType(), &TTestWidget::Options,
+                                             &TTestWidget::SetOptions)
+                                        .Default(0)
+                                        .Char("Letter", &TTestWidget::Letter, &TTestWidget::SetLetter)
+                                        .Default('A')
+                                        .Float("Scale", &TTestWidget::Scale, &TTestWidget::SetScale)
+                                        .Float("Ratio", &TTestWidget::Ratio, &TTestWidget::SetRatio)
+                                        .Float("Precise", &TTestWidget::Precise, &TTestWidget::SetPrecise)
+                                        .Object("Font", &TTestWidget::Font)
+                                        .Object("Columns", &TTestWidget::Columns)
+                                        .Object("Items", &TTestWidget::Items)
+                                        .Component("Buddy", &TTestWidget::Buddy, &TTestWidget::SetBuddy)
+                                        .Event("OnClick", &TTestWidget::OnClick)
+                                        .Integer("ChangeCount", &TTestWidget::ChangeCount, nullptr)
+                                        .Build();
     return Class;
 }
 
@@ -144,8 +155,7 @@ void TTestWidget::DefineProperties(TFiler* Filer)
             Blob.resize(static_cast<std::size_t>(Stream->Size()));
             Stream->ReadBuffer(Blob.data(), static_cast<int32_t>(Blob.size()));
         },
-        [this](TStream* Stream) { Stream->WriteBuffer(Blob.data(), static_cast<int32_t>(Blob.size())); },
-        !Blob.empty());
+        [this](TStream* Stream) { Stream->WriteBuffer(Blob.data(), static_cast<int32_t>(Blob.size())); }, !Blob.empty());
 }
 
 void TTestWidget::ReadMarks(TReader* Reader)
@@ -205,9 +215,9 @@ void TTestPanel::Notification(TComponent* AComponent, TOperation Operation)
 const TMetaClass& TTestForm::StaticClass()
 {
     static const TMetaClass Class = TClassBuilder<TTestForm>("TTestForm", &TComponent::StaticClass())
-        .Handler("ButtonClick", &TTestForm::ButtonClick)
-        .Handler("Other", &TTestForm::Other)
-        .Build();
+                                        .Handler("ButtonClick", &TTestForm::ButtonClick)
+                                        .Handler("Other", &TTestForm::Other)
+                                        .Build();
     return Class;
 }
 

@@ -43,9 +43,17 @@ public:
     void Assign(TPersistent* Source) override;
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& Value) { caption_ = Value; Changed(false); }
+    void SetCaption(const std::string& Value)
+    {
+        caption_ = Value;
+        Changed(false);
+    }
     int16_t Width() const { return width_; }
-    void SetWidth(int16_t Value) { width_ = Value; Changed(false); }
+    void SetWidth(int16_t Value)
+    {
+        width_ = Value;
+        Changed(false);
+    }
 
 private:
     std::string caption_;

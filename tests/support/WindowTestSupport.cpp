@@ -72,8 +72,7 @@ WindowTest::~WindowTest()
     for (HWND hwnd = GetTopWindow(0); hwnd; hwnd = GetTopWindow(0))
         DestroyWindow(hwnd);
     MSG msg;
-    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {}
     UnregisterClassA(kClassName, 0);
     log.clear();
 }

@@ -5,8 +5,8 @@
 
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/Window.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -24,10 +24,19 @@ std::string Chunk(const char* Id, const std::string& Data)
     return Out;
 }
 
-std::string List(const char* Type, const std::string& Data) { return Chunk("LIST", std::string(Type, 4) + Data); }
+std::string List(const char* Type, const std::string& Data)
+{
+    return Chunk("LIST", std::string(Type, 4) + Data);
+}
 
-uint32_t RowBytes(const TAviClipSpec& Clip) { return (uint32_t(Clip.Width) * 3 + 3) & ~3u; }
-uint32_t FrameBytes(const TAviClipSpec& Clip) { return RowBytes(Clip) * uint32_t(Clip.Height); }
+uint32_t RowBytes(const TAviClipSpec& Clip)
+{
+    return (uint32_t(Clip.Width) * 3 + 3) & ~3u;
+}
+uint32_t FrameBytes(const TAviClipSpec& Clip)
+{
+    return RowBytes(Clip) * uint32_t(Clip.Height);
+}
 
 std::string MainHeader(const TAviClipSpec& Clip)
 {
@@ -36,11 +45,11 @@ std::string MainHeader(const TAviClipSpec& Clip)
     // rate (written for the reader's tests).
     PutU32(H, Clip.Rate ? uint32_t(1000000ull * Clip.Scale / Clip.Rate) : 0);
     PutU32(H, Clip.Scale ? FrameBytes(Clip) * Clip.Rate / Clip.Scale : 0);
-    PutU32(H, 0);                                              // padding granularity
-    PutU32(H, 0x10);                                           // AVIF_HASINDEX
+    PutU32(H, 0);    // padding granularity
+    PutU32(H, 0x10); // AVIF_HASINDEX
     PutU32(H, uint32_t(Clip.Frames.size()));
-    PutU32(H, 0);  // initial frames
-    PutU32(H, 1);  // streams
+    PutU32(H, 0); // initial frames
+    PutU32(H, 1); // streams
     PutU32(H, FrameBytes(Clip));
     PutU32(H, uint32_t(Clip.Width));
     PutU32(H, uint32_t(Clip.Height));
@@ -52,17 +61,17 @@ std::string MainHeader(const TAviClipSpec& Clip)
 std::string StreamHeader(const TAviClipSpec& Clip)
 {
     std::string H = "vidsDIB ";
-    PutU32(H, 0);  // flags
-    PutU16(H, 0);  // priority
-    PutU16(H, 0);  // language
-    PutU32(H, 0);  // initial frames
+    PutU32(H, 0); // flags
+    PutU16(H, 0); // priority
+    PutU16(H, 0); // language
+    PutU32(H, 0); // initial frames
     PutU32(H, Clip.Scale);
     PutU32(H, Clip.Rate);
-    PutU32(H, 0);  // start
+    PutU32(H, 0); // start
     PutU32(H, uint32_t(Clip.Frames.size()));
     PutU32(H, FrameBytes(Clip));
-    PutU32(H, 0xFFFFFFFF);  // quality
-    PutU32(H, 0);           // sample size
+    PutU32(H, 0xFFFFFFFF); // quality
+    PutU32(H, 0);          // sample size
     PutU16(H, 0);
     PutU16(H, 0);
     PutU16(H, uint16_t(Clip.Width));
@@ -76,9 +85,9 @@ std::string StreamFormat(const TAviClipSpec& Clip)
     PutU32(F, 40);
     PutU32(F, uint32_t(Clip.Width));
     PutU32(F, uint32_t(Clip.Height));
-    PutU16(F, 1);   // planes
-    PutU16(F, 24);  // bits per pixel
-    PutU32(F, 0);   // BI_RGB
+    PutU16(F, 1);  // planes
+    PutU16(F, 24); // bits per pixel
+    PutU32(F, 0);  // BI_RGB
     PutU32(F, FrameBytes(Clip));
     for (int i = 0; i < 4; ++i)
         PutU32(F, 0);
@@ -104,7 +113,7 @@ std::string AviFileBytes(const TAviClipSpec& Clip)
     std::string Movie, Index;
     for (const std::vector<uint8_t>& Frame : Clip.Frames) {
         Index += "00db";
-        PutU32(Index, 0x10);  // AVIIF_KEYFRAME
+        PutU32(Index, 0x10); // AVIIF_KEYFRAME
         PutU32(Index, uint32_t(4 + Movie.size()));
         PutU32(Index, FrameBytes(Clip));
         Movie += Chunk("00db", FrameData(Clip, Frame));

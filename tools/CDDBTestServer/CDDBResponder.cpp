@@ -18,7 +18,10 @@ std::vector<std::string> WordsOf(const std::string& Text)
 }
 
 // The id's track count and length: its last six hexadecimal digits.
-std::string ShapeOf(const std::string& DiscId) { return DiscId.size() == 8 ? DiscId.substr(2) : DiscId; }
+std::string ShapeOf(const std::string& DiscId)
+{
+    return DiscId.size() == 8 ? DiscId.substr(2) : DiscId;
+}
 
 std::string MatchLine(const TCDDBFixtureDisc& Disc)
 {
@@ -114,7 +117,8 @@ std::string TCDDBResponder::Read(const std::vector<std::string>& Words) const
     const TCDDBFixtureDisc* Disc = Find(Words[2], Words[3]);
     if (!Disc || Disc->Unreadable)
         return "401 " + Words[2] + " " + Words[3] + " No such CD entry in database\r\n";
-    std::string Reply = "210 " + Disc->Category + " " + Disc->DiscId + " CD database entry follows (until terminating `.')\r\n";
+    std::string Reply = "210 " + Disc->Category + " " + Disc->DiscId +
+        " CD database entry follows (until terminating `.')\r\n";
     Reply += "# xmcd\r\n#\r\nDISCID=" + Disc->DiscId + "\r\n";
     for (const std::string& Line : Disc->Lines)
         Reply += Line + "\r\n";

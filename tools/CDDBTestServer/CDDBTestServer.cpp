@@ -18,7 +18,7 @@ enum class TReadHandling { Answer, Drop, Stall };
 std::string HttpReply(const std::string& Status, const std::string& Body)
 {
     return "HTTP/1.0 " + Status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(Body.size()) +
-           "\r\n\r\n" + Body;
+        "\r\n\r\n" + Body;
 }
 
 std::string BodyOf(const std::string& Request)
@@ -46,7 +46,10 @@ struct TCDDBTestServer::State {
     std::atomic<bool> stopping{false};
     std::thread thread;
 
-    State(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites) : responder(std::move(Discs), std::move(Sites)) {}
+    State(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites)
+        : responder(std::move(Discs), std::move(Sites))
+    {
+    }
 
     bool Readable(int fd)
     {
@@ -86,12 +89,10 @@ struct TCDDBTestServer::State {
         switch (HandlingOf(BodyOf(Request))) {
         case TReadHandling::Stall: {
             char Byte;
-            while (Readable(fd) && ::recv(fd, &Byte, 1, 0) > 0) {
-            }
+            while (Readable(fd) && ::recv(fd, &Byte, 1, 0) > 0) {}
             break;
         }
-        case TReadHandling::Drop:
-            break;
+        case TReadHandling::Drop: break;
         case TReadHandling::Answer: {
             const std::string Reply = ReplyTo(Request);
             ::send(fd, Reply.data(), Reply.size(), MSG_NOSIGNAL);
@@ -137,9 +138,15 @@ TCDDBTestServer::~TCDDBTestServer()
     ::close(state_->listener);
 }
 
-uint16_t TCDDBTestServer::Port() const { return state_->port; }
+uint16_t TCDDBTestServer::Port() const
+{
+    return state_->port;
+}
 
-std::string TCDDBTestServer::Url() const { return "http://127.0.0.1:" + std::to_string(Port()) + "/~cddb/cddb.cgi"; }
+std::string TCDDBTestServer::Url() const
+{
+    return "http://127.0.0.1:" + std::to_string(Port()) + "/~cddb/cddb.cgi";
+}
 
 std::vector<std::string> TCDDBTestServer::Requests() const
 {
@@ -147,4 +154,7 @@ std::vector<std::string> TCDDBTestServer::Requests() const
     return state_->requests;
 }
 
-int32_t TCDDBTestServer::Connections() const { return state_->connections; }
+int32_t TCDDBTestServer::Connections() const
+{
+    return state_->connections;
+}

@@ -62,7 +62,7 @@ bool WriteOut(const TOrders& orders)
     return static_cast<bool>(file);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

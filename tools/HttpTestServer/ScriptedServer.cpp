@@ -3,10 +3,10 @@
 #include "tools/HttpTestServer/HttpRequestReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
-#include <string_view>
+#include <cerrno>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include <netinet/in.h>
@@ -122,7 +122,10 @@ ScriptedServer::~ScriptedServer()
     ::close(state_->listener);
 }
 
-uint16_t ScriptedServer::Port() const { return state_->port; }
+uint16_t ScriptedServer::Port() const
+{
+    return state_->port;
+}
 
 std::vector<std::string> ScriptedServer::Requests() const
 {

@@ -89,7 +89,8 @@ std::vector<TEmbeddedResource> StringTables(const fs::path& folder)
         NamingFile(file, [&] { AddStringTableSource(FileText(file), blocks); });
     std::vector<TEmbeddedResource> tables;
     for (const auto& [block, strings] : blocks)
-        tables.push_back({RT_STRING, block, EncodeStringBlock(strings), folder.string() + " block " + std::to_string(block)});
+        tables.push_back(
+            {RT_STRING, block, EncodeStringBlock(strings), folder.string() + " block " + std::to_string(block)});
     return tables;
 }
 
@@ -119,7 +120,9 @@ std::vector<TEmbeddedResource> TypeFolder(const fs::path& folder)
         if (!fs::is_regular_file(file))
             throw Exception(file.string() + ": only files belong in a type folder");
         std::vector<uint8_t> data = NamingFile(file, [&] {
-            return standard == RT_BITMAP ? BitmapData(file) : standard == RT_VERSION ? VersionData(file) : FileBytes(file);
+            return standard == RT_BITMAP ? BitmapData(file)
+                : standard == RT_VERSION ? VersionData(file)
+                                         : FileBytes(file);
         });
         resources.push_back({type, NameOf(file), std::move(data), file.string()});
     }

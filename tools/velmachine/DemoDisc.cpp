@@ -1,8 +1,8 @@
 #include "tools/velmachine/DemoDisc.h"
 
-#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/mm/CdDrawer.h"
 
 #include <cmath>
 #include <numbers>

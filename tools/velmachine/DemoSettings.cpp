@@ -17,8 +17,7 @@ constexpr char kVelmorinIni[] = "Velmorin.ini";
 bool FindsTheProgram(const std::string& Key)
 {
     const std::string Upper = UpperCase(Key);
-    return Upper == "APP" || Upper == "TYPE" || Upper.find("REGKEY") != std::string::npos ||
-           Upper.rfind("DIR", 0) == 0;
+    return Upper == "APP" || Upper == "TYPE" || Upper.find("REGKEY") != std::string::npos || Upper.rfind("DIR", 0) == 0;
 }
 
 fs::path VelripBeside(const fs::path& OwnProgram)
@@ -36,7 +35,7 @@ std::string LameProgram(const IniDocument& PlugIn, const std::string& Section)
     return PlugIn.Value(Section, "Dir1").value_or("") + PlugIn.Value(Section, "App").value_or("lame");
 }
 
-}  // namespace
+} // namespace
 
 void WritePlugInSettings(const std::string& PlugInText, const std::string& Program)
 {

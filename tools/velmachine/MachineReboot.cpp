@@ -54,8 +54,7 @@ bool ApplyWininit(std::ostream& log)
                               Replace(rename.source, rename.target, true));
     }
     const std::string backup = ChangeFileExt(WininitPath(), ".BAK");
-    return Logged(log, "renamed " + WininitPath() + " -> " + backup, Replace(WininitPath(), backup, true)) &&
-           allDone;
+    return Logged(log, "renamed " + WininitPath() + " -> " + backup, Replace(WininitPath(), backup, true)) && allDone;
 }
 
 bool RunCommand(const std::string& commandLine, DWORD& exitCode)

@@ -106,8 +106,7 @@ void ReportPendingWork(std::ostream& out)
     const TPendingWork work = PendingWork();
     const std::vector<TWininitRename> renames = WininitRenames();
     const std::vector<TRunOnceCommand> commands = RunOnceCommands();
-    if (work.moves.empty() && work.badLines.empty() && renames.empty() && commands.empty() &&
-        !work.restartRequested) {
+    if (work.moves.empty() && work.badLines.empty() && renames.empty() && commands.empty() && !work.restartRequested) {
         out << "Nothing pending for the next start.\n";
         return;
     }

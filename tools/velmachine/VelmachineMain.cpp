@@ -13,8 +13,8 @@
 //                              velrip and lame for conversions and puts the
 //                              image library into the system folder
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/mm/CdDrawer.h"
 #include "tools/velmachine/DemoDisc.h"
 #include "tools/velmachine/DemoImageLibrary.h"
 #include "tools/velmachine/DemoSettings.h"

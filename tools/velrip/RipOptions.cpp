@@ -20,7 +20,7 @@ char DriveLetter(const std::string& value)
 int TrackNumber(const std::string& value)
 {
     const bool digits = !value.empty() && value.size() <= 2 &&
-                        value.find_first_not_of("0123456789") == std::string::npos;
+        value.find_first_not_of("0123456789") == std::string::npos;
     const int track = digits ? std::stoi(value) : 0;
     if (track < 1 || track > kMaxTrack)
         throw ERipUsage("not a track number from 1 to 99: \"" + value + "\"");
@@ -67,7 +67,7 @@ std::string DefaultOutput(int track)
     return name;
 }
 
-}  // namespace
+} // namespace
 
 TRipOptions ParseRipOptions(const std::vector<std::string>& arguments)
 {

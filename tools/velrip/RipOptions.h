@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
-class ERipUsage : public Exception { public: using Exception::Exception; };
+class ERipUsage : public Exception {
+public:
+    using Exception::Exception;
+};
 
 struct TRipOptions {
     std::optional<char> drive;

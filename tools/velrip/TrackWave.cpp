@@ -51,7 +51,7 @@ private:
     std::ostream& out_;
 };
 
-}  // namespace
+} // namespace
 
 std::string WaveHeader(uint32_t dataBytes)
 {

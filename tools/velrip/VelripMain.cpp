@@ -57,7 +57,7 @@ void Rip(const TRipOptions& options)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -185,4 +185,4 @@ void ZlibInflateToFiles(benchmark::State& State)
 }
 BENCHMARK(ZlibInflateToFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+} // namespace

@@ -2,11 +2,11 @@
 // compressing the same files with the archive class alone; and downloading a
 // 50 MB file over the loopback interface through a net install location,
 // against curl fetching the same file in the same run.
+#include "installer/engine/DistributionBuild.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
-#include "installer/engine/DistributionBuild.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
@@ -114,9 +114,14 @@ public:
     {
         std::string port = std::to_string(Port);
         std::string folder = Folder;
-        std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"), const_cast<char*>("-m"),
-                                const_cast<char*>("http.server"), port.data(), const_cast<char*>("--bind"),
-                                const_cast<char*>("127.0.0.1"), const_cast<char*>("--directory"), folder.data(),
+        std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"),
+                                const_cast<char*>("-m"),
+                                const_cast<char*>("http.server"),
+                                port.data(),
+                                const_cast<char*>("--bind"),
+                                const_cast<char*>("127.0.0.1"),
+                                const_cast<char*>("--directory"),
+                                folder.data(),
                                 nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

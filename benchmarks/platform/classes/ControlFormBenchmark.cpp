@@ -1,11 +1,11 @@
 // Loading a form of 100 controls (target: under 5 ms), with and without
 // making their windows.
 #include "platform/classes/Application.h"
+#include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/CustomControl.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/GraphicControl.h"
-#include "platform/classes/ClassBuilder.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +18,8 @@ public:
     static const TMetaClass& StaticClass()
     {
         static const TMetaClass Class = TClassBuilder<TBenchBox>("TBenchBox", &TCustomControl::StaticClass())
-            .String("Caption", &TBenchBox::Caption, &TBenchBox::SetCaption)
-            .Build();
+                                            .String("Caption", &TBenchBox::Caption, &TBenchBox::SetCaption)
+                                            .Build();
         return Class;
     }
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -31,8 +31,8 @@ public:
     static const TMetaClass& StaticClass()
     {
         static const TMetaClass Class = TClassBuilder<TBenchMark>("TBenchMark", &TGraphicControl::StaticClass())
-            .String("Caption", &TBenchMark::Caption, &TBenchMark::SetCaption)
-            .Build();
+                                            .String("Caption", &TBenchMark::Caption, &TBenchMark::SetCaption)
+                                            .Build();
         return Class;
     }
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -49,9 +49,11 @@ std::string HundredControls()
             const std::string N = std::to_string(Number);
             const bool Windowed = Child < 5;
             Text += std::string("    object Child") + N + (Windowed ? ": TBenchBox\n" : ": TBenchMark\n") +
-                    "      Left = " + std::to_string(Child * 60) + "\n      Top = 4\n      Width = 56\n"
-                    "      Height = 30\n      Caption = 'Control " + N + "'\n      Font.Name = 'Arial'\n" +
-                    (Windowed ? "      TabOrder = " + std::to_string(4 - Child) + "\n" : "") + "    end\n";
+                "      Left = " + std::to_string(Child * 60) +
+                "\n      Top = 4\n      Width = 56\n"
+                "      Height = 30\n      Caption = 'Control " +
+                N + "'\n      Font.Name = 'Arial'\n" +
+                (Windowed ? "      TabOrder = " + std::to_string(4 - Child) + "\n" : "") + "    end\n";
         }
         Text += "  end\n";
     }
@@ -73,10 +75,16 @@ void LoadForm(benchmark::State& State, bool MakeWindows)
     }
 }
 
-void LoadFormOf100Controls(benchmark::State& State) { LoadForm(State, false); }
-void LoadFormOf100ControlsWithWindows(benchmark::State& State) { LoadForm(State, true); }
+void LoadFormOf100Controls(benchmark::State& State)
+{
+    LoadForm(State, false);
+}
+void LoadFormOf100ControlsWithWindows(benchmark::State& State)
+{
+    LoadForm(State, true);
+}
 
-}  // namespace
+} // namespace
 
 BENCHMARK(LoadFormOf100Controls)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFormOf100ControlsWithWindows)->Unit(benchmark::kMillisecond);

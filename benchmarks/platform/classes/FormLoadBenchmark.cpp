@@ -18,20 +18,27 @@ std::string HundredComponents()
         Text += "  object Panel" + std::to_string(Panel) + ": TTestPanel\n    Left = " + std::to_string(Panel) + "\n";
         for (int Widget = 0; Widget < 9; ++Widget, ++Number) {
             const std::string N = std::to_string(Number);
-            Text += "    object Widget" + N + ": TTestWidget\n"
-                    "      Caption = 'Widget number " + N + "'\n"
-                    "      Left = " + N + "\n"
-                    "      Width = 120\n"
-                    "      Kind = wkRaised\n"
-                    "      Options = [woBold, woWide]\n"
-                    "      Ratio = 0.25\n"
-                    "      Font.Name = 'Arial'\n"
-                    "      Font.Size = 9\n"
-                    "      Columns = <\n        item\n          Caption = 'One'\n        end\n"
-                    "        item\n          Width = 20\n        end>\n"
-                    "      Buddy = Widget" + std::to_string((Number + 1) % 90) + "\n"
-                    "      OnClick = ButtonClick\n"
-                    "    end\n";
+            Text += "    object Widget" + N +
+                ": TTestWidget\n"
+                "      Caption = 'Widget number " +
+                N +
+                "'\n"
+                "      Left = " +
+                N +
+                "\n"
+                "      Width = 120\n"
+                "      Kind = wkRaised\n"
+                "      Options = [woBold, woWide]\n"
+                "      Ratio = 0.25\n"
+                "      Font.Name = 'Arial'\n"
+                "      Font.Size = 9\n"
+                "      Columns = <\n        item\n          Caption = 'One'\n        end\n"
+                "        item\n          Width = 20\n        end>\n"
+                "      Buddy = Widget" +
+                std::to_string((Number + 1) % 90) +
+                "\n"
+                "      OnClick = ButtonClick\n"
+                "    end\n";
         }
         Text += "  end\n";
     }
@@ -61,4 +68,4 @@ void WriteFormOf100Components(benchmark::State& State)
 }
 BENCHMARK(WriteFormOf100Components)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -4,8 +4,8 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/UpdateRegion.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +17,8 @@ std::string ThirtyControls()
     std::string Text = "object Main: TForm\n  Width = 640\n  Height = 300\n  Caption = 'Thirty controls'\n";
     auto Control = [&Text](const std::string& Kind, int Number, int Left, int Top) {
         const std::string N = std::to_string(Number);
-        Text += "  object " + Kind + N + ": T" + Kind + "\n    Left = " + std::to_string(Left) + "\n    Top = "
-              + std::to_string(Top) + "\n    Caption = '" + Kind + " " + N + "'\n  end\n";
+        Text += "  object " + Kind + N + ": T" + Kind + "\n    Left = " + std::to_string(Left) +
+            "\n    Top = " + std::to_string(Top) + "\n    Caption = '" + Kind + " " + N + "'\n  end\n";
     };
     for (int Number = 0; Number < 15; ++Number) {
         Control("Label", Number, Number % 3 * 210 + 8, Number / 3 * 50 + 14);

@@ -38,4 +38,4 @@ void LoadFormOfSiblings(benchmark::State& State)
 }
 BENCHMARK(LoadFormOfSiblings)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -81,4 +81,4 @@ void LoadIntoSortedList(benchmark::State& state)
 }
 BENCHMARK(LoadIntoSortedList)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

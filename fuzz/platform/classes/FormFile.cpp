@@ -22,7 +22,7 @@ bool Load(TTestForm& Form, std::string_view Text)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

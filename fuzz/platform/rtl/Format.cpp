@@ -1,7 +1,7 @@
 // Format and FormatFloat with hostile format strings: no crash, nothing but
 // EConvertError raised, and output bounded by the format's length.
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatFloat.h"
 
 #include <cstdint>
@@ -25,8 +25,9 @@ void FuzzFormat(const std::string& format)
 {
     const std::string text = "text";
     try {
-        const std::string out = Format(format, {42, int64_t(-7), 1.5, text, 'c', nullptr, 3, 1e300L, -0.001,
-                                                std::numeric_limits<double>::quiet_NaN(), "tail"});
+        const std::string out = Format(format,
+                                       {42, int64_t(-7), 1.5, text, 'c', nullptr, 3, 1e300L, -0.001,
+                                        std::numeric_limits<double>::quiet_NaN(), "tail"});
         Check(out.size() <= format.size() * kMaxOutputPerFormatByte);
     } catch (const EConvertError&) {
     }
@@ -34,8 +35,8 @@ void FuzzFormat(const std::string& format)
 
 void FuzzFormatFloat(const std::string& format)
 {
-    for (long double value : {0.0L, -0.001L, 123.456L, -1e300L, 1e4000L, 0.125L,
-                              std::numeric_limits<long double>::infinity()}) {
+    for (long double value :
+         {0.0L, -0.001L, 123.456L, -1e300L, 1e4000L, 0.125L, std::numeric_limits<long double>::infinity()}) {
         const std::string out = FormatFloat(format, value);
         Check(out.size() <= format.size() + 4950);
     }

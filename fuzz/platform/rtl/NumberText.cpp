@@ -1,9 +1,9 @@
 // The number parsers on arbitrary text, and the real formatting on whatever
 // they read: no crash, and every error position lies within the text or just
 // past its end.
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/FormatFloat.h"
-#include "platform/rtl/NumberText.h"
 
 #include <cstdint>
 #include <cstdlib>

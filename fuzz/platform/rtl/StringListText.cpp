@@ -2,8 +2,8 @@
 // reading as the same list; a sorted list stays in order and, unless it
 // accepts duplicates, holds no two equal items.
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/StringList.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +31,7 @@ void CheckOrder(const TStringList& list)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

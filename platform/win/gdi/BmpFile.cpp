@@ -1,9 +1,9 @@
 #include "platform/win/gdi/BmpFile.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/gdi/Dib.h"
 #include "platform/win/kernel/ByteSource.h"
 #include "platform/win/kernel/LittleEndian.h"
-#include "platform/win/gdi/Dib.h"
 
 #include <cstring>
 
@@ -15,7 +15,10 @@ constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t InfoHeaderSize = 40;
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
+[[noreturn]] void Invalid()
+{
+    throw EInvalidGraphic("Bitmap image is not valid");
+}
 
 uint32_t Need(std::optional<uint32_t> value)
 {

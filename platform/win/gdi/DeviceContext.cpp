@@ -1,8 +1,8 @@
 #include "platform/win/gdi/DeviceContext.h"
 
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/kernel/Machine.h"
 #include "platform/win/gdi/Rects.h"
+#include "platform/win/kernel/Machine.h"
 
 #include <unordered_map>
 
@@ -16,7 +16,10 @@ std::unordered_map<HDC, TDeviceContext>& Contexts()
     return contexts;
 }
 
-RECT SurfaceBounds(const TSurface& surface) { return RECT{0, 0, surface.Width(), surface.Height()}; }
+RECT SurfaceBounds(const TSurface& surface)
+{
+    return RECT{0, 0, surface.Width(), surface.Height()};
+}
 
 void InitialSelections(TDcState& state)
 {
@@ -97,7 +100,10 @@ BOOL ExchangePoint(HDC dc, POINT TDcState::*member, POINT value, POINT* previous
     return TRUE;
 }
 
-TSurfaceFormat DisplayFormat() { return TSurfaceFormat{32, false, {}}; }
+TSurfaceFormat DisplayFormat()
+{
+    return TSurfaceFormat{32, false, {}};
+}
 
 TSurfaceDC::TSurfaceDC(std::shared_ptr<TSurface> surface)
     : FBitmap(AddBitmap(std::move(surface))), FDc(CreateCompatibleDC(0)), FOld(SelectObject(FDc, FBitmap))
@@ -201,10 +207,22 @@ T Read(HDC dc, T TDcState::*member, T failure)
 
 } // namespace
 
-COLORREF SetTextColor(HDC dc, COLORREF color) { return Exchange(dc, &TDcState::textColor, color, CLR_INVALID); }
-COLORREF GetTextColor(HDC dc) { return Read(dc, &TDcState::textColor, CLR_INVALID); }
-COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &TDcState::bkColor, color, CLR_INVALID); }
-COLORREF GetBkColor(HDC dc) { return Read(dc, &TDcState::bkColor, CLR_INVALID); }
+COLORREF SetTextColor(HDC dc, COLORREF color)
+{
+    return Exchange(dc, &TDcState::textColor, color, CLR_INVALID);
+}
+COLORREF GetTextColor(HDC dc)
+{
+    return Read(dc, &TDcState::textColor, CLR_INVALID);
+}
+COLORREF SetBkColor(HDC dc, COLORREF color)
+{
+    return Exchange(dc, &TDcState::bkColor, color, CLR_INVALID);
+}
+COLORREF GetBkColor(HDC dc)
+{
+    return Read(dc, &TDcState::bkColor, CLR_INVALID);
+}
 
 int32_t SetBkMode(HDC dc, int32_t mode)
 {
@@ -213,7 +231,10 @@ int32_t SetBkMode(HDC dc, int32_t mode)
     return Exchange(dc, &TDcState::bkMode, mode, 0);
 }
 
-int32_t GetBkMode(HDC dc) { return Read(dc, &TDcState::bkMode, 0); }
+int32_t GetBkMode(HDC dc)
+{
+    return Read(dc, &TDcState::bkMode, 0);
+}
 
 int32_t SetStretchBltMode(HDC dc, int32_t mode)
 {
@@ -222,7 +243,10 @@ int32_t SetStretchBltMode(HDC dc, int32_t mode)
     return Exchange(dc, &TDcState::stretchMode, mode, 0);
 }
 
-int32_t GetStretchBltMode(HDC dc) { return Read(dc, &TDcState::stretchMode, 0); }
+int32_t GetStretchBltMode(HDC dc)
+{
+    return Read(dc, &TDcState::stretchMode, 0);
+}
 
 BOOL SetBrushOrgEx(HDC dc, int32_t x, int32_t y, POINT* previous)
 {
@@ -231,7 +255,10 @@ BOOL SetBrushOrgEx(HDC dc, int32_t x, int32_t y, POINT* previous)
 
 namespace {
 
-int32_t RegionKind(const RECT& clip) { return detail::Empty(clip) ? NULLREGION : SIMPLEREGION; }
+int32_t RegionKind(const RECT& clip)
+{
+    return detail::Empty(clip) ? NULLREGION : SIMPLEREGION;
+}
 
 } // namespace
 
@@ -288,8 +315,8 @@ BOOL RestoreDC(HDC dc, int32_t saved)
     // The bitmap stays as selected now; its drawable part comes with it.
     if (context->memory && context->state.bitmap != bitmap) {
         context->state.bitmap = bitmap;
-        context->state.clip = Intersection(context->state.clip, RECT{0, 0, context->surface->Width(),
-                                                                     context->surface->Height()});
+        context->state.clip = Intersection(context->state.clip,
+                                           RECT{0, 0, context->surface->Width(), context->surface->Height()});
     }
     return TRUE;
 }
@@ -301,7 +328,10 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL)
     return Swap(FindDC(dc)->state.palette, palette);
 }
 
-UINT RealizePalette(HDC dc) { return FindDC(dc) ? 0 : CLR_INVALID; }
+UINT RealizePalette(HDC dc)
+{
+    return FindDC(dc) ? 0 : CLR_INVALID;
+}
 
 int32_t GetDeviceCaps(HDC dc, int32_t index)
 {

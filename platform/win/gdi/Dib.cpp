@@ -11,7 +11,10 @@ namespace detail {
 
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
+[[noreturn]] void Invalid()
+{
+    throw EInvalidGraphic("Bitmap image is not valid");
+}
 
 bool Masks(std::span<const DWORD> masks, DWORD red, DWORD green, DWORD blue)
 {
@@ -139,7 +142,7 @@ TSurface DecodeDib(const TDibLayout& layout, std::span<const uint8_t> bits)
     }
     if (bits.size() < layout.ImageSize())
         Invalid();
-    if (surface.Stride() == 0)  // an empty image has no rows to copy
+    if (surface.Stride() == 0) // an empty image has no rows to copy
         return surface;
     for (int32_t y = 0; y < layout.height; ++y) {
         const int32_t sourceRow = layout.topDown ? y : layout.height - 1 - y;
@@ -154,8 +157,7 @@ std::vector<uint8_t> BottomUpBits(const TSurface& surface)
     if (bits.empty())
         return bits;
     for (int32_t y = 0; y < surface.Height(); ++y)
-        std::memcpy(bits.data() + size_t(surface.Height() - 1 - y) * surface.Stride(), surface.Row(y),
-                    surface.Stride());
+        std::memcpy(bits.data() + size_t(surface.Height() - 1 - y) * surface.Stride(), surface.Row(y), surface.Stride());
     return bits;
 }
 
@@ -203,9 +205,8 @@ int32_t GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BI
     header.biBitCount = depth;
     const TSurfaceFormat format = RequestedFormat(header, surface);
     const TSurface converted = ConvertSurface(surface, format);
-    const std::vector<RGBQUAD>& colours = format.bitsPerPixel == 1 && format.colours.empty()
-                                              ? StandardColours(1)
-                                              : format.colours;
+    const std::vector<RGBQUAD>& colours = format.bitsPerPixel == 1 && format.colours.empty() ? StandardColours(1)
+                                                                                             : format.colours;
     std::copy(colours.begin(), colours.end(), info->bmiColors);
     const LONG wantedWidth = header.biWidth;
     DescribeSurface(*info, converted);
@@ -225,8 +226,7 @@ int32_t GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BI
     return int32_t(count);
 }
 
-int32_t SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-                  UINT usage)
+int32_t SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
     const TBitmapObject* object = FindBitmap(bitmap);
     if (!object || !info || !bits || usage != DIB_RGB_COLORS)
@@ -242,9 +242,8 @@ int32_t SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
         DWORD masks[3];
         std::memcpy(masks, info->bmiColors, sizeof(masks));
         const TDibLayout layout = DibLayout(header, info->bmiColors, masks);
-        const size_t size = layout.compression == BI_RGB || layout.compression == BI_BITFIELDS
-                                ? layout.ImageSize()
-                                : header.biSizeImage;
+        const size_t size = layout.compression == BI_RGB || layout.compression == BI_BITFIELDS ? layout.ImageSize()
+                                                                                               : header.biSizeImage;
         const TSurface decoded = ConvertSurface(
             DecodeDib(layout, std::span<const uint8_t>(static_cast<const uint8_t*>(bits), size)), surface.Format());
         for (UINT line = 0; line < count && surface.Stride() > 0; ++line) {

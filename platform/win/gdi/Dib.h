@@ -16,8 +16,7 @@
 int32_t GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 // Sets `lines` scan lines from `start` of the bitmap from a DIB of that many
 // lines; returns how many were set. Only DIB_RGB_COLORS.
-int32_t SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-                  UINT usage);
+int32_t SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 
 namespace detail {
 
@@ -39,8 +38,7 @@ struct TDibLayout {
 
 // Throws EInvalidGraphic for a format it does not know. `masks` are the three
 // bit-field masks of BI_BITFIELDS.
-TDibLayout DibLayout(const BITMAPINFOHEADER& header, std::span<const RGBQUAD> colours,
-                     std::span<const DWORD> masks);
+TDibLayout DibLayout(const BITMAPINFOHEADER& header, std::span<const RGBQUAD> colours, std::span<const DWORD> masks);
 // Throws EInvalidGraphic when the bits are short or the packed data is bad.
 TSurface DecodeDib(const TDibLayout& layout, std::span<const uint8_t> bits);
 // Bottom-up rows of a surface, in its own format.

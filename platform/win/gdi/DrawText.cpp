@@ -98,7 +98,10 @@ std::vector<TLine> SplitParagraphs(const TLine& all, bool singleLine)
     return lines;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Greedy breaking between words.
 std::vector<TLine> Wrap(const TLine& paragraph, const TMeasure& measure, int32_t width)
@@ -180,8 +183,8 @@ TLayout Layout(std::string_view text, UINT format, int32_t width, TRealizedFont&
     layout.lineHeight = metrics.tmHeight + ((format & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
     const bool singleLine = format & DT_SINGLELINE;
     for (const TLine& paragraph : SplitParagraphs(StripPrefixes(text, !(format & DT_NOPREFIX)), singleLine)) {
-        std::vector<TLine> lines =
-            (format & DT_WORDBREAK) && !singleLine ? Wrap(paragraph, measure, width) : std::vector<TLine>{paragraph};
+        std::vector<TLine> lines = (format & DT_WORDBREAK) && !singleLine ? Wrap(paragraph, measure, width)
+                                                                          : std::vector<TLine>{paragraph};
         for (TLine& line : lines) {
             if (format & DT_PATH_ELLIPSIS)
                 PathEllipsis(line, measure, width);

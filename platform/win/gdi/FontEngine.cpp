@@ -19,8 +19,13 @@ using TFontKey = std::tuple<std::string, LONG, LONG, LONG, BYTE, BYTE, BYTE>;
 
 TFontKey KeyOf(const LOGFONTA& font)
 {
-    return TFontKey{std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)), font.lfHeight,
-                    font.lfWidth, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut};
+    return TFontKey{std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)),
+                    font.lfHeight,
+                    font.lfWidth,
+                    font.lfWeight,
+                    font.lfItalic,
+                    font.lfUnderline,
+                    font.lfStrikeOut};
 }
 
 std::map<TFontKey, std::shared_ptr<TRealizedFont>>& Cache()

@@ -16,8 +16,8 @@ constexpr const char* TestFontName = "Fixed Test";
 
 struct TFaceChoice {
     bool testFont = false;
-    std::string file;   // host path of the font file
-    bool bold = false;  // the file's own style
+    std::string file;  // host path of the font file
+    bool bold = false; // the file's own style
     bool italic = false;
 };
 

@@ -57,8 +57,7 @@ const TArt& CaptionArt(UINT kind)
                                   "#.......#", "#.......#", "#.......#", "#########"};
     static const TArt restore = {"...######", "...######", "...#....#", "######..#", "######..#",
                                  "#....####", "#....#...", "#....#...", "######..."};
-    static const TArt help = {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..",
-                              "..##.."};
+    static const TArt help = {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."};
     switch (kind) {
     case DFCS_CAPTIONMIN: return minimize;
     case DFCS_CAPTIONMAX: return maximize;

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/gdi/BmpFile.h"
-#include "platform/win/kernel/LastError.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/kernel/LastError.h"
 
 #include <algorithm>
 #include <array>
@@ -124,22 +124,43 @@ HGDIOBJ Failed()
 
 } // namespace
 
-uint32_t NewGdiHandle() { return Table().NewHandle(); }
+uint32_t NewGdiHandle()
+{
+    return Table().NewHandle();
+}
 
-TPenObject* FindPen(HGDIOBJ handle) { return FindAs<TPenObject>(handle); }
+TPenObject* FindPen(HGDIOBJ handle)
+{
+    return FindAs<TPenObject>(handle);
+}
 TBrushObject* FindBrush(HGDIOBJ handle)
 {
     if (handle >= 1 && handle <= COLOR_INFOBK + 1)
         handle = GetSysColorBrush(int32_t(handle) - 1);
     return FindAs<TBrushObject>(handle);
 }
-TFontObject* FindFont(HGDIOBJ handle) { return FindAs<TFontObject>(handle); }
-TBitmapObject* FindBitmap(HGDIOBJ handle) { return FindAs<TBitmapObject>(handle); }
-TPaletteObject* FindPalette(HGDIOBJ handle) { return FindAs<TPaletteObject>(handle); }
+TFontObject* FindFont(HGDIOBJ handle)
+{
+    return FindAs<TFontObject>(handle);
+}
+TBitmapObject* FindBitmap(HGDIOBJ handle)
+{
+    return FindAs<TBitmapObject>(handle);
+}
+TPaletteObject* FindPalette(HGDIOBJ handle)
+{
+    return FindAs<TPaletteObject>(handle);
+}
 
-HBITMAP DefaultBitmap() { return Table().DefaultBitmap(); }
+HBITMAP DefaultBitmap()
+{
+    return Table().DefaultBitmap();
+}
 
-HBITMAP AddBitmap(std::shared_ptr<TSurface> surface) { return Table().Add(TBitmapObject{std::move(surface), 0}); }
+HBITMAP AddBitmap(std::shared_ptr<TSurface> surface)
+{
+    return Table().Add(TBitmapObject{std::move(surface), 0});
+}
 
 void AddSelection(HGDIOBJ handle)
 {
@@ -210,12 +231,24 @@ HFONT CreateFontIndirectA(const LOGFONTA* font)
     return Table().Add(std::move(object));
 }
 
-HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName)
+HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const char* faceName)
 {
-    LOGFONTA font{height, width, escapement, orientation, weight, BYTE(italic), BYTE(underline), BYTE(strikeOut),
-                  BYTE(charSet), BYTE(outPrecision), BYTE(clipPrecision), BYTE(quality), BYTE(pitchAndFamily), {}};
+    LOGFONTA font{height,
+                  width,
+                  escapement,
+                  orientation,
+                  weight,
+                  BYTE(italic),
+                  BYTE(underline),
+                  BYTE(strikeOut),
+                  BYTE(charSet),
+                  BYTE(outPrecision),
+                  BYTE(clipPrecision),
+                  BYTE(quality),
+                  BYTE(pitchAndFamily),
+                  {}};
     if (faceName)
         std::strncpy(font.lfFaceName, faceName, LF_FACESIZE - 1);
     return CreateFontIndirectA(&font);
@@ -270,7 +303,10 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
     return Table().Add(std::move(object));
 }
 
-HGDIOBJ GetStockObject(int32_t index) { return Table().Stock(index); }
+HGDIOBJ GetStockObject(int32_t index)
+{
+    return Table().Stock(index);
+}
 
 HBRUSH GetSysColorBrush(int32_t index)
 {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/win/gdi/GdiTypes.h"
-#include "platform/win/kernel/Resources.h"
 #include "platform/win/gdi/Surface.h"
+#include "platform/win/kernel/Resources.h"
 
 #include <memory>
 #include <vector>
@@ -24,9 +24,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // The brush keeps a copy of the bitmap's top-left 8 x 8 pixels.
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
-HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName);
+HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const char* faceName);
 // Bits: rows padded to 16 bits, as the Windows call takes them (may be null).
 HBITMAP CreateBitmap(int32_t width, int32_t height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);

@@ -15,9 +15,18 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
 {
     return COLORREF(red) | (COLORREF(green) << 8) | (COLORREF(blue) << 16);
 }
-constexpr BYTE GetRValue(COLORREF color) { return BYTE(color); }
-constexpr BYTE GetGValue(COLORREF color) { return BYTE(color >> 8); }
-constexpr BYTE GetBValue(COLORREF color) { return BYTE(color >> 16); }
+constexpr BYTE GetRValue(COLORREF color)
+{
+    return BYTE(color);
+}
+constexpr BYTE GetGValue(COLORREF color)
+{
+    return BYTE(color >> 8);
+}
+constexpr BYTE GetBValue(COLORREF color)
+{
+    return BYTE(color >> 16);
+}
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 struct RGBQUAD {

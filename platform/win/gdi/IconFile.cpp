@@ -16,7 +16,10 @@ constexpr uint32_t DirectorySize = 6;
 constexpr uint32_t EntrySize = 16;
 constexpr uint16_t MaxImages = 256;
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("Icon image is not valid"); }
+[[noreturn]] void Invalid()
+{
+    throw EInvalidGraphic("Icon image is not valid");
+}
 
 template <typename T>
 T Need(std::optional<T> value)
@@ -113,7 +116,9 @@ std::vector<uint8_t> WriteIconFile(const TIconImage& image)
 const TIconImage& PreferredIconImage(const std::vector<TIconImage>& images)
 {
     const TIconImage* best = &images.front();
-    auto distance = [](const TIconImage& image) { return std::abs(image.colour.Width() - 32) + std::abs(image.colour.Height() - 32); };
+    auto distance = [](const TIconImage& image) {
+        return std::abs(image.colour.Width() - 32) + std::abs(image.colour.Height() - 32);
+    };
     for (const TIconImage& image : images) {
         const int32_t d = distance(image), bestD = distance(*best);
         if (d < bestD || (d == bestD && image.colour.BitsPerPixel() > best->colour.BitsPerPixel()))

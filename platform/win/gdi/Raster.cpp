@@ -11,9 +11,18 @@ namespace detail {
 
 namespace {
 
-uint8_t RopCode(DWORD rop) { return uint8_t(rop >> 16); }
-bool UsesSource(DWORD rop) { return ((RopCode(rop) >> 2) ^ RopCode(rop)) & 0x33; }
-bool UsesPattern(DWORD rop) { return ((RopCode(rop) >> 4) ^ RopCode(rop)) & 0x0F; }
+uint8_t RopCode(DWORD rop)
+{
+    return uint8_t(rop >> 16);
+}
+bool UsesSource(DWORD rop)
+{
+    return ((RopCode(rop) >> 2) ^ RopCode(rop)) & 0x33;
+}
+bool UsesPattern(DWORD rop)
+{
+    return ((RopCode(rop) >> 4) ^ RopCode(rop)) & 0x0F;
+}
 
 // Turns source pixel values into destination pixel values (and colours, for
 // averaging), with the monochrome rules of both contexts.
@@ -132,7 +141,10 @@ private:
     bool FMirror = false;
 };
 
-int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, std::max(low, high)); }
+int32_t Clamp(int32_t value, int32_t low, int32_t high)
+{
+    return std::clamp(value, low, std::max(low, high));
+}
 
 template <typename Sample, typename RopAt>
 void Combine(TSurface& surface, RECT area, const TPattern& pattern, Sample sample, RopAt ropAt)
@@ -204,7 +216,8 @@ void RunBlit(const TBlit& blit)
     const bool needsPattern = UsesPattern(fore) || (masked && UsesPattern(back));
     const TPattern pattern = needsPattern ? BrushPattern(*blit.dest, blit.dest->state.brush) : TPattern(0);
     if (!blit.source) {
-        Combine(surface, area, pattern, [](int32_t, int32_t) { return 0u; }, ropAt);
+        Combine(
+            surface, area, pattern, [](int32_t, int32_t) { return 0u; }, ropAt);
         return;
     }
     const TSurface& source = *blit.source->surface;
@@ -228,8 +241,7 @@ void RunBlit(const TBlit& blit)
         Combine(surface, area, pattern, average, ropAt);
         return;
     }
-    if (!masked && fore == SRCCOPY && translate.Identity() && blit.horizontal.Unscaled() &&
-        blit.vertical.Unscaled() &&
+    if (!masked && fore == SRCCOPY && translate.Identity() && blit.horizontal.Unscaled() && blit.vertical.Unscaled() &&
         CopyRows(surface, area, source, POINT{blit.horizontal.Map(area.left), blit.vertical.Map(area.top)}))
         return;
     auto nearest = [&](int32_t x, int32_t y) {
@@ -346,7 +358,8 @@ void FillArea(TSurface& surface, RECT area, const TPattern& pattern, DWORD rop)
             std::memcpy(surface.PixelRow(y) + area.left, first, bytes);
         return;
     }
-    Combine(surface, area, pattern, [](int32_t, int32_t) { return 0u; }, [rop](int32_t, int32_t) { return rop; });
+    Combine(
+        surface, area, pattern, [](int32_t, int32_t) { return 0u; }, [rop](int32_t, int32_t) { return rop; });
 }
 
 } // namespace detail
@@ -365,8 +378,8 @@ BOOL PatBlt(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, DWORD r
     return TRUE;
 }
 
-BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
-            int32_t sourceY, DWORD rop)
+BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX, int32_t sourceY,
+            DWORD rop)
 {
     return Blit(dest, TBox{x, y, width, height}, source, TBox{sourceX, sourceY, width, height}, 0, POINT{}, rop);
 }
@@ -374,8 +387,8 @@ BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
 BOOL StretchBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
                 int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, DWORD rop)
 {
-    return Blit(dest, TBox{x, y, width, height}, source, TBox{sourceX, sourceY, sourceWidth, sourceHeight}, 0,
-                POINT{}, rop);
+    return Blit(dest, TBox{x, y, width, height}, source, TBox{sourceX, sourceY, sourceWidth, sourceHeight}, 0, POINT{},
+                rop);
 }
 
 BOOL MaskBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,

@@ -13,8 +13,8 @@
 #include <array>
 
 BOOL PatBlt(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, DWORD rop);
-BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
-            int32_t sourceY, DWORD rop);
+BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX, int32_t sourceY,
+            DWORD rop);
 // Nearest pixel for BLACKONWHITE, WHITEONBLACK and COLORONCOLOR; HALFTONE
 // averages the source pixels each destination pixel covers. Negative sizes
 // mirror.

@@ -11,7 +11,10 @@ RECT Intersection(const RECT& a, const RECT& b)
     return Empty(result) ? RECT{} : result;
 }
 
-bool Empty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+bool Empty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
 
 RECT Normalized(const RECT& rect)
 {
@@ -29,9 +32,15 @@ BOOL SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t botto
     return TRUE;
 }
 
-BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
+BOOL SetRectEmpty(RECT* rect)
+{
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
-BOOL IsRectEmpty(const RECT* rect) { return !rect || detail::Empty(*rect); }
+BOOL IsRectEmpty(const RECT* rect)
+{
+    return !rect || detail::Empty(*rect);
+}
 
 BOOL EqualRect(const RECT* a, const RECT* b)
 {

@@ -128,7 +128,7 @@ struct TEllipseRows {
     {
         const int32_t row = y - top;
         return row >= 0 && row < int32_t(spans.size()) && x >= spans[size_t(row)].first &&
-               x <= spans[size_t(row)].second;
+            x <= spans[size_t(row)].second;
     }
 };
 
@@ -181,7 +181,7 @@ BOOL PaintRows(HDC dc, RECT box, const std::function<TEllipseRows(RECT)>& rowsOf
             if (!rows.Inside(x, y))
                 continue;
             const bool edge = !rows.Inside(x - 1, y) || !rows.Inside(x + 1, y) || !rows.Inside(x, y - 1) ||
-                              !rows.Inside(x, y + 1);
+                !rows.Inside(x, y + 1);
             if (edge && pen.Visible())
                 pen.Point(x, y);
             else if (!brush.None())
@@ -192,7 +192,10 @@ BOOL PaintRows(HDC dc, RECT box, const std::function<TEllipseRows(RECT)>& rowsOf
 
 } // namespace
 
-int32_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) { return FillWith(dc, rect, brush, PATCOPY); }
+int32_t FillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    return FillWith(dc, rect, brush, PATCOPY);
+}
 
 int32_t FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
@@ -211,7 +214,10 @@ int32_t FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
     return result;
 }
 
-BOOL InvertRect(HDC dc, const RECT* rect) { return FillWith(dc, rect, 0, DSTINVERT); }
+BOOL InvertRect(HDC dc, const RECT* rect)
+{
+    return FillWith(dc, rect, 0, DSTINVERT);
+}
 
 BOOL Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {

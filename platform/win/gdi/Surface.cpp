@@ -10,20 +10,25 @@ namespace detail {
 namespace {
 
 constexpr std::array<COLORREF, 16> VgaColours = {
-    RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0),
-    RGB(0, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-    RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    RGB(0, 0, 0),     RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),  RGB(0, 0, 128), RGB(128, 0, 128),
+    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0),    RGB(0, 255, 0), RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
 
 constexpr std::array<COLORREF, 10> StaticColoursLow = {
-    RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
+    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240)};
 constexpr std::array<COLORREF, 10> StaticColoursHigh = {
-    RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),
-    RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),
+    RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255), RGB(255, 255, 255)};
 
-uint32_t Expand5(uint32_t bits) { return (bits << 3) | (bits >> 2); }
-uint32_t Expand6(uint32_t bits) { return (bits << 2) | (bits >> 4); }
+uint32_t Expand5(uint32_t bits)
+{
+    return (bits << 3) | (bits >> 2);
+}
+uint32_t Expand6(uint32_t bits)
+{
+    return (bits << 2) | (bits >> 4);
+}
 
 } // namespace
 
@@ -47,7 +52,7 @@ uint32_t RowStride(int32_t width, int32_t bitsPerPixel)
 bool SurfaceSizeAllowed(int32_t width, int32_t height)
 {
     return width >= 0 && height >= 0 && width <= MaxSurfaceSide && height <= MaxSurfaceSide &&
-           int64_t(width) * height <= MaxSurfacePixels;
+        int64_t(width) * height <= MaxSurfacePixels;
 }
 
 TSurface::TSurface(int32_t width, int32_t height, TSurfaceFormat format)
@@ -158,7 +163,10 @@ uint32_t NearestColourIndex(std::span<const RGBQUAD> colours, COLORREF color)
     return best;
 }
 
-COLORREF ColorOfQuad(const RGBQUAD& quad) { return RGB(quad.rgbRed, quad.rgbGreen, quad.rgbBlue); }
+COLORREF ColorOfQuad(const RGBQUAD& quad)
+{
+    return RGB(quad.rgbRed, quad.rgbGreen, quad.rgbBlue);
+}
 
 RGBQUAD QuadOfColor(COLORREF color)
 {

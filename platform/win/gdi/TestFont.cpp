@@ -42,6 +42,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<TRealizedFont> MakeTestFont(const LOGFONTA& font) { return std::make_shared<TTestFont>(font); }
+std::shared_ptr<TRealizedFont> MakeTestFont(const LOGFONTA& font)
+{
+    return std::make_shared<TTestFont>(font);
+}
 
 } // namespace detail

@@ -5,7 +5,6 @@
 #include "platform/win/gdi/Raster.h"
 #include "platform/win/gdi/Rects.h"
 
-
 namespace detail {
 
 namespace {

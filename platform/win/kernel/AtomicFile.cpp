@@ -309,7 +309,8 @@ DWORD UpdateKnownFilePieces(const std::filesystem::path& file, std::size_t maxSi
     return ERROR_SUCCESS;
 }
 
-DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change)
+DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
+                      const TKnownFileChange& change)
 {
     std::optional<std::string> written;
     const DWORD error = UpdateKnownFilePieces(file, maxSize, known, [&](const std::string& current, bool changed) {

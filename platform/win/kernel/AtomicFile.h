@@ -64,7 +64,8 @@ DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSiz
 // whether the text differs from what known held) and leaving it at the text
 // stored; on an error known is left unknown.
 using TKnownFileChange = std::function<std::optional<std::string>(const std::string& current, bool changed)>;
-DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, const TKnownFileChange& change);
+DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
+                      const TKnownFileChange& change);
 
 // A text as pieces written one after another, so a large text made of many
 // parts need not be joined to be written.

@@ -36,7 +36,7 @@ std::array<uint8_t, kCdaFileSize> CdaFileOf(const TDiscToc& toc, int track)
     PutDword(&file[4], kCdaFileSize - 8);
     std::memcpy(&file[8], "CDDAfmt ", 8);
     PutDword(&file[16], 24);
-    file[20] = 1;  // format version, 16 bits
+    file[20] = 1; // format version, 16 bits
     file[22] = static_cast<uint8_t>(track);
     PutDword(&file[24], toc.Serial());
     const uint32_t start = toc.TrackStart(track);

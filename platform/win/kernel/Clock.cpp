@@ -87,8 +87,7 @@ int ManualClock::WaitTimeout(std::optional<uint64_t> deadline) const
 void ManualClock::WaitTimedOut(uint64_t deadline)
 {
     uint64_t now = now_.load();
-    while (now < deadline && !now_.compare_exchange_weak(now, deadline)) {
-    }
+    while (now < deadline && !now_.compare_exchange_weak(now, deadline)) {}
     Wake();
 }
 

@@ -49,14 +49,14 @@ private:
     TCueSheet sheet_;
     int line_ = 0;
     bool hasIndex01_ = false;
-    uint32_t lastIndex_ = 0;  // the last INDEX position of the current track
+    uint32_t lastIndex_ = 0; // the last INDEX position of the current track
 };
 
 TCueSheet TCueParser::Parse(std::string_view text)
 {
     if (text.size() > kMaxCueSheetSize)
         throw ECueSheetError("CUE sheet: longer than " + std::to_string(kMaxCueSheetSize) + " bytes");
-    size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a UTF-8 byte order mark
+    size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a UTF-8 byte order mark
     while (at < text.size()) {
         size_t end = text.find_first_of("\r\n", at);
         if (end == std::string_view::npos)
@@ -64,7 +64,7 @@ TCueSheet TCueParser::Parse(std::string_view text)
         ++line_;
         ParseLine(SplitWords(text.substr(at, end - at)));
         at = end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                                        : end + 1;
+                                                                                                      : end + 1;
     }
     if (sheet_.tracks.empty())
         throw ECueSheetError("CUE sheet: no track");
@@ -162,8 +162,7 @@ void TCueParser::ParsePregap(const std::vector<std::string>& words)
 void TCueParser::CheckTrackComplete() const
 {
     if (!hasIndex01_)
-        throw ECueSheetError("CUE sheet: track " + std::to_string(sheet_.tracks.back().number) +
-                             " has no INDEX 01");
+        throw ECueSheetError("CUE sheet: track " + std::to_string(sheet_.tracks.back().number) + " has no INDEX 01");
 }
 
 TCueTrack& TCueParser::CurrentTrack()

@@ -14,19 +14,22 @@
 #include <string_view>
 #include <vector>
 
-class ECueSheetError : public Exception { public: using Exception::Exception; };
+class ECueSheetError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 constexpr uint32_t kBytesPerFrame = 2352;
 
 struct TCueTrack {
     int number = 0;
-    uint32_t pregap = 0;                 // frames of silence before the track, not in the file
-    std::optional<uint32_t> index00;     // frame in the file where its pause starts
-    uint32_t index01 = 0;                // frame in the file where the track starts
+    uint32_t pregap = 0;             // frames of silence before the track, not in the file
+    std::optional<uint32_t> index00; // frame in the file where its pause starts
+    uint32_t index01 = 0;            // frame in the file where the track starts
 };
 
 struct TCueSheet {
-    std::string fileName;  // as written in the sheet, relative to the sheet's folder
+    std::string fileName; // as written in the sheet, relative to the sheet's folder
     std::vector<TCueTrack> tracks;
 };
 

@@ -23,8 +23,8 @@ TCueSheet ReadSheet(const fs::path& cueSheet)
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         Fail(EDiscImageError::TKind::Missing, cueSheet, "no such file");
     if (error != ERROR_SUCCESS)
-        Fail(EDiscImageError::TKind::Invalid, cueSheet, "can't be read as a CUE sheet (error " +
-                                                            std::to_string(error) + ")");
+        Fail(EDiscImageError::TKind::Invalid, cueSheet,
+             "can't be read as a CUE sheet (error " + std::to_string(error) + ")");
     try {
         return ParseCueSheet(text);
     } catch (const ECueSheetError& bad) {

@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 // Why an image can't be used: its files are missing, or they are no disc.
 class EDiscImageError : public Exception {
@@ -26,16 +26,16 @@ private:
 // Where the sound of a stretch of the disc comes from: frames of the BIN file,
 // or silence (a PREGAP, which the file does not hold).
 struct TAudioSpan {
-    uint32_t discStart = 0;              // its first disc frame
+    uint32_t discStart = 0; // its first disc frame
     uint32_t frames = 0;
-    std::optional<uint32_t> fileStart;   // its first frame in the BIN file; nothing for silence
+    std::optional<uint32_t> fileStart; // its first frame in the BIN file; nothing for silence
 };
 
 struct TDiscImage {
     std::filesystem::path cueSheet;
     std::filesystem::path binFile;
     TDiscToc toc;
-    std::vector<TAudioSpan> audio;  // from the lead-in's end to the lead-out, in order
+    std::vector<TAudioSpan> audio; // from the lead-in's end to the lead-out, in order
 };
 
 // The longest disc an image may describe: 99:59:74.

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-constexpr uint32_t kSamplesPerFrame = 588;  // 44100 stereo samples a second
+constexpr uint32_t kSamplesPerFrame = 588; // 44100 stereo samples a second
 
 struct TStereoSample {
     int16_t left = 0;

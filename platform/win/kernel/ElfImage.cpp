@@ -37,11 +37,10 @@ bool IsElfImage(const TByteSource& image)
 {
     uint8_t ident[6] = {};
     return image.Read(0, ident) && std::equal(std::begin(kElfMagic), std::end(kElfMagic), ident) &&
-           ident[4] == kClass64 && ident[5] == kLittleEndian;
+        ident[4] == kClass64 && ident[5] == kLittleEndian;
 }
 
-std::optional<std::vector<uint8_t>> ElfSectionBytes(const TByteSource& image, std::string_view name,
-                                                    uint64_t maxSize)
+std::optional<std::vector<uint8_t>> ElfSectionBytes(const TByteSource& image, std::string_view name, uint64_t maxSize)
 {
     if (!IsElfImage(image))
         return std::nullopt;

@@ -13,5 +13,4 @@ bool IsElfImage(const TByteSource& image);
 
 // The bytes of the first section called `name`; nothing when there is none,
 // it holds more than maxSize bytes, or the headers are malformed.
-std::optional<std::vector<uint8_t>> ElfSectionBytes(const TByteSource& image, std::string_view name,
-                                                    uint64_t maxSize);
+std::optional<std::vector<uint8_t>> ElfSectionBytes(const TByteSource& image, std::string_view name, uint64_t maxSize);

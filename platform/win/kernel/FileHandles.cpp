@@ -56,8 +56,7 @@ DWORD RefusalOf(const struct stat& status, DWORD access, DWORD disposition)
         return ERROR_FILE_EXISTS;
     if (S_ISDIR(status.st_mode))
         return ERROR_ACCESS_DENIED;
-    const bool writes = (access & GENERIC_WRITE) || disposition == CREATE_ALWAYS ||
-                        disposition == TRUNCATE_EXISTING;
+    const bool writes = (access & GENERIC_WRITE) || disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
     return writes && IsReadOnly(status) ? ERROR_ACCESS_DENIED : 0;
 }
 
@@ -101,8 +100,8 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, S
         ftruncate(fd, 0) != 0)
         return Fail(ErrnoToWindowsError(errno), fd);
     const HANDLE handle = AddHandle(std::make_shared<TFile>(fd, desiredAccess));
-    const bool announceExisting = existed && (creationDisposition == CREATE_ALWAYS ||
-                                              creationDisposition == OPEN_ALWAYS);
+    const bool announceExisting = existed &&
+        (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
     SetLastError(announceExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }
@@ -171,9 +170,8 @@ DWORD SetFilePointer(HANDLE handle, LONG distanceToMove, LONG* distanceToMoveHig
     if (!file)
         return INVALID_SET_FILE_POINTER;
     const int64_t distance = distanceToMoveHigh
-                                 ? static_cast<int64_t>((uint64_t(uint32_t(*distanceToMoveHigh)) << 32) |
-                                                        uint32_t(distanceToMove))
-                                 : distanceToMove;
+        ? static_cast<int64_t>((uint64_t(uint32_t(*distanceToMoveHigh)) << 32) | uint32_t(distanceToMove))
+        : distanceToMove;
     constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (moveMethod > FILE_END) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -48,14 +48,12 @@ struct SECURITY_ATTRIBUTES {
 // read-only file), ERROR_SHARING_VIOLATION. CREATE_ALWAYS and OPEN_ALWAYS on
 // an existing file succeed with ERROR_ALREADY_EXISTS. A new file gets
 // FILE_ATTRIBUTE_READONLY from the attributes given.
-HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode,
-                   SECURITY_ATTRIBUTES* securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile);
+HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, SECURITY_ATTRIBUTES* securityAttributes,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 
 // The overlapped argument is not supported and must be null.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped);
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten,
-               void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
 
 // The low 32 bits of the new position (the high ones in *distanceToMoveHigh
 // when given); INVALID_SET_FILE_POINTER with ERROR_NEGATIVE_SEEK before the

@@ -183,7 +183,7 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
     if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(source->st_mode))
         return Fail(ERROR_NOT_SAME_DEVICE);
     return CopyFileA(existingFileName, newFileName, !(flags & MOVEFILE_REPLACE_EXISTING)) &&
-           DeleteFileA(existingFileName);
+        DeleteFileA(existingFileName);
 }
 
 BOOL CopyFileA(const char* existingFileName, const char* newFileName, BOOL failIfExists)
@@ -249,8 +249,8 @@ BOOL SetFileAttributesA(const char* fileName, DWORD fileAttributes)
     if (S_ISDIR(status->st_mode) || fileAttributes == INVALID_FILE_ATTRIBUTES)
         return TRUE;
     const mode_t mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? status->st_mode & ~0222
-                        : IsReadOnly(*status)                       ? status->st_mode | S_IWUSR
-                                                                    : status->st_mode;
+        : IsReadOnly(*status)                                      ? status->st_mode | S_IWUSR
+                                                                   : status->st_mode;
     return chmod(host.c_str(), mode & 07777) == 0 ? TRUE : FailFromErrno();
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/win/kernel/WinTypes.h"
 
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 
 struct FILETIME {
     DWORD dwLowDateTime = 0;

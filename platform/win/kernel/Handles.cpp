@@ -3,10 +3,10 @@
 #include "platform/win/kernel/MachineFolder.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -29,8 +29,7 @@ struct Reservation {
 
 class LockedFile {
 public:
-    explicit LockedFile(const std::string& path)
-        : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    explicit LockedFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
         if (fd_ < 0 || flock(fd_, LOCK_EX) != 0)
             throw std::runtime_error("can't lock " + path + ": " + std::strerror(errno));

@@ -37,7 +37,7 @@ std::string FileStamp(const std::string& hostPath)
     if (stat(hostPath.c_str(), &status) != 0)
         return {};
     return std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec) + "/" +
-           std::to_string(status.st_size) + "/" + std::to_string(status.st_ino);
+        std::to_string(status.st_size) + "/" + std::to_string(status.st_ino);
 }
 
 } // namespace detail

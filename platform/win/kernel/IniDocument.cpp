@@ -43,8 +43,8 @@ bool IsValidSectionName(std::string_view section)
 bool IsValidKeyName(std::string_view key)
 {
     const std::string_view name = Trimmed(key);
-    return !name.empty() && !HasLineBreak(key) && name.find('=') == std::string_view::npos && name.front() != '['
-        && name.front() != ';';
+    return !name.empty() && !HasLineBreak(key) && name.find('=') == std::string_view::npos && name.front() != '[' &&
+        name.front() != ';';
 }
 
 bool IsValidSectionLine(std::string_view line)
@@ -85,8 +85,8 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string ending)
 {
     Line line{std::move(text), std::move(ending)};
     const std::string_view view(line.text);
-    const std::size_t first = static_cast<std::size_t>(
-        std::find_if_not(view.begin(), view.end(), IsBlank) - view.begin());
+    const std::size_t first = static_cast<std::size_t>(std::find_if_not(view.begin(), view.end(), IsBlank) -
+                                                       view.begin());
     if (first == view.size() || view[first] == ';')
         return line;
     std::size_t nameStart = 0;
@@ -206,8 +206,8 @@ std::vector<std::string> IniDocument::SectionEntries(std::string_view section) c
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
         const Line& line = lines_[i];
         if (line.kind == LineKind::Key)
-            entries.push_back(std::string(line.Name()) + "="
-                              + std::string(Trimmed(std::string_view(line.text).substr(line.valueStart))));
+            entries.push_back(std::string(line.Name()) + "=" +
+                              std::string(Trimmed(std::string_view(line.text).substr(line.valueStart))));
     }
     return entries;
 }
@@ -271,11 +271,10 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key)
     const std::string folded = Folded(key);
     const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
     const auto last = lines_.begin() + static_cast<std::ptrdiff_t>(range->end);
-    lines_.erase(std::remove_if(first, last,
-                                [&](const Line& line) {
-                                    return line.kind == LineKind::Key && Folded(line.Name()) == folded;
-                                }),
-                 last);
+    lines_.erase(
+        std::remove_if(first, last,
+                       [&](const Line& line) { return line.kind == LineKind::Key && Folded(line.Name()) == folded; }),
+        last);
     Reindex();
 }
 

@@ -61,7 +61,7 @@ private:
         std::string text;
         std::string ending;
         LineKind kind = LineKind::Other;
-        std::size_t nameStart = 0;  // the section or key name within text
+        std::size_t nameStart = 0; // the section or key name within text
         std::size_t nameLength = 0;
         std::size_t valueStart = 0;
 
@@ -69,7 +69,7 @@ private:
     };
     struct Range {
         std::size_t header;
-        std::size_t end;  // one past the section's last line
+        std::size_t end; // one past the section's last line
     };
 
     static Line ParseLine(std::string text, std::string ending);
@@ -81,6 +81,6 @@ private:
     void EraseLines(std::size_t from, std::size_t to);
 
     std::vector<Line> lines_;
-    std::vector<std::size_t> headers_;  // section header lines in file order
-    std::unordered_map<std::string, std::size_t> firstSection_;  // folded name -> index into headers_
+    std::vector<std::size_t> headers_;                          // section header lines in file order
+    std::unordered_map<std::string, std::size_t> firstSection_; // folded name -> index into headers_
 };

@@ -3,8 +3,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/IniDocument.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 namespace {
 
@@ -14,7 +14,7 @@ struct TDriveKindName {
 };
 
 constexpr TDriveKindName kDriveKinds[] = {
-    {"removable", DRIVE_REMOVABLE}, {"fixed", DRIVE_FIXED},   {"remote", DRIVE_REMOTE},
+    {"removable", DRIVE_REMOVABLE}, {"fixed", DRIVE_FIXED},     {"remote", DRIVE_REMOTE},
     {"cdrom", DRIVE_CDROM},         {"ramdisk", DRIVE_RAMDISK},
 };
 
@@ -32,8 +32,8 @@ int32_t ParseNumber(const std::string& value, int base, int32_t low, int32_t hig
     const char* end = value.data() + value.size();
     const auto [at, error] = std::from_chars(value.data(), end, number, base);
     if (error != std::errc() || at != end || value.empty() || number < low || number > high)
-        BadSetting(place, "\"" + value + "\" is not a number from " + std::to_string(low) +
-                                " to " + std::to_string(high));
+        BadSetting(place,
+                   "\"" + value + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
     return number;
 }
 
@@ -65,8 +65,7 @@ TMachineKind ParseKind(const std::string& value, const TPlace& place)
     BadSetting(place, "the platform is \"Windows 95\" or \"Windows NT\"");
 }
 
-void ApplyMachineKey(TMachineSettings& settings, const std::string& key, const std::string& value,
-                     const TPlace& place)
+void ApplyMachineKey(TMachineSettings& settings, const std::string& key, const std::string& value, const TPlace& place)
 {
     if (key == "platform")
         settings.kind = ParseKind(value, place);
@@ -82,8 +81,7 @@ void ApplyMachineKey(TMachineSettings& settings, const std::string& key, const s
         BadSetting(place, "unknown key");
 }
 
-void ApplyDriveKey(TMachineSettings& settings, const std::string& key, const std::string& value,
-                   const TPlace& place)
+void ApplyDriveKey(TMachineSettings& settings, const std::string& key, const std::string& value, const TPlace& place)
 {
     if (key.size() != 1 || key[0] < 'a' || key[0] > 'z')
         BadSetting(place, "not a drive letter");

@@ -19,7 +19,10 @@ constexpr UINT DRIVE_CDROM = 5;
 constexpr UINT DRIVE_RAMDISK = 6;
 
 // A machine.ini that can't be read as the machine's settings.
-class EMachineError : public Exception { public: using Exception::Exception; };
+class EMachineError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 enum class TMachineKind { Windows95, WindowsNT };
 
@@ -41,7 +44,7 @@ struct TDriveEntry {
 };
 
 struct TMachineSettings {
-    std::array<TDriveEntry, 26> drives;  // A: to Z:
+    std::array<TDriveEntry, 26> drives; // A: to Z:
     TMachineKind kind = TMachineKind::Windows95;
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;

@@ -85,8 +85,8 @@ DWORD TMutex::Wait(DWORD milliseconds)
         const auto now = std::chrono::steady_clock::now();
         if (milliseconds != INFINITE && now >= deadline)
             return WAIT_TIMEOUT;
-        std::this_thread::sleep_for(milliseconds == INFINITE ? kRetryStep : std::min<std::chrono::nanoseconds>(
-                                                                               kRetryStep, deadline - now));
+        std::this_thread::sleep_for(
+            milliseconds == INFINITE ? kRetryStep : std::min<std::chrono::nanoseconds>(kRetryStep, deadline - now));
     }
     return WAIT_OBJECT_0;
 }

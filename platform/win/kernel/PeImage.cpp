@@ -77,8 +77,8 @@ private:
             return false;
         for (uint64_t i = 0; i < count; ++i) {
             const size_t header = i * kSectionHeaderSize;
-            FSections.push_back({LoadU32(*table, header + 12), LoadU32(*table, header + 16),
-                                 LoadU32(*table, header + 20)});
+            FSections.push_back(
+                {LoadU32(*table, header + 12), LoadU32(*table, header + 16), LoadU32(*table, header + 20)});
         }
         return true;
     }

@@ -12,8 +12,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,8 +145,7 @@ DWORD TProcess::Wait(DWORD milliseconds)
     const int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(milliseconds, INT_MAX));
     pollfd poller{pidfd_, POLLIN, 0};
     int ready;
-    while ((ready = poll(&poller, 1, timeout)) < 0 && errno == EINTR) {
-    }
+    while ((ready = poll(&poller, 1, timeout)) < 0 && errno == EINTR) {}
     if (ready < 0) {
         SetLastError(ErrnoToWindowsError(errno));
         return WAIT_FAILED;
@@ -211,7 +210,7 @@ bool IsProgramFile(const std::string& hostPath)
 {
     struct stat status {};
     return !hostPath.empty() && stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           access(hostPath.c_str(), X_OK) == 0;
+        access(hostPath.c_str(), X_OK) == 0;
 }
 
 // The name as given, and with ".exe" dropped or added: Windows programs are
@@ -255,7 +254,7 @@ std::optional<std::string> FindProgram(const std::string& name)
 bool IsMachinePath(const std::string& argument)
 {
     return argument.size() >= 3 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':' &&
-           (argument[2] == '\\' || argument[2] == '/') && Machine()->Settings().Drive(argument[0]).Present();
+        (argument[2] == '\\' || argument[2] == '/') && Machine()->Settings().Drive(argument[0]).Present();
 }
 
 std::vector<std::string> HostArguments(const std::vector<std::string>& arguments, const std::string& program)
@@ -349,8 +348,8 @@ std::shared_ptr<TProcess> KnownChild(pid_t pid)
 
 } // namespace
 
-BOOL CreateProcessA(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*,
-                    BOOL, DWORD, void* environment, const char* currentDirectory, STARTUPINFOA*,
+BOOL CreateProcessA(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*, BOOL,
+                    DWORD, void* environment, const char* currentDirectory, STARTUPINFOA*,
                     PROCESS_INFORMATION* processInformation)
 {
     ReapOrphans();

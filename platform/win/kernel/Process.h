@@ -21,7 +21,6 @@ constexpr DWORD PROCESS_ALL_ACCESS = 0x001F0FFF;
 constexpr DWORD STARTF_USESHOWWINDOW = 0x1;
 constexpr DWORD STARTF_USEPOSITION = 0x4;
 
-
 struct STARTUPINFOA {
     DWORD cb = sizeof(STARTUPINFOA);
     char* lpReserved = nullptr;
@@ -61,9 +60,8 @@ struct PROCESS_INFORMATION {
 // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND (a bad current folder) or
 // ERROR_ACCESS_DENIED.
 BOOL CreateProcessA(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES* processAttributes,
-                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
-                    void* environment, const char* currentDirectory, STARTUPINFOA* startupInfo,
-                    PROCESS_INFORMATION* processInformation);
+                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
+                    const char* currentDirectory, STARTUPINFOA* startupInfo, PROCESS_INFORMATION* processInformation);
 
 // A handle on a running process. For a process this program started it is the
 // same process object as CreateProcessA's, exit code included; for any other

@@ -40,7 +40,7 @@ DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size)
     if (list.size() + 1 <= size) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
-        buffer[1] = list.empty() ? '\0' : buffer[1];  // an empty list still ends in two NULs
+        buffer[1] = list.empty() ? '\0' : buffer[1]; // an empty list still ends in two NULs
         return static_cast<DWORD>(list.size());
     }
     std::memcpy(buffer, list.data(), size - 2);
@@ -76,7 +76,7 @@ UINT ParseProfileInt(const std::string& text)
         base = 16;
         at += 2;
     }
-    UINT value = 0;  // wraps modulo 2^32, as the 32-bit result does
+    UINT value = 0; // wraps modulo 2^32, as the 32-bit result does
     for (; at < text.size(); ++at) {
         const char c = text[at];
         unsigned digit;
@@ -95,8 +95,8 @@ UINT ParseProfileInt(const std::string& text)
 
 } // namespace
 
-DWORD GetPrivateProfileStringA(const char* appName, const char* keyName, const char* defaultValue,
-                               char* returnedString, DWORD size, const char* fileName)
+DWORD GetPrivateProfileStringA(const char* appName, const char* keyName, const char* defaultValue, char* returnedString,
+                               DWORD size, const char* fileName)
 {
     DWORD copied = 0;
     ReadProfileFile(FileNameOf(fileName), [&](const IniDocument& document) {

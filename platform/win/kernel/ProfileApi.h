@@ -21,8 +21,8 @@
 // A null section lists the section names, a null key the section's key names;
 // otherwise the key's value (trimmed, one pair of matching quotes removed) or
 // the default (a null default is "").
-DWORD GetPrivateProfileStringA(const char* appName, const char* keyName, const char* defaultValue,
-                               char* returnedString, DWORD size, const char* fileName);
+DWORD GetPrivateProfileStringA(const char* appName, const char* keyName, const char* defaultValue, char* returnedString,
+                               DWORD size, const char* fileName);
 // The value as an integer: an optional sign, then decimal digits or "0x" and
 // hexadecimal digits, up to the first other character (no digits give 0). A
 // missing or empty value gives the default.

@@ -86,22 +86,21 @@ DWORD EditProfileFile(const std::string& fileName, const std::function<bool(IniD
     const std::string hostPath = HostPathOf(ProfileFilePath(fileName));
     bool refused = false;
     const DWORD error = ParsedFiles::Instance().With(hostPath, [&](ParsedFiles::Entry& entry) {
-        return UpdateKnownFile(
-            hostPath, IniDocument::MaxTextSize, entry.file,
-            [&](const std::string& current, bool changed) -> std::optional<std::string> {
-                if (changed)
-                    entry.document = IniDocument(current);
-                entry.file.known = false;  // until the edited document is the file's again
-                if (!edit(entry.document)) {
-                    refused = true;
-                    return std::nullopt;
-                }
-                std::string next = entry.document.Text();
-                if (next != current)
-                    return next;
-                entry.file.known = true;
-                return std::nullopt;
-            });
+        return UpdateKnownFile(hostPath, IniDocument::MaxTextSize, entry.file,
+                               [&](const std::string& current, bool changed) -> std::optional<std::string> {
+                                   if (changed)
+                                       entry.document = IniDocument(current);
+                                   entry.file.known = false; // until the edited document is the file's again
+                                   if (!edit(entry.document)) {
+                                       refused = true;
+                                       return std::nullopt;
+                                   }
+                                   std::string next = entry.document.Text();
+                                   if (next != current)
+                                       return next;
+                                   entry.file.known = true;
+                                   return std::nullopt;
+                               });
     });
     return refused ? ERROR_INVALID_PARAMETER : error;
 }

@@ -1,7 +1,7 @@
 #include "platform/win/kernel/Reboot.h"
 
-#include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/AtomicFile.h"
+#include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/MachineFolder.h"
 
 #include <sstream>
@@ -65,8 +65,8 @@ TPendingWork ParsePendingWork(const std::string& text)
 bool AddPendingMove(const TPendingMove& move)
 {
     const std::string line = move.to.empty()
-                                 ? "delete\t" + move.from + "\n"
-                                 : (move.replace ? "replace\t" : "move\t") + move.from + "\t" + move.to + "\n";
+        ? "delete\t" + move.from + "\n"
+        : (move.replace ? "replace\t" : "move\t") + move.from + "\t" + move.to + "\n";
     return Append(line);
 }
 

@@ -13,7 +13,7 @@
 
 struct TPendingMove {
     std::string from;
-    std::string to;  // empty: delete `from`
+    std::string to; // empty: delete `from`
     bool replace = false;
     bool operator==(const TPendingMove&) const = default;
 };

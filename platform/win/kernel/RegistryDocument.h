@@ -33,7 +33,10 @@ constexpr DWORD REG_DWORD = 4;
 constexpr DWORD REG_MULTI_SZ = 7;
 
 // A registry text that can't be read; the message names the line.
-class ERegistryFileError : public Exception { public: using Exception::Exception; };
+class ERegistryFileError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 struct RegistryValue {
     std::string name;

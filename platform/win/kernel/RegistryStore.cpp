@@ -38,7 +38,8 @@ public:
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
         bool changed = false;
-        if (const DWORD error = RefreshKnownFile(path_, RegistryDocument::MaxTextSize, file_, changed); error != ERROR_SUCCESS)
+        if (const DWORD error = RefreshKnownFile(path_, RegistryDocument::MaxTextSize, file_, changed);
+            error != ERROR_SUCCESS)
             return static_cast<LONG>(error);
         if (changed)
             if (const LONG error = Parse(); error != ERROR_SUCCESS)
@@ -56,7 +57,7 @@ public:
             [&](const std::string& current, bool changed) -> std::optional<TTextPieces> {
                 if (changed && (result = Parse()) != ERROR_SUCCESS)
                     return std::nullopt;
-                file_.known = false;  // until the edited document is the file's again
+                file_.known = false; // until the edited document is the file's again
                 if ((result = edit(*document_)) != ERROR_SUCCESS)
                     return std::nullopt;
                 TTextPieces next = document_->TextPieces();

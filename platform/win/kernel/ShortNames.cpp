@@ -11,8 +11,7 @@ constexpr std::string_view kNotInShortNames = " +,;=[]";
 
 bool FitsShortName(const std::string& part, size_t longest)
 {
-    return part.size() <= longest &&
-           part.find_first_of(kNotInShortNames) == std::string::npos;
+    return part.size() <= longest && part.find_first_of(kNotInShortNames) == std::string::npos;
 }
 
 // The base and extension an alias is made from: blanks and all dots but the
@@ -51,8 +50,8 @@ bool IsShortName(const std::string& name)
     const size_t dot = name.find('.');
     if (dot == std::string::npos)
         return FitsShortName(name, 8);
-    return dot > 0 && FitsShortName(name.substr(0, dot), 8) &&
-           FitsShortName(name.substr(dot + 1), 3) && name.find('.', dot + 1) == std::string::npos;
+    return dot > 0 && FitsShortName(name.substr(0, dot), 8) && FitsShortName(name.substr(dot + 1), 3) &&
+        name.find('.', dot + 1) == std::string::npos;
 }
 
 std::vector<std::string> ShortNamesOf(const std::vector<std::string>& names)
@@ -68,8 +67,7 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& names)
             needAlias.push_back(i);
         }
     }
-    std::sort(needAlias.begin(), needAlias.end(),
-              [&](size_t a, size_t b) { return names[a] < names[b]; });
+    std::sort(needAlias.begin(), needAlias.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
     for (size_t i : needAlias) {
         const auto parts = AliasParts(names[i]);
         int number = 1;

@@ -21,7 +21,7 @@ std::optional<char> DriveOfRoot(const char* root)
         return GetCurrentDir()[0];
     const size_t length = std::strlen(root);
     const bool isRoot = length >= 2 && root[1] == ':' &&
-                        (length == 2 || (length == 3 && (root[2] == '\\' || root[2] == '/')));
+        (length == 2 || (length == 3 && (root[2] == '\\' || root[2] == '/')));
     const char letter = static_cast<char>(root[0] & ~0x20);
     if (!isRoot || letter < 'A' || letter > 'Z')
         return std::nullopt;
@@ -139,9 +139,9 @@ DWORD GetLogicalDriveStringsA(DWORD size, char* buffer)
     return static_cast<DWORD>(strings.size());
 }
 
-BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD volumeNameSize,
-                           DWORD* serialNumber, DWORD* maximumComponentLength,
-                           DWORD* fileSystemFlags, char* fileSystemName, DWORD fileSystemNameSize)
+BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                           DWORD* maximumComponentLength, DWORD* fileSystemFlags, char* fileSystemName,
+                           DWORD fileSystemNameSize)
 {
     const auto machine = Machine();
     const std::optional<TDriveEntry> drive = ReadyDrive(machine->Settings(), rootPathName);
@@ -153,8 +153,7 @@ BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD vol
         return FALSE;
     }
     if (!TextToSizedBuffer(audio ? "Audio CD" : "", volumeName, volumeNameSize) ||
-        !TextToSizedBuffer(FileSystemOf(*drive, machine->Settings().kind), fileSystemName,
-                           fileSystemNameSize)) {
+        !TextToSizedBuffer(FileSystemOf(*drive, machine->Settings().kind), fileSystemName, fileSystemNameSize)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }
@@ -164,8 +163,8 @@ BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD vol
     return TRUE;
 }
 
-BOOL GetDiskFreeSpaceExA(const char* directoryName, uint64_t* freeBytesAvailableToCaller,
-                         uint64_t* totalBytes, uint64_t* totalFreeBytes)
+BOOL GetDiskFreeSpaceExA(const char* directoryName, uint64_t* freeBytesAvailableToCaller, uint64_t* totalBytes,
+                         uint64_t* totalFreeBytes)
 {
     const std::string folder = directoryName ? HostPathOf(directoryName) : HostPathOf(".");
     struct statvfs sizes {};
@@ -179,8 +178,8 @@ BOOL GetDiskFreeSpaceExA(const char* directoryName, uint64_t* freeBytesAvailable
     return TRUE;
 }
 
-BOOL GetDiskFreeSpaceA(const char* rootPathName, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
-                       DWORD* freeClusters, DWORD* totalClusters)
+BOOL GetDiskFreeSpaceA(const char* rootPathName, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                       DWORD* totalClusters)
 {
     constexpr DWORD kSectorSize = 512;
     constexpr DWORD kSectorsPerCluster = 64;

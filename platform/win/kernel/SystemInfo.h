@@ -27,17 +27,17 @@ constexpr DWORD FS_CASE_IS_PRESERVED = 0x2;
 
 // Fails with ERROR_NOT_READY on an empty CD-ROM drive and ERROR_BAD_LENGTH
 // when a given buffer is too small. Any pointer may be null.
-BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD volumeNameSize,
-                           DWORD* serialNumber, DWORD* maximumComponentLength,
-                           DWORD* fileSystemFlags, char* fileSystemName, DWORD fileSystemNameSize);
+BOOL GetVolumeInformationA(const char* rootPathName, char* volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                           DWORD* maximumComponentLength, DWORD* fileSystemFlags, char* fileSystemName,
+                           DWORD fileSystemNameSize);
 
 // Sizes as the Windows 95 family reported them: never above 2 GB, so that
 // callers multiplying them in 32 bits stay correct.
-BOOL GetDiskFreeSpaceA(const char* rootPathName, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
-                       DWORD* freeClusters, DWORD* totalClusters);
+BOOL GetDiskFreeSpaceA(const char* rootPathName, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                       DWORD* totalClusters);
 // Real sizes. The directory may be any folder of the drive.
-BOOL GetDiskFreeSpaceExA(const char* directoryName, uint64_t* freeBytesAvailableToCaller,
-                         uint64_t* totalBytes, uint64_t* totalFreeBytes);
+BOOL GetDiskFreeSpaceExA(const char* directoryName, uint64_t* freeBytesAvailableToCaller, uint64_t* totalBytes,
+                         uint64_t* totalFreeBytes);
 
 constexpr DWORD VER_PLATFORM_WIN32s = 0;
 constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;

@@ -45,8 +45,7 @@ std::string WideText(std::span<const uint8_t> block, size_t& offset, size_t end)
     return text;
 }
 
-std::optional<TVersionNode> ParseWideNode(std::span<const uint8_t> block, size_t start, size_t limit,
-                                          int depth)
+std::optional<TVersionNode> ParseWideNode(std::span<const uint8_t> block, size_t start, size_t limit, int depth)
 {
     if (depth > kMaxDepth || limit - start < kWideHeaderSize)
         return std::nullopt;
@@ -187,8 +186,7 @@ std::optional<TAnsiNode> ReadAnsiNode(std::span<const uint8_t> block, size_t sta
     return node;
 }
 
-std::optional<TAnsiNode> FindAnsiChild(std::span<const uint8_t> block, const TAnsiNode& parent,
-                                       std::string_view key)
+std::optional<TAnsiNode> FindAnsiChild(std::span<const uint8_t> block, const TAnsiNode& parent, std::string_view key)
 {
     for (size_t offset = parent.ChildrenStart; offset + kAnsiHeaderSize <= parent.End;) {
         const std::optional<TAnsiNode> child = ReadAnsiNode(block, offset, parent.End);
@@ -218,8 +216,7 @@ std::optional<std::vector<uint8_t>> EncodeAnsiVersionBlock(const TVersionNode& r
     return EncodeBlock(root, false);
 }
 
-std::optional<std::span<const uint8_t>> FindAnsiVersionValue(std::span<const uint8_t> block,
-                                                             std::string_view path)
+std::optional<std::span<const uint8_t>> FindAnsiVersionValue(std::span<const uint8_t> block, std::string_view path)
 {
     std::optional<TAnsiNode> node = ReadAnsiNode(block, 0, block.size());
     size_t from = 0;

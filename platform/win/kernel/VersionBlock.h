@@ -47,5 +47,4 @@ std::optional<std::vector<uint8_t>> EncodeAnsiVersionBlock(const TVersionNode& r
 // The value of the node that a path names in an 8-bit block ("\" is the root;
 // "\StringFileInfo\040904E4\FileVersion" a string; keys match without regard
 // to case). Nothing when the path names no node or the block is malformed.
-std::optional<std::span<const uint8_t>> FindAnsiVersionValue(std::span<const uint8_t> block,
-                                                             std::string_view path);
+std::optional<std::span<const uint8_t>> FindAnsiVersionValue(std::span<const uint8_t> block, std::string_view path);

@@ -37,9 +37,9 @@ bool NamesRoot(const std::string& path)
 
 std::optional<std::vector<uint8_t>> VersionBlockOfImage(const TByteSource& image)
 {
-    const std::optional<std::vector<uint8_t>> wide =
-        IsElfImage(image) ? ElfSectionBytes(image, kVersionSectionName, kMaxVersionBlockSize)
-                          : PeResourceOfType(image, RT_VERSION, kMaxVersionBlockSize);
+    const std::optional<std::vector<uint8_t>> wide = IsElfImage(image)
+        ? ElfSectionBytes(image, kVersionSectionName, kMaxVersionBlockSize)
+        : PeResourceOfType(image, RT_VERSION, kMaxVersionBlockSize);
     const std::optional<TVersionNode> root = wide ? ParseWideVersionBlock(*wide) : std::nullopt;
     if (!root || root->Key != kRootKey)
         return std::nullopt;

@@ -33,7 +33,8 @@ TVersionNode VersionTreeOf(const TVersionParts& parts)
     const uint32_t translation = parts.Language | (uint32_t{parts.CodePage} << 16);
     TVersionNode translations{"Translation", false, BytesOf(translation), {}};
 
-    return {"VS_VERSION_INFO", false, BytesOf(fixed),
-            {{"StringFileInfo", false, {}, {std::move(table)}},
-             {"VarFileInfo", false, {}, {std::move(translations)}}}};
+    return {"VS_VERSION_INFO",
+            false,
+            BytesOf(fixed),
+            {{"StringFileInfo", false, {}, {std::move(table)}}, {"VarFileInfo", false, {}, {std::move(translations)}}}};
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct TWindowsPath {
-    char drive = 'C';  // upper case
+    char drive = 'C'; // upper case
     std::vector<std::string> names;
 
     // Splits a full path ("X:\..." as ExpandFileName gives it). Each name loses

@@ -10,7 +10,9 @@ constexpr unsigned kLatencyMicroseconds = 500000;
 
 // ALSA reports failures on stderr unless told otherwise; a machine without a
 // sound card is no fault of the program's.
-void Quiet(const char*, int, const char*, int, const char*, ...) {}
+void Quiet(const char*, int, const char*, int, const char*, ...)
+{
+}
 
 class TAlsaSink final : public TSoundSink {
 public:
@@ -23,7 +25,7 @@ public:
         while (left > 0) {
             snd_pcm_sframes_t written = snd_pcm_writei(pcm_, pcm, left);
             if (written == -EAGAIN)
-                return;  // the device is full: the rest is not played
+                return; // the device is full: the rest is not played
             if (written < 0) {
                 if (snd_pcm_recover(pcm_, int(written), 1) < 0)
                     return;
@@ -45,7 +47,7 @@ private:
     uint32_t bytesPerSample_;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<TSoundSink> OpenAlsaSink(const std::string& device, const TPcmFormat& format)
 {
@@ -54,8 +56,8 @@ std::unique_ptr<TSoundSink> OpenAlsaSink(const std::string& device, const TPcmFo
     if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return nullptr;
     const snd_pcm_format_t sampleFormat = format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
-                           format.samplesPerSec, 1, kLatencyMicroseconds) < 0) {
+    if (snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels, format.samplesPerSec, 1,
+                           kLatencyMicroseconds) < 0) {
         snd_pcm_close(pcm);
         return nullptr;
     }

@@ -38,7 +38,7 @@ T& Parms(DWORD_PTR param)
 bool Interrupts(UINT message, DWORD flags)
 {
     return message == MCI_STOP || message == MCI_PAUSE || message == MCI_SEEK ||
-           (message == MCI_SET && (flags & MCI_SET_DOOR_OPEN));
+        (message == MCI_SET && (flags & MCI_SET_DOOR_OPEN));
 }
 
 } // namespace
@@ -207,9 +207,9 @@ MCIERROR TCdAudioDevice::DiscStatus(DWORD flags, MCI_STATUS_PARMS& parms, const 
         parms.dwReturn = LengthValue(ofTrack ? toc.TrackLength(track) : toc.End() - toc.TrackStart(1), timeFormat_);
         return 0;
     case MCI_STATUS_POSITION: {
-        const uint32_t frames = ofTrack                       ? toc.TrackStart(track)
-                                : (flags & MCI_STATUS_START) ? toc.TrackStart(1)
-                                                             : drive_->Position();
+        const uint32_t frames = ofTrack  ? toc.TrackStart(track)
+            : (flags & MCI_STATUS_START) ? toc.TrackStart(1)
+                                         : drive_->Position();
         parms.dwReturn = PositionValue(frames, timeFormat_, toc);
         return 0;
     }

@@ -32,8 +32,7 @@ void PostMciNotify(DWORD_PTR callback, WPARAM code, MCIDEVICEID device);
 
 class TCdAudioDevice {
 public:
-    TCdAudioDevice(MCIDEVICEID id, char letter, std::shared_ptr<TCdDrive> drive,
-                   std::unique_ptr<TCdDriveClaim> claim);
+    TCdAudioDevice(MCIDEVICEID id, char letter, std::shared_ptr<TCdDrive> drive, std::unique_ptr<TCdDriveClaim> claim);
     ~TCdAudioDevice();
     TCdAudioDevice(const TCdAudioDevice&) = delete;
     TCdAudioDevice& operator=(const TCdAudioDevice&) = delete;
@@ -65,5 +64,5 @@ private:
     std::shared_ptr<TCdDrive> drive_;
     std::unique_ptr<TCdDriveClaim> claim_;
     DWORD timeFormat_ = MCI_FORMAT_MSF;
-    uint32_t playTo_ = 0;  // where the device's last play stops
+    uint32_t playTo_ = 0; // where the device's last play stops
 };

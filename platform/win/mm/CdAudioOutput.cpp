@@ -7,7 +7,10 @@
 #include <cstring>
 #include <vector>
 
-TCdAudioOutput::~TCdAudioOutput() { CancelTopUp(); }
+TCdAudioOutput::~TCdAudioOutput()
+{
+    CancelTopUp();
+}
 
 void TCdAudioOutput::SetImage(std::optional<TDiscImage> image)
 {

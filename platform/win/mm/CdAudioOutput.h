@@ -16,7 +16,7 @@
 
 class TCdAudioOutput {
 public:
-    static constexpr uint32_t kLeadFrames = 38;         // about half a second
+    static constexpr uint32_t kLeadFrames = 38; // about half a second
     static constexpr uint32_t kTopUpMilliseconds = 250;
 
     TCdAudioOutput() = default;
@@ -47,7 +47,7 @@ private:
     bool playing_ = false;
     uint32_t from_ = 0;
     uint32_t to_ = 0;
-    uint32_t written_ = 0;  // the next frame to write
+    uint32_t written_ = 0; // the next frame to write
     uint64_t startedAt_ = 0;
     ClockEventId topUp_ = 0;
 };

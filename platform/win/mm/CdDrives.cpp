@@ -1,8 +1,8 @@
 #include "platform/win/mm/CdDrives.h"
 
 #include "platform/win/kernel/CdMedia.h"
-#include "platform/win/mm/LinuxCdDrive.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/mm/LinuxCdDrive.h"
 #include "platform/win/mm/VirtualCdDrive.h"
 
 #include <array>
@@ -13,7 +13,7 @@ namespace {
 
 struct TDriveSlot {
     std::filesystem::path machine;
-    std::string device;  // the Linux device of a real drive, empty for a virtual one
+    std::string device; // the Linux device of a real drive, empty for a virtual one
     std::shared_ptr<TCdDrive> drive;
 };
 

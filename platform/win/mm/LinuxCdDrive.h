@@ -6,8 +6,8 @@
 // leaves is broadcast when a call notices it.
 #pragma once
 
-#include "platform/win/mm/CdDrive.h"
 #include "platform/win/kernel/ClockEvents.h"
+#include "platform/win/mm/CdDrive.h"
 
 #include <filesystem>
 #include <memory>

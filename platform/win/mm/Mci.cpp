@@ -1,9 +1,9 @@
 #include "platform/win/mm/Mci.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/Machine.h"
 #include "platform/win/mm/CdAudioDriver.h"
 #include "platform/win/mm/CdDrives.h"
-#include "platform/win/kernel/Machine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +56,7 @@ std::optional<char> DriveOfElement(DWORD flags, const MCI_OPEN_PARMSA& parms)
     }
     const std::string element = parms.lpstrElementName ? parms.lpstrElementName : "";
     const bool isRoot = (element.size() == 2 || (element.size() == 3 && (element[2] == '\\' || element[2] == '/'))) &&
-                        element[1] == ':';
+        element[1] == ':';
     if (!isRoot || machine->Settings().Drive(element[0]).type != DRIVE_CDROM)
         return std::nullopt;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(element[0])));

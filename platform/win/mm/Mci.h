@@ -95,14 +95,38 @@ constexpr WPARAM MCI_NOTIFY_FAILURE = 0x0008;
 
 // Packed positions: MSF minutes, seconds, frames from the lowest byte; TMSF
 // track, minutes, seconds, frames.
-constexpr BYTE MCI_MSF_MINUTE(DWORD msf) { return BYTE(msf); }
-constexpr BYTE MCI_MSF_SECOND(DWORD msf) { return BYTE(msf >> 8); }
-constexpr BYTE MCI_MSF_FRAME(DWORD msf) { return BYTE(msf >> 16); }
-constexpr DWORD MCI_MAKE_MSF(BYTE m, BYTE s, BYTE f) { return DWORD(m) | DWORD(s) << 8 | DWORD(f) << 16; }
-constexpr BYTE MCI_TMSF_TRACK(DWORD tmsf) { return BYTE(tmsf); }
-constexpr BYTE MCI_TMSF_MINUTE(DWORD tmsf) { return BYTE(tmsf >> 8); }
-constexpr BYTE MCI_TMSF_SECOND(DWORD tmsf) { return BYTE(tmsf >> 16); }
-constexpr BYTE MCI_TMSF_FRAME(DWORD tmsf) { return BYTE(tmsf >> 24); }
+constexpr BYTE MCI_MSF_MINUTE(DWORD msf)
+{
+    return BYTE(msf);
+}
+constexpr BYTE MCI_MSF_SECOND(DWORD msf)
+{
+    return BYTE(msf >> 8);
+}
+constexpr BYTE MCI_MSF_FRAME(DWORD msf)
+{
+    return BYTE(msf >> 16);
+}
+constexpr DWORD MCI_MAKE_MSF(BYTE m, BYTE s, BYTE f)
+{
+    return DWORD(m) | DWORD(s) << 8 | DWORD(f) << 16;
+}
+constexpr BYTE MCI_TMSF_TRACK(DWORD tmsf)
+{
+    return BYTE(tmsf);
+}
+constexpr BYTE MCI_TMSF_MINUTE(DWORD tmsf)
+{
+    return BYTE(tmsf >> 8);
+}
+constexpr BYTE MCI_TMSF_SECOND(DWORD tmsf)
+{
+    return BYTE(tmsf >> 16);
+}
+constexpr BYTE MCI_TMSF_FRAME(DWORD tmsf)
+{
+    return BYTE(tmsf >> 24);
+}
 constexpr DWORD MCI_MAKE_TMSF(BYTE t, BYTE m, BYTE s, BYTE f)
 {
     return DWORD(t) | DWORD(m) << 8 | DWORD(s) << 16 | DWORD(f) << 24;
@@ -116,7 +140,7 @@ struct MCI_GENERIC_PARMS {
 struct MCI_OPEN_PARMSA {
     DWORD_PTR dwCallback = 0;
     MCIDEVICEID wDeviceID = 0;
-    const char* lpstrDeviceType = nullptr;  // a name, or a number with MCI_OPEN_TYPE_ID
+    const char* lpstrDeviceType = nullptr; // a name, or a number with MCI_OPEN_TYPE_ID
     const char* lpstrElementName = nullptr;
     const char* lpstrAlias = nullptr;
 };

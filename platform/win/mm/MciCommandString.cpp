@@ -28,21 +28,29 @@ constexpr TPhrase kStatusItems[] = {
 };
 
 constexpr TPhrase kCapabilities[] = {
-    {"can play", MCI_GETDEVCAPS_CAN_PLAY},       {"can record", MCI_GETDEVCAPS_CAN_RECORD},
-    {"can eject", MCI_GETDEVCAPS_CAN_EJECT},     {"can save", MCI_GETDEVCAPS_CAN_SAVE},
-    {"has audio", MCI_GETDEVCAPS_HAS_AUDIO},     {"has video", MCI_GETDEVCAPS_HAS_VIDEO},
-    {"device type", MCI_GETDEVCAPS_DEVICE_TYPE}, {"uses files", MCI_GETDEVCAPS_USES_FILES},
+    {"can play", MCI_GETDEVCAPS_CAN_PLAY},
+    {"can record", MCI_GETDEVCAPS_CAN_RECORD},
+    {"can eject", MCI_GETDEVCAPS_CAN_EJECT},
+    {"can save", MCI_GETDEVCAPS_CAN_SAVE},
+    {"has audio", MCI_GETDEVCAPS_HAS_AUDIO},
+    {"has video", MCI_GETDEVCAPS_HAS_VIDEO},
+    {"device type", MCI_GETDEVCAPS_DEVICE_TYPE},
+    {"uses files", MCI_GETDEVCAPS_USES_FILES},
     {"compound device", MCI_GETDEVCAPS_COMPOUND_DEVICE},
 };
 
-constexpr TPhrase kTimeFormats[] = {
-    {"milliseconds", MCI_FORMAT_MILLISECONDS}, {"ms", MCI_FORMAT_MILLISECONDS},
-    {"msf", MCI_FORMAT_MSF}, {"tmsf", MCI_FORMAT_TMSF}};
+constexpr TPhrase kTimeFormats[] = {{"milliseconds", MCI_FORMAT_MILLISECONDS},
+                                    {"ms", MCI_FORMAT_MILLISECONDS},
+                                    {"msf", MCI_FORMAT_MSF},
+                                    {"tmsf", MCI_FORMAT_TMSF}};
 
-constexpr TPhrase kModes[] = {
-    {"not ready", MCI_MODE_NOT_READY}, {"stopped", MCI_MODE_STOP}, {"playing", MCI_MODE_PLAY},
-    {"recording", MCI_MODE_RECORD},    {"seeking", MCI_MODE_SEEK}, {"paused", MCI_MODE_PAUSE},
-    {"open", MCI_MODE_OPEN}};
+constexpr TPhrase kModes[] = {{"not ready", MCI_MODE_NOT_READY},
+                              {"stopped", MCI_MODE_STOP},
+                              {"playing", MCI_MODE_PLAY},
+                              {"recording", MCI_MODE_RECORD},
+                              {"seeking", MCI_MODE_SEEK},
+                              {"paused", MCI_MODE_PAUSE},
+                              {"open", MCI_MODE_OPEN}};
 
 const char* NameOf(const TPhrase* begin, const TPhrase* end, DWORD item)
 {
@@ -124,8 +132,8 @@ MCIERROR TMciStringCommand::Run(std::string& answer)
     const struct {
         const char* verb;
         UINT message;
-    } verbs[] = {{"close", MCI_CLOSE},   {"play", MCI_PLAY},   {"pause", MCI_PAUSE},
-                 {"resume", MCI_RESUME}, {"stop", MCI_STOP},   {"seek", MCI_SEEK},
+    } verbs[] = {{"close", MCI_CLOSE},   {"play", MCI_PLAY},     {"pause", MCI_PAUSE},
+                 {"resume", MCI_RESUME}, {"stop", MCI_STOP},     {"seek", MCI_SEEK},
                  {"set", MCI_SET},       {"status", MCI_STATUS}, {"capability", MCI_GETDEVCAPS},
                  {"step", MCI_STEP},     {"window", MCI_WINDOW}};
     for (const auto& known : verbs)
@@ -235,8 +243,8 @@ MCIERROR TMciStringCommand::ParseKeyword(const std::string& keyword, MCIDEVICEID
     if (message_ == MCI_STATUS && keyword == "track") {
         const std::optional<std::string> value = TakeWord();
         DWORD track = 0;
-        if (!value || std::from_chars(value->data(), value->data() + value->size(), track).ptr !=
-                          value->data() + value->size())
+        if (!value ||
+            std::from_chars(value->data(), value->data() + value->size(), track).ptr != value->data() + value->size())
             return MCIERR_BAD_INTEGER;
         records_.status.dwTrack = track;
         return SetFlag(MCI_TRACK);

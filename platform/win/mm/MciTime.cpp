@@ -35,14 +35,13 @@ std::optional<uint32_t> FramesOfPosition(DWORD value, DWORD format, const TDiscT
     case MCI_FORMAT_MILLISECONDS:
         // Rounded up, so that a position given back as it was read is the same frame.
         return static_cast<uint32_t>((uint64_t(value) * kFramesPerSecond + 999) / 1000);
-    case MCI_FORMAT_MSF:
-        return FramesOfMsf(MCI_MSF_MINUTE(value), MCI_MSF_SECOND(value), MCI_MSF_FRAME(value));
+    case MCI_FORMAT_MSF: return FramesOfMsf(MCI_MSF_MINUTE(value), MCI_MSF_SECOND(value), MCI_MSF_FRAME(value));
     default: {
         const int track = MCI_TMSF_TRACK(value);
         if (track < 1 || track > toc.TrackCount())
             return std::nullopt;
         return toc.TrackStart(track) +
-               FramesOfMsf(MCI_TMSF_MINUTE(value), MCI_TMSF_SECOND(value), MCI_TMSF_FRAME(value));
+            FramesOfMsf(MCI_TMSF_MINUTE(value), MCI_TMSF_SECOND(value), MCI_TMSF_FRAME(value));
     }
     }
 }

@@ -4,7 +4,7 @@
 
 namespace {
 std::atomic<uint32_t> beeps{0};
-}  // namespace
+} // namespace
 
 BOOL MessageBeep(UINT)
 {
@@ -12,4 +12,7 @@ BOOL MessageBeep(UINT)
     return TRUE;
 }
 
-uint32_t detail::BeepCount() { return beeps; }
+uint32_t detail::BeepCount()
+{
+    return beeps;
+}

@@ -9,4 +9,4 @@ BOOL MessageBeep(UINT uType);
 namespace detail {
 // Beeps sounded in this process so far.
 uint32_t BeepCount();
-}  // namespace detail
+} // namespace detail

@@ -11,7 +11,7 @@ namespace {
 std::mutex openerLock;
 detail::TSoundDeviceOpener testOpener;
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<TSoundSink> OpenSoundDevice(const TPcmFormat& format)
 {

@@ -12,7 +12,7 @@
 struct TPcmFormat {
     uint32_t samplesPerSec = 44100;
     uint16_t channels = 2;
-    uint16_t bitsPerSample = 16;  // 8 (unsigned) or 16 (signed, little-endian)
+    uint16_t bitsPerSample = 16; // 8 (unsigned) or 16 (signed, little-endian)
 
     uint32_t BytesPerSample() const { return uint32_t(channels) * bitsPerSample / 8; }
 };
@@ -36,4 +36,4 @@ using TSoundDeviceOpener = std::function<std::unique_ptr<TSoundSink>(const TPcmF
 // device that $VELMORIN_SOUND names).
 void SetSoundDeviceOpener(TSoundDeviceOpener opener);
 
-}  // namespace detail
+} // namespace detail

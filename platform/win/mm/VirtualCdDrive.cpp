@@ -1,11 +1,11 @@
 #include "platform/win/mm/VirtualCdDrive.h"
 
 #include "platform/win/kernel/CdMedia.h"
-#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/kernel/DiscImage.h"
 #include "platform/win/kernel/HostFiles.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/mm/CdDrawer.h"
 
 #include <algorithm>
 
@@ -59,13 +59,12 @@ void TVirtualCdDrive::Play(uint32_t from, uint32_t to)
     startedAt_ = CurrentClock().Now();
     motion_ = TMotion::Playing;
     audio_.Start(from_, to_, startedAt_);
-    endEvent_ = ScheduleClockEvent(startedAt_ + MillisecondsOf(to_ - from_),
-                                   [weak = weak_from_this()] {
-                                       if (const auto self = weak.lock()) {
-                                           self->endEvent_ = 0;
-                                           self->Refresh();
-                                       }
-                                   });
+    endEvent_ = ScheduleClockEvent(startedAt_ + MillisecondsOf(to_ - from_), [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->endEvent_ = 0;
+            self->Refresh();
+        }
+    });
 }
 
 void TVirtualCdDrive::Pause()

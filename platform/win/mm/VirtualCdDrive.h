@@ -5,9 +5,9 @@
 // is noticed at the next call and ends a running play.
 #pragma once
 
+#include "platform/win/kernel/ClockEvents.h"
 #include "platform/win/mm/CdAudioOutput.h"
 #include "platform/win/mm/CdDrive.h"
-#include "platform/win/kernel/ClockEvents.h"
 
 #include "platform/win/kernel/Machine.h"
 
@@ -42,13 +42,13 @@ private:
     void Finish(bool reachedEnd);
 
     char letter_;
-    std::shared_ptr<const TMachine> machine_;  // the reading of machine.ini the state follows
-    std::string imageStamp_;  // of the CUE sheet, to notice it written anew
+    std::shared_ptr<const TMachine> machine_; // the reading of machine.ini the state follows
+    std::string imageStamp_;                  // of the CUE sheet, to notice it written anew
     std::string medium_;
     std::optional<TDiscToc> toc_;
     MCIERROR discError_ = 0;
     TMotion motion_ = TMotion::Stopped;
-    uint32_t position_ = 0;  // while not playing
+    uint32_t position_ = 0; // while not playing
     uint32_t from_ = 0;
     uint32_t to_ = 0;
     uint64_t startedAt_ = 0;

@@ -3,9 +3,9 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/kernel/ClockEvents.h"
 #include "platform/win/kernel/Handles.h"
+#include "platform/win/mm/SoundDevice.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
-#include "platform/win/mm/SoundDevice.h"
 
 #include <algorithm>
 #include <deque>
@@ -24,7 +24,7 @@ struct TWaveOut {
     std::unique_ptr<TSoundSink> sink;
     HWND window = 0;
     std::deque<TQueued> queue;
-    uint64_t queueEnd = 0;  // the clock's moment when the last queued buffer is done
+    uint64_t queueEnd = 0; // the clock's moment when the last queued buffer is done
     std::map<WAVEHDR*, std::unique_ptr<ScopedPointerParam>> prepared;
 };
 
@@ -61,12 +61,15 @@ void BufferDone(HWAVEOUT hwo)
 bool Supported(const WAVEFORMATEX& format)
 {
     return format.wFormatTag == WAVE_FORMAT_PCM && (format.nChannels == 1 || format.nChannels == 2) &&
-           (format.wBitsPerSample == 8 || format.wBitsPerSample == 16) && format.nSamplesPerSec > 0;
+        (format.wBitsPerSample == 8 || format.wBitsPerSample == 16) && format.nSamplesPerSec > 0;
 }
 
-}  // namespace
+} // namespace
 
-UINT waveOutGetNumDevs() { return 1; }
+UINT waveOutGetNumDevs()
+{
+    return 1;
+}
 
 MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, uintptr_t dwCallback, uintptr_t,
                      DWORD fdwOpen)
@@ -129,8 +132,8 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* pwh, UINT)
     if (device->sink)
         device->sink->Write(pwh->lpData, size_t(samples) * bytesPerSample);
     const uint64_t start = std::max(CurrentClock().Now(), device->queueEnd);
-    device->queueEnd = start + (uint64_t(samples) * 1000 + device->format.samplesPerSec - 1) /
-                                   device->format.samplesPerSec;
+    device->queueEnd = start +
+        (uint64_t(samples) * 1000 + device->format.samplesPerSec - 1) / device->format.samplesPerSec;
     device->queue.push_back({pwh, ScheduleClockEvent(device->queueEnd, [hwo] { BufferDone(hwo); })});
     return MMSYSERR_NOERROR;
 }

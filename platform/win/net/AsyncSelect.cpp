@@ -1,8 +1,8 @@
 #include "platform/win/net/AsyncSelect.h"
 
+#include "platform/win/net/Winsock.h"
 #include "platform/win/user/FdWatch.h"
 #include "platform/win/user/MessageQueue.h"
-#include "platform/win/net/Winsock.h"
 
 #include <cerrno>
 #include <map>
@@ -40,13 +40,15 @@ Selection* Find(uint32_t socket)
     return found == Selections().end() ? nullptr : &found->second;
 }
 
-bool Wants(const Selection& selection, int32_t event) { return (selection.events & event) != 0; }
+bool Wants(const Selection& selection, int32_t event)
+{
+    return (selection.events & event) != 0;
+}
 
 void Post(uint32_t socket, const Selection& selection, int32_t event, int32_t error)
 {
     if (Wants(selection, event))
-        PostMessageA(selection.hwnd, selection.message, socket,
-                     winsock::WSAMAKESELECTREPLY(WORD(event), WORD(error)));
+        PostMessageA(selection.hwnd, selection.message, socket, winsock::WSAMAKESELECTREPLY(WORD(event), WORD(error)));
 }
 
 bool IsListening(int fd)

@@ -26,17 +26,13 @@ struct HostAddresses {
 int32_t LookupError(int error)
 {
     switch (error) {
-    case EAI_AGAIN:
-        return winsock::WSATRY_AGAIN;
+    case EAI_AGAIN: return winsock::WSATRY_AGAIN;
     case EAI_FAIL:
     case EAI_MEMORY:
-    case EAI_SYSTEM:
-        return winsock::WSANO_RECOVERY;
+    case EAI_SYSTEM: return winsock::WSANO_RECOVERY;
     case EAI_NODATA:
-    case EAI_ADDRFAMILY:
-        return winsock::WSANO_DATA;
-    default:
-        return winsock::WSAHOST_NOT_FOUND;
+    case EAI_ADDRFAMILY: return winsock::WSANO_DATA;
+    default: return winsock::WSAHOST_NOT_FOUND;
     }
 }
 

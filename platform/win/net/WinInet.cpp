@@ -44,7 +44,11 @@ public:
     TTransfer& operator=(const TTransfer&) = delete;
 
     CURL* Easy() const { return easy_; }
-    void SetHeaders(curl_slist* Headers) { headers_ = Headers; curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, Headers); }
+    void SetHeaders(curl_slist* Headers)
+    {
+        headers_ = Headers;
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, Headers);
+    }
     void Start() { curl_multi_add_handle(multi_, easy_); }
     // Drives the transfer until Ready says so or it ends.
     template <class F>
@@ -320,9 +324,8 @@ BOOL FtpSetCurrentDirectoryA(HINTERNET connection, const char* directory)
     if (!target || target->Service != INTERNET_SERVICE_FTP || !directory)
         return Fail<BOOL>(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
     const std::string folder = std::string(directory).starts_with('/')
-                                   ? directory
-                                   : (target->Directory.ends_with('/') ? target->Directory : target->Directory + "/") +
-                                         directory;
+        ? directory
+        : (target->Directory.ends_with('/') ? target->Directory : target->Directory + "/") + directory;
     if (const CURLcode result = ProbeFolder(*target, folder); result != CURLE_OK)
         return Fail<BOOL>(ErrorOf(result));
     target->Directory = folder;
@@ -425,9 +428,9 @@ bool HeaderValue(const std::string& Header, const std::string& Name, std::string
         const std::string line = Header.substr(at, end - at);
         const size_t colon = line.find(':');
         if (colon != std::string::npos && colon == Name.size() &&
-            std::equal(Name.begin(), Name.end(), line.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); })) {
+            std::equal(Name.begin(), Name.end(), line.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            })) {
             const size_t first = line.find_first_not_of(" \t", colon + 1);
             const size_t last = line.find_last_not_of(" \t\r");
             Value = first == std::string::npos ? "" : line.substr(first, last - first + 1);

@@ -39,11 +39,9 @@ constexpr DWORD ERROR_HTTP_HEADER_NOT_FOUND = 12150;
 // Bytes a transfer may hold that the caller has not read yet.
 constexpr uint32_t kInternetBufferLimit = 1 << 20;
 
-HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy, const char* proxyBypass,
-                        DWORD flags);
-HINTERNET InternetConnectA(HINTERNET session, const char* serverName, INTERNET_PORT serverPort,
-                           const char* userName, const char* password, DWORD service, DWORD flags,
-                           DWORD context);
+HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy, const char* proxyBypass, DWORD flags);
+HINTERNET InternetConnectA(HINTERNET session, const char* serverName, INTERNET_PORT serverPort, const char* userName,
+                           const char* password, DWORD service, DWORD flags, DWORD context);
 BOOL FtpSetCurrentDirectoryA(HINTERNET connection, const char* directory);
 HINTERNET FtpOpenFileA(HINTERNET connection, const char* fileName, DWORD access, DWORD flags, DWORD context);
 // The size the server gives for an open FTP file (its SIZE reply);
@@ -52,8 +50,7 @@ DWORD FtpGetFileSize(HINTERNET file, DWORD* fileSizeHigh);
 HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* objectName, const char* version,
                            const char* referrer, const char** acceptTypes, DWORD flags, DWORD context);
 // Sends the request and waits for the reply's status and header.
-BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headersLength, void* optional,
-                      DWORD optionalLength);
+BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headersLength, void* optional, DWORD optionalLength);
 BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* bufferLength, DWORD* index);
 BOOL InternetQueryDataAvailable(HINTERNET file, DWORD* bytesAvailable, DWORD flags, DWORD context);
 // Up to bytesToRead bytes of the body; 0 read at its end.

@@ -58,7 +58,10 @@ int32_t Fail(int32_t error)
     return winsock::SOCKET_ERROR;
 }
 
-int32_t FailErrno() { return Fail(winsock::detail::WsaErrorFromErrno(errno)); }
+int32_t FailErrno()
+{
+    return Fail(winsock::detail::WsaErrorFromErrno(errno));
+}
 
 // The descriptor of a socket, or -1 with WSAENOTSOCK set.
 int Descriptor(winsock::SOCKET s)
@@ -97,7 +100,10 @@ void FromHost(const sockaddr_in& host, winsock::sockaddr* address, int32_t* leng
     *length = sizeof host;
 }
 
-int Flags(int32_t flags) { return (flags & (MSG_OOB | MSG_PEEK)) | MSG_NOSIGNAL; }
+int Flags(int32_t flags)
+{
+    return (flags & (MSG_OOB | MSG_PEEK)) | MSG_NOSIGNAL;
+}
 
 const OptionName* SocketOption(int32_t name)
 {
@@ -144,77 +150,44 @@ int32_t WsaErrorFromErrno(int error)
 {
     switch (error) {
     case EWOULDBLOCK:
-    case EINPROGRESS:
-        return WSAEWOULDBLOCK;
-    case EALREADY:
-        return WSAEALREADY;
-    case EINTR:
-        return WSAEINTR;
+    case EINPROGRESS: return WSAEWOULDBLOCK;
+    case EALREADY: return WSAEALREADY;
+    case EINTR: return WSAEINTR;
     case EBADF:
-    case ENOTSOCK:
-        return WSAENOTSOCK;
+    case ENOTSOCK: return WSAENOTSOCK;
     case EACCES:
-    case EPERM:
-        return WSAEACCES;
-    case EFAULT:
-        return WSAEFAULT;
+    case EPERM: return WSAEACCES;
+    case EFAULT: return WSAEFAULT;
     case EMFILE:
-    case ENFILE:
-        return WSAEMFILE;
-    case EDESTADDRREQ:
-        return WSAEDESTADDRREQ;
-    case EMSGSIZE:
-        return WSAEMSGSIZE;
-    case EPROTOTYPE:
-        return WSAEPROTOTYPE;
-    case ENOPROTOOPT:
-        return WSAENOPROTOOPT;
-    case EPROTONOSUPPORT:
-        return WSAEPROTONOSUPPORT;
-    case ESOCKTNOSUPPORT:
-        return WSAESOCKTNOSUPPORT;
-    case EOPNOTSUPP:
-        return WSAEOPNOTSUPP;
-    case EPFNOSUPPORT:
-        return WSAEPFNOSUPPORT;
-    case EAFNOSUPPORT:
-        return WSAEAFNOSUPPORT;
-    case EADDRINUSE:
-        return WSAEADDRINUSE;
-    case EADDRNOTAVAIL:
-        return WSAEADDRNOTAVAIL;
-    case ENETDOWN:
-        return WSAENETDOWN;
-    case ENETUNREACH:
-        return WSAENETUNREACH;
-    case ENETRESET:
-        return WSAENETRESET;
-    case ECONNABORTED:
-        return WSAECONNABORTED;
+    case ENFILE: return WSAEMFILE;
+    case EDESTADDRREQ: return WSAEDESTADDRREQ;
+    case EMSGSIZE: return WSAEMSGSIZE;
+    case EPROTOTYPE: return WSAEPROTOTYPE;
+    case ENOPROTOOPT: return WSAENOPROTOOPT;
+    case EPROTONOSUPPORT: return WSAEPROTONOSUPPORT;
+    case ESOCKTNOSUPPORT: return WSAESOCKTNOSUPPORT;
+    case EOPNOTSUPP: return WSAEOPNOTSUPP;
+    case EPFNOSUPPORT: return WSAEPFNOSUPPORT;
+    case EAFNOSUPPORT: return WSAEAFNOSUPPORT;
+    case EADDRINUSE: return WSAEADDRINUSE;
+    case EADDRNOTAVAIL: return WSAEADDRNOTAVAIL;
+    case ENETDOWN: return WSAENETDOWN;
+    case ENETUNREACH: return WSAENETUNREACH;
+    case ENETRESET: return WSAENETRESET;
+    case ECONNABORTED: return WSAECONNABORTED;
     case ECONNRESET:
-    case EPIPE:
-        return WSAECONNRESET;
+    case EPIPE: return WSAECONNRESET;
     case ENOBUFS:
-    case ENOMEM:
-        return WSAENOBUFS;
-    case EISCONN:
-        return WSAEISCONN;
-    case ENOTCONN:
-        return WSAENOTCONN;
-    case ESHUTDOWN:
-        return WSAESHUTDOWN;
-    case ETIMEDOUT:
-        return WSAETIMEDOUT;
-    case ECONNREFUSED:
-        return WSAECONNREFUSED;
-    case ENAMETOOLONG:
-        return WSAENAMETOOLONG;
-    case EHOSTDOWN:
-        return WSAEHOSTDOWN;
-    case EHOSTUNREACH:
-        return WSAEHOSTUNREACH;
-    default:
-        return WSAEINVAL;
+    case ENOMEM: return WSAENOBUFS;
+    case EISCONN: return WSAEISCONN;
+    case ENOTCONN: return WSAENOTCONN;
+    case ESHUTDOWN: return WSAESHUTDOWN;
+    case ETIMEDOUT: return WSAETIMEDOUT;
+    case ECONNREFUSED: return WSAECONNREFUSED;
+    case ENAMETOOLONG: return WSAENAMETOOLONG;
+    case EHOSTDOWN: return WSAEHOSTDOWN;
+    case EHOSTUNREACH: return WSAEHOSTUNREACH;
+    default: return WSAEINVAL;
     }
 }
 
@@ -245,9 +218,15 @@ int32_t WSACleanup()
     return 0;
 }
 
-int32_t WSAGetLastError() { return lastError; }
+int32_t WSAGetLastError()
+{
+    return lastError;
+}
 
-void WSASetLastError(int32_t error) { lastError = error; }
+void WSASetLastError(int32_t error)
+{
+    lastError = error;
+}
 
 SOCKET socket(int32_t family, int32_t type, int32_t protocol)
 {
@@ -330,9 +309,9 @@ int32_t sendto(SOCKET s, const char* buffer, int32_t length, int32_t flags, cons
         return SOCKET_ERROR;
     if (length < 0 || (to != nullptr && !ToHost(to, toLength, host)))
         return Fail(WSAEFAULT);
-    ssize_t sent = to == nullptr ? ::send(fd, buffer, size_t(length), Flags(flags))
-                                 : ::sendto(fd, buffer, size_t(length), Flags(flags),
-                                            reinterpret_cast<::sockaddr*>(&host), sizeof host);
+    ssize_t sent = to == nullptr
+        ? ::send(fd, buffer, size_t(length), Flags(flags))
+        : ::sendto(fd, buffer, size_t(length), Flags(flags), reinterpret_cast<::sockaddr*>(&host), sizeof host);
     if (sent >= 0)
         return int32_t(sent);
     if (errno == EWOULDBLOCK)
@@ -533,8 +512,7 @@ servent* getservbyname(const char* name, const char* protocol)
 {
     if (name == nullptr)
         return Fail(WSAEFAULT), nullptr;
-    ::servent* host = KeepInThreadBuffer<::servent>([&](::servent* entry, char* buffer, size_t size,
-                                                         ::servent** result) {
+    ::servent* host = KeepInThreadBuffer<::servent>([&](::servent* entry, char* buffer, size_t size, ::servent** result) {
         return ::getservbyname_r(name, protocol, entry, buffer, size, result);
     });
     if (host == nullptr)
@@ -548,10 +526,10 @@ protoent* getprotobyname(const char* name)
 {
     if (name == nullptr)
         return Fail(WSAEFAULT), nullptr;
-    ::protoent* host = KeepInThreadBuffer<::protoent>([&](::protoent* entry, char* buffer, size_t size,
-                                                           ::protoent** result) {
-        return ::getprotobyname_r(name, entry, buffer, size, result);
-    });
+    ::protoent* host = KeepInThreadBuffer<::protoent>(
+        [&](::protoent* entry, char* buffer, size_t size, ::protoent** result) {
+            return ::getprotobyname_r(name, entry, buffer, size, result);
+        });
     if (host == nullptr)
         return Fail(WSANO_DATA), nullptr;
     thread_local protoent entry;

@@ -160,14 +160,32 @@ struct WSADATA {
     u_short iMaxUdpDg = 0;
 };
 
-constexpr WORD MAKEWORD(BYTE low, BYTE high) { return WORD(low | (high << 8)); }
+constexpr WORD MAKEWORD(BYTE low, BYTE high)
+{
+    return WORD(low | (high << 8));
+}
 // lParam of an event message: the event in the low word, the error in the high.
-constexpr LPARAM WSAMAKESELECTREPLY(WORD event, WORD error) { return LPARAM(uint32_t(event) | (uint32_t(error) << 16)); }
-constexpr WORD WSAGETSELECTEVENT(LPARAM lParam) { return WORD(uint32_t(lParam) & 0xFFFF); }
-constexpr WORD WSAGETSELECTERROR(LPARAM lParam) { return WORD(uint32_t(lParam) >> 16); }
+constexpr LPARAM WSAMAKESELECTREPLY(WORD event, WORD error)
+{
+    return LPARAM(uint32_t(event) | (uint32_t(error) << 16));
+}
+constexpr WORD WSAGETSELECTEVENT(LPARAM lParam)
+{
+    return WORD(uint32_t(lParam) & 0xFFFF);
+}
+constexpr WORD WSAGETSELECTERROR(LPARAM lParam)
+{
+    return WORD(uint32_t(lParam) >> 16);
+}
 // lParam of a finished lookup: the buffer length needed in the low word, the error in the high.
-constexpr LPARAM WSAMAKEASYNCREPLY(WORD length, WORD error) { return WSAMAKESELECTREPLY(length, error); }
-constexpr WORD WSAGETASYNCERROR(LPARAM lParam) { return WSAGETSELECTERROR(lParam); }
+constexpr LPARAM WSAMAKEASYNCREPLY(WORD length, WORD error)
+{
+    return WSAMAKESELECTREPLY(length, error);
+}
+constexpr WORD WSAGETASYNCERROR(LPARAM lParam)
+{
+    return WSAGETSELECTERROR(lParam);
+}
 
 int32_t WSAStartup(WORD versionRequested, WSADATA* data);
 int32_t WSACleanup();
@@ -204,8 +222,14 @@ constexpr u_long htonl(u_long value)
 {
     return std::endian::native == std::endian::big ? value : __builtin_bswap32(value);
 }
-constexpr u_short ntohs(u_short value) { return htons(value); }
-constexpr u_long ntohl(u_long value) { return htonl(value); }
+constexpr u_short ntohs(u_short value)
+{
+    return htons(value);
+}
+constexpr u_long ntohl(u_long value)
+{
+    return htonl(value);
+}
 
 // Results live in a buffer of the calling thread until its next call of the
 // same function; null on failure (WSAGetLastError tells why).

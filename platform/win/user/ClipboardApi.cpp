@@ -67,7 +67,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     TClipboardState& state = State();
     if (!state.open || format == 0)
         return 0;
-    auto it = std::find_if(state.data.begin(), state.data.end(), [&](const auto& entry) { return entry.first == format; });
+    auto it = std::find_if(state.data.begin(), state.data.end(),
+                           [&](const auto& entry) { return entry.first == format; });
     if (it != state.data.end()) {
         if (it->second != data)
             Release(format, it->second);
@@ -86,7 +87,10 @@ HANDLE GetClipboardData(UINT format)
     return 0;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return GetClipboardData(format) ? TRUE : FALSE; }
+BOOL IsClipboardFormatAvailable(UINT format)
+{
+    return GetClipboardData(format) ? TRUE : FALSE;
+}
 
 UINT EnumClipboardFormats(UINT format)
 {

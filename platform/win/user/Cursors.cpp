@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr WORD kStandardCursors[] = {IDC_ARROW, IDC_IBEAM,   IDC_WAIT,     IDC_CROSS,    IDC_UPARROW,
-                                     IDC_SIZE,  IDC_ICON,    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
+constexpr WORD kStandardCursors[] = {IDC_ARROW,  IDC_IBEAM,   IDC_WAIT,     IDC_CROSS,       IDC_UPARROW,
+                                     IDC_SIZE,   IDC_ICON,    IDC_SIZENWSE, IDC_SIZENESW,    IDC_SIZEWE,
                                      IDC_SIZENS, IDC_SIZEALL, IDC_NO,       IDC_APPSTARTING, IDC_HELP};
 
 constexpr std::size_t kDirectorySize = 6;

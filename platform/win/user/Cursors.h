@@ -3,8 +3,8 @@
 // program's windows (SetCursor), which the display is told about.
 #pragma once
 
-#include "platform/win/user/Display.h"
 #include "platform/win/kernel/Resources.h"
+#include "platform/win/user/Display.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,6 @@
 // procedure passes on.
 #include "platform/win/user/Window.h"
 
-#include "platform/win/user/WindowEvents.h"
 #include "platform/win/user/Cursors.h"
 #include "platform/win/user/Help.h"
 #include "platform/win/user/HitTest.h"
@@ -12,6 +11,7 @@
 #include "platform/win/user/NonClientPaint.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/UpdateRegion.h"
+#include "platform/win/user/WindowEvents.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -38,8 +38,8 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command)
 void KeepTrackingSize(HWND hwnd, WINDOWPOS* pos)
 {
     const detail::WindowRecord* window = detail::FindWindowRecord(hwnd);
-    if (!pos || (pos->flags & SWP_NOSIZE) || !(window->style & WS_THICKFRAME)
-        || (window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+    if (!pos || (pos->flags & SWP_NOSIZE) || !(window->style & WS_THICKFRAME) ||
+        (window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
         return;
     const RECT& rect = window->rect;
     if (pos->cx == rect.right - rect.left && pos->cy == rect.bottom - rect.top)

@@ -72,7 +72,7 @@ TWallpaperLayout LayoutOf(const TDesktopKey& Key)
     return Key.Number("WallpaperStyle") == 2 ? TWallpaperLayout::Stretch : TWallpaperLayout::Center;
 }
 
-}  // namespace
+} // namespace
 
 TDesktopWallpaper ReadDesktopWallpaper()
 {

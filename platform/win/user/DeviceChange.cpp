@@ -19,8 +19,8 @@ std::optional<LRESULT> detail::DeliverMediaChange(const MSG& msg)
     // A record sent by hand in this process stands for a pointer; only the
     // plain unit masks of broadcasts are turned into records here.
     const bool broadcast = msg.message == WM_DEVICECHANGE &&
-                           (msg.wParam == DBT_DEVICEARRIVAL || msg.wParam == DBT_DEVICEREMOVECOMPLETE) &&
-                           msg.lParam > 0 && msg.lParam < (1 << 26) && !PointerFromParamValue(msg.lParam);
+        (msg.wParam == DBT_DEVICEARRIVAL || msg.wParam == DBT_DEVICEREMOVECOMPLETE) && msg.lParam > 0 &&
+        msg.lParam < (1 << 26) && !PointerFromParamValue(msg.lParam);
     if (!broadcast)
         return std::nullopt;
     DEV_BROADCAST_VOLUME volume;

@@ -24,7 +24,7 @@ struct DEV_BROADCAST_VOLUME {
     DWORD dbcv_size = sizeof(DEV_BROADCAST_VOLUME);
     DWORD dbcv_devicetype = DBT_DEVTYP_VOLUME;
     DWORD dbcv_reserved = 0;
-    DWORD dbcv_unitmask = 0;  // bit 0 is A:
+    DWORD dbcv_unitmask = 0; // bit 0 is A:
     WORD dbcv_flags = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "platform/win/user/Icons.h"
 
-#include "platform/win/gdi/DeviceContext.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/kernel/LastError.h"
 #include "platform/win/gdi/Raster.h"
+#include "platform/win/kernel/LastError.h"
 #include "platform/win/user/StockIcons.h"
 
 #include <map>
@@ -21,7 +21,10 @@ std::map<HICON, TIconImage>& Icons()
     return icons;
 }
 
-TSurface Copy(const TSurface& surface) { return ConvertSurface(surface, surface.Format()); }
+TSurface Copy(const TSurface& surface)
+{
+    return ConvertSurface(surface, surface.Format());
+}
 
 // Icons loaded by instance and name, each once.
 std::map<std::pair<HINSTANCE, std::string>, HICON>& LoadedIcons()
@@ -138,7 +141,10 @@ BOOL DrawIconEx(HDC dc, int32_t x, int32_t y, HICON icon, int32_t width, int32_t
     return TRUE;
 }
 
-BOOL DrawIcon(HDC dc, int32_t x, int32_t y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, 0, DI_NORMAL); }
+BOOL DrawIcon(HDC dc, int32_t x, int32_t y, HICON icon)
+{
+    return DrawIconEx(dc, x, y, icon, 0, 0, 0, 0, DI_NORMAL);
+}
 
 HICON LoadIconA(HINSTANCE instance, const TResourceName& name)
 {

@@ -65,8 +65,8 @@ WPARAM KeyFlags()
 bool Contains(HWND hwnd, POINT screen)
 {
     RECT rect;
-    return GetWindowRect(hwnd, &rect) && screen.x >= rect.left && screen.x < rect.right && screen.y >= rect.top
-        && screen.y < rect.bottom;
+    return GetWindowRect(hwnd, &rect) && screen.x >= rect.left && screen.x < rect.right && screen.y >= rect.top &&
+        screen.y < rect.bottom;
 }
 
 HWND DeepestChild(HWND parent, POINT screen)
@@ -124,10 +124,10 @@ bool IsDoubleClick(HWND target, UINT message, POINT screen, LONG hit)
     DWORD now = GetTickCount();
     const detail::WindowRecord* window = detail::FindWindowRecord(target);
     bool allowed = hit != HTCLIENT || (window && (window->windowClass->style & CS_DBLCLKS));
-    bool isDouble = allowed && last.message == message && last.hwnd == target
-                 && now - last.time <= GetDoubleClickTime()
-                 && std::abs(screen.x - last.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
-                 && std::abs(screen.y - last.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool isDouble = allowed && last.message == message && last.hwnd == target &&
+        now - last.time <= GetDoubleClickTime() &&
+        std::abs(screen.x - last.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(screen.y - last.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     last = isDouble ? Click{} : Click{message, target, now, screen};
     return isDouble;
 }

@@ -62,7 +62,7 @@ constexpr UINT VK_OEM_5 = 0xDC;      // \|
 constexpr UINT VK_OEM_6 = 0xDD;      // ]}
 constexpr UINT VK_OEM_7 = 0xDE;      // '"
 constexpr UINT VK_OEM_8 = 0xDF;
-constexpr UINT VK_OEM_102 = 0xE2;    // <> of 102-key keyboards
+constexpr UINT VK_OEM_102 = 0xE2; // <> of 102-key keyboards
 
 // Bit 15 set while the key is down; bit 0 toggles with each press (Caps Lock).
 int16_t GetKeyState(int32_t virtualKey);

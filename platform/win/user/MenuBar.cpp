@@ -1,9 +1,9 @@
 #include "platform/win/user/MenuBar.h"
 
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/NonClientArea.h"
 #include "platform/win/user/SystemMetrics.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowTable.h"
 

@@ -1,12 +1,12 @@
 #include "platform/win/user/MessageQueue.h"
 
 #include "platform/win/kernel/Clock.h"
-#include "platform/win/user/CrossProcess.h"
 #include "platform/win/kernel/ClockEvents.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/DeviceChange.h"
 #include "platform/win/user/FdWatch.h"
 #include "platform/win/user/Keyboard.h"
-#include "platform/win/kernel/LastError.h"
 #include "platform/win/user/MessageHooks.h"
 #include "platform/win/user/Synchronize.h"
 #include "platform/win/user/Timers.h"
@@ -84,9 +84,9 @@ bool Retrieve(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove)
     bool found = TakePosted(msg, hwnd, first, last, remove);
     if (!found) {
         RunPendingWork(true);
-        found = TakePosted(msg, hwnd, first, last, remove) || TakeQuit(msg, remove)
-             || detail::TakePaintMessage(msg, hwnd, first, last)
-             || detail::TakeTimerMessage(msg, hwnd, first, last, remove, CurrentClock().Now());
+        found = TakePosted(msg, hwnd, first, last, remove) || TakeQuit(msg, remove) ||
+            detail::TakePaintMessage(msg, hwnd, first, last) ||
+            detail::TakeTimerMessage(msg, hwnd, first, last, remove, CurrentClock().Now());
     }
     if (found && remove)
         detail::NoteKeyMessage(msg);

@@ -170,8 +170,23 @@ constexpr WPARAM SC_TASKLIST = 0xF130;
 constexpr WPARAM SC_CONTEXTHELP = 0xF180;
 
 // Low and high words of a message parameter, and the reverse.
-constexpr WORD LOWORD(DWORD value) { return WORD(value & 0xFFFF); }
-constexpr WORD HIWORD(DWORD value) { return WORD(value >> 16); }
-constexpr DWORD MAKELONG(WORD low, WORD high) { return DWORD(low) | (DWORD(high) << 16); }
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return LPARAM(MAKELONG(low, high)); }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return WPARAM(MAKELONG(low, high)); }
+constexpr WORD LOWORD(DWORD value)
+{
+    return WORD(value & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD value)
+{
+    return WORD(value >> 16);
+}
+constexpr DWORD MAKELONG(WORD low, WORD high)
+{
+    return DWORD(low) | (DWORD(high) << 16);
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+{
+    return LPARAM(MAKELONG(low, high));
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+    return WPARAM(MAKELONG(low, high));
+}

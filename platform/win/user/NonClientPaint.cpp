@@ -5,12 +5,12 @@
 #include "platform/win/gdi/Edges.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/Icons.h"
-#include "platform/win/user/MessageQueue.h"
-#include "platform/win/user/NonClientArea.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/Icons.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/NonClientArea.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowFocus.h"
@@ -39,8 +39,8 @@ void DrawFrame(HDC dc, RECT& r, const TFrameStyle& frame)
     } else if (thickness > 1) {
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         const int32_t border = (frame.style & WS_THICKFRAME)
-                                   ? (frame.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
-                                   : COLOR_3DFACE;
+            ? (frame.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+            : COLOR_3DFACE;
         for (int32_t ring = 2; ring < thickness; ++ring) {
             FrameRect(dc, &r, GetSysColorBrush(border));
             InflateRect(&r, -1, -1);
@@ -93,7 +93,8 @@ void DrawTitle(HDC dc, const WindowRecord& window, RECT area, const TFrameStyle&
     const HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(frame.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawTextA(dc, title.c_str(), int32_t(title.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawTextA(dc, title.c_str(), int32_t(title.size()), &area,
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -109,8 +110,8 @@ bool ShowsCaptionIcon(const TFrameStyle& frame)
 // stock application icon.
 HICON CaptionIcon(const WindowRecord& window)
 {
-    for (const HICON icon : {window.icons[ICON_SMALL], window.icons[ICON_BIG], window.windowClass->smallIcon,
-                             window.windowClass->icon})
+    for (const HICON icon :
+         {window.icons[ICON_SMALL], window.icons[ICON_BIG], window.windowClass->smallIcon, window.windowClass->icon})
         if (icon)
             return icon;
     return LoadIconA(0, IDI_APPLICATION);

@@ -1,7 +1,7 @@
 #include "platform/win/user/ProcessMessenger.h"
 
-#include "platform/win/user/FdWatch.h"
 #include "platform/win/kernel/MachineFolder.h"
+#include "platform/win/user/FdWatch.h"
 
 #include <cstring>
 #include <poll.h>
@@ -102,9 +102,9 @@ bool SendToProcess(pid_t pid, const RemotePacket& packet)
     std::vector<uint8_t> bytes = EncodePacket(packet);
     socklen_t length = 0;
     sockaddr_un address = AddressOf(pid, length);
-    return sender >= 0
-        && sendto(sender, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address),
-                  length) == ssize_t(bytes.size());
+    return sender >= 0 &&
+        sendto(sender, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), length) ==
+        ssize_t(bytes.size());
 }
 
 std::vector<uint8_t> EncodePacket(const RemotePacket& packet)
@@ -128,8 +128,8 @@ std::optional<RemotePacket> DecodePacket(std::span<const uint8_t> bytes)
     uint32_t request = GetWord(bytes, 0);
     if (request < uint32_t(RemoteRequest::Post) || request > uint32_t(RemoteRequest::SendRecord))
         return std::nullopt;
-    RemotePacket packet{RemoteRequest(request), GetWord(bytes, 4), GetWord(bytes, 8), GetWord(bytes, 12),
-                        LPARAM(GetWord(bytes, 16)), {}};
+    RemotePacket packet{RemoteRequest(request), GetWord(bytes, 4),          GetWord(bytes, 8),
+                        GetWord(bytes, 12),     LPARAM(GetWord(bytes, 16)), {}};
     std::size_t recordSize = packet.request == RemoteRequest::SendRecord ? GetWord(bytes, 16) : 0;
     if (recordSize > kMaxRecordSize || bytes.size() != kRemotePacketHeaderSize + recordSize)
         return std::nullopt;

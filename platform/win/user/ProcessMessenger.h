@@ -12,8 +12,8 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace detail {
 

@@ -126,8 +126,7 @@ std::string Argument(const TDdeMacro& Macro, size_t Index)
 
 bool IsFileNameSafe(const std::string& Name)
 {
-    return !Trim(Name).empty() && Name.find_first_of("\\/:*?\"<>|") == std::string::npos && Name != "." &&
-           Name != "..";
+    return !Trim(Name).empty() && Name.find_first_of("\\/:*?\"<>|") == std::string::npos && Name != "." && Name != "..";
 }
 
 std::string ReadRegistryText(HKEY Root, const char* Key, const char* Name)
@@ -267,8 +266,7 @@ private:
     bool ReplaceItem(const TDdeMacro& Macro)
     {
         const std::string name = Argument(Macro, 0);
-        return !current_.empty() && IsFileNameSafe(name) &&
-               DeleteFile(GroupFolder(current_) + "\\" + name + ".lnk");
+        return !current_.empty() && IsFileNameSafe(name) && DeleteFile(GroupFolder(current_) + "\\" + name + ".lnk");
     }
 
     bool DeleteGroup(const TDdeMacro& Macro)
@@ -287,7 +285,7 @@ private:
     {
         const std::string command = Link.Arguments.empty() ? Link.Path : Link.Path + " " + Link.Arguments;
         return Quoted(Name) + "," + Quoted(command) + "," + Quoted(Link.WorkingDirectory) + "," +
-               Quoted(Link.IconLocation) + ",0,0," + IntToStr(Link.IconIndex) + "," + IntToStr(Link.HotKey) + ",0";
+            Quoted(Link.IconLocation) + ",0,0," + IntToStr(Link.IconIndex) + "," + IntToStr(Link.HotKey) + ",0";
     }
 
     static std::string GroupDescription(const std::string& Group)

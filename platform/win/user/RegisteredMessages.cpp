@@ -26,21 +26,21 @@ UINT RegisterWindowMessageA(const char* name)
     std::filesystem::path folder = MachineFolder() / "run";
     std::filesystem::create_directories(folder);
     UINT message = 0;
-    DWORD error = UpdateFileAtomically(folder / "messages", kMaxFileSize, [&](const std::string& current)
-                                           -> std::optional<std::string> {
-        std::istringstream lines(current);
-        std::string line;
-        UINT number = kFirstMessage;
-        for (; std::getline(lines, line); ++number)
-            if (SameText(line, wanted)) {
-                message = number;
-                return std::nullopt;
-            }
-        if (number > kLastMessage)
-            return std::nullopt;
-        message = number;
-        return current + wanted + "\n";
-    });
+    DWORD error = UpdateFileAtomically(folder / "messages", kMaxFileSize,
+                                       [&](const std::string& current) -> std::optional<std::string> {
+                                           std::istringstream lines(current);
+                                           std::string line;
+                                           UINT number = kFirstMessage;
+                                           for (; std::getline(lines, line); ++number)
+                                               if (SameText(line, wanted)) {
+                                                   message = number;
+                                                   return std::nullopt;
+                                               }
+                                           if (number > kLastMessage)
+                                               return std::nullopt;
+                                           message = number;
+                                           return current + wanted + "\n";
+                                       });
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return 0;

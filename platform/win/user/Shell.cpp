@@ -60,12 +60,12 @@ std::optional<std::string> ExistingFullPath(const std::string& File)
     return std::string(Full, Length);
 }
 
-}  // namespace
+} // namespace
 
 HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
                         const char* lpDirectory, int32_t nShowCmd)
 {
-    TShellRequest Request{hwnd, TextOf(lpOperation), TextOf(lpFile), TextOf(lpParameters), TextOf(lpDirectory),
+    TShellRequest Request{hwnd,    TextOf(lpOperation), TextOf(lpFile), TextOf(lpParameters), TextOf(lpDirectory),
                           nShowCmd};
     if (!Request.Operation.empty() && !SameText(Request.Operation, "open"))
         return SE_ERR_NOASSOC;

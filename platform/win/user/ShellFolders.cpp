@@ -52,7 +52,7 @@ std::string SpecialFolderPath(const TSpecialFolder& Folder)
     return IncludeTrailingBackslash(WindowsFolder()) + Location;
 }
 
-}  // namespace
+} // namespace
 
 HRESULT SHGetSpecialFolderLocation(HWND, int32_t nFolder, LPITEMIDLIST* ppidl)
 {

@@ -143,8 +143,7 @@ DWORD WriteWhole(const std::string& Host, const std::vector<uint8_t>& Bytes)
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
-    const bool whole = ::write(fd, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size()) &&
-                       ::fsync(fd) == 0;
+    const bool whole = ::write(fd, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!whole || !closed || std::rename(temporary.c_str(), Host.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -273,8 +272,8 @@ bool ReadShellLink(const std::vector<uint8_t>& Bytes, TShellLinkData& Data)
     if ((flags & 0x8) && !reader.CountedString(unicode, ignored))
         return false;
     return (!(flags & SLDF_HAS_WORKINGDIR) || reader.CountedString(unicode, Data.WorkingDirectory)) &&
-           (!(flags & SLDF_HAS_ARGS) || reader.CountedString(unicode, Data.Arguments)) &&
-           (!(flags & SLDF_HAS_ICONLOCATION) || reader.CountedString(unicode, Data.IconLocation));
+        (!(flags & SLDF_HAS_ARGS) || reader.CountedString(unicode, Data.Arguments)) &&
+        (!(flags & SLDF_HAS_ICONLOCATION) || reader.CountedString(unicode, Data.IconLocation));
 }
 
 HRESULT TShellLinkObject::SetPath(const char* File)

@@ -37,7 +37,10 @@ TShape Ellipse(TVertex centre, double rx, double ry)
     };
 }
 
-double Cross(TVertex o, TVertex a, TVertex b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross(TVertex o, TVertex a, TVertex b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 TShape Triangle(TVertex a, TVertex b, TVertex c)
 {
@@ -54,12 +57,16 @@ TShape Union(TShape a, TShape b)
 }
 
 // A speech balloon with its tail at the bottom left.
-TShape Balloon() { return Union(Ellipse({16, 13}, 15, 12), Triangle({6, 20}, {14, 23}, {4, 31})); }
+TShape Balloon()
+{
+    return Union(Ellipse({16, 13}, 15, 12), Triangle({6, 20}, {14, 23}, {4, 31}));
+}
 
 // An icon image being drawn: everything transparent until painted.
 class TIconPainter {
 public:
-    TIconPainter() : image_{TSurface(kIconSize, kIconSize, TSurfaceFormat{}), TSurface(kIconSize, kIconSize, MaskFormat())}
+    TIconPainter()
+        : image_{TSurface(kIconSize, kIconSize, TSurfaceFormat{}), TSurface(kIconSize, kIconSize, MaskFormat())}
     {
         for (int32_t y = 0; y < kIconSize; ++y)
             for (int32_t x = 0; x < kIconSize; ++x)
@@ -142,8 +149,8 @@ TIconImage QuestionImage()
 {
     TIconPainter painter;
     painter.Fill(Balloon(), kWhite, kBlack, 1);
-    painter.Glyph({"..######..", ".########.", "###....###", "###....###", ".......###", "......###.",
-                   ".....###..", "....###...", "....###...", "..........", "....###...", "....###..."},
+    painter.Glyph({"..######..", ".########.", "###....###", "###....###", ".......###", "......###.", ".....###..",
+                   "....###...", "....###...", "..........", "....###...", "....###..."},
                   11, 6, kBlue);
     return painter.Take();
 }

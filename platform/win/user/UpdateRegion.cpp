@@ -11,8 +11,8 @@ namespace {
 
 bool Covers(const RECT& outer, const RECT& inner)
 {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right
-        && outer.bottom >= inner.bottom;
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+        outer.bottom >= inner.bottom;
 }
 
 void Invalidate(HWND hwnd, const RECT* rect)

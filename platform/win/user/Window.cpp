@@ -1,13 +1,13 @@
 #include "platform/win/user/Window.h"
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/user/CrossProcess.h"
-#include "platform/win/user/WindowEvents.h"
 #include "platform/win/kernel/Handles.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Timers.h"
+#include "platform/win/user/WindowEvents.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowTable.h"
@@ -135,8 +135,7 @@ bool EnumTree(HWND parent, const WNDENUMPROC& enumFunc, LPARAM lParam)
     return true;
 }
 
-bool Matches(const std::string& windowClass, const std::string& title, const char* className,
-             const char* windowName)
+bool Matches(const std::string& windowClass, const std::string& title, const char* className, const char* windowName)
 {
     return (!className || SameText(windowClass, className)) && (!windowName || SameText(title, windowName));
 }
@@ -157,9 +156,8 @@ std::optional<LONG> RegisteredLong(HWND hwnd, int32_t index)
 
 } // namespace
 
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int32_t x,
-                     int32_t y, int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                     void* param)
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int32_t x, int32_t y,
+                     int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
     detail::ClaimWindowThread();
     auto windowClass = className ? detail::FindWindowClass(className) : nullptr;
@@ -187,8 +185,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     detail::PlaceInZOrder(hwnd, placedUnder, EntryPosition(placedUnder, exStyle & WS_EX_TOPMOST));
 
     const RECT& rect = FindWindowRecord(hwnd)->rect;
-    CREATESTRUCTA create{param, instance, menu, parent, rect.bottom - rect.top, rect.right - rect.left,
-                         rect.top, rect.left, LONG(style), windowName, className, exStyle};
+    CREATESTRUCTA create{
+        param,       instance,   menu,      parent, rect.bottom - rect.top, rect.right - rect.left, rect.top, rect.left,
+        LONG(style), windowName, className, exStyle};
     ScopedPointerParam createParam(&create);
     if (!SendMessageA(hwnd, WM_NCCREATE, 0, createParam.Value())) {
         MarkDestroying(hwnd);
@@ -208,8 +207,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return FindWindowRecord(hwnd) ? hwnd : 0;
 }
 
-HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int32_t x, int32_t y,
-                   int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
+HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int32_t x, int32_t y, int32_t width,
+                   int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
     return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
@@ -225,8 +224,7 @@ BOOL DestroyWindow(HWND hwnd)
     if (!FindWindowRecord(hwnd) || FindWindowRecord(hwnd)->destroying)
         return TRUE;
     if (IsWindowVisible(hwnd))
-        SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!FindWindowRecord(hwnd) || FindWindowRecord(hwnd)->destroying)
         return TRUE; // destroyed by a handler on the way
     detail::LeaveFocusAndCapture(hwnd);
@@ -244,8 +242,7 @@ BOOL IsWindow(HWND hwnd)
 LONG GetWindowLongA(HWND hwnd, int32_t index)
 {
     const WindowRecord* window = FindWindowRecord(hwnd);
-    if (!window)
-    {
+    if (!window) {
         std::optional<LONG> registered = RegisteredLong(hwnd, index);
         return registered ? *registered : Fail<LONG>(ERROR_INVALID_WINDOW_HANDLE);
     }

@@ -48,11 +48,10 @@ constexpr UINT GW_CHILD = 5;
 
 using WNDENUMPROC = std::function<BOOL(HWND hwnd, LPARAM lParam)>;
 
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int32_t x,
-                     int32_t y, int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                     void* param);
-HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int32_t x, int32_t y,
-                   int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int32_t x, int32_t y,
+                     int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int32_t x, int32_t y, int32_t width,
+                   int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 // A live window of this process or of another process of the machine.
 BOOL IsWindow(HWND hwnd);

@@ -28,8 +28,8 @@ std::vector<std::shared_ptr<detail::WindowClassRecord>>::iterator FindClass(cons
 
 ATOM Register(detail::WindowClassRecord record)
 {
-    if (record.name.empty() || !record.function || record.windowExtraBytes < 0
-        || record.windowExtraBytes > kMaxExtraBytes) {
+    if (record.name.empty() || !record.function || record.windowExtraBytes < 0 ||
+        record.windowExtraBytes > kMaxExtraBytes) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -70,8 +70,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WNDCLASSA plain{windowClass->style,        windowClass->lpfnWndProc,  windowClass->cbClsExtra,
-                    windowClass->cbWndExtra,   windowClass->hInstance,    windowClass->hIcon,
+    WNDCLASSA plain{windowClass->style,        windowClass->lpfnWndProc,   windowClass->cbClsExtra,
+                    windowClass->cbWndExtra,   windowClass->hInstance,     windowClass->hIcon,
                     windowClass->hCursor,      windowClass->hbrBackground, windowClass->lpszMenuName,
                     windowClass->lpszClassName};
     ATOM atom = RegisterClassA(&plain);
@@ -102,10 +102,9 @@ BOOL GetClassInfoA(HINSTANCE, const char* className, WNDCLASSA* windowClass)
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
-    *windowClass = WNDCLASSA{record->style,          record->function,     0,
-                             record->windowExtraBytes, record->instance,   record->icon,
-                             record->cursor,         record->background,   nullptr,
-                             record->name.c_str()};
+    *windowClass = WNDCLASSA{
+        record->style,  record->function,   0,       record->windowExtraBytes, record->instance, record->icon,
+        record->cursor, record->background, nullptr, record->name.c_str()};
     return TRUE;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/win/user/WindowFocus.h"
 
-#include "platform/win/user/CrossProcess.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -77,8 +77,8 @@ HWND Successor(HWND leaving)
 {
     auto eligible = [&](HWND hwnd) {
         const WindowRecord* window = FindWindowRecord(hwnd);
-        return hwnd != leaving && window && (window->style & WS_VISIBLE) && !(window->style & WS_MINIMIZE)
-            && !(window->style & WS_DISABLED);
+        return hwnd != leaving && window && (window->style & WS_VISIBLE) && !(window->style & WS_MINIMIZE) &&
+            !(window->style & WS_DISABLED);
     };
     const WindowRecord* window = FindWindowRecord(leaving);
     if (window && eligible(window->owner))

@@ -1,12 +1,12 @@
 #include "platform/win/user/WindowPaint.h"
 
 #include "platform/win/gdi/DeviceContext.h"
-#include "platform/win/user/Display.h"
-#include "platform/win/user/MessageQueue.h"
-#include "platform/win/user/NonClientArea.h"
 #include "platform/win/gdi/PngWriter.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
+#include "platform/win/user/Display.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/NonClientArea.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/UpdateRegion.h"
 #include "platform/win/user/Window.h"
@@ -93,8 +93,8 @@ HDC ClientDC(HWND hwnd, const RECT* limit, bool parentClip = false)
 
 HDC ScreenDC()
 {
-    static const auto screen = std::make_shared<TSurface>(GetSystemMetrics(SM_CXSCREEN),
-                                                          GetSystemMetrics(SM_CYSCREEN), DisplayFormat());
+    static const auto screen = std::make_shared<TSurface>(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                                          DisplayFormat());
     return AddSurfaceDC(screen, POINT{}, RECT{0, 0, screen->Width(), screen->Height()});
 }
 
@@ -174,7 +174,10 @@ TSurface CaptureWindow(HWND hwnd)
     return copy;
 }
 
-bool SaveWindowPng(HWND hwnd, const std::string& hostPath) { return SavePng(CaptureWindow(hwnd), hostPath); }
+bool SaveWindowPng(HWND hwnd, const std::string& hostPath)
+{
+    return SavePng(CaptureWindow(hwnd), hostPath);
+}
 
 } // namespace detail
 

@@ -1,14 +1,14 @@
 #include "platform/win/user/WindowPlacement.h"
 
-#include "platform/win/user/CrossProcess.h"
-#include "platform/win/user/WindowEvents.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/NonClientArea.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/UpdateRegion.h"
 #include "platform/win/user/Window.h"
+#include "platform/win/user/WindowEvents.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowTable.h"
 
@@ -19,8 +19,14 @@ using detail::WindowRecord;
 
 namespace {
 
-int32_t Width(const RECT& rect) { return rect.right - rect.left; }
-int32_t Height(const RECT& rect) { return rect.bottom - rect.top; }
+int32_t Width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+int32_t Height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
 
 RECT MakeRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
@@ -203,8 +209,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
         window->style &= ~WS_VISIBLE;
     bool resized = Width(previous) != pos.cx || Height(previous) != pos.cy;
     bool moved = previous.left != pos.x || previous.top != pos.y;
-    pos.flags = (pos.flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | (resized || firstShow ? 0 : SWP_NOSIZE)
-              | (moved || firstShow ? 0 : SWP_NOMOVE);
+    pos.flags = (pos.flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | (resized || firstShow ? 0 : SWP_NOSIZE) |
+        (moved || firstShow ? 0 : SWP_NOMOVE);
     if (showing || resized)
         InvalidateRect(hwnd, nullptr, TRUE);
     // A child that goes or leaves its place uncovers its parent there; the
@@ -396,7 +402,7 @@ void SendSize(HWND hwnd)
         return;
     RECT client = ClientRectOf(*window);
     WPARAM kind = (window->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-                : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+        : (window->style & WS_MAXIMIZE)         ? SIZE_MAXIMIZED
                                                 : SIZE_RESTORED;
     if (kind == SIZE_MINIMIZED)
         client = RECT{};

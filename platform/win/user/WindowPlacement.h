@@ -3,8 +3,8 @@
 // minimized and maximized states.
 #pragma once
 
-#include "platform/win/user/Messages.h"
 #include "platform/win/kernel/ShowCommands.h"
+#include "platform/win/user/Messages.h"
 
 #include <cstdint>
 
@@ -44,7 +44,6 @@ constexpr HWND HWND_TOP = 0;
 constexpr HWND HWND_BOTTOM = 1;
 constexpr HWND HWND_TOPMOST = 0xFFFFFFFF;
 constexpr HWND HWND_NOTOPMOST = 0xFFFFFFFE;
-
 
 // Where a minimized top-level window is parked.
 constexpr int32_t kMinimizedPosition = -32000;

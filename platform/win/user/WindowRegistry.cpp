@@ -56,8 +56,7 @@ std::optional<std::pair<char, uint64_t>> ProcessState(pid_t pid)
     char state = 0;
     fields >> state;
     std::string skipped;
-    for (int field = 4; field < 22 && fields >> skipped; ++field) {
-    }
+    for (int field = 4; field < 22 && fields >> skipped; ++field) {}
     uint64_t startTime = 0;
     if (!(fields >> startTime))
         return std::nullopt;
@@ -191,9 +190,9 @@ std::string FormatWindowEntry(const RegisteredWindow& window)
         std::replace(text.begin(), text.end(), '\n', ' ');
         return text;
     };
-    return std::to_string(window.pid) + " " + std::to_string(window.startTime) + "\n" + std::to_string(window.style)
-         + " " + std::to_string(window.exStyle) + " " + std::to_string(window.owner) + "\n"
-         + oneLine(window.className) + "\n" + oneLine(window.title) + "\n";
+    return std::to_string(window.pid) + " " + std::to_string(window.startTime) + "\n" + std::to_string(window.style) +
+        " " + std::to_string(window.exStyle) + " " + std::to_string(window.owner) + "\n" + oneLine(window.className) +
+        "\n" + oneLine(window.title) + "\n";
 }
 
 std::optional<RegisteredWindow> ParseWindowEntry(HWND hwnd, std::string_view text)

@@ -31,11 +31,11 @@ struct WindowRecord {
     std::vector<uint8_t> extra;
     HWND parent = 0; // 0 for a top-level window
     HWND owner = 0;
-    uint32_t menu = 0;  // the HMENU of a top-level window's menu bar
+    uint32_t menu = 0; // the HMENU of a top-level window's menu bar
     std::string text;
     uint32_t icons[2] = {0, 0};  // WM_SETICON's ICON_SMALL and ICON_BIG
-    RECT rect;       // relative to the parent's client area; screen for top-level
-    RECT normalRect; // the restored rectangle while minimized or maximized
+    RECT rect;                   // relative to the parent's client area; screen for top-level
+    RECT normalRect;             // the restored rectangle while minimized or maximized
     std::optional<RECT> invalid; // client area waiting for WM_PAINT
     bool shown = false;          // has been visible once
     bool destroying = false;

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
-#include <sys/eventfd.h>
 
 namespace {
 

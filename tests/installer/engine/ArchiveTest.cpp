@@ -2,9 +2,9 @@
 
 #include "TestScripts.h"
 #include "platform/classes/Application.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/user/MessageQueue.h"
 
 #include <filesystem>
 
@@ -44,13 +44,12 @@ TEST_F(ArchiveTest, CompressedArchiveReadsBackFromOutside)
     RunTestScript("make_pe_versions.py", {Host("C:\\pe")});
     const std::string Text = Bytes(150000, 1, true);
     const std::string Noise = Bytes(70000, 2);
-    WriteFile("C:\\src\\readme.txt", Text, Noon() + EncodeTime(0, 0, 3, 0));  // odd seconds go down
+    WriteFile("C:\\src\\readme.txt", Text, Noon() + EncodeTime(0, 0, 3, 0)); // odd seconds go down
     WriteFile("C:\\src\\noise.bin", Noise);
     WriteFile("C:\\src\\empty.dat", "");
-    Archive().SetCompressedFile("C:\\out\\new\\files.arc");  // the folders are made
+    Archive().SetCompressedFile("C:\\out\\new\\files.arc"); // the folders are made
     Archive().SetCompressionLevel(colDefault);
-    Compress({"C:\\src\\readme.txt", "C:\\src\\noise.bin;text after the name", "C:\\src\\empty.dat",
-              "C:\\pe\\font.dll"},
+    Compress({"C:\\src\\readme.txt", "C:\\src\\noise.bin;text after the name", "C:\\src\\empty.dat", "C:\\pe\\font.dll"},
              false, 7);
 
     const Fields F = Inspect("C:\\out\\new\\files.arc");
@@ -114,7 +113,7 @@ TEST_F(ArchiveTest, AppendingAddsBehindTheOldFilesAndRewritesOnlyTheHead)
     EXPECT_EQ(ReadFile("C:\\inspect\\2.bin"), ReadFile("C:\\src\\c.txt"));
 
     EXPECT_EQ(Archive().IndexOfId(9), 2);
-    EXPECT_EQ(Archive().IndexOfId(4), 1);  // the last file with the id
+    EXPECT_EQ(Archive().IndexOfId(4), 1); // the last file with the id
     for (int32_t Unknown : {0, 5, -1, 2000})
         EXPECT_EQ(Archive().IndexOfId(Unknown), -1) << Unknown;
 }
@@ -126,10 +125,10 @@ TEST_F(ArchiveTest, ArchivesBuiltOutsideExtractWithTheirDates)
     WriteFile("C:\\src\\empty.txt", "");
     WriteFile("C:\\src\\notes.txt", "read me\r\n");
     const TDateTime Later = Noon() + EncodeTime(3, 4, 6, 0);
-    RunTestScript("archive_tool.py", {"build", Host("C:\\setup.exe"), "1000",
-                                      Entry("C:\\dist\\app.exe", "C:\\src\\app.exe", 1),
-                                      Entry("C:\\dist\\empty.txt", "C:\\src\\empty.txt", 2, "", Later),
-                                      Entry("C:\\dist\\notes.txt", "C:\\src\\notes.txt", 3, "", Later)});
+    RunTestScript("archive_tool.py",
+                  {"build", Host("C:\\setup.exe"), "1000", Entry("C:\\dist\\app.exe", "C:\\src\\app.exe", 1),
+                   Entry("C:\\dist\\empty.txt", "C:\\src\\empty.txt", 2, "", Later),
+                   Entry("C:\\dist\\notes.txt", "C:\\src\\notes.txt", 3, "", Later)});
     Archive().SetCompressedFile("C:\\setup.exe");
     Archive().SetOffset(1000);
     Archive().SetExtractDirectory("C:\\target\\deep");
@@ -160,7 +159,7 @@ TEST_F(ArchiveTest, AnotherArchiveOfTheSameStemIsReadAfresh)
     Compress({"C:\\src\\a.txt", "C:\\src\\b.txt"});
     Archive().SetCompressedFile("C:\\files.one");
     EXPECT_EQ(Archive().FileCount(), 1);
-    Archive().SetCompressedFile("C:\\files.two");  // no volume of the first: its table goes
+    Archive().SetCompressedFile("C:\\files.two"); // no volume of the first: its table goes
     EXPECT_EQ(Archive().FileCount(), 2);
 }
 
@@ -190,7 +189,7 @@ TEST_F(ArchiveTest, ExistingTargetsFollowTheOverwriteRule)
 {
     std::filesystem::create_directories(machine_.DriveC() / "pe");
     RunTestScript("make_pe_versions.py", {Host("C:\\pe")});
-    const std::string Versioned = ReadFile("C:\\pe\\driver.dll");  // version 1.2.3.4
+    const std::string Versioned = ReadFile("C:\\pe\\driver.dll"); // version 1.2.3.4
     WriteFile("C:\\src\\new.txt", "new");
     struct Case {
         TOverwriteType Mode;
@@ -204,12 +203,12 @@ TEST_F(ArchiveTest, ExistingTargetsFollowTheOverwriteRule)
     const TDateTime Earlier = Noon() - EncodeTime(1, 0, 0, 0);
     const Case Cases[] = {
         {owAlways, "", Noon(), false, false, true},
-        {owAlways, "", Noon(), false, true, false},  // OnReplace sets SkipFile
+        {owAlways, "", Noon(), false, true, false}, // OnReplace sets SkipFile
         {owNever, "9.9", Later, false, false, false},
         {owDate, "", Later, false, false, true},
         {owDate, "", Noon(), false, false, false},
         {owDate, "", Earlier, false, false, false},
-        {owVersion, "2.0", Noon(), false, false, true},  // against a target without a version
+        {owVersion, "2.0", Noon(), false, false, true}, // against a target without a version
         {owVersion, "", Later, false, false, false},
         {owVersion, "1.2.3.5", Earlier, true, false, true},
         {owVersion, "1.2.3.3", Later, true, false, false},
@@ -222,8 +221,9 @@ TEST_F(ArchiveTest, ExistingTargetsFollowTheOverwriteRule)
         SCOPED_TRACE("mode " + std::to_string(C.Mode) + " version " + C.Version);
         const std::string Old = C.VersionedTarget ? Versioned : "old";
         WriteFile("C:\\target\\new.txt", Old, Noon());
-        RunTestScript("archive_tool.py",
-                      {"build", Host("C:\\files.arc"), "0", Entry("new.txt", "C:\\src\\new.txt", 0, C.Version, C.EntryDate)});
+        RunTestScript(
+            "archive_tool.py",
+            {"build", Host("C:\\files.arc"), "0", Entry("new.txt", "C:\\src\\new.txt", 0, C.Version, C.EntryDate)});
         THrvcCompress Archive(nullptr);
         Archive.SetCompressedFile("C:\\files.arc");
         Archive.SetExtractDirectory("C:\\target");
@@ -275,7 +275,7 @@ TEST_F(ArchiveTest, AnUndecidedComparisonStopsTheExtraction)
     Archive().SetCompressedFile("C:\\files.arc");
     Archive().SetExtractDirectory("C:\\target");
     Archive().SetOverwrite(owDate);
-    TFileStream Busy("C:\\target\\new.txt", fmOpenRead | fmShareExclusive);  // nobody else may open it
+    TFileStream Busy("C:\\target\\new.txt", fmOpenRead | fmShareExclusive); // nobody else may open it
     EXPECT_THROW(
         {
             try {
@@ -391,7 +391,7 @@ TEST_F(ArchiveTest, HostileHeadsAndHeadersAreRefused)
 {
     WriteFile("C:\\src\\a.txt", Bytes(3000, 9, true));
     WriteFile("C:\\src\\b.txt", Bytes(3000, 10, true));
-    const int32_t H0 = 5;  // the first header
+    const int32_t H0 = 5; // the first header
     struct Case {
         const char* Name;
         int32_t At;
@@ -443,15 +443,15 @@ TEST_F(ArchiveTest, HostileHeadsAndHeadersAreRefused)
     Reader.SetCompressedFile("C:\\files.arc");
     EXPECT_EQ(Reader.GetFileStats(0).FileName.size(), 100u);
     Reader.SetOffset(1 << 20);
-    Reader.SetCompressedFile("C:\\FILES.arc");  // the same name: the table stays
+    Reader.SetCompressedFile("C:\\FILES.arc"); // the same name: the table stays
     EXPECT_EQ(Reader.FileCount(), 2);
 }
 
 TEST_F(ArchiveTest, StoredNamesNeverLeadOutOfTheTargetFolder)
 {
     WriteFile("C:\\src\\x.txt", "x");
-    const std::vector<std::string> Names = {"..\\..\\evil1.txt", "../evil2.txt", "C:evil3.txt", "sub/..", "..", ".",
-                                            ". .", ""};
+    const std::vector<std::string> Names = {
+        "..\\..\\evil1.txt", "../evil2.txt", "C:evil3.txt", "sub/..", "..", ".", ". .", ""};
     std::vector<std::string> Entries = {"build", Host("C:\\files.arc"), "0"};
     for (const std::string& Name : Names)
         Entries.push_back(Entry(Name, "C:\\src\\x.txt"));
@@ -558,7 +558,7 @@ TEST_F(ArchiveTest, AMissingSourceLeavesASoundArchive)
     WriteFile("C:\\src\\a.txt", "a");
     Archive().SetCompressedFile("C:\\files.arc");
     EXPECT_THROW(Compress({"C:\\src\\a.txt", "C:\\src\\missing.txt"}), EHrvcCompress);
-    EXPECT_EQ(ReadFile("C:\\files.arc"), std::string(5, '\0'));  // a new archive stays empty
+    EXPECT_EQ(ReadFile("C:\\files.arc"), std::string(5, '\0')); // a new archive stays empty
 
     Compress({"C:\\src\\a.txt"});
     const std::string Before = ReadFile("C:\\files.arc");
@@ -593,7 +593,7 @@ TEST_F(ArchiveTest, CopyFileCopiesUnderTheOverwriteRule)
     ForceDirectories("C:\\dest");
     std::vector<TlzhFileStats> Statuses;
     Archive().OnStatus = [&](THrvcCompress*, const TlzhFileStats& Stats) { Statuses.push_back(Stats); };
-    Archive().SetSkipFile(true);  // left over from elsewhere: CopyFile starts afresh
+    Archive().SetSkipFile(true); // left over from elsewhere: CopyFile starts afresh
     Archive().CopyFile("C:\\src\\file.bin", "C:\\dest\\copy.bin");
     EXPECT_EQ(ReadFile("C:\\dest\\copy.bin"), Content);
     EXPECT_EQ(DateOf("C:\\dest\\copy.bin"), Noon() + 1);
@@ -629,7 +629,7 @@ TEST_F(ArchiveTest, AnAbortedCopyIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(Listing("C:\\dest"), std::vector<std::string>{"file.bin"});
 }
 
-}  // namespace
+} // namespace
 
 // A failed run leaves no files behind for the next one.
 TEST_F(ArchiveTest, FilesToProcessAreClearedAlsoWhenARunFails)

@@ -63,7 +63,7 @@ TEST_F(ArchiveVolumeTest, TransferSpansDisksAndTheSetExtractsAgain)
     std::vector<std::string> Expected;
     for (size_t N = 2; N <= Volumes.size(); ++N)
         Expected.push_back(std::to_string(N) + " in " + Disk(static_cast<int32_t>(N) - 1));
-    Expected.push_back("1 in " + Disk(static_cast<int32_t>(Volumes.size())));  // the first disk again, for the table
+    Expected.push_back("1 in " + Disk(static_cast<int32_t>(Volumes.size()))); // the first disk again, for the table
     EXPECT_EQ(requests_, Expected);
 
     const Fields F = InspectSet(Volumes);
@@ -86,7 +86,7 @@ TEST_F(ArchiveVolumeTest, TransferSpansDisksAndTheSetExtractsAgain)
     Extract({"C:\\src\\one.bin", "C:\\src\\two.txt", "C:\\src\\three.bin"});
     for (const std::string& Source : Sources)
         EXPECT_EQ(ReadFile("C:\\target\\" + ExtractFileName(Source)), ReadFile(Source));
-    EXPECT_EQ(requests_.size(), Volumes.size() - 1);  // every volume after the first was asked for once
+    EXPECT_EQ(requests_.size(), Volumes.size() - 1); // every volume after the first was asked for once
 }
 
 TEST_F(ArchiveVolumeTest, ExtractionAsksForEachMissingVolumeFromTheFilesFirst)
@@ -96,9 +96,10 @@ TEST_F(ArchiveVolumeTest, ExtractionAsksForEachMissingVolumeFromTheFilesFirst)
     WriteFile("C:\\src\\tail.txt", "tail");
     // Volume 1 holds the table, "small" and the start of "large", which runs
     // on over the next three volumes.
-    const Fields Set = KeyValueLines(RunTestScript(
-        "archive_tool.py", {"build-set", Host("C:\\set"), "files", "1500", Entry("small.txt", "C:\\src\\small.txt"),
-                            Entry("large.bin", "C:\\src\\large.bin"), Entry("tail.txt", "C:\\src\\tail.txt")}));
+    const Fields Set = KeyValueLines(
+        RunTestScript("archive_tool.py",
+                      {"build-set", Host("C:\\set"), "files", "1500", Entry("small.txt", "C:\\src\\small.txt"),
+                       Entry("large.bin", "C:\\src\\large.bin"), Entry("tail.txt", "C:\\src\\tail.txt")}));
     ASSERT_GE(std::stoi(Set.at("volumes")), 4);
     ASSERT_EQ(Set.at(FileKey(1, "FirstVolume")), "1");
     for (int32_t N = 1; N <= std::stoi(Set.at("volumes")); ++N) {
@@ -142,9 +143,10 @@ TEST_F(ArchiveVolumeTest, AFileEndingWithItsVolume)
     RunTestScript("archive_tool.py", {"build", Host("C:\\probe.arc"), "0", Entry("first.bin", "C:\\src\\first.bin")});
     const Fields Probe = Inspect("C:\\probe.arc");
     const int32_t Capacity = 5 + 2 * 172 + std::stoi(Probe.at(FileKey(0, "CompressedSize")));
-    const Fields Set = KeyValueLines(RunTestScript(
-        "archive_tool.py", {"build-set", Host("C:\\set"), "files", std::to_string(Capacity),
-                            Entry("first.bin", "C:\\src\\first.bin"), Entry("second.bin", "C:\\src\\second.bin")}));
+    const Fields Set = KeyValueLines(
+        RunTestScript("archive_tool.py",
+                      {"build-set", Host("C:\\set"), "files", std::to_string(Capacity),
+                       Entry("first.bin", "C:\\src\\first.bin"), Entry("second.bin", "C:\\src\\second.bin")}));
     EXPECT_EQ(Set.at(FileKey(0, "LastVolume")), "1");
     EXPECT_EQ(Set.at(FileKey(1, "FirstVolume")), "2");
     Archive().SetCompressedFile("C:\\set\\files.1");
@@ -260,4 +262,4 @@ TEST_F(ArchiveVolumeTest, AbortDuringTheTransfer)
     EXPECT_TRUE(Archive().Abort());
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,12 @@
 #include "ArchiveFixture.h"
 #include "InstallRig.h"
 
-#include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/NetFileList.h"
-#include "installer/engine/routines_Registry.h"
 #include "installer/engine/SelfExtractProgram.h"
+#include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(SelfExtractTest, CopiesLieWhereTheTrailerSays)
 {
-    const TSelfExtractTrailer trailer = AssembleSelfExtractingProgram(
-        "C:\\LIB\\loader.exe", "C:\\BUILD\\setup.1", "C:\\BUILD\\files.1", "C:\\BUILD\\setup.exe");
+    const TSelfExtractTrailer trailer = AssembleSelfExtractingProgram("C:\\LIB\\loader.exe", "C:\\BUILD\\setup.1",
+                                                                      "C:\\BUILD\\files.1", "C:\\BUILD\\setup.exe");
     const std::string program = rig.Read("C:\\BUILD\\setup.exe");
     ASSERT_EQ(program.size(), 6u + 13u + 5u + 56u);
     const std::string tail = program.substr(program.size() - 56);
@@ -70,8 +70,9 @@ TEST_F(SelfExtractTest, AFailedBuildLeavesTheOldProgram)
         AssembleSelfExtractingProgram("C:\\LIB\\loader.exe", "C:\\BUILD\\missing.1", "", "C:\\BUILD\\setup.exe");
         FAIL() << "no exception";
     } catch (const IEInstall& E) {
-        EXPECT_EQ(E.Message(), "Cannot create the self-extracting exe because C:\\BUILD\\missing.1 could not be loaded "
-                               "onto C:\\BUILD\\setup.exe");
+        EXPECT_EQ(E.Message(),
+                  "Cannot create the self-extracting exe because C:\\BUILD\\missing.1 could not be loaded "
+                  "onto C:\\BUILD\\setup.exe");
     }
     EXPECT_EQ(rig.Read("C:\\BUILD\\setup.exe"), "OLD");
     EXPECT_FALSE(FileExists("C:\\BUILD\\setup.exe.tmp"));
@@ -115,7 +116,8 @@ TEST(DistributionBuild, StandAloneBuildHoldsEveryPartWhereTheTrailerSays)
     BuildDistribution(*rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
     EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\setup.1"),
               (std::vector<std::string>{"C:\\TOOLS\\Fendrel32.exe", "C:\\TOOLS\\wininet.dll"}));
-    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\files.1"), (std::vector<std::string>{"C:\\SRC\\app.exe", "C:\\SRC\\readme.txt"}));
+    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\files.1"),
+              (std::vector<std::string>{"C:\\SRC\\app.exe", "C:\\SRC\\readme.txt"}));
     const std::string program = rig.Read("C:\\OUT\\setup.exe");
     const TSelfExtractTrailer trailer = ReadSelfExtractTrailer("C:\\OUT\\setup.exe");
     EXPECT_EQ(program.substr(0, trailer.SetupFirst), "LOADER");
@@ -124,7 +126,8 @@ TEST(DistributionBuild, StandAloneBuildHoldsEveryPartWhereTheTrailerSays)
     EXPECT_EQ(program.substr(trailer.FilesFirst, trailer.FilesLast - trailer.FilesFirst + 1),
               rig.Read("C:\\OUT\\files.1"));
     EXPECT_EQ(static_cast<size_t>(trailer.FilesLast) + 1 + 56, program.size());
-    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\setup.exe", trailer.FilesFirst).size(), 2u) << "the copy reads as the archive";
+    EXPECT_EQ(TBuildRig::Stored("C:\\OUT\\setup.exe", trailer.FilesFirst).size(), 2u)
+        << "the copy reads as the archive";
     EXPECT_EQ(rig.Install()->ArchiveFileType(), archiveType) << "the install's archive comes back";
     EXPECT_EQ(rig.Install()->ArchiveFile(), "");
 }
@@ -171,8 +174,9 @@ TEST(DistributionBuild, AStandAloneBuildNeedsTheLoadingProgram)
         BuildDistribution(*build.rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
         FAIL() << "no exception";
     } catch (const IEInstall& E) {
-        EXPECT_EQ(E.Message(), "Cannot build a stand alone executable if the UseLoadingProgram property of the "
-                               "TInstall is set to False");
+        EXPECT_EQ(E.Message(),
+                  "Cannot build a stand alone executable if the UseLoadingProgram property of the "
+                  "TInstall is set to False");
     }
     BuildDistribution(*build.rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", false);
     EXPECT_EQ(build.rig.Read("C:\\OUT\\Fendrel32.exe"), "INSTALLER");
@@ -187,8 +191,9 @@ TEST(DistributionBuild, BuildInfoNamesTheFolderOnItsFirstLine)
         BuildFolderFromBuildInfo(program);
         FAIL() << "no exception";
     } catch (const IEInstall& E) {
-        EXPECT_EQ(E.Message(), "Need to have a BUILD.INF file in this directory with the first line specifying the "
-                               "build directory");
+        EXPECT_EQ(E.Message(),
+                  "Need to have a BUILD.INF file in this directory with the first line specifying the "
+                  "build directory");
     }
     rig.Write("C:\\TOOLS\\BUILD.INF", "");
     try {
@@ -294,9 +299,9 @@ TEST(NetFileList, ShortOrHostileListsAreRefused)
 {
     const std::string good = NetFileListBytes({{1, 0, "a", ""}});
     std::string hostile = good;
-    hostile[3] = '\x7f';  // a count of about two thousand million
-    for (const std::string& bad : {std::string("\1\0\0", 3), good.substr(0, good.size() - 1), hostile,
-                                   std::string("\xff\xff\xff\xff", 4)}) {
+    hostile[3] = '\x7f'; // a count of about two thousand million
+    for (const std::string& bad :
+         {std::string("\1\0\0", 3), good.substr(0, good.size() - 1), hostile, std::string("\xff\xff\xff\xff", 4)}) {
         try {
             ParseNetFileList(bad, "http://host/filelist.lst");
             ADD_FAILURE() << "no exception for " << bad.size() << " bytes";

@@ -63,4 +63,4 @@ TEST(SpecialFolders, ProgramsFollowsTheStartMenuAndFilesTheCurrentDrive)
     EXPECT_EQ(GetProgramFilesDir(), "Z:\\Program Files");
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Registry.h"
-#include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/Reboot.h"
@@ -72,8 +72,8 @@ TEST(FileInstallation, OverwriteRulesDecideByVersionAndDate)
         const char* What;
         TOverwriteType Mode;
         TInstalled Installed;
-        uint16_t Major;        // of the installed file's version
-        int32_t SecondsLater;  // the installed file's date against the archive's
+        uint16_t Major;       // of the installed file's version
+        int32_t SecondsLater; // the installed file's date against the archive's
         bool Replaced;
     };
     const TCase cases[] = {
@@ -142,8 +142,7 @@ TEST(FileInstallation, SharedCountsGrowPerInstallAndHelpFilesAreRegistered)
     EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 1);
     rig.Install()->Execute();
     EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 2);
-    EXPECT_EQ(TInstallRig::Value("\\SOFTWARE\\Microsoft\\Windows\\Help", "GUIDE.HLP"),
-              "C:\\Program Files\\Velmorin");
+    EXPECT_EQ(TInstallRig::Value("\\SOFTWARE\\Microsoft\\Windows\\Help", "GUIDE.HLP"), "C:\\Program Files\\Velmorin");
 }
 
 TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)
@@ -155,7 +154,7 @@ TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)
     rig.AddFile("server.dll", 2)->SetActiveX(true);
     rig.Install()->Execute();
     EXPECT_TRUE(Written(rig.Host(TInstallRig::Destination("regserver.txt")), "/REGSERVER\n"));
-    EXPECT_EQ(rig.Read(TInstallRig::Destination("registered.txt")), "registered");  // from the file's folder
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("registered.txt")), "registered"); // from the file's folder
     const std::string activeX = kUninstall + "\\ActiveX";
     EXPECT_EQ(TInstallRig::Value(activeX, "Entries"), "2");
     EXPECT_EQ(TInstallRig::Value(activeX, "File1"), TInstallRig::Destination("server.exe") + ";1");
@@ -194,7 +193,7 @@ TEST_P(FileInUse, IsReplacedAtTheRestartUnderItsOwnName)
     EXPECT_EQ(rig.Read(TInstallRig::Destination("app.2")), "new");
     EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "\"" + ProgramPath() + "\" -r \"-sC:\\SETUP\"");
     EXPECT_EQ(TInstallRig::Value(CurrentRunKey() + "\\Unfinished", "File1"), "0");
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), target);  // the name that will exist
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), target); // the name that will exist
     CloseHandle(held);
     // The continuation is this test program here; the runner's tests follow it.
     DeleteValue(kRunOnce, "HarvicorUnfinished");
@@ -214,7 +213,7 @@ TEST(InstallRun, GoodRunSendsTheStartPhasesInOrderAndWritesNoRunOnce)
     auto* recorder = new TCodeRecorder(rig.Form());
     recorder->SetContainer(rig.Install());
     rig.Install()->Execute();
-    const std::vector<int32_t> phases = {ncStartPhase1, ncStartPhase2, ncStartPhase3, ncWelcome,
+    const std::vector<int32_t> phases = {ncStartPhase1, ncStartPhase2, ncStartPhase3,  ncWelcome,
                                          ncStartPhase4, ncStartPhase5, ncBeforeInstall};
     const auto& codes = recorder->Codes;
     EXPECT_NE(std::search(codes.begin(), codes.end(), phases.begin(), phases.end()), codes.end());
@@ -223,7 +222,7 @@ TEST(InstallRun, GoodRunSendsTheStartPhasesInOrderAndWritesNoRunOnce)
     EXPECT_EQ(std::vector<int32_t>(codes.end() - 2, codes.end()),
               (std::vector<int32_t>{ncGoodInstall, ncAfterGoodInstall}));
     EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "");
-    EXPECT_FALSE(KeyExists(kInstallRecords));  // the run record is cleaned up
+    EXPECT_FALSE(KeyExists(kInstallRecords)); // the run record is cleaned up
 }
 
 TEST(InstallRun, RunRecordMatchesTheProgramAndTakesTheLowestFreeNumber)
@@ -244,7 +243,7 @@ TEST(InstallRun, RunRecordMatchesTheProgramAndTakesTheLowestFreeNumber)
     ASSERT_TRUE(registry.OpenKeyReadOnly(key));
     EXPECT_NEAR(registry.ReadFloat("CreationDate"), FileDateToDateTime(FileAge(ProgramPath())), 1e-7);
     registry.CloseKey();
-    EXPECT_EQ(FindRunRecord(ProgramPath(), true, ""), key);  // the same program again
+    EXPECT_EQ(FindRunRecord(ProgramPath(), true, ""), key); // the same program again
     EXPECT_EQ(FindRunRecord(ProgramPath(), false, ""), key);
 }
 
@@ -292,7 +291,7 @@ TEST(InstallRun, MainFormShowRunsTheFormsHandlerThenTheInstallOnce)
     EXPECT_EQ(std::count(recorder->Codes.begin(), recorder->Codes.end(), ncWelcome), 1);
     EXPECT_EQ(rig.Read(TInstallRig::Destination("a.txt")), "a");
     EXPECT_EQ(rig.Form()->WindowState(), wsMaximized);
-    rig.Form()->OnShow(rig.Form());  // the form's own handler is back
+    rig.Form()->OnShow(rig.Form()); // the form's own handler is back
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(std::count(recorder->Codes.begin(), recorder->Codes.end(), ncWelcome), 1);
 }
@@ -319,8 +318,9 @@ TEST(InstallRun, ABuildOrTransferSwitchWinsOverTheContinuation)
 {
     const std::pair<const char*, const char*> modes[] = {
         {"-b", "Need to have a BUILD.INF file in this directory with the first line specifying the build directory"},
-        {"-f", "Sorry... You can only transfer this installation to floppies through the self-extracting file. Usage "
-               "example: setup.exe *TODISK"},
+        {"-f",
+         "Sorry... You can only transfer this installation to floppies through the self-extracting file. Usage "
+         "example: setup.exe *TODISK"},
     };
     for (const auto& [mode, shown] : modes) {
         TInstallRig rig;

@@ -7,8 +7,8 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/kernel/VersionTree.h"
 #include "platform/win/kernel/Resources.h"
+#include "platform/win/kernel/VersionTree.h"
 #include "tests/support/PeWriter.h"
 
 #include <cstdio>
@@ -143,7 +143,8 @@ int32_t TInstallRig::Number(const std::string& Key, const std::string& Name)
 
 int TInstallRig::RebootMachine() const
 {
-    const std::string command = std::string("'") + VELMORIN_BINARY_DIR + "/tools/velmachine/velmachine' reboot >/dev/null";
+    const std::string command = std::string("'") + VELMORIN_BINARY_DIR +
+        "/tools/velmachine/velmachine' reboot >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -27,9 +27,9 @@ struct TStoredFile {
         : Name(std::move(AName)), Content(std::move(AContent)), Version(std::move(AVersion)), Date(ADate)
     {
     }
-    std::string Name;     // the file's FileName below C:\SRC
+    std::string Name; // the file's FileName below C:\SRC
     std::string Content;
-    std::string Version;  // the archive's version text
+    std::string Version; // the archive's version text
     TDateTime Date = 0;
 };
 

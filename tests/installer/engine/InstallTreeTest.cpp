@@ -36,7 +36,7 @@ TEST_F(InstallTreeTest, ChildrenOrderByKindThenOrderAndRenumber)
     file->SetContainer(&root);
     five->SetContainer(&root);
     two->SetContainer(&root);
-    two->SetOrder(0);  // re-sorted among the groups
+    two->SetOrder(0); // re-sorted among the groups
     ASSERT_EQ(root.ChildCount(), 4);
     EXPECT_EQ(root.Child(0), two);
     EXPECT_EQ(root.Child(1), five);
@@ -47,7 +47,7 @@ TEST_F(InstallTreeTest, ChildrenOrderByKindThenOrderAndRenumber)
     EXPECT_THROW(root.Child(4), IEInstallContainer);
     EXPECT_THROW(root.AddChild(&root), IEInstallContainer);
     EXPECT_THROW(root.AddChild(nullptr), IEInstallContainer);
-    EXPECT_THROW(five->AddChild(&root), IEInstallContainer);  // root is five's container
+    EXPECT_THROW(five->AddChild(&root), IEInstallContainer); // root is five's container
 }
 
 TEST_F(InstallTreeTest, InstallTypesNormaliseAndDecideInclusion)
@@ -101,8 +101,9 @@ TEST_F(InstallTreeTest, NodeRunSendsItsStepsAndStopsWhenExcluded)
     auto* receiver = new TRecorder(&owner_);
     receiver->SetContainer(&root);
     root.Run();
-    EXPECT_EQ(receiver->Codes, (std::vector<int32_t>{ncContainerBeforeProcess, ncContainerBeforeInstall,
-                                                     ncSelectFileGroups, ncCloseCopyPages, ncContainerAfterProcess}));
+    EXPECT_EQ(receiver->Codes,
+              (std::vector<int32_t>{ncContainerBeforeProcess, ncContainerBeforeInstall, ncSelectFileGroups,
+                                    ncCloseCopyPages, ncContainerAfterProcess}));
     EXPECT_TRUE(root.Installed());
     receiver->Codes.clear();
     root.SetInclude(false);
@@ -128,7 +129,7 @@ TEST_F(InstallTreeTest, StatusFromAnIdleContainerGoesNowhereAndBadParametersRais
     file->SetContainer(&group);
     file->OnBeforeInstall = [](TCustomInstallFile*) { throw EAbort(""); };
     group.Run();
-    EXPECT_EQ(percents, std::vector<int32_t>{0});  // an empty total gives 0
+    EXPECT_EQ(percents, std::vector<int32_t>{0}); // an empty total gives 0
 }
 
 TEST_F(InstallTreeTest, CommandLineSwitches)
@@ -143,17 +144,17 @@ TEST_F(InstallTreeTest, CommandLineSwitches)
 
 TEST_F(InstallTreeTest, ContinuationCommandText)
 {
-    EXPECT_EQ(ContinuationCommand("C:\\S\\setup.exe", {{'S', "C:\\S"}}, "C:\\S"),
-              "\"C:\\S\\setup.exe\" -r \"-sC:\\S\"");
+    EXPECT_EQ(ContinuationCommand("C:\\S\\setup.exe", {{'S', "C:\\S"}}, "C:\\S"), "\"C:\\S\\setup.exe\" -r \"-sC:\\S\"");
     EXPECT_EQ(ContinuationCommand("C:\\T\\setup.exe", {{'E', "Setup.exe"}, {'S', "A:"}, {'C', ""}}, "A:"),
               "\"C:\\T\\setup.exe\" -r \"-eSetup.exe\" \"-sA:\" -c");
 }
 
 TEST_F(InstallTreeTest, CleanupBatchQuotesEveryPath)
 {
-    EXPECT_EQ(CleanupBatchLines("C:\\My Setup\\setup.exe", "C:\\WINDOWS\\TEMP\\bat1.bat"),
-              (std::vector<std::string>{"ERASE \"C:\\My Setup\\setup.exe\"", "DELTREE /Y \"C:\\My Setup\"",
-                                        "ERASE \"C:\\WINDOWS\\TEMP\\bat1.PIF\"", "ERASE \"C:\\WINDOWS\\TEMP\\bat1.bat\""}));
+    EXPECT_EQ(
+        CleanupBatchLines("C:\\My Setup\\setup.exe", "C:\\WINDOWS\\TEMP\\bat1.bat"),
+        (std::vector<std::string>{"ERASE \"C:\\My Setup\\setup.exe\"", "DELTREE /Y \"C:\\My Setup\"",
+                                  "ERASE \"C:\\WINDOWS\\TEMP\\bat1.PIF\"", "ERASE \"C:\\WINDOWS\\TEMP\\bat1.bat\""}));
 }
 
 TEST_F(InstallTreeTest, MetaVariables)

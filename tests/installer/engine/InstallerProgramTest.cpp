@@ -25,8 +25,10 @@ const std::vector<TStoredFile>& Distribution()
                 c = static_cast<char>(random());
             return text;
         };
-        return std::vector<TStoredFile>{
-            {"app.dll", "new"}, {"readme.txt", "read me"}, {"tracks.bin", bytes(3 << 20)}, {"pictures.bin", bytes(3 << 20)}};
+        return std::vector<TStoredFile>{{"app.dll", "new"},
+                                        {"readme.txt", "read me"},
+                                        {"tracks.bin", bytes(3 << 20)},
+                                        {"pictures.bin", bytes(3 << 20)}};
     }();
     return Files;
 }
@@ -61,7 +63,11 @@ public:
         GetExitCodeProcess(info_.hProcess, &code);
         return code;
     }
-    void Kill() { TerminateProcess(info_.hProcess, 9); Wait(); }
+    void Kill()
+    {
+        TerminateProcess(info_.hProcess, 9);
+        Wait();
+    }
 
 private:
     PROCESS_INFORMATION info_{};
@@ -87,17 +93,16 @@ TEST_P(InstallerProgram, ContinuesAfterTheRestartThatReplacesAFileInUse)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     TStartedInstaller first("\"-sC:\\SETUP\"");
     ASSERT_TRUE(first.Started());
-    EXPECT_EQ(first.Wait(), 2u);  // waits for the restart
-    EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"),
-              "\"" + InstallerPath() + "\" -r \"-sC:\\SETUP\"");
+    EXPECT_EQ(first.Wait(), 2u); // waits for the restart
+    EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "\"" + InstallerPath() + "\" -r \"-sC:\\SETUP\"");
     EXPECT_EQ(rig.Read(target), "old");
     CloseHandle(held);
 
-    EXPECT_EQ(rig.RebootMachine(), 0);  // runs the continuation and waits for it
+    EXPECT_EQ(rig.RebootMachine(), 0); // runs the continuation and waits for it
     EXPECT_EQ(rig.Read(target), "new");
     EXPECT_FALSE(FileExists(TInstallRig::Destination("app.1")));
     EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "");
-    EXPECT_FALSE(KeyExists("\\SOFTWARE\\Harvicor"));  // the continuation finished and cleaned up
+    EXPECT_FALSE(KeyExists("\\SOFTWARE\\Harvicor")); // the continuation finished and cleaned up
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, InstallerProgram, ::testing::Values("Windows 95", "Windows NT"));

@@ -1,19 +1,19 @@
 #include "InstallRig.h"
 
-#include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/NetFileList.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
 #include "platform/rtl/FileRoutines.h"
 #include "tools/HttpTestServer/HttpRequestReader.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -157,7 +157,7 @@ TEST_F(NetLocationTest, HttpIsJudgedByItsStatus)
     struct TCase {
         const char* What;
         std::string Reply;
-        const char* Message;  // empty: the file arrives whole
+        const char* Message; // empty: the file arrives whole
     };
     const std::string notFound = "Could not find the file x.bin on the server";
     const TCase cases[] = {
@@ -181,8 +181,7 @@ TEST_F(NetLocationTest, HttpIsJudgedByItsStatus)
                 ADD_FAILURE() << "no exception";
             } catch (const ENIL& E) {
                 EXPECT_EQ(E.Message().substr(0, std::string(c.Message).size()), c.Message);
-                EXPECT_NE(E.Message().find(". Server " + server.Host() + ". Response from server "),
-                          std::string::npos)
+                EXPECT_NE(E.Message().find(". Server " + server.Host() + ". Response from server "), std::string::npos)
                     << E.Message();
             }
         }
@@ -193,8 +192,7 @@ TEST_F(NetLocationTest, HttpIsJudgedByItsStatus)
 TEST_F(NetLocationTest, CancelKeepsThePartialFileAndReportsIt)
 {
     const std::string body(64 * 1024, 'x');
-    std::vector<std::string> pieces{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                                    "\r\n\r\n"};
+    std::vector<std::string> pieces{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"};
     for (size_t at = 0; at < body.size(); at += 8192)
         pieces.push_back(body.substr(at, 8192));
     THttpScript server({pieces}, std::chrono::milliseconds(20));
@@ -245,8 +243,19 @@ public:
         close(ListeningSocket(port_));
         const std::string port = std::to_string(port_);
         const std::string root = Root.string();
-        std::vector<std::string> arguments{"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", port,
-                                           "-d", root, "-u", "setup", "-P", "secret"};
+        std::vector<std::string> arguments{"/usr/bin/python3",
+                                           "-m",
+                                           "pyftpdlib",
+                                           "-i",
+                                           "127.0.0.1",
+                                           "-p",
+                                           port,
+                                           "-d",
+                                           root,
+                                           "-u",
+                                           "setup",
+                                           "-P",
+                                           "secret"};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -311,7 +320,7 @@ TEST_F(NetLocationTest, FtpLogsInChangesFolderAndFetchesBinaryFilesWhole)
 
     const std::filesystem::path fetched = rig.Host("C:\\curl.bin");
     const std::string command = "curl -s -o '" + fetched.string() + "' ftp://setup:secret@" + server.Host() +
-                                "/pub/files/big.bin";
+        "/pub/files/big.bin";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(rig.Read(local) == rig.Read("C:\\curl.bin"));
     EXPECT_TRUE(rig.Read(local) == content);

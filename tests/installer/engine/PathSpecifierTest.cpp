@@ -78,8 +78,8 @@ TEST_F(PathSpecifierTest, EachKindFromTheRegistryOrItsDefault)
     for (const KindCase& c : Kinds()) {
         std::unique_ptr<TCustomPathSpecifier> specifier(c.make(nullptr));
         const std::string expected = std::string(c.kind) == "psBDEDLL" ? "E:\\Engine"
-                                     : c.key                         ? std::string("D:\\") + c.kind
-                                                                     : c.byDefault;
+            : c.key                                                    ? std::string("D:\\") + c.kind
+                                                                       : c.byDefault;
         EXPECT_EQ(PathOf(*specifier), expected) << c.kind;
     }
 }
@@ -129,4 +129,4 @@ TEST_F(PathSpecifierTest, GlobalListsFollowTheSpecifiersLives)
     }
 }
 
-}  // namespace
+} // namespace

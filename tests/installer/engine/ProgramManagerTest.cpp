@@ -22,8 +22,7 @@ const std::string kPrograms = "C:\\WINDOWS\\Start Menu\\Programs";
 // the Start-menu path kinds read) at kPrograms.
 void UseProgramsFolder()
 {
-    RegWriteString(2, "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs",
-                   kPrograms);
+    RegWriteString(2, "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs", kPrograms);
 }
 
 TEST(ProgramManagerText, MacroArgumentsAndDescriptionFields)
@@ -89,8 +88,7 @@ private:
             return 0;
         case WM_DDE_EXECUTE:
             Current()->Macros.push_back(TextOfGlobal(static_cast<HGLOBAL>(lParam)));
-            SendMessageA(client, WM_DDE_ACK, hwnd,
-                         PackDDElParam(WM_DDE_ACK, DDE_FACK, static_cast<uint32_t>(lParam)));
+            SendMessageA(client, WM_DDE_ACK, hwnd, PackDDElParam(WM_DDE_ACK, DDE_FACK, static_cast<uint32_t>(lParam)));
             return 0;
         case WM_DDE_REQUEST:
             SendMessageA(client, WM_DDE_ACK, hwnd, PackDDElParam(WM_DDE_ACK, 0, HIWORD(static_cast<DWORD>(lParam))));

@@ -35,9 +35,8 @@ TEST(StringRoutines, Tokens)
         int32_t n;
         const char* token;
     };
-    for (const Case& c : {Case{"a;b;c", 2, "b"}, Case{"a;b;c", 1, "a"}, Case{"a;b;c", 3, "c"},
-                          Case{"a;b;c", 4, ""}, Case{"a;;c", 2, ""}, Case{"a;b;c", 0, ""}, Case{"", 1, ""},
-                          Case{";x", 2, "x"}})
+    for (const Case& c : {Case{"a;b;c", 2, "b"}, Case{"a;b;c", 1, "a"}, Case{"a;b;c", 3, "c"}, Case{"a;b;c", 4, ""},
+                          Case{"a;;c", 2, ""}, Case{"a;b;c", 0, ""}, Case{"", 1, ""}, Case{";x", 2, "x"}})
         EXPECT_EQ(GetToken(c.text, c.n, ';'), c.token) << c.text << " " << c.n;
     EXPECT_EQ(TokenCount("a;b;", ';'), 2);
     EXPECT_EQ(TokenCount("a;b", ';'), 2);
@@ -73,11 +72,11 @@ TEST(ApiRoutines, WindowsKindOfEachPlatform)
         DWORD platform, major, minor;
         int32_t kind;
     };
-    for (const Case& c : {Case{VER_PLATFORM_WIN32s, 3, 10, 0}, Case{VER_PLATFORM_WIN32_WINDOWS, 4, 0, 1},
-                          Case{VER_PLATFORM_WIN32_WINDOWS, 4, 10, 1}, Case{VER_PLATFORM_WIN32_NT, 4, 0, 2},
-                          Case{VER_PLATFORM_WIN32_NT, 5, 0, 2}, Case{VER_PLATFORM_WIN32_NT, 3, 51, 3},
-                          Case{VER_PLATFORM_WIN32_NT, 3, 5, 3}, Case{VER_PLATFORM_WIN32_NT, 13, 5, 3},
-                          Case{3, 10, 0, 4}}) {
+    for (const Case& c :
+         {Case{VER_PLATFORM_WIN32s, 3, 10, 0}, Case{VER_PLATFORM_WIN32_WINDOWS, 4, 0, 1},
+          Case{VER_PLATFORM_WIN32_WINDOWS, 4, 10, 1}, Case{VER_PLATFORM_WIN32_NT, 4, 0, 2},
+          Case{VER_PLATFORM_WIN32_NT, 5, 0, 2}, Case{VER_PLATFORM_WIN32_NT, 3, 51, 3},
+          Case{VER_PLATFORM_WIN32_NT, 3, 5, 3}, Case{VER_PLATFORM_WIN32_NT, 13, 5, 3}, Case{3, 10, 0, 4}}) {
         OSVERSIONINFOA version;
         version.dwPlatformId = c.platform;
         version.dwMajorVersion = c.major;
@@ -208,4 +207,4 @@ TEST(ComponentRoutines, UniqueNameSkipsTakenNames)
     EXPECT_THROW(UniqueName(third, "not an identifier"), EComponentError);
 }
 
-}  // namespace
+} // namespace

@@ -171,7 +171,7 @@ TEST_F(ShellLinkTest, InstalledLinkIsAShellLinkOfItsTarget)
     auto* link = new TInstallMainLink(rig.Form());
     link->SetObjectLink(app);
     link->SetParameters("-play %a\\x.cda 100%%");
-    link->SetHotKey(0x0641);  // Ctrl+Shift+A
+    link->SetHotKey(0x0641); // Ctrl+Shift+A
     rig.Install()->Execute();
 
     const std::string linkPath = kPrograms + "\\Velmorin\\app.lnk";
@@ -278,8 +278,7 @@ TEST_F(ShellLinkTest, UninstallerIsListedAndItsLinkNamesTheProduct)
     rig.Install()->Execute();
 
     EXPECT_EQ(TInstallRig::Value(kUninstall, "DisplayName"), "Velmorin");
-    EXPECT_EQ(TInstallRig::Value(kUninstall, "UninstallString"),
-              "C:\\Program Files\\Velmorin\\uninstall.exe Velmorin");
+    EXPECT_EQ(TInstallRig::Value(kUninstall, "UninstallString"), "C:\\Program Files\\Velmorin\\uninstall.exe Velmorin");
     EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), TInstallRig::Destination("uninstall.exe"));
     EXPECT_EQ(link->Parameters(), "Velmorin");
     const std::string info = LnkInfo(rig.Host(kPrograms + "\\Velmorin\\uninstall.lnk"));

@@ -17,7 +17,7 @@ std::string Quoted(const std::string& Text)
     return Result + "'";
 }
 
-}  // namespace
+} // namespace
 
 std::string RunTestScript(const std::string& Script, const std::vector<std::string>& Arguments)
 {

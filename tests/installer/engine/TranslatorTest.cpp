@@ -1,5 +1,5 @@
-#include "installer/engine/cmp_TTranslator.h"
 #include "installer/engine/cmp_TTranslateControls.h"
+#include "installer/engine/cmp_TTranslator.h"
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -28,12 +28,12 @@ public:
     static const TMetaClass& StaticClass()
     {
         static const TMetaClass Class = TClassBuilder<TTestPage>("TTestPage", &TComponent::StaticClass())
-            .String("Caption", &TTestPage::Caption, &TTestPage::SetCaption)
-            .String("Hint", &TTestPage::Hint, &TTestPage::SetHint)
-            .Integer("Tag2", &TTestPage::Tag2, &TTestPage::SetTag2)
-            .Object("Items", &TTestPage::Items)
-            .Object("Lines", &TTestPage::Lines)
-            .Build();
+                                            .String("Caption", &TTestPage::Caption, &TTestPage::SetCaption)
+                                            .String("Hint", &TTestPage::Hint, &TTestPage::SetHint)
+                                            .Integer("Tag2", &TTestPage::Tag2, &TTestPage::SetTag2)
+                                            .Object("Items", &TTestPage::Items)
+                                            .Object("Lines", &TTestPage::Lines)
+                                            .Build();
         return Class;
     }
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -124,8 +124,9 @@ class TranslatorTest : public ::testing::Test {
 protected:
     TranslatorTest()
     {
-        SetLines(English()->Strings(), {"* common buttons", "4;< Previous", "6;Cancel", "10;Welcome", "#40;",
-                                        "First line", "Second line", "#"});
+        SetLines(
+            English()->Strings(),
+            {"* common buttons", "4;< Previous", "6;Cancel", "10;Welcome", "#40;", "First line", "Second line", "#"});
         SetLines(French()->Strings(), {"6;Annuler", "10;Bienvenue", "#40;", "Premiere ligne", "#"});
         translator_->SetTranslateIntoLanguage(hlFrench);
     }
@@ -142,9 +143,9 @@ TEST(LanguageTable, ParsesStringsMemosAndComments)
     TTemporaryMachine machine;
     TTranslator translator(nullptr);
     TLanguage* language = translator.Languages(0);
-    SetLines(language->Strings(), {"", "  * a comment", "12;First;Second", "  13; padded text ;x  ",
-                                   "14;" + std::string(300, 'a'), "#40;", "  memo one  ", "* dropped", "",
-                                   "14;kept as a memo line", "#", "12;Again", "#41;", "left open"});
+    SetLines(language->Strings(),
+             {"", "  * a comment", "12;First;Second", "  13; padded text ;x  ", "14;" + std::string(300, 'a'), "#40;",
+              "  memo one  ", "* dropped", "", "14;kept as a memo line", "#", "12;Again", "#41;", "left open"});
     ASSERT_EQ(language->StringCount(), 4);
     struct Expected {
         int32_t glid;
@@ -187,7 +188,8 @@ TEST(LanguageTable, MalformedLinesRaiseWithTheirIndexAndLeaveNoEntries)
         {{"12;   ;x"}, "The 0'th string (12;   ;x) does not have the proper format of GLID;Text"},
         {{"#;"}, "The 0'th string (#;) does not have the proper format of GLID;Text"},
         {{"", "#x;"}, "The 1'th string (#x;) does not have the proper format of GLID;Text or .GLID;"},
-        {{"99999999999;Big"}, "The 0'th string (99999999999;Big) does not have the proper format of GLID;Text or .GLID;"},
+        {{"99999999999;Big"},
+         "The 0'th string (99999999999;Big) does not have the proper format of GLID;Text or .GLID;"},
     };
     TTemporaryMachine machine;
     for (const Case& c : cases) {
@@ -403,13 +405,13 @@ TEST_F(TranslatorTest, NumberedCaptionsGoByTheirNumberAlone)
         TControl* Control;
         const char* Caption;
         const char* Translated;
-        const char* HintAfter;  // of the hint "Cancel"
+        const char* HintAfter; // of the hint "Cancel"
     };
     const Case Cases[] = {
-        {Label(10), "Not in the table", "Bienvenue", "Cancel"},  // by number; other texts left alone
+        {Label(10), "Not in the table", "Bienvenue", "Cancel"}, // by number; other texts left alone
         {button, "Cancel", "Annuler", "Cancel"},
-        {Label(0), "Cancel", "Annuler", "Annuler"},  // translated like any label
-        {Label(-1), "Cancel", "Cancel", "Cancel"},   // keeps its texts
+        {Label(0), "Cancel", "Annuler", "Annuler"}, // translated like any label
+        {Label(-1), "Cancel", "Cancel", "Cancel"},  // keeps its texts
     };
     for (const Case& C : Cases) {
         C.Control->SetCaption(C.Caption);
@@ -484,8 +486,9 @@ end
     EXPECT_EQ(LinesOf(*page->Items()), (std::vector<std::string>{"Annuler", "Other"}));
 
     TTestPage broken(nullptr);
-    EXPECT_THROW(ReadFormText(&broken, "object F: TTestPage\n  object T: TTranslator\n"
-                                       "    lgEnglish.Strings.Strings = ('#')\n  end\nend\n"),
+    EXPECT_THROW(ReadFormText(&broken,
+                              "object F: TTestPage\n  object T: TTranslator\n"
+                              "    lgEnglish.Strings.Strings = ('#')\n  end\nend\n"),
                  Exception);
     EXPECT_EQ(broken.ComponentCount(), 0);
 }
@@ -567,7 +570,10 @@ TEST_F(TranslatorTest, FontOfAnEmptyTableIsEnglishsAndHebrewHasNone)
     EXPECT_EQ(font->Size(), 20);
 }
 
-class IETest : public IException { public: using IException::IException; };
+class IETest : public IException {
+public:
+    using IException::IException;
+};
 
 TEST_F(TranslatorTest, ExceptionsCarryTranslatedMessages)
 {
@@ -584,7 +590,7 @@ TEST_F(TranslatorTest, ExceptionsCarryTranslatedMessages)
     EXPECT_NE(dynamic_cast<const ECustomHarvicorAbnormal*>(&raised), nullptr);
 }
 
-}  // namespace
+} // namespace
 
 // The notification hears every write of the target language, the temporary
 // ones of a ...Into call and their restoring too.

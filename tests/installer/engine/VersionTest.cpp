@@ -47,17 +47,17 @@ TEST(CompareVersions, ComparesPartsAsNumbersOrText)
         TVersionOrder Expected;
     };
     const Case Cases[] = {
-        {"1.2", "1.2.0", voSecondNewer},   // a part more is newer, even a zero
-        {"1.10", "1.9", voFirstNewer},     // numbers by value
-        {"1.2a", "1.2b", voSecondNewer},   // text by character code
-        {"1.2b", "1.10", voFirstNewer},    // "2b" against "10" as text
+        {"1.2", "1.2.0", voSecondNewer}, // a part more is newer, even a zero
+        {"1.10", "1.9", voFirstNewer},   // numbers by value
+        {"1.2a", "1.2b", voSecondNewer}, // text by character code
+        {"1.2b", "1.10", voFirstNewer},  // "2b" against "10" as text
         {"1.02", "1.2", voEqual},
         {"1.2.3.4", "1.2.3.4", voEqual},
         {"", "", voEqual},
         {"1", "", voFirstNewer},
         {"", "0", voSecondNewer},
-        {"1.B", "1.a", voSecondNewer},     // case counts: "a" is above "B"
-        {"2..9", "2..1", voEqual},         // an empty part ends the comparison
+        {"1.B", "1.a", voSecondNewer}, // case counts: "a" is above "B"
+        {"2..9", "2..1", voEqual},     // an empty part ends the comparison
         {"4.0.950", "4.0.1381", voSecondNewer},
     };
     for (const Case& C : Cases)
@@ -71,7 +71,7 @@ TEST_F(VersionTest, ReadsTheFixedInformationAndTheStringsPefileSees)
     const TVersionInfo& Info = *Resource.VersionInfo();
     const std::string Us = "driver.dll.040904E4.";
     EXPECT_EQ(Info.FileVersion(), pefile_["driver.dll.FixedFileVersion"]);
-    EXPECT_EQ(Info.FileVersion(), "1.2.3.4");  // never the string table's 9.9.9.9
+    EXPECT_EQ(Info.FileVersion(), "1.2.3.4"); // never the string table's 9.9.9.9
     EXPECT_EQ(Info.Comment(), pefile_[Us + "Comments"]);
     EXPECT_EQ(Info.CompanyName(), pefile_[Us + "CompanyName"]);
     EXPECT_EQ(Info.FileDescription(), pefile_[Us + "FileDescription"]);
@@ -97,10 +97,10 @@ TEST_F(VersionTest, ReadsTheTableOfTheChosenLanguageAndCodePage)
     const TVersionInfo& Info = *Resource.VersionInfo();
     EXPECT_EQ(Info.CompanyName(), "Hafenwerkzeuge");
     EXPECT_EQ(Info.Comment(), "");
-    EXPECT_EQ(Info.ProductVersion(), "5.6.7.8");  // the fixed numbers when the table has none
+    EXPECT_EQ(Info.ProductVersion(), "5.6.7.8"); // the fixed numbers when the table has none
     EXPECT_EQ(Info.FileVersion(), "1.2.3.4");
 
-    Resource.SetCharacterSet(csCyrillic);  // no 04071251 table
+    Resource.SetCharacterSet(csCyrillic); // no 04071251 table
     EXPECT_EQ(Info.CompanyName(), "");
     EXPECT_EQ(Info.FileVersion(), "1.2.3.4");
 }
@@ -133,7 +133,7 @@ TEST_F(VersionTest, FormsStoreTheChosenFileAndKeyButNoStrings)
     auto* Resource = new TVersionResource(&Root);
     Resource->SetName("Versions");
     const std::string Defaults = WriteFormText(&Root);
-    EXPECT_EQ(Defaults.find("FileName"), std::string::npos);  // the program's own file
+    EXPECT_EQ(Defaults.find("FileName"), std::string::npos); // the program's own file
     EXPECT_EQ(Defaults.find("Language"), std::string::npos);
 
     Resource->SetFileName("C:\\pe\\driver.dll");
@@ -168,7 +168,7 @@ TEST_F(VersionTest, IsFileNewerDecidesByEachOverwriteMode)
     const TDateTime TwoSecondsLater = Noon + EncodeTime(0, 0, 2, 0);
     const TDateTime TwoSecondsEarlier = Noon - EncodeTime(0, 0, 2, 0);
     WritePlainFile("C:\\plain.txt", Noon);
-    SetDate("C:\\pe\\driver.dll", Noon);  // version 1.2.3.4
+    SetDate("C:\\pe\\driver.dll", Noon); // version 1.2.3.4
 
     struct Case {
         TOverwriteType Mode;
@@ -186,7 +186,7 @@ TEST_F(VersionTest, IsFileNewerDecidesByEachOverwriteMode)
         {owVersion, "1.2.3.5", Noon, "C:\\pe\\driver.dll", fcReplace},
         {owVersion, "1.2.3.4", TwoSecondsLater, "C:\\pe\\driver.dll", fcSame},
         {owVersion, "1.2.3", Noon, "C:\\pe\\driver.dll", fcExistingNewer},
-        {owVersion, "", Noon, "C:\\plain.txt", fcSame},  // neither has a version
+        {owVersion, "", Noon, "C:\\plain.txt", fcSame}, // neither has a version
         {owDate, "", TwoSecondsLater, "C:\\plain.txt", fcReplace},
         {owDate, "", Noon, "C:\\plain.txt", fcSame},
         {owDate, "", TwoSecondsEarlier, "C:\\plain.txt", fcExistingNewer},
@@ -218,13 +218,13 @@ TEST_F(VersionTest, IsFileNewerByNameReadsBothFiles)
         TFileComparison Expected;
     };
     const Case Cases[] = {
-        {"C:\\pe\\font.dll", "C:\\pe\\driver.dll", owVersion, fcReplace},  // 1.10.0.0 over 1.2.3.4
+        {"C:\\pe\\font.dll", "C:\\pe\\driver.dll", owVersion, fcReplace}, // 1.10.0.0 over 1.2.3.4
         {"C:\\pe\\driver.dll", "C:\\pe\\font.dll", owVersion, fcExistingNewer},
         {"C:\\new.txt", "C:\\old.txt", owDate, fcReplace},
         {"C:\\old.txt", "C:\\new.txt", owDate, fcExistingNewer},
         {"C:\\missing.txt", "C:\\old.txt", owDate, fcUndecided},
         {"C:\\new.txt", "C:\\old.txt", owVersionDate, fcReplace},
-        {"C:\\pe\\font.dll", "C:\\pe\\driver.dll", owVersionDate, fcReplace},  // the version decides
+        {"C:\\pe\\font.dll", "C:\\pe\\driver.dll", owVersionDate, fcReplace}, // the version decides
         {"C:\\old.txt", "C:\\new.txt", owNever, fcExistingNewer},
     };
     for (const Case& C : Cases)
@@ -232,4 +232,4 @@ TEST_F(VersionTest, IsFileNewerByNameReadsBothFiles)
             << C.Source << " over " << C.Dest << " by mode " << int(C.Mode);
 }
 
-}  // namespace
+} // namespace

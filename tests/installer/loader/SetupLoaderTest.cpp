@@ -1,7 +1,7 @@
 #include "installer/loader/SetupLoader.h"
 
-#include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/SelfExtractProgram.h"
+#include "installer/engine/cmp_THrvcCompress.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/HostPath.h"
@@ -39,8 +39,8 @@ protected:
     {
         SetCurrentDir("C:\\");
         const std::string note = HostPathOf("C:\\ran.txt");
-        WriteFile("C:\\SRC\\fendrel.exe", "#!/bin/sh\necho \"$@|$(ls)\" > '" + note + "'\nexit " +
-                                              std::to_string(ExitCode) + "\n");
+        WriteFile("C:\\SRC\\fendrel.exe",
+                  "#!/bin/sh\necho \"$@|$(ls)\" > '" + note + "'\nexit " + std::to_string(ExitCode) + "\n");
         WriteFile("C:\\SRC\\extra.dll", "presetup");
         THrvcCompress archive(nullptr);
         archive.SetCompressedFile("C:\\BUILD\\setup.1");
@@ -59,8 +59,8 @@ protected:
     {
         std::string command = "\"" + Program + "\"";
         PROCESS_INFORMATION started{};
-        EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                                   &started));
+        EXPECT_TRUE(
+            CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started));
         WaitForSingleObject(started.hProcess, INFINITE);
         DWORD code = 255;
         GetExitCodeProcess(started.hProcess, &code);

@@ -1,9 +1,9 @@
 #include "installer/uninstaller/Uninstaller.h"
 
+#include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/routines_Registry.h"
-#include "installer/engine/SelfExtractProgram.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/ScriptedUser.h"
@@ -146,8 +146,7 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
 
     std::string command = "C:\\TOOLS\\Fendrel32.exe -b";
     PROCESS_INFORMATION started{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\", nullptr,
-                               &started));
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\", nullptr, &started));
     WaitForSingleObject(started.hProcess, 120000);
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);

@@ -1,10 +1,10 @@
-#include "installer/uninstaller/ProductRemover.h"
 #include "installer/uninstaller/Uninstaller.h"
+#include "installer/uninstaller/ProductRemover.h"
 
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
-#include "installer/engine/UninstallLog.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/ScriptedUser.h"
@@ -67,7 +67,7 @@ protected:
         RegWriteString(kHKLM, kHelp, "GUIDE.HLP", kFolder);
         RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\shared.dll"), 2);
         RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\mine.dll"), 1);
-        WriteFile(kFolder + "\\Data\\user.dat");  // the user's own file
+        WriteFile(kFolder + "\\Data\\user.dat"); // the user's own file
     }
 
     void Log(const std::string& Path)

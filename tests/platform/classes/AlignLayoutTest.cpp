@@ -1,6 +1,6 @@
 #include "platform/classes/AlignLayout.h"
-#include "tests/support/FormTestSupport.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ struct AlignCase {
     std::vector<RECT> Expected;
 };
 
-}  // namespace
+} // namespace
 
 TEST(AlignLayout, PlacesEachAlignmentInTheLibrarysOrder)
 {

@@ -24,7 +24,7 @@ public:
     int Probes = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FormTest, TerminateTakesEffectAfterTheMessagesQueuedBeforeIt)
 {
@@ -37,7 +37,7 @@ TEST_F(FormTest, TerminateTakesEffectAfterTheMessagesQueuedBeforeIt)
     EXPECT_FALSE(Application->Terminated());
     Pump();
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(Probe->Probes, 2);  // posted messages come before the quit
+    EXPECT_EQ(Probe->Probes, 2); // posted messages come before the quit
 }
 
 TEST_F(FormTest, OnIdleKeepsTheLoopFromWaitingUntilDone)
@@ -50,10 +50,10 @@ TEST_F(FormTest, OnIdleKeepsTheLoopFromWaitingUntilDone)
     Application->OnIdle = [&](TObject*, bool& Done) { Done = ++IdleCalls > 3; };
     const uint64_t Start = CurrentClock().Now();
     for (int I = 0; I < 3; ++I)
-        Application->HandleMessage();  // idle, not done: no wait
+        Application->HandleMessage(); // idle, not done: no wait
     EXPECT_EQ(CurrentClock().Now(), Start);
     EXPECT_EQ(Ticks, 0);
-    Application->HandleMessage();  // idle and done: waits, the clock jumps to the timer
+    Application->HandleMessage(); // idle and done: waits, the clock jumps to the timer
     EXPECT_EQ(CurrentClock().Now(), Start + 500);
     Application->HandleMessage();
     EXPECT_EQ(Ticks, 1);
@@ -97,7 +97,7 @@ TEST_F(FormTest, ANewIntervalWhileEnabledRestartsTheCount)
     const uint64_t Start = CurrentClock().Now();
     Timer.OnTimer = [&](TObject*) { Fired.push_back(CurrentClock().Now() - Start); };
     clock.Advance(60);
-    Timer.SetInterval(80);  // counts from 60 now: due at 140, not at 80 or 100
+    Timer.SetInterval(80); // counts from 60 now: due at 140, not at 80 or 100
     RunUntil([&] { return Fired.size() == 2; });
     EXPECT_EQ(Fired, (std::vector<uint64_t>{140, 220}));
 
@@ -105,14 +105,14 @@ TEST_F(FormTest, ANewIntervalWhileEnabledRestartsTheCount)
     clock.Advance(1000);
     Pump();
     EXPECT_EQ(Fired.size(), 2u);
-    Timer.SetEnabled(true);  // enabling starts a whole period
+    Timer.SetEnabled(true); // enabling starts a whole period
     clock.Advance(79);
     Pump();
     EXPECT_EQ(Fired.size(), 2u);
     clock.Advance(1);
     Pump();
     EXPECT_EQ(Fired.size(), 3u);
-    Timer.SetInterval(0);  // an interval of 0 stops it
+    Timer.SetInterval(0); // an interval of 0 stops it
     clock.Advance(1000);
     Pump();
     EXPECT_EQ(Fired.size(), 3u);
@@ -129,7 +129,7 @@ TEST_F(FormTest, MinimizeAndRestoreTheApplication)
     SendMessageA(Main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(IsIconic(Main->Handle()));
     EXPECT_TRUE(Application->Minimized());
-    Application->Minimize();  // already minimized: nothing happens
+    Application->Minimize(); // already minimized: nothing happens
     SendMessageA(Main->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(Main->Handle()));
     EXPECT_EQ(Events, (std::vector<std::string>{"Minimize", "Restore"}));
@@ -163,7 +163,7 @@ TEST_F(FormTest, TopmostFormsStepBackWhileNormalizedAndReturnAfterwards)
     Application->NormalizeAllTopMosts();
     EXPECT_FALSE(IsTopMost());
     Application->RestoreTopMosts();
-    EXPECT_FALSE(IsTopMost());  // still one level to go
+    EXPECT_FALSE(IsTopMost()); // still one level to go
     Application->RestoreTopMosts();
     EXPECT_TRUE(IsTopMost());
 }
@@ -178,7 +178,7 @@ TEST_F(FormTest, HelpRequestsGoToOnHelpFirst)
     EXPECT_TRUE(Application->HelpContext(5));
     EXPECT_TRUE(Application->HelpRequests().empty());
     CallHelp = true;
-    EXPECT_FALSE(Application->HelpContext(6));  // no help file
+    EXPECT_FALSE(Application->HelpContext(6)); // no help file
     Application->SetHelpFile("C:\\VELMORIN\\VELMORIN.HLP");
     EXPECT_TRUE(Application->HelpContext(7));
     ASSERT_EQ(Application->HelpRequests().size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(FormTest, ScreenKnowsTheMachinesScreenAndTheForms)
 TEST_F(FormTest, ScreenCursorsHoldTheStandardOnesAndTheProgramsOwn)
 {
     EXPECT_EQ(Screen->Cursors(crHourGlass), LoadCursorA(0, MAKEINTRESOURCEA(IDC_WAIT)));
-    EXPECT_EQ(Screen->Cursors(5), Screen->Cursors(crArrow));  // none yet: the arrow
+    EXPECT_EQ(Screen->Cursors(5), Screen->Cursors(crArrow)); // none yet: the arrow
     const HCURSOR Hand = LoadCursorA(HInstance, "HANDPOINTER");
     ASSERT_NE(Hand, 0u);
     Screen->SetCursors(5, Hand);
@@ -230,7 +230,7 @@ TEST_F(FormTest, ScreenCursorsHoldTheStandardOnesAndTheProgramsOwn)
     Form.Show();
     SendMessageA(Box->Handle(), WM_SETCURSOR, Box->Handle(), MAKELPARAM(1, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor(), Hand);
-    Screen->SetCursor(crHourGlass);  // the screen's cursor wins over the control's
+    Screen->SetCursor(crHourGlass); // the screen's cursor wins over the control's
     SendMessageA(Box->Handle(), WM_SETCURSOR, Box->Handle(), MAKELPARAM(1, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor(), Screen->Cursors(crHourGlass));
 }

@@ -37,7 +37,7 @@ RECT FindLetter(detail::TSurface& Capture, char Wanted)
     return Found.right == 0 ? RECT{} : Found;
 }
 
-}  // namespace
+} // namespace
 
 class ButtonsTest : public ControlsTest {};
 
@@ -51,11 +51,16 @@ TEST_F(ButtonsTest, BitButtonKindsGiveCaptionResultAndRole)
         bool Cancel;
     };
     const Case Cases[] = {
-        {bkOK, "OK", mrOk, true, false},         {bkCancel, "Cancel", mrCancel, false, true},
-        {bkHelp, "&Help", mrNone, false, false}, {bkYes, "&Yes", mrYes, true, false},
-        {bkNo, "&No", mrNo, false, true},        {bkClose, "&Close", mrNone, false, false},
-        {bkAbort, "Abort", mrAbort, false, false}, {bkRetry, "&Retry", mrRetry, false, false},
-        {bkIgnore, "&Ignore", mrIgnore, false, false}, {bkAll, "&All", mrAll, false, false},
+        {bkOK, "OK", mrOk, true, false},
+        {bkCancel, "Cancel", mrCancel, false, true},
+        {bkHelp, "&Help", mrNone, false, false},
+        {bkYes, "&Yes", mrYes, true, false},
+        {bkNo, "&No", mrNo, false, true},
+        {bkClose, "&Close", mrNone, false, false},
+        {bkAbort, "Abort", mrAbort, false, false},
+        {bkRetry, "&Retry", mrRetry, false, false},
+        {bkIgnore, "&Ignore", mrIgnore, false, false},
+        {bkAll, "&All", mrAll, false, false},
     };
     for (const Case& C : Cases) {
         TBitBtn Button(nullptr);
@@ -148,7 +153,7 @@ TEST_F(ButtonsTest, GlyphLayoutMarginAndSpacing)
         TButtonLayout Layout;
         int32_t Margin;
         int32_t Spacing;
-        RECT Glyph;  // where the red picture lands in a 60 x 40 button
+        RECT Glyph; // where the red picture lands in a 60 x 40 button
     };
     // Caption "Ab" in the test font: 16 x 16; the glyph 6 x 4; the room
     // inside the button's edges 56 x 36 from (2, 2).
@@ -365,12 +370,15 @@ TEST_F(ButtonsTest, GlyphsComeFromFormFilesAsData)
         Hex += Byte;
     }
     TForm Root(nullptr);
-    ReadFormText(&Root, "object Root: TForm\n"
-                        "  object AddTrack: TSpeedButton\n"
-                        "    Glyph.Data = {" + Hex + "}\n"
-                        "    NumGlyphs = 2\n"
-                        "  end\n"
-                        "end\n");
+    ReadFormText(&Root,
+                 "object Root: TForm\n"
+                 "  object AddTrack: TSpeedButton\n"
+                 "    Glyph.Data = {" +
+                     Hex +
+                     "}\n"
+                     "    NumGlyphs = 2\n"
+                     "  end\n"
+                     "end\n");
     auto* Add = dynamic_cast<TSpeedButton*>(Root.FindComponent("AddTrack"));
     ASSERT_NE(Add, nullptr);
     EXPECT_EQ(Add->Glyph()->Width(), 12);
@@ -384,11 +392,12 @@ TEST_F(ButtonsTest, ABadGlyphInAFormFileIsAReadError)
 {
     TForm Root(nullptr);
     try {
-        ReadFormText(&Root, "object Root: TForm\n"
-                            "  object AddTrack: TSpeedButton\n"
-                            "    Glyph.Data = {424D0000}\n"
-                            "  end\n"
-                            "end\n");
+        ReadFormText(&Root,
+                     "object Root: TForm\n"
+                     "  object AddTrack: TSpeedButton\n"
+                     "    Glyph.Data = {424D0000}\n"
+                     "  end\n"
+                     "end\n");
         ADD_FAILURE() << "read";
     } catch (const EReadError& E) {
         EXPECT_NE(std::string(E.Message()).find("line 3"), std::string::npos) << E.Message();

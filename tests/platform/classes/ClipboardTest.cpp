@@ -3,9 +3,9 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/Picture.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/user/ClipboardApi.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/GlobalMemory.h"
+#include "platform/win/user/ClipboardApi.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@ TTestColumn* Column(TCollection& C, int32_t Index)
     return static_cast<TTestColumn*>(C.Items(Index));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Collection, AddInsertDeleteKeepOrderAndIds)
 {
@@ -69,7 +69,7 @@ TEST(Collection, UpdatesAreReportedOnceForAnOpenUpdate)
     Columns.EndUpdate();
     EXPECT_TRUE(Columns.Updates.empty());
     Columns.EndUpdate();
-    Columns.EndUpdate();  // one too many: ignored
+    Columns.EndUpdate(); // one too many: ignored
     EXPECT_EQ(Columns.Updates, (std::vector<TCollectionItem*>{nullptr}));
     EXPECT_EQ(Columns.UpdateCount(), 0);
 }

@@ -1,5 +1,5 @@
-#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/ComCtrls.h"
 #include "platform/classes/FormReader.h"
@@ -61,7 +61,7 @@ protected:
     TPagesForm Form{nullptr};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComCtrlsTest, CtrlTabCyclesThroughPagesWithShownTabs)
 {
@@ -151,8 +151,8 @@ TEST_F(ComCtrlsTest, PageIndexAndTabIndexFollowTheSheetsOrderAndShownTabs)
             Form.Sheets[1]->SetPageIndex(Bad);
             ADD_FAILURE() << Bad;
         } catch (const EListError& E) {
-            EXPECT_EQ(E.Message(), std::to_string(Bad) +
-                                       " is an invalid PageIndex value.  PageIndex must be between 0 and 2");
+            EXPECT_EQ(E.Message(),
+                      std::to_string(Bad) + " is an invalid PageIndex value.  PageIndex must be between 0 and 2");
         }
     }
     EXPECT_EQ(Form.Sheets[1]->PageIndex(), 2) << "a refused place moves nothing";
@@ -256,7 +256,7 @@ TEST_F(ComCtrlsTest, StatusPanelsLieSideBySideAndTheLastRunsToTheEnd)
     auto* Bar = new TStatusBar(&Form);
     Bar->SetParent(&Form);
     EXPECT_EQ(Bar->Top() + Bar->Height(), Form.ClientHeight()) << "aligned to the bottom";
-    Form.SetBorderStyle(bsSingle);  // no size grip
+    Form.SetBorderStyle(bsSingle); // no size grip
     for (int32_t Width : {60, 40, 30})
         Bar->Panels()->Add()->SetWidth(Width);
     Bar->Panels()->Items(1)->SetText("Ready");

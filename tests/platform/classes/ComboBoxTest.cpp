@@ -28,7 +28,7 @@ protected:
     std::vector<std::string> Events;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComboBoxTest, TheDropDownIsChosenByKeys)
 {
@@ -61,10 +61,10 @@ TEST_F(ComboBoxTest, EscapeAndAClickOutsideCloseWithoutWhatTheMousePointedAt)
 {
     Combo->SetStyle(csDropDownList);
     Combo->SetItemIndex(2);
-    EXPECT_TRUE(Events.empty());  // set by code: no events
+    EXPECT_TRUE(Events.empty()); // set by code: no events
     Press(F4);
     TControl& List = *Combo->ListControl();
-    Mouse(List, WM_MOUSEMOVE, 10, 8);  // over "Apple"
+    Mouse(List, WM_MOUSEMOVE, 10, 8); // over "Apple"
     Press(VK_ESCAPE);
     EXPECT_FALSE(Combo->DroppedDown());
     EXPECT_EQ(Combo->ItemIndex(), 2);
@@ -104,7 +104,7 @@ public:
     int Told = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComboBoxTest, TheListIsAPopupBelowTheBoxThatTheBoxMayWiden)
 {
@@ -148,8 +148,8 @@ TEST_F(ComboBoxTest, TheEditFieldTakesTypingAndTheSimpleListChoosesByClick)
     EXPECT_EQ(Combo->SelStart(), 1);
     Press(VK_DOWN);
     EXPECT_EQ(Combo->Text(), "Apple");
-    EXPECT_EQ(Events, (std::vector<std::string>{"change F", "change Fi", "change Fig", "change Fg", "click",
-                                                "change Apple"}));
+    EXPECT_EQ(Events,
+              (std::vector<std::string>{"change F", "change Fi", "change Fig", "change Fg", "click", "change Apple"}));
     Events.clear();
     Combo->SetHeight(120);
     Combo->SetStyle(csSimple);

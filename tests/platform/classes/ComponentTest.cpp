@@ -34,7 +34,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Component, OwnerDeletesWhatItOwnsLastFirstAfterTellingThemAll)
 {
@@ -72,9 +72,8 @@ TEST(Component, NamesAreIdentifiersUniqueAmongSiblingsWithoutRegardToCase)
         bool Accepted;
     };
     const Case Cases[] = {
-        {"Button1", true}, {"_x", true}, {"", true}, {"a_1", true},
-        {"1Button", false}, {"Two Words", false}, {"Dot.Name", false}, {"Ü", false},
-        {"existing", false}, {"EXISTING", false},
+        {"Button1", true},    {"_x", true},        {"", true},   {"a_1", true},       {"1Button", false},
+        {"Two Words", false}, {"Dot.Name", false}, {"Ü", false}, {"existing", false}, {"EXISTING", false},
     };
     TComponent Root(nullptr);
     TComponent Existing(&Root);
@@ -181,9 +180,9 @@ TEST(Component, FreeNotificationReachesAcrossOwnersBothWays)
     Holder->SetBuddy(Target);
     Target->SetBuddy(Holder);
     Back->SetBuddy(Holder);
-    delete FormB;  // Target and Back go; Holder hears about Target
+    delete FormB; // Target and Back go; Holder hears about Target
     EXPECT_EQ(Holder->Buddy(), nullptr);
-    delete FormA;  // Holder must not call the deleted partners back
+    delete FormA; // Holder must not call the deleted partners back
 }
 
 TEST(Component, RemovedFreeNotificationIsNotCalled)
@@ -197,7 +196,7 @@ TEST(Component, RemovedFreeNotificationIsNotCalled)
     Holder->SetBuddy(nullptr);
     auto* Other = new TTestWidget(FormB);
     Other->FreeNotification(Holder);
-    Other->FreeNotification(Holder);  // a second request adds nothing
+    Other->FreeNotification(Holder); // a second request adds nothing
     delete FormB;
     EXPECT_EQ(Holder->Buddy(), nullptr);
 }
@@ -210,7 +209,7 @@ TEST(Component, PartnerThatSkipsTheInheritedNotificationLeavesNoDanglingLink)
     Careless->FreeNotification(Peer);
     delete Peer;
     EXPECT_EQ(Careless->Peer, nullptr);
-    delete Careless;  // would touch the deleted peer if the link had survived
+    delete Careless; // would touch the deleted peer if the link had survived
 }
 
 TEST(Component, DesigningSpreadsToOwnedAndInsertedComponents)

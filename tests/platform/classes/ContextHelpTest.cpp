@@ -5,9 +5,9 @@
 #include "platform/classes/Form.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/Help.h"
 #include "platform/win/user/Input.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
@@ -145,4 +145,4 @@ TEST_F(ContextHelpTest, CaptionTakesTheColoursOfEachActivationChange)
     EXPECT_EQ(CaptionColour(), GetSysColor(COLOR_ACTIVECAPTION)) << "painted at WM_NCACTIVATE, no paint pending";
 }
 
-}  // namespace
+} // namespace

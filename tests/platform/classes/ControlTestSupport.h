@@ -3,15 +3,15 @@
 // graphic controls whose looks are checked.
 #pragma once
 
-#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/Form.h"
 #include "platform/win/gdi/FontFaces.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
-#include "platform/win/gdi/SysColors.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
 

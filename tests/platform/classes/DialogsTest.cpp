@@ -6,8 +6,8 @@
 #include "platform/classes/ListBox.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/user/Keyboard.h"
 
 #include <gtest/gtest-spi.h>
@@ -45,7 +45,7 @@ protected:
     TOpenDialog Dialog{nullptr};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DialogsTest, ListsTheFolderByFilterAndChoosesATypedName)
 {
@@ -64,7 +64,7 @@ TEST_F(DialogsTest, ListsTheFolderByFilterAndChoosesATypedName)
         Find<TEdit>(F, "FileNameEdit").SetFocus();
         Choose(F, "two");
     });
-    Dialog.SetDefaultExt("*.txt");  // as some forms give it: the extension is "txt"
+    Dialog.SetDefaultExt("*.txt"); // as some forms give it: the extension is "txt"
     ASSERT_TRUE(Dialog.Execute());
     EXPECT_EQ(Shown, (std::vector<std::string>{"one.txt", "two.txt"}));
     EXPECT_EQ(Dialog.FileName(), "C:\\DATA\\two.txt");
@@ -91,11 +91,12 @@ TEST_F(DialogsTest, AMissingFileIsRefusedWhenItMustExist)
 {
     Dialog.SetOptions(OpenOptionBit(ofFileMustExist));
     Dialog.SetTitle("Find it");
-    user.Work("Find it", "", [](TCustomForm& F) {
-            Choose(F, "three.txt");  // the warning comes, and the dialog stays
-            EXPECT_TRUE(F.Visible());
-            TScriptedUser::ClickControl(F, "Cancel");
-        })
+    user.Work("Find it", "",
+              [](TCustomForm& F) {
+                  Choose(F, "three.txt"); // the warning comes, and the dialog stays
+                  EXPECT_TRUE(F.Visible());
+                  TScriptedUser::ClickControl(F, "Cancel");
+              })
         .Answer("Find it", "three.txt\nFile not found.\nPlease verify the correct file name was given.", mrOk);
     EXPECT_FALSE(Dialog.Execute());
 }
@@ -107,11 +108,12 @@ TEST_F(DialogsTest, SavingOverAnExistingFileAsksFirst)
     Save.SetOptions(OpenOptionBit(ofOverwritePrompt) | OpenOptionBit(ofNoChangeDir));
     const std::string Before = GetCurrentDir();
     const std::string Question = "C:\\DATA\\one.txt already exists.\nDo you want to replace it?";
-    user.Work("Save As", "", [](TCustomForm& F) {
-            Choose(F, "one.txt");  // No: the dialog stays
-            EXPECT_TRUE(F.Visible());
-            Choose(F, "one.txt");  // Yes
-        })
+    user.Work("Save As", "",
+              [](TCustomForm& F) {
+                  Choose(F, "one.txt"); // No: the dialog stays
+                  EXPECT_TRUE(F.Visible());
+                  Choose(F, "one.txt"); // Yes
+              })
         .Answer("Save As", Question, mrNo)
         .Answer("Save As", Question, mrYes);
     ASSERT_TRUE(Save.Execute());

@@ -5,8 +5,8 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/TextMeasurer.h"
 #include "platform/win/user/Keyboard.h"
-#include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 
 namespace {
 
@@ -23,35 +23,43 @@ protected:
     TEdit* Edit;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(EditTest, KeysMoveTheCaretAndShiftExtendsTheSelection)
 {
     struct Step {
         WORD Key;
-        std::vector<WORD> Held;  // an initializer_list member would dangle
+        std::vector<WORD> Held; // an initializer_list member would dangle
         int32_t SelStart;
         int32_t SelLength;
     };
     struct Case {
         const char* Name;
-        int32_t Caret;  // where the caret starts, nothing selected
+        int32_t Caret; // where the caret starts, nothing selected
         std::vector<Step> Steps;
     };
     const Case Cases[] = {
         {"left and right", 4, {{VK_LEFT, {}, 3, 0}, {VK_RIGHT, {}, 4, 0}, {VK_RIGHT, {}, 5, 0}}},
         {"home and end", 5, {{VK_END, {}, 13, 0}, {VK_HOME, {}, 0, 0}, {VK_LEFT, {}, 0, 0}}},
-        {"shift extends both ways", 4, {{VK_RIGHT, {VK_SHIFT}, 4, 1}, {VK_RIGHT, {VK_SHIFT}, 4, 2},
-                                        {VK_LEFT, {VK_SHIFT}, 4, 1}, {VK_LEFT, {VK_SHIFT}, 4, 0},
-                                        {VK_LEFT, {VK_SHIFT}, 3, 1}}},
+        {"shift extends both ways",
+         4,
+         {{VK_RIGHT, {VK_SHIFT}, 4, 1},
+          {VK_RIGHT, {VK_SHIFT}, 4, 2},
+          {VK_LEFT, {VK_SHIFT}, 4, 1},
+          {VK_LEFT, {VK_SHIFT}, 4, 0},
+          {VK_LEFT, {VK_SHIFT}, 3, 1}}},
         {"shift+end and shift+home from the middle", 4, {{VK_END, {VK_SHIFT}, 4, 9}, {VK_HOME, {VK_SHIFT}, 0, 4}}},
-        {"ctrl moves by words", 0, {{VK_RIGHT, {VK_CONTROL}, 4, 0}, {VK_RIGHT, {VK_CONTROL}, 8, 0},
-                                    {VK_RIGHT, {VK_CONTROL}, 13, 0}, {VK_LEFT, {VK_CONTROL}, 8, 0},
-                                    {VK_LEFT, {VK_CONTROL}, 4, 0}}},
-        {"ctrl+shift selects words", 0, {{VK_RIGHT, {VK_CONTROL, VK_SHIFT}, 0, 4},
-                                         {VK_RIGHT, {VK_CONTROL, VK_SHIFT}, 0, 8}}},
-        {"an arrow without shift ends the selection at the caret", 4,
-         {{VK_END, {VK_SHIFT}, 4, 9}, {VK_LEFT, {}, 12, 0}}},
+        {"ctrl moves by words",
+         0,
+         {{VK_RIGHT, {VK_CONTROL}, 4, 0},
+          {VK_RIGHT, {VK_CONTROL}, 8, 0},
+          {VK_RIGHT, {VK_CONTROL}, 13, 0},
+          {VK_LEFT, {VK_CONTROL}, 8, 0},
+          {VK_LEFT, {VK_CONTROL}, 4, 0}}},
+        {"ctrl+shift selects words",
+         0,
+         {{VK_RIGHT, {VK_CONTROL, VK_SHIFT}, 0, 4}, {VK_RIGHT, {VK_CONTROL, VK_SHIFT}, 0, 8}}},
+        {"an arrow without shift ends the selection at the caret", 4, {{VK_END, {VK_SHIFT}, 4, 9}, {VK_LEFT, {}, 12, 0}}},
     };
     for (const Case& C : Cases) {
         Edit->SetSelStart(C.Caret);
@@ -86,7 +94,7 @@ TEST_F(EditTest, OnChangeFiresForTypingAndForTextSetByCode)
     EXPECT_FALSE(Edit->Modified());
     Edit->SetSelStart(7);
     Type("!");
-    Edit->SetText("by code!");  // the same text: no change
+    Edit->SetText("by code!"); // the same text: no change
     EXPECT_EQ(Seen, (std::vector<std::string>{"by code", "by code!"}));
     // The caret of a typed change is already in place when OnChange runs.
     int32_t CaretSeen = -1;
@@ -105,15 +113,40 @@ TEST_F(EditTest, MaxLengthReadOnlyAndPasswordLimitWhatTheUserDoes)
     };
     const Case Cases[] = {
         {"max length cuts typing", [](TEdit& E) { E.SetMaxLength(14); },
-         [](EditTest& T) { T.Press(VK_END); T.Type("abc"); }, "one two threea"},
-        {"max length cuts a paste", [](TEdit& E) { E.SetMaxLength(15); Clipboard()->SetAsText("xyz"); },
-         [](EditTest& T) { T.Press(VK_END); T.Press(VK_INSERT, {VK_SHIFT}); }, "one two threexy"},
+         [](EditTest& T) {
+             T.Press(VK_END);
+             T.Type("abc");
+         },
+         "one two threea"},
+        {"max length cuts a paste",
+         [](TEdit& E) {
+             E.SetMaxLength(15);
+             Clipboard()->SetAsText("xyz");
+         },
+         [](EditTest& T) {
+             T.Press(VK_END);
+             T.Press(VK_INSERT, {VK_SHIFT});
+         },
+         "one two threexy"},
         {"a paste keeps the first line", [](TEdit&) { Clipboard()->SetAsText("ab\r\ncd"); },
-         [](EditTest& T) { T.Press(VK_HOME); T.Type("\x16"); }, "abone two three"},
+         [](EditTest& T) {
+             T.Press(VK_HOME);
+             T.Type("\x16");
+         },
+         "abone two three"},
         {"read-only refuses typing, cutting and deleting", [](TEdit& E) { E.SetReadOnly(true); },
-         [](EditTest& T) { T.Type("x\b"); T.Press(VK_END, {VK_SHIFT}); T.Press(VK_DELETE); T.Type("\x18"); },
+         [](EditTest& T) {
+             T.Type("x\b");
+             T.Press(VK_END, {VK_SHIFT});
+             T.Press(VK_DELETE);
+             T.Type("\x18");
+         },
          "one two three"},
-        {"a password field does not cut", [](TEdit& E) { E.SetPasswordChar('*'); E.SelectAll(); },
+        {"a password field does not cut",
+         [](TEdit& E) {
+             E.SetPasswordChar('*');
+             E.SelectAll();
+         },
          [](EditTest& T) { T.Press(VK_DELETE, {VK_SHIFT}); }, "one two three"},
     };
     for (const Case& C : Cases) {
@@ -132,14 +165,14 @@ TEST_F(EditTest, ClipboardCutCopyAndPaste)
     Clipboard()->SetAsText("");
     Edit->SetSelStart(4);
     Edit->SetSelLength(3);
-    Type("\x03");  // Ctrl+C
+    Type("\x03"); // Ctrl+C
     EXPECT_EQ(Clipboard()->AsText(), "two");
     Press(VK_END);
-    Type("\x16");  // Ctrl+V
+    Type("\x16"); // Ctrl+V
     EXPECT_EQ(Edit->Text(), "one two threetwo");
     Press(VK_HOME);
     Press(VK_RIGHT, {VK_CONTROL, VK_SHIFT});
-    Type("\x18");  // Ctrl+X
+    Type("\x18"); // Ctrl+X
     EXPECT_EQ(Clipboard()->AsText(), "one ");
     EXPECT_EQ(Edit->Text(), "two threetwo");
 }
@@ -176,7 +209,7 @@ TEST_F(EditTest, SelectionShowsInHighlightColoursWhileFocused)
     const size_t First = Middle.find('N');
     ASSERT_NE(First, std::string::npos) << Middle;
     EXPECT_GT(First, 4u) << Middle;       // the first M is not selected
-    EXPECT_EQ(Middle.substr(0, 2), "SK");  // left edge
+    EXPECT_EQ(Middle.substr(0, 2), "SK"); // left edge
     // Without the focus the selection is hidden.
     Add<TEdit>(20, 60, 200, 24)->SetFocus();
     Pump();
@@ -263,7 +296,8 @@ TEST_F(MemoTest, WrapsWithinTheBorderAndScrollBarOfItsWindow)
     const std::string FirstLine = Words.substr(0, size_t(Wrapped->SelStart()) - 1);
     RECT Client;
     GetClientRect(Wrapped->Handle(), &Client);
-    const int32_t Width = detail::TTextMeasurer(Wrapped->Font()->Handle()).TextWidth(FirstLine.c_str(), int32_t(FirstLine.size()));
+    const int32_t Width =
+        detail::TTextMeasurer(Wrapped->Font()->Handle()).TextWidth(FirstLine.c_str(), int32_t(FirstLine.size()));
     EXPECT_LE(Width, Client.right - Client.left) << "the first line, \"" << FirstLine << "\", runs under the scroll bar";
 }
 

@@ -40,7 +40,10 @@ TEST_F(ExtCtrlsTest, PanelBevelsAndBorder)
         EXPECT_EQ(PixelRow(Capture, 0, 0, 6), C.Top) << C.Name;
         EXPECT_EQ(PixelColumn(Capture, 0, 15, 16) + PixelRow(Capture, 15, 1, 6), C.Left) << C.Name;
         EXPECT_EQ(PixelRow(Capture, 29, 0, 6), C.Bottom) << C.Name;
-        EXPECT_EQ(PixelRow(Capture, 0, 39, 40), C.Outer == bvRaised ? "S" : C.Outer == bvLowered ? "W" : "F")
+        EXPECT_EQ(PixelRow(Capture, 0, 39, 40),
+                  C.Outer == bvRaised        ? "S"
+                      : C.Outer == bvLowered ? "W"
+                                             : "F")
             << C.Name << ": the top-right corner belongs to the bottom-right colour";
         delete Panel;
     }
@@ -90,14 +93,22 @@ TEST_F(ExtCtrlsTest, BevelShapes)
         const char* Last;
     };
     const Case Cases[] = {
-        {bsBox, bsLowered, "SSSSSSSSSSSSSSSSSSSW", "SFFFFFFFFFFFFFFFFFFW", "SFFFFFFFFFFFFFFFFFFW", "WWWWWWWWWWWWWWWWWWWW"},
-        {bsBox, bsRaised, "WWWWWWWWWWWWWWWWWWWS", "WFFFFFFFFFFFFFFFFFFS", "WFFFFFFFFFFFFFFFFFFS", "SSSSSSSSSSSSSSSSSSSS"},
-        {bsFrame, bsLowered, "SSSSSSSSSSSSSSSSSSSF", "SWWWWWWWWWWWWWWWWWSW", "SWFFFFFFFFFFFFFFFFSW", "FWWWWWWWWWWWWWWWWWWW"},
-        {bsTopLine, bsLowered, "SSSSSSSSSSSSSSSSSSSS", "WWWWWWWWWWWWWWWWWWWW", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF"},
-        {bsBottomLine, bsRaised, "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF", "SSSSSSSSSSSSSSSSSSSS"},
-        {bsLeftLine, bsLowered, "SWFFFFFFFFFFFFFFFFFF", "SWFFFFFFFFFFFFFFFFFF", "SWFFFFFFFFFFFFFFFFFF", "SWFFFFFFFFFFFFFFFFFF"},
-        {bsRightLine, bsLowered, "FFFFFFFFFFFFFFFFFFSW", "FFFFFFFFFFFFFFFFFFSW", "FFFFFFFFFFFFFFFFFFSW", "FFFFFFFFFFFFFFFFFFSW"},
-        {bsSpacer, bsLowered, "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF"},
+        {bsBox, bsLowered, "SSSSSSSSSSSSSSSSSSSW", "SFFFFFFFFFFFFFFFFFFW", "SFFFFFFFFFFFFFFFFFFW",
+         "WWWWWWWWWWWWWWWWWWWW"},
+        {bsBox, bsRaised, "WWWWWWWWWWWWWWWWWWWS", "WFFFFFFFFFFFFFFFFFFS", "WFFFFFFFFFFFFFFFFFFS",
+         "SSSSSSSSSSSSSSSSSSSS"},
+        {bsFrame, bsLowered, "SSSSSSSSSSSSSSSSSSSF", "SWWWWWWWWWWWWWWWWWSW", "SWFFFFFFFFFFFFFFFFSW",
+         "FWWWWWWWWWWWWWWWWWWW"},
+        {bsTopLine, bsLowered, "SSSSSSSSSSSSSSSSSSSS", "WWWWWWWWWWWWWWWWWWWW", "FFFFFFFFFFFFFFFFFFFF",
+         "FFFFFFFFFFFFFFFFFFFF"},
+        {bsBottomLine, bsRaised, "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF",
+         "SSSSSSSSSSSSSSSSSSSS"},
+        {bsLeftLine, bsLowered, "SWFFFFFFFFFFFFFFFFFF", "SWFFFFFFFFFFFFFFFFFF", "SWFFFFFFFFFFFFFFFFFF",
+         "SWFFFFFFFFFFFFFFFFFF"},
+        {bsRightLine, bsLowered, "FFFFFFFFFFFFFFFFFFSW", "FFFFFFFFFFFFFFFFFFSW", "FFFFFFFFFFFFFFFFFFSW",
+         "FFFFFFFFFFFFFFFFFFSW"},
+        {bsSpacer, bsLowered, "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFF",
+         "FFFFFFFFFFFFFFFFFFFF"},
     };
     TTestContainer* Place = Host(20, 20);
     for (const Case& C : Cases) {
@@ -153,21 +164,25 @@ TEST_F(ExtCtrlsTest, ImagePlacesItsPicture)
     Bitmap->SetSize(4, 4);
     Bitmap->Canvas()->Brush()->SetColor(clRed);
     Bitmap->Canvas()->FillRect(TRect{0, 0, 4, 4});
-    Bitmap->Canvas()->SetPixels(0, 3, clLime);  // the transparent colour
+    Bitmap->Canvas()->SetPixels(0, 3, clLime); // the transparent colour
 
     struct Case {
         const char* Name;
         std::function<void(TImage&)> Set;
-        const char* Row1;  // the second row, 12 pixels
-        const char* Row3;  // the fourth row
+        const char* Row1; // the second row, 12 pixels
+        const char* Row3; // the fourth row
     };
     const Case Cases[] = {
         {"top left", [](TImage&) {}, "RRRRFFFFFFFF", "GRRRFFFFFFFF"},
         {"centred", [](TImage& I) { I.SetCenter(true); }, "FFFFFFFFFFFF", "FFFRRRRFFFFF"},
         {"stretched", [](TImage& I) { I.SetStretch(true); }, "RRRRRRRRRRFF", "RRRRRRRRRRFF"},
         {"transparent", [](TImage& I) { I.SetTransparent(true); }, "RRRRFFFFFFFF", "FRRRFFFFFFFF"},
-        {"auto-sized and centred", [](TImage& I) { I.SetAutoSize(true); I.SetCenter(true); }, "RRRRFFFFFFFF",
-         "GRRRFFFFFFFF"},
+        {"auto-sized and centred",
+         [](TImage& I) {
+             I.SetAutoSize(true);
+             I.SetCenter(true);
+         },
+         "RRRRFFFFFFFF", "GRRRFFFFFFFF"},
     };
     for (const Case& C : Cases) {
         Image->SetBounds(0, 0, 10, 10);
@@ -220,13 +235,10 @@ TEST_F(RadioGroupTest, ItemIndexByCodeClicksOnlyWhenItChanges)
         std::vector<int32_t> Clicks;
     };
     const Step Steps[] = {
-        {1, 1, {1}},
-        {1, 1, {1}},
-        {2, 2, {1, 2}},
-        {7, 2, {1, 2}},        // past the end: the last item, already checked
-        {-1, -1, {1, 2}},      // none: unchecking clicks nothing
-        {-5, -1, {1, 2}},
-        {0, 0, {1, 2, 0}},
+        {1, 1, {1}},      {1, 1, {1}},
+        {2, 2, {1, 2}},   {7, 2, {1, 2}}, // past the end: the last item, already checked
+        {-1, -1, {1, 2}},                 // none: unchecking clicks nothing
+        {-5, -1, {1, 2}}, {0, 0, {1, 2, 0}},
     };
     for (const Step& S : Steps) {
         Group->SetItemIndex(S.Set);
@@ -335,7 +347,6 @@ TEST_F(ExtCtrlsTest, ControlsComeFromFormFiles)
     Which->OnClick = [&](TObject*) { ++Clicks; };
     Which->SetItemIndex(2);
     EXPECT_EQ(Clicks, 0);
-
 }
 
 TEST_F(ExtCtrlsTest, Frame3DOwnsCornersWithTheBottomColour)

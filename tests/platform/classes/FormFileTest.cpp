@@ -1,8 +1,8 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 
-#include "tests/support/TestClasses.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FormFile, LoadsNestedComponentsCollectionsReferencesAndEvents)
 {
@@ -158,9 +158,9 @@ TEST_F(FormFile, WritesOnlyStoredNonDefaultValues)
     Form.SetName("Empty");
     auto* Plain = new TTestWidget(&Form);
     Plain->SetName("Plain");
-    Plain->Columns()->Add();  // an item with nothing but defaults
-    Plain->OnClick = [](TObject*) {};  // bound in code, not to a named handler
-    Plain->SetCaption("");              // counted by a read-only property
+    Plain->Columns()->Add();          // an item with nothing but defaults
+    Plain->OnClick = [](TObject*) {}; // bound in code, not to a named handler
+    Plain->SetCaption("");            // counted by a read-only property
     EXPECT_EQ(WriteFormText(&Form),
               "object Empty: TTestForm\n"
               "  object Plain: TTestWidget\n"
@@ -175,7 +175,8 @@ TEST_F(FormFile, WritesOnlyStoredNonDefaultValues)
 TEST_F(FormFile, AColourWithoutANameIsWrittenAsANumber)
 {
     TTestForm Form(nullptr);
-    ReadFormText(&Form, "object Main: TTestForm\n  object W: TTestWidget\n    Left = 0\n    Tint = $00123456\n  end\nend\n");
+    ReadFormText(&Form,
+                 "object Main: TTestForm\n  object W: TTestWidget\n    Left = 0\n    Tint = $00123456\n  end\nend\n");
     EXPECT_EQ(Find(Form, "W")->Tint(), 0x123456);
     EXPECT_NE(WriteFormText(&Form).find("    Tint = 1193046\n"), std::string::npos) << WriteFormText(&Form);
 }
@@ -214,23 +215,24 @@ TEST_F(FormFile, StringsAndFloatsSurviveTheRoundTrip)
 TEST_F(FormFile, ValuesInEveryAcceptedSpelling)
 {
     TTestForm Form(nullptr);
-    ReadFormText(&Form, "OBJECT Main: ttestform\n"
-                        "  object W: TTestWidget\n"
-                        "    caption = 'a' +\n"
-                        "      #$41'b'#66\n"
-                        "    LEFT = $7F\n"
-                        "    Letter = #9\n"
-                        "    Kind = WKRAISED\n"
-                        "    Tint = CLRED\n"
-                        "    Options = []\n"
-                        "    Ratio = 2\n"
-                        "    Scale = 1E3\n"
-                        "    Buddy = main.w\n"
-                        "    Blob = {\n"
-                        "      0a 0B\n"
-                        "      }\n"
-                        "  END\n"
-                        "end");
+    ReadFormText(&Form,
+                 "OBJECT Main: ttestform\n"
+                 "  object W: TTestWidget\n"
+                 "    caption = 'a' +\n"
+                 "      #$41'b'#66\n"
+                 "    LEFT = $7F\n"
+                 "    Letter = #9\n"
+                 "    Kind = WKRAISED\n"
+                 "    Tint = CLRED\n"
+                 "    Options = []\n"
+                 "    Ratio = 2\n"
+                 "    Scale = 1E3\n"
+                 "    Buddy = main.w\n"
+                 "    Blob = {\n"
+                 "      0a 0B\n"
+                 "      }\n"
+                 "  END\n"
+                 "end");
     auto* W = Find(Form, "W");
     EXPECT_EQ(W->Caption(), "aAbB");
     EXPECT_EQ(W->Left(), 127);
@@ -246,15 +248,16 @@ TEST_F(FormFile, ValuesInEveryAcceptedSpelling)
 TEST_F(FormFile, ReferencesToOtherFormsAndNilStayUnset)
 {
     TTestForm Form(nullptr);
-    ReadFormText(&Form, "object Main: TTestForm\n"
-                        "  object A: TTestWidget\n"
-                        "    Buddy = OtherForm.Button\n"
-                        "    OnClick = nil\n"
-                        "  end\n"
-                        "  object B: TTestWidget\n"
-                        "    Buddy = nil\n"
-                        "  end\n"
-                        "end\n");
+    ReadFormText(&Form,
+                 "object Main: TTestForm\n"
+                 "  object A: TTestWidget\n"
+                 "    Buddy = OtherForm.Button\n"
+                 "    OnClick = nil\n"
+                 "  end\n"
+                 "  object B: TTestWidget\n"
+                 "    Buddy = nil\n"
+                 "  end\n"
+                 "end\n");
     EXPECT_EQ(Find(Form, "A")->Buddy(), nullptr);
     EXPECT_EQ(Find(Form, "B")->Buddy(), nullptr);
     EXPECT_FALSE(Find(Form, "A")->OnClick);
@@ -268,14 +271,15 @@ TEST_F(FormFile, ReferencesToAnotherLiveFormGoThroughTheGlobalFinder)
     Button->SetName("Button");
     SetFindGlobalComponent([&](std::string_view Name) { return Name == "OtherForm" ? &Other : nullptr; });
     auto* Form = new TTestForm(nullptr);
-    ReadFormText(Form, "object Main: TTestForm\n"
-                       "  object A: TTestWidget\n"
-                       "    Buddy = OtherForm.Button\n"
-                       "  end\n"
-                       "  object B: TTestWidget\n"
-                       "    Buddy = ThirdForm.Button\n"
-                       "  end\n"
-                       "end\n");
+    ReadFormText(Form,
+                 "object Main: TTestForm\n"
+                 "  object A: TTestWidget\n"
+                 "    Buddy = OtherForm.Button\n"
+                 "  end\n"
+                 "  object B: TTestWidget\n"
+                 "    Buddy = ThirdForm.Button\n"
+                 "  end\n"
+                 "end\n");
     SetFindGlobalComponent(nullptr);
     auto* A = Find(*Form, "A");
     EXPECT_EQ(A->Buddy(), Button);
@@ -291,11 +295,12 @@ TEST_F(FormFile, InheritedComponentsAreFoundNotCreated)
     TTestForm Form(nullptr);
     auto* Existing = new TTestWidget(&Form);
     Existing->SetName("Existing");
-    ReadFormText(&Form, "inherited Main: TTestForm\n"
-                        "  inherited Existing: TTestWidget\n"
-                        "    Caption = 'Changed'\n"
-                        "  end\n"
-                        "end\n");
+    ReadFormText(&Form,
+                 "inherited Main: TTestForm\n"
+                 "  inherited Existing: TTestWidget\n"
+                 "    Caption = 'Changed'\n"
+                 "  end\n"
+                 "end\n");
     ASSERT_EQ(Form.ComponentCount(), 1);
     EXPECT_EQ(Existing->Caption(), "Changed");
     EXPECT_EQ(Existing->CaptionChanges, 0);
@@ -309,7 +314,7 @@ TEST_F(FormFile, MalformedInputRaisesWithTheLineAndLeavesTheRootClean)
         int Line;
         const char* Message;
     };
-    const std::string Head = "object Main: TTestForm\n  object W: TTestWidget\n";  // lines 1-2
+    const std::string Head = "object Main: TTestForm\n  object W: TTestWidget\n"; // lines 1-2
     const std::string Tail = "  end\nend\n";
     std::string Deep = Head + "    Marks = ";
     for (int I = 0; I < 100; ++I)

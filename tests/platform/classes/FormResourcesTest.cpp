@@ -44,13 +44,13 @@ protected:
     void SetUp() override
     {
         RegisterTestClasses();
-        RegisterResourceModule(Module, {{"FORM", "TTestForm", Bytes(BaseForm)},
-                                        {"FORM", "TDerivedForm", Bytes(DerivedForm)}});
+        RegisterResourceModule(Module,
+                               {{"FORM", "TTestForm", Bytes(BaseForm)}, {"FORM", "TDerivedForm", Bytes(DerivedForm)}});
     }
     void TearDown() override { UnregisterResourceModule(Module); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FormResources, ReadsTheAncestorsFormThenItsOwn)
 {

@@ -4,8 +4,8 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
-#include "platform/classes/StdCtrls.h"
 #include "platform/classes/Screen.h"
+#include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
@@ -22,11 +22,11 @@ public:
     static const TMetaClass& StaticClass()
     {
         static const TMetaClass Class = TClassBuilder<TNestedForm>("TNestedForm", &TForm::StaticClass())
-            .Handler("FormCreate", &TNestedForm::FormCreate)
-            .Handler("FormShow", &TNestedForm::FormShow)
-            .Handler("MarkClick", &TNestedForm::MarkClick)
-            .Handler("TickTimer", &TNestedForm::TickTimer)
-            .Build();
+                                            .Handler("FormCreate", &TNestedForm::FormCreate)
+                                            .Handler("FormShow", &TNestedForm::FormShow)
+                                            .Handler("MarkClick", &TNestedForm::MarkClick)
+                                            .Handler("TickTimer", &TNestedForm::TickTimer)
+                                            .Build();
         return Class;
     }
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -86,7 +86,7 @@ protected:
     StoredForm() { RegisterClass(TNestedForm::StaticClass()); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StoredForm, ReadsNestedControlsReferencesAndHandlers)
 {
@@ -228,8 +228,9 @@ TEST_F(FormTest, EventsComeInOrderFromCreateToDestroy)
     Pump();
     EXPECT_FALSE(Form->Visible());
     delete Form;
-    EXPECT_EQ(TLoggingForm::Log(), (std::vector<std::string>{"Create", "Show", "Activate", "CloseQuery", "Close",
-                                                             "Hide", "Deactivate", "Destroy"}));
+    EXPECT_EQ(TLoggingForm::Log(),
+              (std::vector<std::string>{"Create", "Show", "Activate", "CloseQuery", "Close", "Hide", "Deactivate",
+                                        "Destroy"}));
 }
 
 TEST_F(FormTest, CloseActionsDecideWhatBecomesOfTheForm)
@@ -242,10 +243,8 @@ TEST_F(FormTest, CloseActionsDecideWhatBecomesOfTheForm)
         TWindowState State;
     };
     const Case Cases[] = {
-        {true, caHide, false, false, wsNormal},
-        {true, caNone, true, false, wsNormal},
-        {false, caHide, true, false, wsNormal},
-        {true, caMinimize, true, false, wsMinimized},
+        {true, caHide, false, false, wsNormal}, {true, caNone, true, false, wsNormal},
+        {false, caHide, true, false, wsNormal}, {true, caMinimize, true, false, wsMinimized},
         {true, caFree, true, true, wsNormal},
     };
     for (const Case& C : Cases) {
@@ -273,7 +272,7 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplicationsRun)
     PostMessageA(Main->Handle(), WM_CLOSE, 0, 0);
     Application->Run();
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_TRUE(Main->Visible());  // the main form is not hidden, the program ends
+    EXPECT_TRUE(Main->Visible()); // the main form is not hidden, the program ends
 }
 
 TEST_F(FormTest, BorderStylesGiveTheirWindowStyles)
@@ -363,7 +362,8 @@ TEST_F(FormTest, AFormFromAClassWithoutStoredFormIsAnError)
         explicit TNoResourceForm(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
         static const TMetaClass& StaticClass()
         {
-            static const TMetaClass Class = TClassBuilder<TNoResourceForm>("TNoResourceForm", &TForm::StaticClass()).Build();
+            static const TMetaClass Class =
+                TClassBuilder<TNoResourceForm>("TNoResourceForm", &TForm::StaticClass()).Build();
             return Class;
         }
         const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -409,10 +409,12 @@ TEST_F(FormTest, AFormStoredAtAnotherResolutionScalesFontsWithBoundsOnlyWhenScal
     ASSERT_EQ(Screen->PixelsPerInch(), 96);
     for (const auto& Case : Cases) {
         TForm Form(nullptr);
-        ReadFormText(&Form, std::string(R"(object Stored: TForm
+        ReadFormText(&Form,
+                     std::string(R"(object Stored: TForm
   Font.Height = -14
   PixelsPerInch = 120
-  Scaled = )") + Case.Scaled + R"(
+  Scaled = )") + Case.Scaled +
+                         R"(
   object Own: TLabel
     Left = 20
     Top = 10

@@ -53,9 +53,9 @@ public:
     static const TMetaClass& StaticClass()
     {
         static const TMetaClass Class = TClassBuilder<TPictureHolder>("TPictureHolder", &TComponent::StaticClass())
-            .Object("Picture", &TPictureHolder::Picture)
-            .Object("Font", &TPictureHolder::Font)
-            .Build();
+                                            .Object("Picture", &TPictureHolder::Picture)
+                                            .Object("Font", &TPictureHolder::Font)
+                                            .Build();
         return Class;
     }
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -109,12 +109,13 @@ TEST_F(GraphicsTest, FormFilesSetFontPropertiesByName)
 {
     TPictureHolder holder(nullptr);
     holder.SetName("Holder");
-    ReadFormText(&holder, "object Holder: TPictureHolder\n"
-                          "  Font.Color = 255\n"
-                          "  Font.Height = -13\n"
-                          "  Font.Name = 'Arial'\n"
-                          "  Font.Style = [fsBold, fsUnderline]\n"
-                          "end\n");
+    ReadFormText(&holder,
+                 "object Holder: TPictureHolder\n"
+                 "  Font.Color = 255\n"
+                 "  Font.Height = -13\n"
+                 "  Font.Name = 'Arial'\n"
+                 "  Font.Style = [fsBold, fsUnderline]\n"
+                 "end\n");
     EXPECT_EQ(holder.Font()->Name(), "Arial");
     EXPECT_EQ(holder.Font()->Size(), 10);
     EXPECT_EQ(holder.Font()->Color(), clRed);
@@ -196,8 +197,8 @@ TEST_F(GraphicsTest, PixelFormatsConvertByColour)
     EXPECT_EQ(RGB(first.peRed, first.peGreen, first.peBlue), RGB(255, 0, 0)) << "its own colours come first";
     // Five colours do not fit one bit: each becomes the nearer of black and white.
     bitmap->SetPixelFormat(pf1bit);
-    EXPECT_EQ(PixelsOf(*bitmap), (std::vector<TColor>{clBlack, clBlack, clBlack, clWhite, clBlack, clBlack, clBlack,
-                                                      clBlack}));
+    EXPECT_EQ(PixelsOf(*bitmap),
+              (std::vector<TColor>{clBlack, clBlack, clBlack, clWhite, clBlack, clBlack, clBlack, clBlack}));
 }
 
 TEST_F(GraphicsTest, BitmapStreamsRoundTripInTheirFormat)

@@ -1,5 +1,5 @@
-#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> Events;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(HeaderTest, DraggingASectionEdgeSizesIt)
 {

@@ -105,12 +105,12 @@ TEST_F(HintTest, ShowHintComesFromTheParentUnlessSet)
     struct Case {
         bool ApplicationShowHint;
         bool FormShowHint;
-        std::optional<bool> ControlShowHint;  // none: ParentShowHint
+        std::optional<bool> ControlShowHint; // none: ParentShowHint
         bool Shows;
     };
-    for (const Case& C : {Case{true, true, std::nullopt, true}, Case{true, false, std::nullopt, false},
-                          Case{true, false, true, true}, Case{true, true, false, false},
-                          Case{false, true, true, false}}) {
+    for (const Case& C :
+         {Case{true, true, std::nullopt, true}, Case{true, false, std::nullopt, false}, Case{true, false, true, true},
+          Case{true, true, false, false}, Case{false, true, true, false}}) {
         Application->SetShowHint(C.ApplicationShowHint);
         Form.SetShowHint(C.FormShowHint);
         Hinted->SetParentShowHint(true);
@@ -155,4 +155,4 @@ TEST_F(HintTest, DrawnAsTheTooltip)
     EXPECT_EQ(Shown()->Font()->Name(), "MS Sans Serif");
 }
 
-}  // namespace
+} // namespace

@@ -25,9 +25,8 @@ protected:
     // s shadow, h highlight.
     std::vector<std::string> Rows()
     {
-        const std::map<TColor, char> names = {{clRed, 'r'},    {clBlue, 'b'},
-                                              {clYellow, 'y'}, {clWhite, 'w'},
-                                              {TColor(GetSysColor(COLOR_BTNSHADOW)), 's'}};
+        const std::map<TColor, char> names = {
+            {clRed, 'r'}, {clBlue, 'b'}, {clYellow, 'y'}, {clWhite, 'w'}, {TColor(GetSysColor(COLOR_BTNSHADOW)), 's'}};
         std::vector<std::string> rows;
         for (int32_t y = 0; y < back.Height(); ++y) {
             std::string row;
@@ -136,7 +135,7 @@ TEST_F(ImageListTest, DisabledImagesAreEmbossed)
 TEST_F(ImageListTest, FormFilesKeepTheImagesAndTheirMasks)
 {
     std::unique_ptr<TBitmap> strip = Strip();
-    for (int i = 0; i < 3; ++i)  // six images: a second row of the stream's strips
+    for (int i = 0; i < 3; ++i) // six images: a second row of the stream's strips
         list.AddMasked(strip.get(), clWhite);
     list.SetName("Images");
     const std::string text = WriteFormText(&list);
@@ -161,17 +160,19 @@ TEST_F(ImageListTest, BrokenImageDataIsRefused)
     const std::string good = WriteFormText(&list);
     const size_t data = good.find("494C");
     ASSERT_NE(data, std::string::npos);
-    const auto Patched = [&](size_t at, const std::string& hex) { return std::string(good).replace(data + at, hex.size(), hex); };
-    std::string cut = good;  // the mask strip's last 20 bytes gone
+    const auto Patched = [&](size_t at, const std::string& hex) {
+        return std::string(good).replace(data + at, hex.size(), hex);
+    };
+    std::string cut = good; // the mask strip's last 20 bytes gone
     for (size_t at = cut.find('}'), digits = 0; digits < 40; --at)
         if (std::isxdigit(static_cast<unsigned char>(cut[at - 1])))
             cut.erase(at - 1, 1), ++digits;
     const std::string Cases[] = {
-        Patched(0, "4A4C"),                      // not an image list stream
-        Patched(20, "0000"),                     // images of no width
-        Patched(8, "FF00"),                      // 255 images in a strip of two
-        Patched(60, "FFFF"),                     // the picture strip's size runs past the data
-        cut,                                     // cut short in the mask strip
+        Patched(0, "4A4C"),  // not an image list stream
+        Patched(20, "0000"), // images of no width
+        Patched(8, "FF00"),  // 255 images in a strip of two
+        Patched(60, "FFFF"), // the picture strip's size runs past the data
+        cut,                 // cut short in the mask strip
     };
     for (const std::string& text : Cases) {
         TImageList target(nullptr);

@@ -36,8 +36,8 @@ TEST_F(IniFile, IntegersBooleansAndRealsAsText)
         int32_t expected;
     };
     const Case cases[] = {
-        {"12", 12}, {"-7", -7}, {" 5 ", 5}, {"0x1F", 31}, {"0X10", 16}, {"$1F", 31}, {"0xFFFFFFFF", -1},
-        {"12abc", 99}, {"", 99}, {"0x", 99}, {"0xZZ", 99}, {"1.5", 99},
+        {"12", 12},         {"-7", -7},    {" 5 ", 5}, {"0x1F", 31}, {"0X10", 16}, {"$1F", 31},
+        {"0xFFFFFFFF", -1}, {"12abc", 99}, {"", 99},   {"0x", 99},   {"0xZZ", 99}, {"1.5", 99},
     };
     for (const Case& c : cases) {
         ini.WriteString("Numbers", "Value", c.text);

@@ -33,7 +33,7 @@ public:
     int Clicks = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ListBoxTest, ExtendedSelectionWithShiftAndCtrl)
 {
@@ -50,7 +50,11 @@ TEST_F(ListBoxTest, ExtendedSelectionWithShiftAndCtrl)
         {"shift+click from the same anchor", [](ListBoxTest& T) { T.ClickItem(0, {VK_SHIFT}); }, "xx....", 0},
         {"ctrl+click adds", [](ListBoxTest& T) { T.ClickItem(4, {VK_CONTROL}); }, "xx..x.", 4},
         {"ctrl+click removes", [](ListBoxTest& T) { T.ClickItem(0, {VK_CONTROL}); }, ".x..x.", 0},
-        {"ctrl+shift+click adds the range", [](ListBoxTest& T) { T.ClickItem(2, {VK_CONTROL, VK_SHIFT}); }, "xxx.x.", 2},
+        {"ctrl+shift+click adds the range",
+         [](ListBoxTest& T) {
+             T.ClickItem(2, {VK_CONTROL, VK_SHIFT});
+         },
+         "xxx.x.", 2},
         {"shift+down extends from the anchor", [](ListBoxTest& T) { T.Press(VK_DOWN, {VK_SHIFT}); }, "xxxx..", 3},
         {"down alone selects one", [](ListBoxTest& T) { T.Press(VK_DOWN); }, "....x.", 4},
         {"ctrl+down moves the focus only", [](ListBoxTest& T) { T.Press(VK_DOWN, {VK_CONTROL}); }, "....x.", 5},
@@ -85,17 +89,17 @@ TEST_F(ListBoxTest, MultipleSelectionTogglesAndSingleSelectionMoves)
     Press(VK_DOWN);
     Press(VK_END);
     EXPECT_EQ(List->ItemIndex(), 5);
-    Type("t");  // the next item starting with the letter
+    Type("t"); // the next item starting with the letter
     EXPECT_EQ(List->ItemIndex(), 2);
     Type("t");
     EXPECT_EQ(List->ItemIndex(), 3);
-    EXPECT_EQ(Clicks, 5);  // one per change, none for the mouse's release
+    EXPECT_EQ(Clicks, 5); // one per change, none for the mouse's release
 }
 
 TEST_F(ListBoxTest, SortedAddsInPlaceAndKeepsSelectionWithTheItems)
 {
     List->SetMultiSelect(true);
-    List->SetSelected(1, true);  // "one"
+    List->SetSelected(1, true); // "one"
     List->SetSorted(true);
     std::vector<std::string> Items;
     for (int32_t I = 0; I < List->Items()->Count(); ++I)
@@ -118,7 +122,7 @@ TEST_F(ListBoxTest, ScrollsToTheFocusItemAndShowsAScrollBar)
     const TRect R = List->ItemRect(25);
     EXPECT_LE(R.bottom, List->ClientHeight());
     EXPECT_GE(R.top, 0);
-    EXPECT_EQ(List->ClientWidth(), 150 - 4 - 16);  // edges and the scroll bar
+    EXPECT_EQ(List->ClientWidth(), 150 - 4 - 16); // edges and the scroll bar
     Press(VK_HOME);
     EXPECT_EQ(List->TopIndex(), 0);
 }
@@ -204,7 +208,7 @@ protected:
 TEST_F(ListDragTest, DragAndDropBetweenTwoListsPastTheThreshold)
 {
     Mouse(*List, WM_LBUTTONDOWN, 10, 2 * 16 + 8);
-    Mouse(*List, WM_MOUSEMOVE, 14, 2 * 16 + 8);  // 4 pixels: still a click
+    Mouse(*List, WM_MOUSEMOVE, 14, 2 * 16 + 8); // 4 pixels: still a click
     EXPECT_TRUE(Events.empty());
     Mouse(*List, WM_MOUSEMOVE, 15, 2 * 16 + 8);
     EXPECT_EQ(Events, (std::vector<std::string>{"start"}));
@@ -212,8 +216,9 @@ TEST_F(ListDragTest, DragAndDropBetweenTwoListsPastTheThreshold)
     Mouse(*Target, WM_MOUSEMOVE, 30, 30);
     Mouse(*Target, WM_MOUSEMOVE, 31, 30);
     Mouse(*Target, WM_LBUTTONUP, 31, 30);
-    EXPECT_EQ(Events, (std::vector<std::string>{"start", "over enter", "over move", "over move", "drop at 31,30",
-                                                "end on target"}));
+    EXPECT_EQ(
+        Events,
+        (std::vector<std::string>{"start", "over enter", "over move", "over move", "drop at 31,30", "end on target"}));
     EXPECT_EQ(Target->Items()->Count(), 1);
     EXPECT_EQ(Target->Items()->Strings(0), "two");
     EXPECT_EQ(List->ItemIndex(), 2);

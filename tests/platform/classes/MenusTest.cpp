@@ -1,5 +1,5 @@
-#include "tests/support/FormTestSupport.h"
 #include "tests/platform/classes/PixelRows.h"
+#include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
@@ -49,9 +49,7 @@ public:
         auto* Item = new TMenuItem(this);
         Item->SetName("Item" + std::to_string(ComponentCount()));
         Item->SetCaption(Caption);
-        Item->OnClick = [this](TObject* Sender) {
-            Clicked.push_back(static_cast<TMenuItem*>(Sender)->Caption());
-        };
+        Item->OnClick = [this](TObject* Sender) { Clicked.push_back(static_cast<TMenuItem*>(Sender)->Caption()); };
         Parent->Add(Item);
         return Item;
     }
@@ -133,7 +131,7 @@ protected:
     TMenuForm Form{nullptr};
 };
 
-}  // namespace
+} // namespace
 
 TEST(ShortCutTest, TextAndShortCutsConvertBothWays)
 {
@@ -177,7 +175,7 @@ public:
     TMenuItem Root{nullptr};
 };
 
-}  // namespace
+} // namespace
 
 TEST(MenuLookTest, DropDownsStackTheirItemsInColumns)
 {

@@ -46,14 +46,14 @@ protected:
     static int32_t LineHeight() { return Dialog("a")->Message()->Height(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MessageFormTest, EachKindShowsItsIconAndItsText)
 {
     struct Case {
         TMsgDlgType Type;
         WORD Icon;
-        COLORREF Mark;  // a colour only the icon has
+        COLORREF Mark; // a colour only the icon has
     };
     const Case Cases[] = {
         {mtWarning, IDI_EXCLAMATION, RGB(255, 255, 0)},
@@ -150,7 +150,7 @@ TEST_F(MessageFormTest, MessageBoxesShowTheIconTheirFlagsAskFor)
 {
     struct Case {
         UINT Flags;
-        WORD Icon;  // 0: none
+        WORD Icon; // 0: none
     };
     const Case Cases[] = {
         {MB_OK, 0},
@@ -176,8 +176,8 @@ TEST_F(MessageFormTest, AButtonsUnderlinedLetterAnswersWithOrWithoutAlt)
     struct Case {
         const char* Name;
         UINT Flags;
-        std::vector<WORD> Keys;  // pressed on the focused default button
-        UINT AltChar;            // then Alt and this character, 0: none
+        std::vector<WORD> Keys; // pressed on the focused default button
+        UINT AltChar;           // then Alt and this character, 0: none
         int32_t Answer;
     };
     const Case Cases[] = {

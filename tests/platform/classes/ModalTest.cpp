@@ -1,9 +1,9 @@
 #include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/InputQuery.h"
-#include "platform/classes/StdCtrls.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
+#include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
@@ -41,7 +41,7 @@ struct RecordingUser {
     TScriptedUser User{[this](const std::string& Failure) { Failures.push_back(Failure); }};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FormTest, ShowModalFromATimerHandlerIsAnsweredByTheScriptedUser)
 {
@@ -94,7 +94,7 @@ TEST_F(FormTest, AModalFormWhoseCloseQueryRefusesStaysOpen)
     Form.OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++Asked > 1; };
     user.Work("Ask", "", [](TCustomForm& F) {
         auto& Ask = static_cast<TAskForm&>(F);
-        Ask.Ok->Click();  // refused: the loop goes on
+        Ask.Ok->Click(); // refused: the loop goes on
         PostMessageA(Ask.Ok->Handle(), WM_KEYDOWN, VK_SPACE, 1);
         PostMessageA(Ask.Ok->Handle(), WM_KEYUP, VK_SPACE, LPARAM(0xC0000001u));
     });
@@ -115,7 +115,7 @@ TEST_F(FormTest, TheScriptedUserFailsUnexpectedWrongAndEndlessPromptsAtOnce)
     EXPECT_EQ(MessageDlg("Surprise", mtInformation, MsgDlgButton(mbOK), 0), mrCancel);
     Recording.User.Answer("Warning", "Other text", mrOk);
     EXPECT_EQ(MessageDlg("Text", mtWarning, MsgDlgButton(mbOK), 0), mrCancel);
-    Recording.User.Work("Error", "", [](TCustomForm&) {});  // does nothing: the wait could never end
+    Recording.User.Work("Error", "", [](TCustomForm&) {}); // does nothing: the wait could never end
     EXPECT_EQ(MessageDlg("Stuck", mtError, MsgDlgButton(mbOK), 0), mrCancel);
     ASSERT_EQ(Recording.Failures.size(), 3u);
     EXPECT_NE(Recording.Failures[0].find("Unexpected prompt"), std::string::npos);
@@ -127,7 +127,7 @@ TEST_F(FormTest, AScriptThatNeverAnswersAFormWithARepeatingTimerFailsInTime)
 {
     RecordingUser Recording;
     TAskForm Form(nullptr);
-    auto* Blink = new TTimer(&Form);  // due again and again, like a caret
+    auto* Blink = new TTimer(&Form); // due again and again, like a caret
     Blink->SetInterval(500);
     Blink->OnTimer = [](TObject*) {};
     Recording.User.Work("Ask", "", [](TCustomForm&) {});

@@ -14,10 +14,15 @@
 inline char PixelLetter(uint32_t Pixel)
 {
     const auto Rgb = [](COLORREF C) { return (uint32_t(GetRValue(C)) << 16) | (GetGValue(C) << 8) | GetBValue(C); };
-    static const std::map<uint32_t, char> Letters = {
-        {0xFFFFFF, 'W'}, {0xC0C0C0, 'F'}, {0x808080, 'S'}, {0x000000, 'K'}, {0x3F3F3F, 'I'},
-        {0xFF0000, 'R'}, {0x00FF00, 'G'},
-        {Rgb(GetSysColor(COLOR_3DLIGHT)), 'L'}, {Rgb(GetSysColor(COLOR_HIGHLIGHT)), 'N'}};
+    static const std::map<uint32_t, char> Letters = {{0xFFFFFF, 'W'},
+                                                     {0xC0C0C0, 'F'},
+                                                     {0x808080, 'S'},
+                                                     {0x000000, 'K'},
+                                                     {0x3F3F3F, 'I'},
+                                                     {0xFF0000, 'R'},
+                                                     {0x00FF00, 'G'},
+                                                     {Rgb(GetSysColor(COLOR_3DLIGHT)), 'L'},
+                                                     {Rgb(GetSysColor(COLOR_HIGHLIGHT)), 'N'}};
     const auto Found = Letters.find(Pixel & 0xFFFFFF);
     return Found == Letters.end() ? '?' : Found->second;
 }

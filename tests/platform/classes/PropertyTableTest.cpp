@@ -13,9 +13,10 @@ public:
     static const TMetaClass& StaticClass()
     {
         static const TMetaClass Class = TClassBuilder<TRepublished>("TRepublished", &TTestWidget::StaticClass())
-            .Integer("Extra", &TRepublished::Left, &TRepublished::SetLeft)
-            .Integer("Width", &TRepublished::Width, &TRepublished::SetWidth).Default(120)
-            .Build();
+                                            .Integer("Extra", &TRepublished::Left, &TRepublished::SetLeft)
+                                            .Integer("Width", &TRepublished::Width, &TRepublished::SetWidth)
+                                            .Default(120)
+                                            .Build();
         return Class;
     }
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -29,7 +30,7 @@ std::vector<std::string> Names(const std::vector<const TPropInfo*>& List)
     return Result;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PropertyTable, InheritedFirstInDeclarationOrderRedeclaredInPlace)
 {
@@ -141,7 +142,7 @@ TEST(PropertyTable, EventsBindToHandlerMethodsByName)
 TEST(ClassRegistry, FindsAndCreatesByNameWithoutRegardToCase)
 {
     RegisterTestClasses();
-    RegisterTestClasses();  // again: harmless
+    RegisterTestClasses(); // again: harmless
     EXPECT_EQ(GetClass("ttestwidget"), &TTestWidget::StaticClass());
     EXPECT_EQ(GetClass("TNoSuchClass"), nullptr);
     try {

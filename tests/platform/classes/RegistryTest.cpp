@@ -223,7 +223,6 @@ TEST_F(RegistryObjects, RegIniFileKeepsSectionsAsSubkeysAndNumbersAsText)
     direct.WriteInteger("Dword", 9);
     EXPECT_EQ(ini.ReadInteger("Global", "Dword", 0), 9) << "an integer value reads too";
 
-
     ini.DeleteKey("Global", "Proxy");
     EXPECT_EQ(ini.ReadString("Global", "Proxy", "gone"), "gone");
     ini.EraseSection("Global");

@@ -14,7 +14,7 @@ TEST(ScrollGeometry, ArrowsThumbAndTrack)
         const char* Name;
         RECT Bounds;
         detail::TScrollRange Range;
-        RECT Thumb;  // empty: none
+        RECT Thumb; // empty: none
     };
     const Case Cases[] = {
         {"square thumb at the start", {0, 0, 16, 116}, {0, 100, 0, 0}, {0, 16, 16, 32}},
@@ -60,7 +60,7 @@ protected:
 TEST_F(ScrollBarTest, AnArrowHeldDownRepeatsOnTheClock)
 {
     Bar->SetLargeChange(10);
-    Mouse(*Bar, WM_LBUTTONDOWN, 190, 8);  // the right arrow
+    Mouse(*Bar, WM_LBUTTONDOWN, 190, 8); // the right arrow
     EXPECT_EQ(Bar->Position(), 1);
     clock.Advance(199);
     Pump();
@@ -70,7 +70,7 @@ TEST_F(ScrollBarTest, AnArrowHeldDownRepeatsOnTheClock)
     EXPECT_EQ(Bar->Position(), 2);
     clock.Advance(150);
     Pump();
-    EXPECT_EQ(Bar->Position(), 3);  // missed periods come as one
+    EXPECT_EQ(Bar->Position(), 3); // missed periods come as one
     clock.Advance(50);
     Pump();
     EXPECT_EQ(Bar->Position(), 4);

@@ -10,7 +10,7 @@ class ScrollBoxTest : public TextControlsTest {
 protected:
     ScrollBoxTest()
     {
-        Box = Add<TScrollBox>(10, 10, 204, 104);  // a client area of 200 x 100
+        Box = Add<TScrollBox>(10, 10, 204, 104); // a client area of 200 x 100
         Child = new TTestBox(&Form);
         Child->SetBounds(140, 300, 40, 20);
         Child->SetParent(Box);
@@ -20,7 +20,7 @@ protected:
     TTestBox* Child;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ScrollBoxTest, ChildrenPastTheClientAreaBringScrollBars)
 {
@@ -41,13 +41,13 @@ TEST_F(ScrollBoxTest, ScrollingMovesTheChildrenWithinTheRange)
 {
     Box->VertScrollBar()->SetPosition(100);
     EXPECT_EQ(Child->Top(), 200);
-    Box->VertScrollBar()->SetPosition(1000);  // no further than the last page
+    Box->VertScrollBar()->SetPosition(1000); // no further than the last page
     EXPECT_EQ(Box->VertScrollBar()->Position(), 320 - Box->ClientHeight());
     EXPECT_EQ(Child->Top() + Child->Height(), Box->ClientHeight());
     Box->Perform(WM_VSCROLL, SB_TOP, 0);
     EXPECT_EQ(Child->Top(), 300);
     Box->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(Child->Top(), 292);  // Increment 8
+    EXPECT_EQ(Child->Top(), 292); // Increment 8
     // A press on the frame's lower arrow scrolls too.
     Mouse(*Box, WM_LBUTTONDOWN, Box->ClientWidth() + 8, Box->ClientHeight() - 4);
     Mouse(*Box, WM_LBUTTONUP, Box->ClientWidth() + 8, Box->ClientHeight() - 4);

@@ -3,8 +3,8 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
-#include "platform/win/user/Input.h"
 #include "platform/win/gdi/FontFaces.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/WindowPlacement.h"
 
 class StdCtrlsTest : public ControlsTest {};
@@ -24,9 +24,8 @@ TEST_F(StdCtrlsTest, ButtonLooksInEachState)
         {"normal", [](TButton&) {}, "LLLLLLLL", "LWWWWWWW", "LWFFFFFF", "KKKKKKKK"},
         {"default", [](TButton& B) { B.SetDefault(true); }, "KKKKKKKK", "KLLLLLLL", "KLWFFFFF", "KKKKKKKK"},
         {"focused", [](TButton& B) { B.SetFocus(); }, "KKKKKKKK", "KLLLLLLL", "KLWFIFIF", "KKKKKKKK"},
-        {"pressed",
-         [](TButton& B) { B.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); },
-         "KKKKKKKK", "KSSSSSSS", "KSFFIFIF", "KKKKKKKK"},
+        {"pressed", [](TButton& B) { B.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); }, "KKKKKKKK", "KSSSSSSS",
+         "KSFFIFIF", "KKKKKKKK"},
         {"disabled", [](TButton& B) { B.SetEnabled(false); }, "LLLLLLLL", "LWWWWWWW", "LWFFFFFF", "KKKKKKKK"},
     };
     for (const Case& C : Cases) {
@@ -83,7 +82,7 @@ TEST_F(StdCtrlsTest, EnterAndEscapeClickTheRightButton)
 {
     struct Case {
         const char* Name;
-        bool FocusOther;  // the focus on the second button rather than the box
+        bool FocusOther; // the focus on the second button rather than the box
         WORD Key;
         const char* Clicked;
     };
@@ -196,12 +195,9 @@ TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl)
         bool Focuses;
     };
     const Case Cases[] = {
-        {"marked letter", "&Name", 'n', true, true, true},
-        {"other case", "&name", 'N', true, true, true},
-        {"letter not marked", "&Name", 'a', true, true, false},
-        {"doubled ampersand", "&&Name", 'n', true, true, false},
-        {"accelerators off", "&Name", 'n', false, true, false},
-        {"label disabled", "&Name", 'n', true, false, false},
+        {"marked letter", "&Name", 'n', true, true, true},      {"other case", "&name", 'N', true, true, true},
+        {"letter not marked", "&Name", 'a', true, true, false}, {"doubled ampersand", "&&Name", 'n', true, true, false},
+        {"accelerators off", "&Name", 'n', false, true, false}, {"label disabled", "&Name", 'n', true, false, false},
     };
     for (const Case& C : Cases) {
         auto* Target = Form.Add<TTestBox>(100, 100);
@@ -233,9 +229,9 @@ TEST_F(StdCtrlsTest, ALetterClicksTheControlWithItsAcceleratorUnlessTheFocusTake
         TWinControl* Focus;
         WORD Key;
         bool Alt;
-        int Clicks;         // of Next
-        bool Looped;        // Loop checked
-        const char* Typed;  // into the edit
+        int Clicks;        // of Next
+        bool Looped;       // Loop checked
+        const char* Typed; // into the edit
     };
     const Case Cases[] = {
         {"a button has the focus", Plain, 'N', false, 1, false, ""},
@@ -473,7 +469,7 @@ TEST_F(StdCtrlsTest, GroupBoxFrameAndCaption)
 TEST_F(StdCtrlsTest, GroupBoxAcceleratorFocusesItsFirstTabStop)
 {
     auto* Group = Form.Add<TGroupBox>(100, 10, "&Options");
-    Form.Add<TTestContainer>(5, 20, "", Group);  // no tab stop
+    Form.Add<TTestContainer>(5, 20, "", Group); // no tab stop
     auto* First = Form.Add<TTestBox>(5, 40, "", Group);
     Form.Add<TTestBox>(5, 60, "", Group);
     PostMessageA(GetFocus(), WM_SYSCHAR, 'o', 1);
@@ -492,7 +488,7 @@ TEST_F(StdCtrlsTest, StaticTextSizesToItsTextAndBorder)
         TStaticBorderStyle Border;
         int32_t Width;
         int32_t Height;
-        const char* Top;  // the first row, 4 pixels
+        const char* Top; // the first row, 4 pixels
     };
     const Case Cases[] = {
         {sbsNone, 16, 16, "FFFF"},
@@ -534,7 +530,7 @@ TEST_F(StdCtrlsTest, StaticTextAcceleratorFocusesItsControl)
 TEST_F(StdCtrlsTest, FocusRectangleGoesAroundTheCaption)
 {
     for (TButtonControl* Control : std::initializer_list<TButtonControl*>{Form.Add<TCheckBox>(100, 10, "Check"),
-                                                                           Form.Add<TRadioButton>(100, 40, "Radio")}) {
+                                                                          Form.Add<TRadioButton>(100, 40, "Radio")}) {
         detail::TSurface Plain = detail::CaptureWindow(Control->Handle());
         EXPECT_EQ(PixelColumn(Plain, 16, 0, 17).find('I'), std::string::npos) << Control->ClassName();
         Control->SetFocus();

@@ -74,7 +74,7 @@ protected:
     bool Allow = true;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TabNotBkTest, StartsOnTheFirstPageWithOnlyItsControlsShown)
 {

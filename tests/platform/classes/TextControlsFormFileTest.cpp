@@ -78,7 +78,7 @@ const char* const StoredForm = R"(object Stored: TForm
 end
 )";
 
-}  // namespace
+} // namespace
 
 TEST_F(TextControlsTest, TheControlsReadTheirPublishedPropertiesFromFormFiles)
 {

@@ -2,7 +2,6 @@
 
 #include "platform/win/user/Input.h"
 
-
 TextControlsTest::TextControlsTest()
 {
     Form.SetCaption("Text controls");
@@ -22,7 +21,10 @@ void TextControlsTest::Press(WORD Key, const std::vector<WORD>& Held)
     Pump();
 }
 
-void TextControlsTest::Type(const std::string& Chars) { TScriptedUser::TypeChars(Form, Chars); }
+void TextControlsTest::Type(const std::string& Chars)
+{
+    TScriptedUser::TypeChars(Form, Chars);
+}
 
 void TextControlsTest::Mouse(TControl& Control, UINT Message, int32_t X, int32_t Y)
 {

@@ -48,7 +48,7 @@ TDirectMeasures MeasureDirectly(HFONT Font, const std::string& Text)
     return Measures;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TextMeasurerTest, MeasuresInTheFontItIsGiven)
 {

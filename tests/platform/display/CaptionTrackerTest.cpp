@@ -2,10 +2,10 @@
 
 #include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowStyles.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +95,10 @@ TEST_F(CaptionTrackerTest, ACaptionButtonSendsItsCommandWhenReleasedOverIt)
         {WS_OVERLAPPEDWINDOW, 387, 390, {SC_CLOSE}},
         {WS_OVERLAPPEDWINDOW, 370, 370, {SC_MAXIMIZE}},
         {WS_OVERLAPPEDWINDOW, 352, 352, {SC_MINIMIZE}},
-        {WS_OVERLAPPEDWINDOW, 387, 300, {}},                                   // let go elsewhere
-        {WS_OVERLAPPEDWINDOW, 387, 370, {}},                                   // on another button
-        {WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, 352, 352, {}},                 // greyed
-        {WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, 370, 370, {}},                 // greyed
+        {WS_OVERLAPPEDWINDOW, 387, 300, {}},                   // let go elsewhere
+        {WS_OVERLAPPEDWINDOW, 387, 370, {}},                   // on another button
+        {WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, 352, 352, {}}, // greyed
+        {WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, 370, 370, {}}, // greyed
     };
     for (const ButtonCase& test : cases) {
         commands.clear();

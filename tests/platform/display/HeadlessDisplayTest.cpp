@@ -1,8 +1,8 @@
 #include "platform/display/HeadlessDisplay.h"
 
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

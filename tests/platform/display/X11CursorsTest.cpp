@@ -19,15 +19,14 @@ TEST(X11CursorsTest, CursorPixelsBecomeBlackWhiteOrSeeThrough)
         bool black;
     };
     const PixelCase cases[] = {
-        {RGB(0, 0, 0), false, true, true},         // black
-        {RGB(255, 255, 255), false, true, false},  // white
-        {RGB(200, 0, 0), false, true, true},       // dark red
-        {RGB(255, 255, 0), false, true, false},    // yellow, light
-        {RGB(0, 0, 0), true, false, false},        // the screen through
-        {RGB(255, 255, 255), true, true, true},    // inverted: black
-        {RGB(128, 128, 128), false, true, false},  // mid grey counts as light
-        {RGB(127, 127, 128), false, true, true},
-        {RGB(255, 255, 255), false, true, false},  // second byte
+        {RGB(0, 0, 0), false, true, true},                                                  // black
+        {RGB(255, 255, 255), false, true, false},                                           // white
+        {RGB(200, 0, 0), false, true, true},                                                // dark red
+        {RGB(255, 255, 0), false, true, false},                                             // yellow, light
+        {RGB(0, 0, 0), true, false, false},                                                 // the screen through
+        {RGB(255, 255, 255), true, true, true},                                             // inverted: black
+        {RGB(128, 128, 128), false, true, false},                                           // mid grey counts as light
+        {RGB(127, 127, 128), false, true, true},  {RGB(255, 255, 255), false, true, false}, // second byte
     };
     detail::TIconImage image{detail::TSurface(9, 1, detail::TSurfaceFormat{}),
                              detail::TSurface(9, 1, detail::TSurfaceFormat{1, false, {}})};

@@ -17,9 +17,9 @@
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -124,7 +124,7 @@ public:
     TComboBox* Combo;
     int Clicks = 0;
     std::string Typed;
-    std::vector<UINT> SizeMoves;  // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
+    std::vector<UINT> SizeMoves; // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
     LONG MinTrackWidth = 0;
 };
 
@@ -321,9 +321,10 @@ TEST_F(X11DisplayTest, TwoQuickClicksMakeADoubleClickAndTheWheelScrollsTheFocus)
     user->Button(5, true);
     user->Button(5, false);
     EXPECT_TRUE(PumpUntil([&] { return got.size() >= 3; }));
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_LBUTTONDBLCLK, MK_LBUTTON},
-                                                         {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)},
-                                                         {WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA))}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<UINT, WPARAM>>{{WM_LBUTTONDBLCLK, MK_LBUTTON},
+                                                    {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)},
+                                                    {WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA))}}));
     Application->OnMessage = nullptr;
 }
 
@@ -385,7 +386,8 @@ TEST_F(X11DisplayTest, AnotherProgramTakingTheFocusDeactivatesAndACaptionClickRa
     form->OnDeactivate = [&](TObject*) { ++formDeactivated; };
     Application->OnDeactivate = [&](TObject*) { ++programDeactivated; };
     const RECT bounds = FormRect();
-    const unsigned long other = user->OpenWindow({bounds.left + 40, bounds.top + 40, bounds.right + 40, bounds.bottom + 40});
+    const unsigned long other = user->OpenWindow(
+        {bounds.left + 40, bounds.top + 40, bounds.right + 40, bounds.bottom + 40});
     ASSERT_TRUE(XDoTool("windowfocus --sync " + std::to_string(other)));
     EXPECT_TRUE(PumpUntil([] { return GetActiveWindow() == 0; }));
     EXPECT_EQ(formDeactivated, 1);
@@ -455,7 +457,7 @@ TEST_F(X11DisplayTest, AHintShowsOnScreenAfterThePauseAndGoesWhenThePointerLeave
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(hint); }));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -516,4 +518,4 @@ TEST_F(X11FrameTest, TheStatusBarsSizeGripSizesTheForm)
         << form->Width() << "x" << form->Height();
 }
 
-}  // namespace
+} // namespace

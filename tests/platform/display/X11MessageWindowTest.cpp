@@ -60,9 +60,12 @@ protected:
 };
 
 // The OK button sits centred at the bottom, above a 12-pixel margin.
-POINT OnTheButton(const RECT& window) { return {(window.left + window.right) / 2, window.bottom - 16}; }
+POINT OnTheButton(const RECT& window)
+{
+    return {(window.left + window.right) / 2, window.bottom - 16};
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(X11MessageWindowTest, EachAnswerClosesItAndNothingElseDoes)
 {

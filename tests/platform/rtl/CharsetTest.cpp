@@ -13,11 +13,11 @@ struct TCharsetCase {
 const TCharsetCase kBothWays[] = {
     {"", ""},
     {"plain ASCII\r\n", "plain ASCII\r\n"},
-    {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                       // é
-    {"\x80", "\xE2\x82\xAC"},                                 // euro sign
-    {"\x85", "\xE2\x80\xA6"},                                 // ellipsis
-    {"\x99", "\xE2\x84\xA2"},                                 // trade mark
-    {"\x9F", "\xC5\xB8"},                                     // Y with diaeresis
+    {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"}, // é
+    {"\x80", "\xE2\x82\xAC"},           // euro sign
+    {"\x85", "\xE2\x80\xA6"},           // ellipsis
+    {"\x99", "\xE2\x84\xA2"},           // trade mark
+    {"\x9F", "\xC5\xB8"},               // Y with diaeresis
     {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
     {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
     {std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -42,9 +42,11 @@ TEST(Charset, EveryByteSurvivesTheRoundTrip)
 TEST(Charset, CharactersWithoutAWindows1252FormBecomeQuestionMarks)
 {
     const TCharsetCase cases[] = {
-        {"?", "\xE2\x82\xBD"},            // rouble sign
-        {"a?b", "a\xF0\x9F\x8E\xB5" "b"}, // musical note, outside the BMP
-        {"?", "\xC2\x80"},                // C1 control with a 1252 character at 0x80
+        {"?", "\xE2\x82\xBD"}, // rouble sign
+        {"a?b",
+         "a\xF0\x9F\x8E\xB5"
+         "b"},             // musical note, outside the BMP
+        {"?", "\xC2\x80"}, // C1 control with a 1252 character at 0x80
         {"?", "\xC2\x9F"},
     };
     for (const TCharsetCase& c : cases)
@@ -54,13 +56,14 @@ TEST(Charset, CharactersWithoutAWindows1252FormBecomeQuestionMarks)
 TEST(Charset, MalformedUtf8IsTakenByteForByte)
 {
     const std::string cases[] = {
-        "caf\xE9",            // a Latin-1 host name
-        "\xC3",               // cut-off sequence at the end
-        "\xE2\x82" "x",       // cut-off sequence in the middle
-        "\xC0\xAF",           // overlong "/"
-        "\xED\xA0\x80",       // surrogate
-        "\xF4\x90\x80\x80",   // past U+10FFFF
-        "\x80\xBF",           // stray continuation bytes
+        "caf\xE9", // a Latin-1 host name
+        "\xC3",    // cut-off sequence at the end
+        "\xE2\x82"
+        "x",                // cut-off sequence in the middle
+        "\xC0\xAF",         // overlong "/"
+        "\xED\xA0\x80",     // surrogate
+        "\xF4\x90\x80\x80", // past U+10FFFF
+        "\x80\xBF",         // stray continuation bytes
         "\xFE\xFF",
     };
     for (const std::string& text : cases)

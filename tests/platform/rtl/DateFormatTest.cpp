@@ -23,20 +23,20 @@ const TFormatCase kFormats[] = {
     {"y yy yyy yyyy", "26 26 2026 2026", "98 98 1998 1998"},
     {"h hh hhh n nn nnn s ss sss", "13 13 13 5 05 05 9 09 09", "0 00 00 7 07 07 3 03 03"},
     {"z zz zzz zzzz", "7 07 007 007", "450 450 450 450"},
-    {"hh:mm", "13:05", "00:07"},                 // m right after h is the minute
-    {"h'h'm", "13h5", "0h7"},                    // ... even across quoted text
-    {"h d m", "13 5 12", "0 7 8"},              // ... but not after another specifier
+    {"hh:mm", "13:05", "00:07"},   // m right after h is the minute
+    {"h'h'm", "13h5", "0h7"},      // ... even across quoted text
+    {"h d m", "13 5 12", "0 7 8"}, // ... but not after another specifier
     {"mm/dd/yy", "12/05/26", "08/07/98"},
     {"h:nn am/pm", "1:05 pm", "12:07 am"},
     {"h:nn AM/PM", "1:05 PM", "12:07 AM"},
     {"h:nn Am/pM", "1:05 pM", "12:07 Am"},
     {"hh a/p", "01 p", "12 a"},
     {"h ampm", "1 PM", "12 AM"},
-    {"h:nn", "13:05", "0:07"},                   // no am/pm: a 24-hour clock
+    {"h:nn", "13:05", "0:07"}, // no am/pm: a 24-hour clock
     {"h 'am/pm' am/pm", "1 am/pm pm", "12 am/pm am"},
     {"h x am/pm", "1 x pm", "12 x am"},
-    {"h a am/pm", "13 a pm", "0 a am"},          // the first "a" ends the search
-    {"h h am/pm", "13 1 pm", "0 12 am"},         // only the hour just before it
+    {"h a am/pm", "13 a pm", "0 a am"},  // the first "a" ends the search
+    {"h h am/pm", "13 1 pm", "0 12 am"}, // only the hour just before it
     {"t", "1:05 PM", "12:07 AM"},
     {"tt", "1:05:09 PM", "12:07:03 AM"},
     {"c", "12/5/26 1:05:09 PM", "8/7/98 12:07:03 AM"},

@@ -20,16 +20,10 @@ struct TDateCase {
 };
 
 const TDateCase kDates[] = {
-    {1899, 12, 30, 0, 7},
-    {1899, 12, 29, -1, 6},
-    {1900, 1, 1, 2, 2},
-    {1900, 3, 1, 61, 5},   // 1900 was no leap year
-    {1970, 1, 1, 25569, 5},
-    {1995, 8, 24, 34935, 5},
-    {2000, 2, 29, 36585, 3},
-    {2026, 12, 12, 46368, 7},
-    {1, 1, 1, -693593, 2},
-    {9999, 12, 31, 2958465, 6},
+    {1899, 12, 30, 0, 7},     {1899, 12, 29, -1, 6},   {1900, 1, 1, 2, 2},
+    {1900, 3, 1, 61, 5}, // 1900 was no leap year
+    {1970, 1, 1, 25569, 5},   {1995, 8, 24, 34935, 5}, {2000, 2, 29, 36585, 3},
+    {2026, 12, 12, 46368, 7}, {1, 1, 1, -693593, 2},   {9999, 12, 31, 2958465, 6},
 };
 
 TEST(DateTime, EncodesAndDecodesDates)
@@ -95,9 +89,8 @@ TEST(DateTime, ValuesOutsideTheCalendarDecodeAsZeros)
 
 TEST(DateTime, EncodingANonexistentDateOrTimeRaises)
 {
-    const uint16_t badDates[][3] = {{0, 1, 1},     {10000, 1, 1}, {2026, 0, 1}, {2026, 13, 1},
-                                    {2026, 1, 0},  {2026, 1, 32}, {2026, 4, 31}, {1900, 2, 29},
-                                    {2023, 2, 29}};
+    const uint16_t badDates[][3] = {{0, 1, 1},     {10000, 1, 1}, {2026, 0, 1},  {2026, 13, 1}, {2026, 1, 0},
+                                    {2026, 1, 32}, {2026, 4, 31}, {1900, 2, 29}, {2023, 2, 29}};
     for (const auto& d : badDates)
         EXPECT_THROW(EncodeDate(d[0], d[1], d[2]), EConvertError) << d[0] << "-" << d[1] << "-" << d[2];
     EXPECT_NO_THROW(EncodeDate(2000, 2, 29));
@@ -213,11 +206,11 @@ TEST_F(TimeZoneTest, HostFileTimesAlwaysHaveADosDate)
         int64_t unixTime;
         int32_t fileDate;
     } cases[] = {
-        {"UTC0", 809272801, 0x1F187000},     // 1995-08-24 14:00:01 goes down to :00
-        {"UTC0", 0, 0x00210000},             // 1970 becomes 1980-01-01
+        {"UTC0", 809272801, 0x1F187000}, // 1995-08-24 14:00:01 goes down to :00
+        {"UTC0", 0, 0x00210000},         // 1970 becomes 1980-01-01
         {"UTC0", farPast, 0x00210000},
         {"UTC0", farFuture, static_cast<int32_t>(0xFF9FBF7D)},
-        {"EST5EDT,M3.2.0,M11.1.0", 315532800, 0x00210000},  // still 1979 here
+        {"EST5EDT,M3.2.0,M11.1.0", 315532800, 0x00210000}, // still 1979 here
         {"EST5EDT,M3.2.0,M11.1.0", 315550800, 0x00210000},
         {"EST5EDT,M3.2.0,M11.1.0", 315550802, 0x00210001},
     };

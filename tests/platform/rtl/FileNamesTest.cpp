@@ -21,8 +21,7 @@ const TSplitCase kSplitCases[] = {
     {"C:name.txt", "C:", "C:", "name.txt", ".txt", "C:"},
     {"\\name", "\\", "\\", "name", "", ""},
     {"\\\\", "\\\\", "\\\\", "", "", "\\\\"},
-    {"\\\\server\\share\\a\\b.c", "\\\\server\\share\\a\\", "\\\\server\\share\\a", "b.c", ".c",
-     "\\\\server\\share"},
+    {"\\\\server\\share\\a\\b.c", "\\\\server\\share\\a\\", "\\\\server\\share\\a", "b.c", ".c", "\\\\server\\share"},
     {"\\\\server\\share", "\\\\server\\", "\\\\server", "share", "", "\\\\server\\share"},
     {"\\\\server\\", "\\\\server\\", "\\\\server", "", "", "\\\\server"},
     {"a.b\\c", "a.b\\", "a.b", "c", "", ""},
@@ -104,8 +103,7 @@ TEST(FileNames, ExpandFileNameFromTheCurrentFolder)
         {"", "C:\\work", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExpandFileNameFrom(c.name, c.currentDir), c.expected)
-            << c.name << " from " << c.currentDir;
+        EXPECT_EQ(ExpandFileNameFrom(c.name, c.currentDir), c.expected) << c.name << " from " << c.currentDir;
 }
 
 } // namespace

@@ -29,20 +29,20 @@ const TWildcardCase kCases[] = {
     {"name.*", "name.ext", true},
     {"name.*", "names", false},
     {"track??.cda", "Track01.cda", true},
-    {"track??.cda", "Track1.cda", true},    // "?" before "." may match nothing
+    {"track??.cda", "Track1.cda", true}, // "?" before "." may match nothing
     {"track??.cda", "Track.cda", true},
     {"track??.cda", "Track001.cda", false},
-    {"a?", "a", true},                      // ... and so may "?" at the end
+    {"a?", "a", true}, // ... and so may "?" at the end
     {"a?", "ab", true},
     {"a?", "abc", false},
-    {"a?c", "ac", false},                   // but not in the middle
-    {"a?c", "a.c", false},                  // "?" never matches "."
+    {"a?c", "ac", false},  // but not in the middle
+    {"a?c", "a.c", false}, // "?" never matches "."
     {"a*b", "aXXb", true},
     {"a*b", "aXXbX", false},
     {"*b*", "abc", true},
     {"", "", true},
     {"", "a", false},
-    {"caf\xC9.*", "caf\xE9.mp3", true},     // Windows-1252 letters fold too
+    {"caf\xC9.*", "caf\xE9.mp3", true}, // Windows-1252 letters fold too
     {"**.*", "x", true},
     {"*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
 };

@@ -59,11 +59,11 @@ TEST_F(FindFilesTest, ListsByWildcardAndAttributes)
         int32_t attr;
         Names_ names;
     } cases[] = {
-        {"*.*", faAnyFile,
+        {"*.*",
+         faAnyFile,
          {".", "..", ".git", ".hidden", "A.TXT", "b.txt", "caf\xE9.mp3", "empty", "noext", "readonly.dat", "Sub"}},
         {"*.*", 0, {"A.TXT", "b.txt", "caf\xE9.mp3", "noext", "readonly.dat"}},
-        {"*", faDirectory,
-         {".", "..", "A.TXT", "b.txt", "caf\xE9.mp3", "empty", "noext", "readonly.dat", "Sub"}},
+        {"*", faDirectory, {".", "..", "A.TXT", "b.txt", "caf\xE9.mp3", "empty", "noext", "readonly.dat", "Sub"}},
         {"*", faHidden, {".hidden", "A.TXT", "b.txt", "caf\xE9.mp3", "noext", "readonly.dat"}},
         {"*", faReadOnly | faArchive, {"A.TXT", "b.txt", "caf\xE9.mp3", "noext", "readonly.dat"}},
         {"*.txt", faAnyFile, {"A.TXT", "b.txt"}},

@@ -87,17 +87,9 @@ TEST(FloatText, FloatToStrFRoundsHalvesAwayFromZeroOnTheDecimalDigits)
 TEST(FloatText, ShortExponentTextHasTwoDigitsAndTenCharacters)
 {
     const TextCase cases[] = {
-        {0.25, " 2.5E-0001"},
-        {0.5, " 5.0E-0001"},
-        {1, " 1.0E+0000"},
-        {-0.25, "-2.5E-0001"},
-        {0, " 0.0E+0000"},
-        {1.0L / 3, " 3.3E-0001"},
-        {0.999, " 1.0E+0000"},
-        {0.96, " 9.6E-0001"},
-        {0.955, " 9.5E-0001"},
-        {1234, " 1.2E+0003"},
-        {1e-300L, " 1.0E-0300"},
+        {0.25, " 2.5E-0001"},  {0.5, " 5.0E-0001"},      {1, " 1.0E+0000"},       {-0.25, "-2.5E-0001"},
+        {0, " 0.0E+0000"},     {1.0L / 3, " 3.3E-0001"}, {0.999, " 1.0E+0000"},   {0.96, " 9.6E-0001"},
+        {0.955, " 9.5E-0001"}, {1234, " 1.2E+0003"},     {1e-300L, " 1.0E-0300"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortExponentText(c.value), c.expected) << "value " << static_cast<double>(c.value);

@@ -101,23 +101,12 @@ TEST(Format, HugeWidthsAreBounded)
 TEST(Format, BadSpecifiersAndArgumentsRaise)
 {
     const FormatCase cases[] = {
-        {"%0.0n", {1}, ""},       // an integer is not a real
-        {"%f", {int64_t(1)}, ""},
-        {"%d", {"12"}, ""},
-        {"%d", {1.5}, ""},
-        {"%s", {1}, ""},
-        {"%p", {1}, ""},
-        {"%x", {'a'}, ""},
-        {"%d", {}, ""},            // missing arguments
-        {"%d %d", {1}, ""},
-        {"%2:d", {1, 2}, ""},
-        {"%*d", {"x", 1}, ""},
-        {"%.*d", {1.5, 2}, ""},
-        {"%", {1}, ""},            // unfinished or unknown specifiers
-        {"%5", {1}, ""},
-        {"%z", {1}, ""},
-        {"%c", {'a'}, ""},
-        {"%-1:d", {1}, ""},
+        {"%0.0n", {1}, ""}, // an integer is not a real
+        {"%f", {int64_t(1)}, ""}, {"%d", {"12"}, ""},   {"%d", {1.5}, ""},     {"%s", {1}, ""},
+        {"%p", {1}, ""},          {"%x", {'a'}, ""},    {"%d", {}, ""}, // missing arguments
+        {"%d %d", {1}, ""},       {"%2:d", {1, 2}, ""}, {"%*d", {"x", 1}, ""}, {"%.*d", {1.5, 2}, ""},
+        {"%", {1}, ""}, // unfinished or unknown specifiers
+        {"%5", {1}, ""},          {"%z", {1}, ""},      {"%c", {'a'}, ""},     {"%-1:d", {1}, ""},
     };
     for (const auto& c : cases) {
         try {

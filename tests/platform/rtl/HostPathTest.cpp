@@ -22,8 +22,13 @@ std::string HostWorkingDirectory()
 TEST_F(HostPathTest, ThinMappingsTakeEveryDriveAsTheHostRoot)
 {
     EXPECT_EQ(HostPathOf("Z:\\tmp\\a.txt"), "/tmp/a.txt");
-    EXPECT_EQ(HostPathOf("C:\\Mus\xE9" "e\\..\\x"), "/x");
-    EXPECT_EQ(HostPathOf("c:/Mus\xE9" "e/"), "/Mus\xC3\xA9" "e/");
+    EXPECT_EQ(HostPathOf("C:\\Mus\xE9"
+                         "e\\..\\x"),
+              "/x");
+    EXPECT_EQ(HostPathOf("c:/Mus\xE9"
+                         "e/"),
+              "/Mus\xC3\xA9"
+              "e/");
     EXPECT_EQ(WindowsPathOf("/tmp/caf\xC3\xA9"), "Z:\\tmp\\caf\xE9");
     EXPECT_EQ(WindowsPathOf("/"), "Z:\\");
 }
@@ -70,8 +75,7 @@ TEST_F(HostPathTest, InstalledMappersGetFullPathsAndRereadTheCurrentFolder)
         return machine + "/c" + below;
     });
     SetWindowsPathMapper([&](const std::string& hostPath) {
-        return hostPath.rfind(machine + "/c", 0) == 0 ? "C:" + hostPath.substr(machine.size() + 2)
-                                                      : "Z:" + hostPath;
+        return hostPath.rfind(machine + "/c", 0) == 0 ? "C:" + hostPath.substr(machine.size() + 2) : "Z:" + hostPath;
     });
     std::filesystem::create_directories(Host() / "c" / "WINDOWS");
     EXPECT_EQ(GetCurrentDir().substr(0, 2), "Z:");

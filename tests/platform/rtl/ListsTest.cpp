@@ -38,7 +38,7 @@ void ExpectIndexError(const std::function<void()>& action, int32_t index)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, AddInsertDeleteRemoveAndIndexOf)
 {
@@ -46,11 +46,11 @@ TEST_F(ListTest, AddInsertDeleteRemoveAndIndexOf)
     EXPECT_EQ(list.Add(P(1)), 0);
     EXPECT_EQ(list.Add(P(2)), 1);
     list.Insert(0, P(0));
-    list.Insert(3, P(3));  // Count itself appends
+    list.Insert(3, P(3)); // Count itself appends
     list.Add(P(1));
     EXPECT_EQ(Numbers(list), (std::vector<int>{0, 1, 2, 3, 1}));
     EXPECT_EQ(list.IndexOf(P(1)), 1);
-    EXPECT_EQ(list.Remove(P(1)), 1);  // the first occurrence only
+    EXPECT_EQ(list.Remove(P(1)), 1); // the first occurrence only
     EXPECT_EQ(list.Remove(P(9)), -1);
     list.Delete(0);
     EXPECT_EQ(Numbers(list), (std::vector<int>{2, 3, 1}));
@@ -72,12 +72,16 @@ TEST_F(ListTest, BadIndexesRaiseWithTheIndex)
     ExpectIndexError([&] { list.Delete(2); }, 2);
     ExpectIndexError([&] { list.Exchange(0, 5); }, 5);
     ExpectIndexError([&] { list.Move(0, 2); }, 2);
-    EXPECT_EQ(Numbers(list), (std::vector<int>{0, 1}));  // nothing changed
+    EXPECT_EQ(Numbers(list), (std::vector<int>{0, 1})); // nothing changed
 }
 
 TEST_F(ListTest, MoveAndExchangeKeepTheOtherItemsInOrder)
 {
-    struct Case { int from; int to; std::vector<int> result; };
+    struct Case {
+        int from;
+        int to;
+        std::vector<int> result;
+    };
     const Case cases[] = {
         {0, 3, {1, 2, 3, 0}},
         {3, 0, {3, 0, 1, 2}},
@@ -106,9 +110,8 @@ TEST_F(ListTest, PackSortAndClear)
     // Sorting by a key that ties keeps tied items in their order.
     TList pairs;
     Fill(pairs, {5, 2, 4, 3, 0});
-    pairs.Sort([this](void* a, void* b) {
-        return (static_cast<int*>(a) - slots_) / 2 - (static_cast<int*>(b) - slots_) / 2;
-    });
+    pairs.Sort(
+        [this](void* a, void* b) { return (static_cast<int*>(a) - slots_) / 2 - (static_cast<int*>(b) - slots_) / 2; });
     EXPECT_EQ(Numbers(pairs), (std::vector<int>{0, 2, 3, 5, 4}));
 
     pairs.Clear();
@@ -136,7 +139,7 @@ TEST_F(ListTest, ThreadListDuplicatesAndLocking)
 {
     TThreadList shared;
     shared.Add(P(1));
-    shared.Add(P(1));  // ignored by default
+    shared.Add(P(1)); // ignored by default
     shared.SetDuplicates(dupAccept);
     shared.Add(P(1));
     shared.SetDuplicates(dupError);
@@ -145,7 +148,7 @@ TEST_F(ListTest, ThreadListDuplicatesAndLocking)
     {
         TList* list = shared.LockList();
         EXPECT_EQ(Numbers(*list), (std::vector<int>{1, 1, 2}));
-        shared.Remove(P(1));  // the owner of the lock may lock again
+        shared.Remove(P(1)); // the owner of the lock may lock again
         EXPECT_EQ(Numbers(*list), (std::vector<int>{1, 2}));
         shared.UnlockList();
     }

@@ -77,7 +77,10 @@ TEST(NumberText, ValIntegerReportsTheFirstUnusableCharacter)
         {"0x10", 0, 2},
         {"$1G", 0, 3},
         {"\t5", 0, 1},
-        {std::string("1\0" "2", 3), 0, 2},
+        {std::string("1\0"
+                     "2",
+                     3),
+         0, 2},
         // Text that ends too early reports the position past its end.
         {"", 0, 1},
         {"   ", 0, 4},

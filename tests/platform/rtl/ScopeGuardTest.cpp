@@ -43,8 +43,7 @@ TEST_P(ScopeGuardTest, TheActionRunsOnceAtTheEndUnlessDismissed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ScopeGuardTest,
-                         ::testing::Values(TLeave{"Normal", false, false, true},
-                                           TLeave{"Error", true, false, true},
+                         ::testing::Values(TLeave{"Normal", false, false, true}, TLeave{"Error", true, false, true},
                                            TLeave{"Dismissed", false, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

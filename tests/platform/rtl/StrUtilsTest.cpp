@@ -14,29 +14,31 @@ TEST(StrUtils, TrimRemovesControlsAndBlanksOnlyAtTheEnds)
     EXPECT_EQ(TrimLeft(s), "a \x01 b\x1F \0"s);
     EXPECT_EQ(TrimRight(s), "\t\r\n a \x01 b");
     EXPECT_EQ(Trim(" \t "), "");
-    EXPECT_EQ(Trim("\xA0x\xA0"), "\xA0x\xA0");  // no-break space is above ' '
+    EXPECT_EQ(Trim("\xA0x\xA0"), "\xA0x\xA0"); // no-break space is above ' '
 }
 
 TEST(StrUtils, CaseMappingAsciiAndWindows1252)
 {
     const std::string mixed = "ab\xE9\xFF\x9A\xDF\xF7 Z";
     EXPECT_EQ(UpperCase(mixed), "AB\xE9\xFF\x9A\xDF\xF7 Z");
-    EXPECT_EQ(AnsiUpperCase(mixed), "AB\xC9\x9F\x8A\xDF\xF7 Z");  // ß and ÷ have no upper case
+    EXPECT_EQ(AnsiUpperCase(mixed), "AB\xC9\x9F\x8A\xDF\xF7 Z"); // ß and ÷ have no upper case
     EXPECT_EQ(LowerCase("AB\xC9\xD7"), "ab\xC9\xD7");
-    EXPECT_EQ(AnsiLowerCase("AB\xC9\xD7\x8C\x9F"), "ab\xE9\xD7\x9C\xFF");  // × is no letter
+    EXPECT_EQ(AnsiLowerCase("AB\xC9\xD7\x8C\x9F"), "ab\xE9\xD7\x9C\xFF"); // × is no letter
 }
 
 TEST(StrUtils, CompareStrAndCompareText)
 {
-    struct Case { const char* a; const char* b; int strSign; int textSign; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int strSign;
+        int textSign;
+    };
     const Case cases[] = {
-        {"abc", "abc", 0, 0},
-        {"abc", "ABC", 1, 0},
-        {"abc", "abd", -1, -1},
-        {"ab", "abc", -1, -1},
-        {"\xE9", "\xC9", 1, 1},  // CompareText folds ASCII only
-        {"a", "\x80", -1, -1},    // bytes compare unsigned
-        {"_", "a", -1, 1},        // 'a' is compared as 'A'
+        {"abc", "abc", 0, 0},  {"abc", "ABC", 1, 0},   {"abc", "abd", -1, -1},
+        {"ab", "abc", -1, -1}, {"\xE9", "\xC9", 1, 1}, // CompareText folds ASCII only
+        {"a", "\x80", -1, -1},                         // bytes compare unsigned
+        {"_", "a", -1, 1},                             // 'a' is compared as 'A'
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Case& c : cases) {
@@ -55,8 +57,26 @@ TEST(StrUtils, AnsiCompareTextSortsSymbolsDigitsLettersAndAccents)
     // hyphens only break ties between otherwise equal texts, and a word sorts
     // before the same word with a hyphen or an apostrophe.
     const std::vector<std::string> expected = {
-        " a", "_x", "~", "+", "1", "10", "2", "abc", "ab\xE7", "\xE0" "bc", "Abd",
-        "\xC6on", "coop", "co-op", "were", "we're", "Zeta", "\xFE" "orn",
+        " a",
+        "_x",
+        "~",
+        "+",
+        "1",
+        "10",
+        "2",
+        "abc",
+        "ab\xE7",
+        "\xE0"
+        "bc",
+        "Abd",
+        "\xC6on",
+        "coop",
+        "co-op",
+        "were",
+        "we're",
+        "Zeta",
+        "\xFE"
+        "orn",
     };
     std::vector<std::string> shuffled(expected.rbegin(), expected.rend());
     std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
@@ -69,8 +89,14 @@ TEST(StrUtils, AnsiCompareTextSortsSymbolsDigitsLettersAndAccents)
     EXPECT_EQ(AnsiCompareText("", ""), 0);
     EXPECT_EQ(AnsiCompareText("", "-"), -1);
     EXPECT_EQ(AnsiCompareText("b", "a"), 1);
-    EXPECT_EQ(AnsiCompareText("Stra\xDF" "e", "Strasse"), 1);  // ß sorts as "ss", after it
-    EXPECT_EQ(AnsiCompareText("Stra\xDF" "e", "Strast"), -1);
+    EXPECT_EQ(AnsiCompareText("Stra\xDF"
+                              "e",
+                              "Strasse"),
+              1); // ß sorts as "ss", after it
+    EXPECT_EQ(AnsiCompareText("Stra\xDF"
+                              "e",
+                              "Strast"),
+              -1);
 }
 
 TEST(StrUtils, PosCopyDeleteInsertClampLikeTheRuntime)
@@ -80,15 +106,23 @@ TEST(StrUtils, PosCopyDeleteInsertClampLikeTheRuntime)
     EXPECT_EQ(Pos("x", "abc"), 0);
     EXPECT_EQ(Pos("abcd", "abc"), 0);
 
-    struct CopyCase { int index; int count; const char* result; };
+    struct CopyCase {
+        int index;
+        int count;
+        const char* result;
+    };
     const CopyCase copies[] = {
-        {1, 3, "abc"}, {2, 1, "b"}, {0, 2, "ab"}, {-5, 2, "ab"}, {3, 100, "c"},
-        {4, 1, ""}, {2, 0, ""}, {2, -1, ""}, {1, 0x7FFFFFFF, "abc"},
+        {1, 3, "abc"}, {2, 1, "b"}, {0, 2, "ab"}, {-5, 2, "ab"},          {3, 100, "c"},
+        {4, 1, ""},    {2, 0, ""},  {2, -1, ""},  {1, 0x7FFFFFFF, "abc"},
     };
     for (const CopyCase& c : copies)
         EXPECT_EQ(Copy("abc", c.index, c.count), c.result) << c.index << "," << c.count;
 
-    struct DeleteCase { int index; int count; const char* result; };
+    struct DeleteCase {
+        int index;
+        int count;
+        const char* result;
+    };
     const DeleteCase deletes[] = {
         {1, 1, "bc"}, {2, 100, "a"}, {0, 1, "abc"}, {4, 1, "abc"}, {2, 0, "abc"}, {2, -3, "abc"},
     };
@@ -98,7 +132,10 @@ TEST(StrUtils, PosCopyDeleteInsertClampLikeTheRuntime)
         EXPECT_EQ(s, c.result) << c.index << "," << c.count;
     }
 
-    struct InsertCase { int index; const char* result; };
+    struct InsertCase {
+        int index;
+        const char* result;
+    };
     const InsertCase inserts[] = {{1, "XYabc"}, {0, "XYabc"}, {-9, "XYabc"}, {3, "abXYc"}, {4, "abcXY"}, {99, "abcXY"}};
     for (const InsertCase& c : inserts) {
         std::string s = "abc";
@@ -109,14 +146,20 @@ TEST(StrUtils, PosCopyDeleteInsertClampLikeTheRuntime)
 
 TEST(StrUtils, StringReplaceFlags)
 {
-    struct Case { const char* s; const char* from; const char* to; TReplaceFlags flags; const char* result; };
+    struct Case {
+        const char* s;
+        const char* from;
+        const char* to;
+        TReplaceFlags flags;
+        const char* result;
+    };
     const Case cases[] = {
         {"aXbxc", "x", "--", TReplaceFlags{}, "aXb--c"},
         {"aXbxc", "x", "--", rfIgnoreCase, "a--bxc"},
         {"aXbxc", "x", "--", rfReplaceAll, "aXb--c"},
         {"aXbxc", "x", "", rfReplaceAll | rfIgnoreCase, "abc"},
         {"\xC9t\xE9", "\xE9", "e", rfReplaceAll | rfIgnoreCase, "ete"},
-        {"aaa", "aa", "a", rfReplaceAll, "aa"},  // no rescanning of replaced text
+        {"aaa", "aa", "a", rfReplaceAll, "aa"}, // no rescanning of replaced text
         {"abc", "", "x", rfReplaceAll, "abc"},
         {"", "a", "b", rfReplaceAll, ""},
     };
@@ -130,7 +173,11 @@ TEST(StrUtils, QuotingRoundTrips)
     EXPECT_EQ(QuotedStr(""), "''");
     EXPECT_EQ(AnsiQuotedStr("say \"hi\"", '"'), "\"say \"\"hi\"\"\"");
 
-    struct Case { const char* src; const char* value; const char* rest; };
+    struct Case {
+        const char* src;
+        const char* value;
+        const char* rest;
+    };
     const Case cases[] = {
         {"\"a\"\"b\",c", "a\"b", ",c"},
         {"\"\"", "", ""},
@@ -167,7 +214,7 @@ TEST(StrUtils, BufferAndCharacterHelpers)
     EXPECT_EQ(StrPas(buffer), "ab");
     EXPECT_EQ(StrPas(nullptr), "");
     EXPECT_EQ(StrPas(buffer, 2), "ab");
-    EXPECT_EQ(StrPas(buffer + 3, 3), "cde");  // no NUL inside: the whole buffer
+    EXPECT_EQ(StrPas(buffer + 3, 3), "cde"); // no NUL inside: the whole buffer
     EXPECT_EQ(StrPas(nullptr, 4), "");
 
     EXPECT_EQ(StringOfChar('-', 3), "---");

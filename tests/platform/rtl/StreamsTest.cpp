@@ -1,8 +1,8 @@
 #include "platform/rtl/Streams.h"
 
-#include "platform/rtl/Exceptions.h"
 #include "FileBytes.h"
 #include "TempFolder.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::string ReadAll(TStream& stream)
 
 using FileStreamTest = TempFolderTest;
 
-}  // namespace
+} // namespace
 
 TEST(Streams, MemoryStreamSeeksReadsAndWritesPastTheEnd)
 {
@@ -32,7 +32,7 @@ TEST(Streams, MemoryStreamSeeksReadsAndWritesPastTheEnd)
     EXPECT_EQ(m.Seek(-2, soFromEnd), 4);
     EXPECT_EQ(m.Seek(-3, soFromCurrent), 1);
     EXPECT_EQ(m.Seek(8, soFromBeginning), 8);
-    EXPECT_EQ(m.Size(), 6);  // seeking alone does not grow
+    EXPECT_EQ(m.Size(), 6); // seeking alone does not grow
     char c;
     EXPECT_EQ(m.Read(&c, 1), 0);
     m.WriteBuffer("Z", 1);
@@ -42,7 +42,7 @@ TEST(Streams, MemoryStreamSeeksReadsAndWritesPastTheEnd)
     m.SetSize(3);
     EXPECT_EQ(m.Position(), 3);
     EXPECT_EQ(std::string(static_cast<char*>(m.Memory()), 3), "abc");
-    m.SetPosition(-4);  // a position before the start reads and writes nothing
+    m.SetPosition(-4); // a position before the start reads and writes nothing
     EXPECT_EQ(m.Read(&c, 1), 0);
     EXPECT_EQ(m.Write("x", 1), 0);
     EXPECT_EQ(m.Seek(6, soFromCurrent), 2);
@@ -57,7 +57,7 @@ TEST(Streams, ShortReadsAndRefusedWritesRaise)
     m.WriteBuffer("abc", 3);
     m.SetPosition(1);
     char buffer[8] = {};
-    EXPECT_EQ(m.Read(buffer, 8), 2);  // Read moves what there is
+    EXPECT_EQ(m.Read(buffer, 8), 2); // Read moves what there is
     m.SetPosition(1);
     try {
         m.ReadBuffer(buffer, 3);
@@ -65,7 +65,7 @@ TEST(Streams, ShortReadsAndRefusedWritesRaise)
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Stream read error");
     }
-    m.ReadBuffer(buffer, 0);  // nothing asked, nothing raised at the end
+    m.ReadBuffer(buffer, 0); // nothing asked, nothing raised at the end
 
     m.SetPosition(-1);
     try {
@@ -82,10 +82,10 @@ TEST(Streams, StringStreamStaysWithinItsString)
     EXPECT_EQ(s.ReadString(5), "hello");
     EXPECT_EQ(s.ReadString(100), " world");
     EXPECT_EQ(s.ReadString(-1), "");
-    EXPECT_EQ(s.Seek(5, soFromEnd), 11);  // clamped to the end
+    EXPECT_EQ(s.Seek(5, soFromEnd), 11); // clamped to the end
     EXPECT_EQ(s.Seek(-50, soFromCurrent), 0);
     s.SetPosition(6);
-    s.WriteString("W");  // overwrites in place, keeps the rest
+    s.WriteString("W"); // overwrites in place, keeps the rest
     EXPECT_EQ(s.DataString(), "hello World");
     s.Seek(0, soFromEnd);
     s.WriteString("!!");
@@ -137,12 +137,12 @@ TEST_F(FileStreamTest, CreatesWritesAndReadsBack)
     {
         TFileStream f(name, fmOpenWrite);
         char c;
-        EXPECT_EQ(f.Read(&c, 1), 0);  // opened for writing only
+        EXPECT_EQ(f.Read(&c, 1), 0); // opened for writing only
         f.WriteBuffer("x", 1);
     }
     EXPECT_EQ(ReadHostFile(Host() / "data.bin"), "x123cd");
     {
-        TFileStream f(name, fmCreate);  // empties an existing file
+        TFileStream f(name, fmCreate); // empties an existing file
     }
     EXPECT_EQ(ReadHostFile(Host() / "data.bin"), "");
 }
@@ -150,11 +150,15 @@ TEST_F(FileStreamTest, CreatesWritesAndReadsBack)
 TEST_F(FileStreamTest, OpenErrorsNameTheFile)
 {
     WriteHostFile(Host() / "present", "x");
-    struct Case { std::string name; uint16_t mode; std::string message; };
+    struct Case {
+        std::string name;
+        uint16_t mode;
+        std::string message;
+    };
     const Case cases[] = {
         {Win("missing"), fmOpenRead, "Cannot open file "},
-        {Win(), fmOpenRead, "Cannot open file "},  // a folder
-        {Win("present"), 3, "Cannot open file "},    // no such access mode
+        {Win(), fmOpenRead, "Cannot open file "}, // a folder
+        {Win("present"), 3, "Cannot open file "}, // no such access mode
         {Win("present"), fmOpenRead | 0x50, "Cannot open file "},
         {Win("no\\such\\folder"), fmCreate, "Cannot create file "},
     };
@@ -173,9 +177,13 @@ TEST_F(FileStreamTest, ShareModesBetweenHandles)
 {
     WriteHostFile(Host() / "shared", "keep");
     const std::string name = Win("shared");
-    struct Case { uint16_t first; uint16_t second; bool allowed; };
+    struct Case {
+        uint16_t first;
+        uint16_t second;
+        bool allowed;
+    };
     const Case cases[] = {
-        {fmOpenRead, fmOpenRead, false},  // compatibility mode denies everything
+        {fmOpenRead, fmOpenRead, false}, // compatibility mode denies everything
         {fmOpenRead | fmShareExclusive, fmOpenRead | fmShareDenyNone, false},
         {fmOpenRead | fmShareDenyNone, fmOpenRead | fmShareDenyNone, true},
         {fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
@@ -195,10 +203,10 @@ TEST_F(FileStreamTest, ShareModesBetweenHandles)
         } catch (const EStreamError&) {
         }
         EXPECT_EQ(second != nullptr, c.allowed);
-        EXPECT_EQ(ReadHostFile(Host() / "shared"), "keep");  // a refused create empties nothing
+        EXPECT_EQ(ReadHostFile(Host() / "shared"), "keep"); // a refused create empties nothing
         second.reset();
         first.reset();
-        TFileStream again(name, c.second == fmCreate ? fmOpenRead : c.second);  // closing releases
+        TFileStream again(name, c.second == fmCreate ? fmOpenRead : c.second); // closing releases
     }
 }
 
@@ -230,7 +238,7 @@ TEST_F(FileStreamTest, ShareModesHoldAcrossProcesses)
     EXPECT_EQ(status, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
-    EXPECT_THROW(TFileStream(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError);  // still our reader
+    EXPECT_THROW(TFileStream(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError); // still our reader
 }
 
 TEST_F(FileStreamTest, MemoryStreamFilesRoundTrip)
@@ -241,7 +249,7 @@ TEST_F(FileStreamTest, MemoryStreamFilesRoundTrip)
     EXPECT_EQ(m.Position(), 0);
     EXPECT_EQ(ReadAll(m), std::string("a\0b", 3));
     m.SetPosition(1);
-    m.SaveToFile(Win("out"));  // the whole content, whatever the position
+    m.SaveToFile(Win("out")); // the whole content, whatever the position
     EXPECT_EQ(ReadHostFile(Host() / "out"), std::string("a\0b", 3));
     EXPECT_THROW(m.LoadFromFile(Win("absent")), EFOpenError);
     EXPECT_EQ(m.Size(), 3);

@@ -1,9 +1,9 @@
 #include "platform/rtl/StringList.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Streams.h"
 #include "FileBytes.h"
 #include "TempFolder.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +53,18 @@ public:
 
 TObject objectA, objectB, objectC;
 
-}  // namespace
+} // namespace
 
 TEST(StringList, SortedAddFollowsDuplicates)
 {
     const Lines adds = {"b", "A", "a", "c", "B", "\xE0"};
-    struct Case { TDuplicates mode; Lines result; };
+    struct Case {
+        TDuplicates mode;
+        Lines result;
+    };
     const Case cases[] = {
         {dupIgnore, {"A", "\xE0", "b", "c"}},
-        {dupAccept, {"a", "A", "\xE0", "B", "b", "c"}},  // a later equal item goes first
+        {dupAccept, {"a", "A", "\xE0", "B", "b", "c"}}, // a later equal item goes first
     };
     for (const Case& c : cases) {
         TStringList list;
@@ -147,14 +150,18 @@ TEST(StringList, FindAndIndexOfIgnoreCase)
     TStringList list;
     list.SetDuplicates(dupAccept);
     Fill(list, {"cherry", "Banana", "apple", "BANANA"});
-    EXPECT_EQ(list.IndexOf("banana"), 1);  // unsorted: a scan
+    EXPECT_EQ(list.IndexOf("banana"), 1); // unsorted: a scan
     EXPECT_EQ(list.IndexOf("grape"), -1);
     list.SetSorted(true);
     EXPECT_EQ(Items(list), (Lines{"apple", "Banana", "BANANA", "cherry"}));
 
-    struct Case { const char* s; bool found; int32_t index; };
+    struct Case {
+        const char* s;
+        bool found;
+        int32_t index;
+    };
     const Case cases[] = {
-        {"APPLE", true, 0}, {"banana", true, 1}, {"Blueberry", false, 3},
+        {"APPLE", true, 0},     {"banana", true, 1},    {"Blueberry", false, 3},
         {"aardvark", false, 0}, {"zucchini", false, 4}, {"\xC1pple", false, 1},
     };
     for (const Case& c : cases) {
@@ -167,7 +174,10 @@ TEST(StringList, FindAndIndexOfIgnoreCase)
 
 TEST(StringList, TextSplitsAtEveryLineBreakAndWritesCrLf)
 {
-    struct Case { std::string text; Lines lines; };
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
     const Case cases[] = {
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
         {"a\r\n", {"a"}},
@@ -192,12 +202,15 @@ TEST(StringList, TextSplitsAtEveryLineBreakAndWritesCrLf)
 
 TEST(StringList, CommaTextQuotesWhatWouldNotSurviveReading)
 {
-    struct Case { Lines items; std::string text; };
+    struct Case {
+        Lines items;
+        std::string text;
+    };
     const Case writes[] = {
         {{}, ""},
         {{""}, "\"\""},
         {{"a", "", "b"}, "a,,b"},
-        {{"a", ""}, "a,\"\""},  // an empty last item must not vanish
+        {{"a", ""}, "a,\"\""}, // an empty last item must not vanish
         {{"a b", "c,d", "e\"f", "plain", "tab\t"}, "\"a b\",\"c,d\",\"e\"\"f\",plain,\"tab\t\""},
     };
     for (const Case& c : writes) {
@@ -236,9 +249,9 @@ TEST(StringList, NamesAndValues)
     EXPECT_EQ(list.Values("plain"), "");
     EXPECT_EQ(list.IndexOfName("size"), 3);
 
-    list.SetValues("size", "20");  // replaces in place, with the name as given
+    list.SetValues("size", "20"); // replaces in place, with the name as given
     list.SetValues("New", "1");
-    list.SetValues("path", "");  // deletes
+    list.SetValues("path", ""); // deletes
     list.SetValues("Missing", "");
     EXPECT_EQ(Items(list), (Lines{"plain", "=empty name", "size=20", "New=1"}));
 }
@@ -298,10 +311,10 @@ TEST(StringList, UpdatesNestAndNotifyOnceAtTheOutermost)
     events.clear();
 
     list.SetText("x\ny\nz");
-    list.SetSorted(true);  // sorting is a change even when the order stays
-    list.SetSorted(true);  // already sorted: no change
+    list.SetSorted(true); // sorting is a change even when the order stays
+    list.SetSorted(true); // already sorted: no change
     list.Clear();
-    list.Clear();  // already empty: no change
+    list.Clear(); // already empty: no change
     EXPECT_EQ(events, (Lines{"changing", "change:3", "changing", "change:3", "changing", "change:0"}));
 }
 
@@ -319,7 +332,7 @@ TEST(StringList, SortingAndCustomSort)
     list.SetSorted(true);
     list.Sort();
     list.SetSorted(false);
-    list.Insert(0, "zz");  // allowed again
+    list.Insert(0, "zz"); // allowed again
     EXPECT_EQ(list.Strings(0), "zz");
 }
 
@@ -339,7 +352,7 @@ TEST(StringList, AssignAndAddStringsAcrossDescendants)
     EXPECT_EQ(Items(copy), (Lines{"one", "two", "one", "two"}));
     EXPECT_EQ(copy.Objects(0), nullptr);
     EXPECT_EQ(copy.Objects(3), &objectB);
-    copy.Assign(&copy);  // assigning a list to itself keeps it
+    copy.Assign(&copy); // assigning a list to itself keeps it
     EXPECT_EQ(copy.Count(), 4);
 
     TPersistent other;

@@ -25,8 +25,7 @@ protected:
         SetHostPathMapper(nullptr);
         SetWindowsPathMapper(nullptr);
         SetCurrentDir(savedDir_);
-        std::filesystem::permissions(host_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add);
+        std::filesystem::permissions(host_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         std::filesystem::remove_all(host_);
     }
 

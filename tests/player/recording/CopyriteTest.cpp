@@ -41,4 +41,4 @@ TEST_F(Notice, HelpOpensItsTopicAndKeepsTheNoticeOpen)
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
 }
 
-}  // namespace
+} // namespace

@@ -60,8 +60,12 @@ TEST_F(CustomSizeTest, InvalidSizesSaySoAndKeepTheFormOpenOnTheWrongOne)
         const char* SideTwo;
         const char* Wrong;
     } Cases[] = {
-        {"", "30", "one"},     {"abc", "30", "one"},     {"0", "30", "one"},
-        {"-5", "30", "one"},   {"1000", "30", "one"},    {"30", "999.01", "two"},
+        {"", "30", "one"},
+        {"abc", "30", "one"},
+        {"0", "30", "one"},
+        {"-5", "30", "one"},
+        {"1000", "30", "one"},
+        {"30", "999.01", "two"},
         // Above 0, but 0 in single precision.
         {"30", "1e-50", "two"},
     };
@@ -72,8 +76,8 @@ TEST_F(CustomSizeTest, InvalidSizesSaySoAndKeepTheFormOpenOnTheWrongOne)
             SizeForm(Form).Side2Min->SetText(Case.SideTwo);
             TScriptedUser::ClickControl(Form, "OK");
         });
-        const std::string Message =
-            std::string("Enter the size of side ") + Case.Wrong + " in minutes: a number above 0 and at most 999.";
+        const std::string Message = std::string("Enter the size of side ") + Case.Wrong +
+            " in minutes: a number above 0 and at most 999.";
         user.Work("Error", Message, [](TCustomForm& Box) {
             EXPECT_TRUE(CustomSizeDlg->Visible());
             Box.SetModalResult(mrOk);
@@ -154,4 +158,4 @@ TEST_F(CustomSizeTest, HelpAsksForTheDialogsTopicAndLeavesTheFormOpen)
     EXPECT_EQ(RecordDlg->CurrentPlan(), SixtyMinutePlan);
 }
 
-}  // namespace
+} // namespace

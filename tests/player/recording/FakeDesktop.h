@@ -24,16 +24,14 @@ public:
     }
     bool IsLive(HWND window) override
     {
-        return window && std::any_of(windows.begin(), windows.end(),
-                                     [window](const TDesktopWindow& w) { return w.handle == window; });
+        return window && std::any_of(windows.begin(), windows.end(), [window](const TDesktopWindow& w) {
+                   return w.handle == window;
+               });
     }
     void AskToClose(HWND window) override { closeRequests.push_back(window); }
     void ShowNormal(HWND) override {}
     void Minimize(HWND window) override { minimized.push_back(window); }
-    void Dock(HWND window, int32_t x, int32_t y, int32_t width) override
-    {
-        docked.push_back({window, x, y, width});
-    }
+    void Dock(HWND window, int32_t x, int32_t y, int32_t width) override { docked.push_back({window, x, y, width}); }
 
     // A visible, titled application window of the process.
     TDesktopWindow& Add(HWND handle, DWORD processId, const std::string& title = "Window")

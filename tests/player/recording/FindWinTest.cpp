@@ -139,4 +139,4 @@ TEST_F(WindowList, TheTimerRefreshesAndTellsOfChanges)
     EXPECT_FALSE(list.EnableTimer()) << "an interval of 0 switches the timer off";
 }
 
-}  // namespace
+} // namespace

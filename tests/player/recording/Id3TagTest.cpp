@@ -66,7 +66,7 @@ TEST_F(Id3File, WrittenTagsReadBackFieldByFieldWithAnIndependentReader)
     REQUIRE_TOOL(MutagenInstalled(), "python3-mutagen");
     const fs::path file = MakeFile("song.mp3", 4000);
     TId3Tag tag;
-    tag.title = "A Title Of Exactly Thirty Chars";  // 31: cut to 30
+    tag.title = "A Title Of Exactly Thirty Chars"; // 31: cut to 30
     tag.artist = "Band";
     tag.album = "Album";
     tag.year = "1997 and on";
@@ -75,8 +75,9 @@ TEST_F(Id3File, WrittenTagsReadBackFieldByFieldWithAnIndependentReader)
     tag.genre = Id3GenreMatching("classical");
     ASSERT_EQ(WriteId3File(WindowsName(file), tag), TId3FileResult::Done);
     EXPECT_EQ(fs::file_size(file), 4128u) << "a file without a trailer gets one appended";
-    EXPECT_EQ(ReadWithMutagen(file), "A Title Of Exactly Thirty Char\nBand\nAlbum\n1997\nA comment that is thirty lon\n"
-                                     "7\nClassical\n");
+    EXPECT_EQ(ReadWithMutagen(file),
+              "A Title Of Exactly Thirty Char\nBand\nAlbum\n1997\nA comment that is thirty lon\n"
+              "7\nClassical\n");
 
     tag.artist = "Other Band";
     tag.genre = kNoGenre;
@@ -140,11 +141,13 @@ TEST(Id3Genres, TheListAndItsLookups)
     const struct {
         const char* text;
         const char* genre;
-    } cases[] = {{"classical", "Classical"}, {"CLASSICAL ", "Classical"}, {"misc", "Other"}, {"", "Other"},
-                 {"rock", "Rock"},           {"Funk", "Funk"},            {"jazz+", "Jazz+Funk"},
-                 {"newage", "Other"},        {"Roll", "Rock & Roll"}};
+    } cases[] = {{"classical", "Classical"}, {"CLASSICAL ", "Classical"},
+                 {"misc", "Other"},          {"", "Other"},
+                 {"rock", "Rock"},           {"Funk", "Funk"},
+                 {"jazz+", "Jazz+Funk"},     {"newage", "Other"},
+                 {"Roll", "Rock & Roll"}};
     for (const auto& c : cases)
         EXPECT_EQ(Id3GenreName(Id3GenreMatching(c.text)), c.genre) << c.text;
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "player/recording/ExitJudge.h"
 #include "player/recording/JobCommandLines.h"
+#include "player/recording/ExitJudge.h"
 #include "player/recording/RunApp.h"
 #include "player/recording/TrackFileNames.h"
 
@@ -130,11 +130,10 @@ TEST(ExitJudge, XTakesEveryExitAndNumbersAreReadLeniently)
     const TProcessOutcome running{TProcessStatus::Running, 0};
     const TProcessOutcome unknown{TProcessStatus::Unknown, 0};
     const TJudgeCase cases[] = {
-        {"X", exited0, true},         {"X", exited3, true},      {"x", exited3, true},
-        {"Xanything", exited3, true}, {"X", signalled, false},   {"X", running, false},
-        {"X", unknown, false},        {"0", exited0, true},      {"0", exited3, false},
-        {"3", exited3, true},         {"code 3", exited3, true}, {"", exited0, true},
-        {" X", exited3, false},       {"0", signalled, false},   {"143", signalled, false},
+        {"X", exited0, true},    {"X", exited3, true},    {"x", exited3, true},      {"Xanything", exited3, true},
+        {"X", signalled, false}, {"X", running, false},   {"X", unknown, false},     {"0", exited0, true},
+        {"0", exited3, false},   {"3", exited3, true},    {"code 3", exited3, true}, {"", exited0, true},
+        {" X", exited3, false},  {"0", signalled, false}, {"143", signalled, false},
     };
     for (const TJudgeCase& c : cases) {
         EXPECT_EQ(TExitJudge::FromSetting(c.setting).Succeeded(c.outcome), c.success)
@@ -143,4 +142,4 @@ TEST(ExitJudge, XTakesEveryExitAndNumbersAreReadLeniently)
     }
 }
 
-}  // namespace
+} // namespace

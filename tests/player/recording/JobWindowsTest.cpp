@@ -33,14 +33,15 @@ TEST_F(JobWindowTest, ExtractsEachTrackAndRecordsTheExactFileWritten)
         EXPECT_EQ(TrackOfItem(wavs, i), i + 1);
         EXPECT_TRUE(std::filesystem::exists(Host(made[i]))) << made[i];
     }
-    EXPECT_EQ(LogOf(Extractor()), (Lines{
-        "() Extracting CD track 1 using " + Fake() + " --track 1 --out \"" + made[0] + "\" ",
-        "() " + Fake() + " terminated with an exit code of 0.",
-        "() Extracting CD track 2 using " + Fake() + " --track 2 --out \"" + made[1] + "\" ",
-        "() " + Fake() + " terminated with an exit code of 0.",
-        "() Extracting CD track 3 using " + Fake() + " --track 3 --out \"" + made[2] + "\" ",
-        "() " + Fake() + " terminated with an exit code of 0.",
-    }));
+    EXPECT_EQ(LogOf(Extractor()),
+              (Lines{
+                  "() Extracting CD track 1 using " + Fake() + " --track 1 --out \"" + made[0] + "\" ",
+                  "() " + Fake() + " terminated with an exit code of 0.",
+                  "() Extracting CD track 2 using " + Fake() + " --track 2 --out \"" + made[1] + "\" ",
+                  "() " + Fake() + " terminated with an exit code of 0.",
+                  "() Extracting CD track 3 using " + Fake() + " --track 3 --out \"" + made[2] + "\" ",
+                  "() " + Fake() + " terminated with an exit code of 0.",
+              }));
     EXPECT_EQ(Extractor().CD2WAVGauge->Progress(), Extractor().CD2WAVGauge->MaxValue());
 }
 
@@ -88,8 +89,9 @@ TEST_F(JobWindowTest, AFailedStartIsAFailedJobAndForgetsTheLastProcess)
     EXPECT_EQ(Extractor().FState, jsAllDone) << "the batch is not left waiting";
     EXPECT_TRUE(Extractor().FHadErrors);
     EXPECT_EQ(wavs.Count(), 1);
-    EXPECT_EQ(LogOf(Extractor()), (Lines{"() Could not execute C:\\Missing\\ripper.exe...",
-                                         "() Could not execute C:\\Missing\\ripper.exe..."}));
+    EXPECT_EQ(
+        LogOf(Extractor()),
+        (Lines{"() Could not execute C:\\Missing\\ripper.exe...", "() Could not execute C:\\Missing\\ripper.exe..."}));
 }
 
 TEST_F(JobWindowTest, AbortTrackEndsAWindowlessProgramAndGoesOnWithTheNext)
@@ -114,8 +116,10 @@ TEST_F(JobWindowTest, AbortTrackOffersToDeleteThePartialFile)
     Extractor().FMiscParams = "--delay 60000";
     ASSERT_TRUE(Extractor().StartBatch());
     std::ofstream(Host("C:\\Music\\Band- Long.wav")) << "partial";
-    user.Answer("Error", "Termination left a corrupted file.\nDelete incomplete C:\\Music\\Band- Long.wav and reclaim "
-                         "hard drive space?", mrYes);
+    user.Answer("Error",
+                "Termination left a corrupted file.\nDelete incomplete C:\\Music\\Band- Long.wav and reclaim "
+                "hard drive space?",
+                mrYes);
     Extractor().KillTrkBtnClick(nullptr);
     EXPECT_FALSE(std::filesystem::exists(Host("C:\\Music\\Band- Long.wav")));
     EXPECT_EQ(Extractor().FState, jsAllDone);
@@ -183,14 +187,16 @@ TEST_F(JobWindowTest, EncodesTheQueueDeletesWavsAndLogsEachStep)
     EXPECT_EQ(TrackOfItem(mp3s, 1), 2);
     EXPECT_TRUE(std::filesystem::exists(Host("C:\\Music\\A.MP3")));
     EXPECT_FALSE(std::filesystem::exists(Host("C:\\Music\\A.wav")));
-    EXPECT_EQ(LogOf(Encoder()), (Lines{
-        "() Encoding \"C:\\Music\\A.wav\" using " + Fake() + " \"C:\\Music\\A.wav\" --out \"C:\\Music\\A.MP3\" ",
-        "()" + Fake() + " terminated with an exit code of 0.",
-        "[Deleted \"C:\\Music\\A.wav\"]",
-        "() Encoding \"C:\\Music\\B.wav\" using " + Fake() + " \"C:\\Music\\B.wav\" --out \"C:\\Music\\B.MP3\" ",
-        "()" + Fake() + " terminated with an exit code of 0.",
-        "[Deleted \"C:\\Music\\B.wav\"]",
-    }));
+    EXPECT_EQ(
+        LogOf(Encoder()),
+        (Lines{
+            "() Encoding \"C:\\Music\\A.wav\" using " + Fake() + " \"C:\\Music\\A.wav\" --out \"C:\\Music\\A.MP3\" ",
+            "()" + Fake() + " terminated with an exit code of 0.",
+            "[Deleted \"C:\\Music\\A.wav\"]",
+            "() Encoding \"C:\\Music\\B.wav\" using " + Fake() + " \"C:\\Music\\B.wav\" --out \"C:\\Music\\B.MP3\" ",
+            "()" + Fake() + " terminated with an exit code of 0.",
+            "[Deleted \"C:\\Music\\B.wav\"]",
+        }));
 }
 
 TEST_F(JobWindowTest, AWavThatCannotBeDeletedIsLoggedAndCountedAsAnError)
@@ -201,8 +207,7 @@ TEST_F(JobWindowTest, AWavThatCannotBeDeletedIsLoggedAndCountedAsAnError)
     FinishAll(Encoder());
     EXPECT_EQ(mp3s.Count(), 1);
     EXPECT_TRUE(Encoder().FHadErrors);
-    EXPECT_EQ(LogOf(Encoder()).back(),
-              "Unable to delete \"C:\\Music\\Gone.wav\", you will need to delete it yourself.");
+    EXPECT_EQ(LogOf(Encoder()).back(), "Unable to delete \"C:\\Music\\Gone.wav\", you will need to delete it yourself.");
 }
 
 TEST_F(JobWindowTest, AFailedEncodingKeepsTheWavAndTellsTheUser)
@@ -249,7 +254,7 @@ TEST_F(JobWindowTest, TheMp3GoesToItsFolderOrBesideTheWav)
     EXPECT_EQ(Encoder().DestFileName("\"C:\\Other\\Song.wav\"", true), "\"C:\\Other\\Song.MP3\"");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -276,8 +281,7 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
     EXPECT_EQ(Extractor().Height(), 300) << "the log's height comes back";
     Extractor().SetLeft(160);
     TIniFile ini(kVelmorinIni);
-    const TPlacement written =
-        ReadPlacement(ini, "CD2WAV", kWindowPlacement, {}, Screen->Width(), Screen->Height());
+    const TPlacement written = ReadPlacement(ini, "CD2WAV", kWindowPlacement, {}, Screen->Width(), Screen->Height());
     EXPECT_EQ(written.Left, 160);
     EXPECT_EQ(written.Height, 300);
     EXPECT_TRUE(ini.ReadBool("CD2WAV", "Details", false));
@@ -289,7 +293,7 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
     EXPECT_EQ(ini.ReadString("WAV2MP3", "Left", "(none)"), "(none)") << "each window has its own section";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -330,7 +334,7 @@ TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
     EXPECT_EQ(Extractor().RunApp1->Outcome().status, TProcessStatus::Signalled) << "then forced";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -371,4 +375,4 @@ TEST_F(JobWindowTest, TheSplitterKeepsTheButtonsThroughDetailsToggles)
     }
 }
 
-}  // namespace
+} // namespace

@@ -162,4 +162,4 @@ TEST(TagWalk, StepsWithinTheFiles)
     EXPECT_TRUE(walk.CanGoBack() && walk.CanGoOn());
 }
 
-}  // namespace
+} // namespace

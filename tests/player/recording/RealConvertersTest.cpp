@@ -55,8 +55,7 @@ TEST_F(RealConverters, TracksOfTheVirtualDiscBecomeWavFilesAndThenMp3Files)
     EXPECT_EQ(mp3.filename(), "Band- Tone (2).MP3");
     const std::string frame = Head(mp3, 2);
     ASSERT_EQ(frame.size(), 2u);
-    EXPECT_TRUE(frame == "ID" || (uint8_t(frame[0]) == 0xFF && (uint8_t(frame[1]) & 0xE0) == 0xE0))
-        << "an MP3 stream";
+    EXPECT_TRUE(frame == "ID" || (uint8_t(frame[0]) == 0xFF && (uint8_t(frame[1]) & 0xE0) == 0xE0)) << "an MP3 stream";
     EXPECT_FALSE(std::filesystem::exists(second)) << "the WAV was deleted after encoding";
 }
 
@@ -70,4 +69,4 @@ TEST_F(RealConverters, AMissingTrackIsAFailedJob)
     EXPECT_FALSE(std::filesystem::exists(Host("C:\\Music\\Band- Nowhere.wav"))) << "no partial file stays";
 }
 
-}  // namespace
+} // namespace

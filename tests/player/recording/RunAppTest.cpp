@@ -104,4 +104,4 @@ TEST(ProcessSnapshotCheck, NeedsAReadableProcFolder)
     fs::remove_all(empty);
 }
 
-}  // namespace
+} // namespace

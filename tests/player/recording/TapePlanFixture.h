@@ -27,7 +27,7 @@ inline void PrintTo(const TTapePlan& Plan, std::ostream* Out)
 // A disc of long silent tracks, given as "mm:ss": a CUE sheet and a sparse
 // BIN file, so an hour of audio costs no disc space.
 inline std::filesystem::path MakeLongDisc(const std::filesystem::path& Folder, const std::vector<std::string>& Lengths,
-                                   const std::string& Name)
+                                          const std::string& Name)
 {
     std::filesystem::create_directories(Folder);
     std::string Cue = "FILE \"" + Name + ".bin\" BINARY\r\n";

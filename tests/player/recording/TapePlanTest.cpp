@@ -28,25 +28,69 @@ struct TPlanCase {
 TEST_F(TapePlanTest, SidesAreFilledFirstFitInTrackOrderForEachTapeSize)
 {
     const TPlanCase Cases[] = {
-        {"an exact fit is placed, a later short track fills the gap", {"10:00", "15:00", "06:00", "05:00"},
-         "60 minutes", "", "", "1, 2, 4", "3", "", "30.00 Minutes", "6.00 Minutes", "0.00 Minutes"},
-        {"a track longer than a side stays missed", {"31:00", "05:00"}, "60 minutes", "", "", "2", "", "1",
-         "5.00 Minutes", "0.00 Minutes", "31.00 Minutes"},
-        {"half of 45 minutes takes three tracks of 7:30", {"07:30", "07:30", "07:30", "00:30"}, "45 minutes", "", "",
-         "1, 2, 3", "4", "", "22.50 Minutes", "0.50 Minutes", "0.00 Minutes"},
-        {"a single-precision 23.3 refuses 23:18", {"23:18", "01:00"}, "Custom...", "23.3", "30", "2", "1", "",
-         "1.00 Minutes", "23.30 Minutes", "0.00 Minutes"},
-        {"totals in hundredths, rounded", {"00:20", "00:40", "01:00"}, "Custom...", "0.34", "0.67", "1", "2", "3",
-         "0.33 Minutes", "0.67 Minutes", "1.00 Minutes"},
+        {"an exact fit is placed, a later short track fills the gap",
+         {"10:00", "15:00", "06:00", "05:00"},
+         "60 minutes",
+         "",
+         "",
+         "1, 2, 4",
+         "3",
+         "",
+         "30.00 Minutes",
+         "6.00 Minutes",
+         "0.00 Minutes"},
+        {"a track longer than a side stays missed",
+         {"31:00", "05:00"},
+         "60 minutes",
+         "",
+         "",
+         "2",
+         "",
+         "1",
+         "5.00 Minutes",
+         "0.00 Minutes",
+         "31.00 Minutes"},
+        {"half of 45 minutes takes three tracks of 7:30",
+         {"07:30", "07:30", "07:30", "00:30"},
+         "45 minutes",
+         "",
+         "",
+         "1, 2, 3",
+         "4",
+         "",
+         "22.50 Minutes",
+         "0.50 Minutes",
+         "0.00 Minutes"},
+        {"a single-precision 23.3 refuses 23:18",
+         {"23:18", "01:00"},
+         "Custom...",
+         "23.3",
+         "30",
+         "2",
+         "1",
+         "",
+         "1.00 Minutes",
+         "23.30 Minutes",
+         "0.00 Minutes"},
+        {"totals in hundredths, rounded",
+         {"00:20", "00:40", "01:00"},
+         "Custom...",
+         "0.34",
+         "0.67",
+         "1",
+         "2",
+         "3",
+         "0.33 Minutes",
+         "0.67 Minutes",
+         "1.00 Minutes"},
     };
     for (const TPlanCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         InsertLong(Case.Lengths);
         RecordDlg->TapeSizeRBG->SetItemIndex(0);
         if (*Case.TypedSide1)
-            user.Work("TCustomSizeDlg", "", [&Case](TCustomForm& Form) {
-                TypeSizes(Form, Case.TypedSide1, Case.TypedSide2);
-            });
+            user.Work("TCustomSizeDlg", "",
+                      [&Case](TCustomForm& Form) { TypeSizes(Form, Case.TypedSide1, Case.TypedSide2); });
         Choose(Case.TapeSize);
         EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), Case.Side1);
         EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), Case.Side2);
@@ -71,7 +115,7 @@ TEST_F(TapePlanTest, ASideTurnsRedOnlyWhenStrictlyOverItsCapacity)
     InsertLong({"10:00", "15:00", "06:00", "05:00"});
     Choose("30 minutes");
     Choose("60 minutes");
-    EXPECT_EQ(RecordDlg->Side1Time->Font()->Color(), 0);  // exactly 30.00
+    EXPECT_EQ(RecordDlg->Side1Time->Font()->Color(), 0); // exactly 30.00
 
     Select(*RecordDlg->Side2LB, "3");
     RecordDlg->RemS2Click(RecordDlg->RemS2);
@@ -135,7 +179,7 @@ TEST_F(TapePlanTest, AKnownDiscsPlanComesBackAsItWasSaved)
     RecordDlg->LoadDiscPlan(Saved);
     EXPECT_EQ(RecordDlg->CurrentPlan(), Saved);
     EXPECT_EQ(TrackListToText(RecordDlg->LftOvrLB), "3");
-    EXPECT_EQ(RecordDlg->Side1Time->Caption(), "0.10 Minutes");  // 2 seconds a track
+    EXPECT_EQ(RecordDlg->Side1Time->Caption(), "0.10 Minutes"); // 2 seconds a track
     // Loading didn't replan, and the user's next choice isn't swallowed.
     EXPECT_EQ(RecordDlg->TapeSizeRBG->Tag(), 0);
     Choose("30 minutes");
@@ -184,7 +228,7 @@ TEST_F(TapePlanTest, SortingOrdersByTrackNumberAndKeepsTheSelection)
     EXPECT_EQ(TrackListToText(RecordDlg->Side1LB), "1, 2, 10");
     // The device gives the last track one frame less.
     EXPECT_EQ(SelectedOf(*RecordDlg->Side1LB), (std::vector<std::string>{"2\t00:02", "10\t00:01"}));
-    EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "9, 3");  // only the list asked for
+    EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "9, 3"); // only the list asked for
 
     RecordDlg->SortTrksClick(RecordDlg->SortTrks);
     EXPECT_EQ(TrackListToText(RecordDlg->Side2LB), "3, 9");
@@ -267,8 +311,8 @@ TEST_F(TapePlanTest, ListsTakeDropsFromTheListsOfTheirView)
         TrhTabListBox* Source;
         bool Accept;
     } const Cases[] = {
-        {Dlg.Side1LB, Dlg.LftOvrLB, true},       {Dlg.LftOvrLB, Dlg.Side2LB, true},
-        {Dlg.Side1LB, Dlg.Side1LB, false},       {Dlg.Side1LB, Dlg.nmConvertLB, false},
+        {Dlg.Side1LB, Dlg.LftOvrLB, true},          {Dlg.LftOvrLB, Dlg.Side2LB, true},
+        {Dlg.Side1LB, Dlg.Side1LB, false},          {Dlg.Side1LB, Dlg.nmConvertLB, false},
         {Dlg.nmConvertLB, Dlg.nmnoConvertLB, true}, {Dlg.nmnoConvertLB, Dlg.nmConvertLB, true},
         {Dlg.nmConvertLB, Dlg.nmConvertLB, false},
     };
@@ -300,8 +344,8 @@ TEST_F(TapePlanTest, EachListShowsTrackAndLengthUnderItsHeader)
     InsertShort({150});
     TRecordDlg& Dlg = *RecordDlg;
     const std::pair<TrhTabListBox*, TrhTabListHeader*> Lists[] = {
-        {Dlg.Side1LB, Dlg.rhTabListHeader1},     {Dlg.Side2LB, Dlg.rhTabListHeader2},
-        {Dlg.LftOvrLB, Dlg.rhTabListHeader3},    {Dlg.nmConvertLB, Dlg.rhTabListHeader4},
+        {Dlg.Side1LB, Dlg.rhTabListHeader1},       {Dlg.Side2LB, Dlg.rhTabListHeader2},
+        {Dlg.LftOvrLB, Dlg.rhTabListHeader3},      {Dlg.nmConvertLB, Dlg.rhTabListHeader4},
         {Dlg.nmnoConvertLB, Dlg.rhTabListHeader5},
     };
     for (const auto& [List, Header] : Lists) {
@@ -354,10 +398,14 @@ TEST_F(TapePlanTest, MoveButtonsShowArrowsTowardsTheirTargetList)
         int32_t Arrows;
         const char* Hint;
     } Cases[] = {
-        {Dlg.AddS2, Left, 1, "Add to Side Two"},       {Dlg.AddS1, Left, 2, "Add to Side One"},
-        {Dlg.RemS1, Right, 2, "Remove from Side One"}, {Dlg.RemS2, Right, 1, "Remove from Side Two"},
-        {Dlg.nmAddTrk, Right, 1, ""},                  {Dlg.nmAddAllTrks, Right, 2, ""},
-        {Dlg.nmDelTrk, Left, 1, ""},                   {Dlg.nmDelAllTrks, Left, 2, ""},
+        {Dlg.AddS2, Left, 1, "Add to Side Two"},
+        {Dlg.AddS1, Left, 2, "Add to Side One"},
+        {Dlg.RemS1, Right, 2, "Remove from Side One"},
+        {Dlg.RemS2, Right, 1, "Remove from Side Two"},
+        {Dlg.nmAddTrk, Right, 1, ""},
+        {Dlg.nmAddAllTrks, Right, 2, ""},
+        {Dlg.nmDelTrk, Left, 1, ""},
+        {Dlg.nmDelAllTrks, Left, 2, ""},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Button->Name());
@@ -373,7 +421,7 @@ TEST_F(TapePlanTest, MoveButtonsShowArrowsTowardsTheirTargetList)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -434,4 +482,4 @@ TEST_F(TapePlanTest, BrowseButtonsPutTheChosenFolderIntoTheirEdits)
     }
 }
 
-}  // namespace
+} // namespace

@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<TTapePrepDlg> dlg = std::make_unique<TTapePrepDlg>(nullptr);
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TapePrepWizardTest, StoredFormMakesEveryComponentInItsPlace)
 {
@@ -64,8 +64,8 @@ TEST_F(TapePrepWizardTest, StoredFormMakesEveryComponentInItsPlace)
     EXPECT_FALSE(Dlg.Scaled());
     EXPECT_EQ(Dlg.Prepnbk->Pages()->Text(), "Step 1\r\nStep 2\r\nStep 3\r\n");
     const std::vector<std::pair<TControl*, int32_t>> OnPages = {
-        {Dlg.ConnectImg, 0}, {Dlg.ConIns, 0},  {Dlg.TapeImg, 1},  {Dlg.Step2Inst, 1}, {Dlg.MixerImg, 2},
-        {Dlg.VolIns, 2},     {Dlg.OKBtn, 2},   {Dlg.HelpBtn, 2},  {Dlg.noInstCB, 2},
+        {Dlg.ConnectImg, 0}, {Dlg.ConIns, 0}, {Dlg.TapeImg, 1}, {Dlg.Step2Inst, 1}, {Dlg.MixerImg, 2},
+        {Dlg.VolIns, 2},     {Dlg.OKBtn, 2},  {Dlg.HelpBtn, 2}, {Dlg.noInstCB, 2},
     };
     for (auto [Control, Page] : OnPages)
         EXPECT_EQ(Control->Parent(), Dlg.Prepnbk->Pages()->Objects(Page)) << Control->Name();
@@ -141,24 +141,30 @@ TEST_F(TapePrepWizardTest, OnlyRecordEndsWithOk)
         std::function<void(TCustomForm&)> Act;
         TModalResult Result;
     } Cases[] = {
-        {"Record", [](TCustomForm& Form) {
+        {"Record",
+         [](TCustomForm& Form) {
              Click(Form, "NextBtn");
              Click(Form, "NextBtn");
              TScriptedUser::ClickControl(Form, "OKBtn");
-         }, mrOk},
+         },
+         mrOk},
         {"Cancel on the first page", [](TCustomForm& Form) { TScriptedUser::ClickControl(Form, "Cancel"); }, mrCancel},
         {"Escape on the first page", [](TCustomForm& Form) { TScriptedUser::PressKeys(Form, {VK_ESCAPE}); }, mrCancel},
         // Next is focused and turns disabled on the last page; Escape still works.
-        {"Escape on the last page", [](TCustomForm& Form) {
+        {"Escape on the last page",
+         [](TCustomForm& Form) {
              TScriptedUser::PressKeys(Form, {VK_SPACE, VK_SPACE});
              EXPECT_EQ(Wizard(Form).Prepnbk->PageIndex(), 2);
              TScriptedUser::PressKeys(Form, {VK_ESCAPE});
-         }, mrCancel},
-        {"Enter on the first page, then Cancel", [](TCustomForm& Form) {
+         },
+         mrCancel},
+        {"Enter on the first page, then Cancel",
+         [](TCustomForm& Form) {
              TScriptedUser::PressKeys(Form, {VK_RETURN});
              EXPECT_EQ(Form.ModalResult(), mrNone) << "Enter alone never records";
              TScriptedUser::ClickControl(Form, "Cancel");
-         }, mrCancel},
+         },
+         mrCancel},
     };
     for (const auto& Case : Cases) {
         dlg = std::make_unique<TTapePrepDlg>(nullptr);

@@ -87,4 +87,4 @@ TEST_F(X11WindowList, FindsAWindowedProgramByItsProcessAndClosesIt)
     EXPECT_EQ(WaitForSingleObject(windowed.hProcess, 5000), WAIT_OBJECT_0) << "xmessage takes the close request";
 }
 
-}  // namespace
+} // namespace

@@ -5,8 +5,8 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
 #include "platform/win/user/Cursors.h"
-#include "tests/support/TemporaryMachine.h"
 #include "player/shared/VelmorinSettings.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "player/shared/DiscDatabase.h"
 
 #include "platform/classes/Bitmap.h"
+#include "platform/win/kernel/Resources.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
-#include "platform/win/user/Input.h"
-#include "platform/win/kernel/Resources.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ TEST_F(MediaPlayerTest, OpensTheDriveByLetterInTmsfWithTheButtonsTheDeviceAllows
     EXPECT_TRUE(Player->CanEject());
     EXPECT_FALSE(Player->CanRecord());
     EXPECT_FALSE(Player->CanStep());
-    EXPECT_EQ(Player->EnabledButtons(),
-              ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev) | ButtonBit(btEject));
+    EXPECT_EQ(Player->EnabledButtons(), ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev) | ButtonBit(btEject));
 
     Player->Close();
     EXPECT_EQ(Player->DeviceID(), 0u);
@@ -79,8 +78,8 @@ TEST_F(MediaPlayerTest, OpenFailuresRaiseTheMciTextAndKeepTheNumber)
 TEST_F(MediaPlayerTest, CommandsOnAClosedDeviceRaise)
 {
     const std::function<void()> Commands[] = {
-        [&] { Player->Play(); }, [&] { Player->Stop(); },       [&] { Player->Pause(); },
-        [&] { Player->Next(); }, [&] { Player->Previous(); },   [&] { Player->Eject(); },
+        [&] { Player->Play(); },   [&] { Player->Stop(); },         [&] { Player->Pause(); },
+        [&] { Player->Next(); },   [&] { Player->Previous(); },     [&] { Player->Eject(); },
         [&] { Player->Tracks(); }, [&] { Player->SetPosition(0); }, [&] { Player->Close(); },
     };
     for (const auto& Command : Commands) {
@@ -99,10 +98,10 @@ TEST_F(MediaPlayerTest, CommandsOnAClosedDeviceRaise)
 TEST_F(MediaPlayerTest, TracksIsZeroWithoutAskingAfterAFailedCommand)
 {
     Player->Open();
-    Player->TrackLength(9);  // no such track
+    Player->TrackLength(9); // no such track
     EXPECT_NE(Player->Error(), 0u);
     EXPECT_EQ(Player->Tracks(), 0u);
-    EXPECT_NE(Player->Error(), 0u);  // not asked, so still the old failure
+    EXPECT_NE(Player->Error(), 0u); // not asked, so still the old failure
     Player->Mode();
     EXPECT_EQ(Player->Tracks(), 3u);
 }
@@ -136,7 +135,7 @@ TEST_F(MediaPlayerTest, NextGoesToTheNextTrackAndKeepsPlaying)
     EXPECT_EQ(MCI_TMSF_TRACK(Player->Position()), 2);
     Player->Stop();
     Player->SetPosition(Tmsf(3, 0, 1, 0));
-    Player->Next();  // the last track: nothing further
+    Player->Next(); // the last track: nothing further
     EXPECT_EQ(Player->Position(), Tmsf(3, 0, 1, 0));
 }
 
@@ -180,10 +179,10 @@ TEST_F(MediaPlayerTest, APlayEndedEarlyIsNotifiedSoAndPauseResumes)
     std::vector<TMPNotifyValues> Values;
     Player->OnNotify = [&](TObject*) { Values.push_back(Player->NotifyValue()); };
     Player->Play();
-    Player->SetPosition(Tmsf(3, 0, 0, 0));  // a seek without notify aborts the play
+    Player->SetPosition(Tmsf(3, 0, 0, 0)); // a seek without notify aborts the play
     Player->Play();
     Player->SetFrom(Player->TrackPosition(3));
-    Player->Play();  // a command with notify supersedes it
+    Player->Play(); // a command with notify supersedes it
     Player->SetNotify(true);
     Player->Pause();
     RunUntil([&] { return Values.size() == 4; });
@@ -205,7 +204,7 @@ TEST_F(MediaPlayerTest, AButtonRunsItsCommandBetweenTheTwoEvents)
     Player->OnPostClick = [&](TObject*, TMPBtnType Button) { Log.push_back("post " + std::to_string(Button)); };
     const int32_t Cell = Player->Width() / kButtonCount;
 
-    Click(Cell / 2);  // play
+    Click(Cell / 2); // play
     EXPECT_EQ(Log, (std::vector<std::string>{"click 0", "post 0"}));
     EXPECT_EQ(Player->Mode(), mpPlaying);
     EXPECT_EQ(Player->EnabledButtons() & (ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop)),
@@ -213,19 +212,19 @@ TEST_F(MediaPlayerTest, AButtonRunsItsCommandBetweenTheTwoEvents)
 
     Allow = false;
     Log.clear();
-    Click(Cell * 2 + Cell / 2);  // stop, refused by the handler
+    Click(Cell * 2 + Cell / 2); // stop, refused by the handler
     EXPECT_EQ(Log, (std::vector<std::string>{"click 2", "post 2"}));
     EXPECT_EQ(Player->Mode(), mpPlaying);
 
     // A disabled button does nothing.
     Log.clear();
-    Click(Cell * 7 + Cell / 2);  // record
+    Click(Cell * 7 + Cell / 2); // record
     EXPECT_TRUE(Log.empty());
 }
 
 TEST_F(MediaPlayerTest, TheDiscKeyIsTheSumOfTheTrackLengthsInMilliseconds)
 {
-    EXPECT_EQ(ComputeDiscKey(*Player), 0);  // closed: not ready
+    EXPECT_EQ(ComputeDiscKey(*Player), 0); // closed: not ready
     Player->Open();
     // 4 and 6 seconds, and 12 less the frame before the lead-out.
     EXPECT_EQ(ComputeDiscKey(*Player), 4000 + 6000 + 11986);
@@ -235,12 +234,12 @@ TEST_F(MediaPlayerTest, TheDiscKeyIsTheSumOfTheTrackLengthsInMilliseconds)
 TEST_F(MediaPlayerTest, EveryButtonHasItsThreeBitmaps)
 {
     for (const char* Kind : {"EN", "DI", "CL"}) {
-        for (const char* Button : {"MPPLAY", "MPPAUSE", "MPSTOP", "MPNEXT", "MPPREV", "MPSTEP", "MPBACK", "MPRECORD",
-                                   "MPEJECT"}) {
+        for (const char* Button :
+             {"MPPLAY", "MPPAUSE", "MPSTOP", "MPNEXT", "MPPREV", "MPSTEP", "MPBACK", "MPRECORD", "MPEJECT"}) {
             const std::string Name = std::string(Kind) + "_" + Button;
             EXPECT_NE(FindResourceA(HInstance, Name, RT_BITMAP), 0u) << Name;
         }
     }
 }
 
-}  // namespace
+} // namespace

@@ -3,9 +3,9 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/kernel/SystemInfo.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/kernel/VersionTree.h"
 #include "tests/support/PeWriter.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ TEST(StrToIntLenient, DropsEachCharacterThatStopsTheParse)
         {"Track 12", 12},
         {"1a2", 12},
         {"abc", 0},
-        {"  7", 7},             // leading blanks are the parser's own
-        {"$1F", 31},            // hexadecimal stays
-        {"2147483648", 214748364},  // the digit that leaves the range goes
+        {"  7", 7},                // leading blanks are the parser's own
+        {"$1F", 31},               // hexadecimal stays
+        {"2147483648", 214748364}, // the digit that leaves the range goes
         // The text ends too early: the reported position lies past the end.
         {"-", 0},
         {"+", 0},
@@ -38,7 +38,10 @@ TEST(StrToIntLenient, DropsEachCharacterThatStopsTheParse)
         {"7-", 7},
         {"1E", 1},
         {"12$", 12},
-        {std::string("3\0" "4", 3), 34},
+        {std::string("3\0"
+                     "4",
+                     3),
+         34},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(StrToIntLenient(C.Text), C.Expected) << '"' << C.Text << '"';
@@ -84,13 +87,27 @@ TEST(VersionTextOfBlock, TakesTenCharactersTwelveAfterTheKeyWithinTheBlock)
         std::string Expected;
     };
     const Case Cases[] = {
-        {"a whole value", "\x10\0\0\0FileVersion\0" "1.2.3.4\0\0\0\0\0"s, "1.2.3.4\0\0\0"s},
-        {"a block ending in the value", "FileVersion\0" "1.5"s, "1.5"},
+        {"a whole value",
+         "\x10\0\0\0FileVersion\0"
+         "1.2.3.4\0\0\0\0\0"s,
+         "1.2.3.4\0\0\0"s},
+        {"a block ending in the value",
+         "FileVersion\0"
+         "1.5"s,
+         "1.5"},
         {"a block ending at the key's end", "xxFileVersion\0"s, ""},
         {"a block ending inside the key", "xxFileVers"s, "UNKNOWN"},
         {"no key", std::string(300, 'a'), "UNKNOWN"},
-        {"a key beyond 254 bytes", std::string(244, 'a') + "FileVersion\0" "9"s, "UNKNOWN"},
-        {"a key within 254 bytes", std::string(243, 'a') + "FileVersion\0" "9"s, "9"},
+        {"a key beyond 254 bytes",
+         std::string(244, 'a') +
+             "FileVersion\0"
+             "9"s,
+         "UNKNOWN"},
+        {"a key within 254 bytes",
+         std::string(243, 'a') +
+             "FileVersion\0"
+             "9"s,
+         "9"},
         {"an empty block", "", "UNKNOWN"},
     };
     for (const Case& C : Cases)

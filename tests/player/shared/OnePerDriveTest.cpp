@@ -4,14 +4,14 @@
 #include "platform/classes/Form.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/win/kernel/HandleTable.h"
-#include "platform/win/user/Messages.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/win/kernel/Mutex.h"
-#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Messages.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowClass.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/shared/VelmorinSettings.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +114,4 @@ TEST_F(OnePerDriveTest, RunningWindowIsShownAndAskedToRestore)
     EXPECT_EQ(Received, std::vector<UINT>{WM_RESTOREINSTANCE});
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 #include "player/shared/VelmorinSettings.h"
 
+#include "platform/classes/IniFiles.h"
 #include "tests/player/shared/PlacementPrinter.h"
 #include "tests/player/shared/SettingsFileFixture.h"
-#include "platform/classes/IniFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,29 @@ using VelmorinSettingsTest = SettingsFileTest;
 TEST_F(VelmorinSettingsTest, BooleansReadTheirDefaultsThenWhatWasWritten)
 {
     const TBoolSetting* Settings[] = {
-        &kAutoPlay,           &kPicInWin,           &kPicOnBackdrop,        &kStopCDonExit,
-        &kNoAutoInsert,       &kArtistinFname,      &kAlbuminFname,         &kSonginFname,
-        &kTrackinFname,       &kNoRecordInstructions, &kAddEmail,           &kTrkParamSpace,
-        &kFileNameParamSpace, &kCD2WavUseTempFolder, &kNoSrcFileParamNeeded, &kSrcFileParamSpace,
-        &kNoDestFileParamNeeded, &kDestFileParamSpace, &kShortFileNames,    &kWav2MP3UseTempFolder,
-        &kParallelEncode,     &kDelWavs,            &kIncludeUnofficial,
+        &kAutoPlay,
+        &kPicInWin,
+        &kPicOnBackdrop,
+        &kStopCDonExit,
+        &kNoAutoInsert,
+        &kArtistinFname,
+        &kAlbuminFname,
+        &kSonginFname,
+        &kTrackinFname,
+        &kNoRecordInstructions,
+        &kAddEmail,
+        &kTrkParamSpace,
+        &kFileNameParamSpace,
+        &kCD2WavUseTempFolder,
+        &kNoSrcFileParamNeeded,
+        &kSrcFileParamSpace,
+        &kNoDestFileParamNeeded,
+        &kDestFileParamSpace,
+        &kShortFileNames,
+        &kWav2MP3UseTempFolder,
+        &kParallelEncode,
+        &kDelWavs,
+        &kIncludeUnofficial,
     };
     TIniFile Ini(kVelmorinIni);
     for (const TBoolSetting* Setting : Settings)
@@ -72,8 +89,7 @@ TEST_F(VelmorinSettingsTest, MissingPlacementKeysKeepTheCurrentPixels)
     WriteFileText("[Settings]\r\nLeft=5.0E-0001\r\n");
     TIniFile Ini(kVelmorinIni);
     const TPlacement Current{123, 45, 321, 99};
-    EXPECT_EQ(ReadPlacement(Ini, kSettingsSection, kWindowPlacement, Current, 800, 600),
-              (TPlacement{400, 45, 321, 99}));
+    EXPECT_EQ(ReadPlacement(Ini, kSettingsSection, kWindowPlacement, Current, 800, 600), (TPlacement{400, 45, 321, 99}));
 }
 
 TEST_F(VelmorinSettingsTest, APlacementIsFittedOntoTheScreen)
@@ -108,20 +124,16 @@ TEST(PlacementFraction, TwoDigitsWrittenAndRoundedHalvesToEvenWhenRead)
         const char* Text;
     };
     const Case Written[] = {
-        {200, 800, " 2.5E-0001"},
-        {800, 800, " 1.0E+0000"},
-        {123, 800, " 1.5E-0001"},
-        {0, 800, " 0.0E+0000"},
-        {-4, 800, "-5.0E-0003"},
-        {10, 0, " 0.0E+0000"},
+        {200, 800, " 2.5E-0001"}, {800, 800, " 1.0E+0000"}, {123, 800, " 1.5E-0001"},
+        {0, 800, " 0.0E+0000"},   {-4, 800, "-5.0E-0003"},  {10, 0, " 0.0E+0000"},
     };
     for (const Case& C : Written)
         EXPECT_EQ(PlacementFractionText(C.Pixels, C.Screen), C.Text) << C.Pixels << " of " << C.Screen;
 
     const Case Read[] = {
-        {0, 2, " 2.5E-0001"},   // 0.5 -> 0
-        {2, 6, " 2.5E-0001"},   // 1.5 -> 2
-        {2, 10, " 2.5E-0001"},  // 2.5 -> 2
+        {0, 2, " 2.5E-0001"},  // 0.5 -> 0
+        {2, 6, " 2.5E-0001"},  // 1.5 -> 2
+        {2, 10, " 2.5E-0001"}, // 2.5 -> 2
         {120, 800, "1.5E-0001"},
         {0, 800, "no number"},
         {200, 800, "0.25 of it"},

@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-TXUser::TXUser(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str())) {}
+TXUser::TXUser(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str()))
+{
+}
 
 TXUser::~TXUser()
 {
@@ -103,13 +105,13 @@ Window Search(Display* display, Window parent, const std::string& name)
     Window match = 0;
     for (unsigned int i = 0; i < count && !match; ++i)
         match = Named(display, children[i], name) && Shown(display, children[i]) ? children[i]
-                                                                                  : Search(display, children[i], name);
+                                                                                 : Search(display, children[i], name);
     if (children)
         XFree(children);
     return match;
 }
 
-}  // namespace
+} // namespace
 
 unsigned long TXUser::FindWindow(const std::string& name)
 {

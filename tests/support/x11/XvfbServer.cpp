@@ -30,8 +30,8 @@ TXvfbServer::TXvfbServer(int width, int height)
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(channel[0]);
         const std::string fd = std::to_string(channel[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(channel[1]);

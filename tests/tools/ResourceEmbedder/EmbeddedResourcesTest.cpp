@@ -1,10 +1,10 @@
 // This test program embeds tests/fixtures/resources/sample, as a program
 // embeds resources/<program>: its own module and its own file carry them.
 #include "platform/rtl/HostPath.h"
-#include "platform/win/user/Icons.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/kernel/VersionInfo.h"
+#include "platform/win/user/Icons.h"
 
 #include <gtest/gtest.h>
 

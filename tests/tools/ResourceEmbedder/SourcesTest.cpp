@@ -22,15 +22,16 @@ std::string RaisedMessage(TCall call)
 
 TEST(VersionDescription, KeysBecomeStringsInOrderAndVersionsFillTheFixedInformation)
 {
-    const TVersionParts parts = ParseVersionDescription(
-        "; comment\r\n"
-        "CompanyName = Quenmark \xA9\r\n"
-        "\r\n"
-        "FileVersion=1.2.65535.0\r\n"
-        "ProductVersion=3.0.0.7\r\n"
-        "Comments=\r\n");
-    const std::vector<std::pair<std::string, std::string>> strings = {
-        {"CompanyName", " Quenmark \xA9"}, {"FileVersion", "1.2.65535.0"}, {"ProductVersion", "3.0.0.7"}, {"Comments", ""}};
+    const TVersionParts parts = ParseVersionDescription("; comment\r\n"
+                                                        "CompanyName = Quenmark \xA9\r\n"
+                                                        "\r\n"
+                                                        "FileVersion=1.2.65535.0\r\n"
+                                                        "ProductVersion=3.0.0.7\r\n"
+                                                        "Comments=\r\n");
+    const std::vector<std::pair<std::string, std::string>> strings = {{"CompanyName", " Quenmark \xA9"},
+                                                                      {"FileVersion", "1.2.65535.0"},
+                                                                      {"ProductVersion", "3.0.0.7"},
+                                                                      {"Comments", ""}};
     EXPECT_EQ(parts.Strings, strings);
     EXPECT_EQ(parts.Fixed.dwFileVersionMS, 0x00010002u);
     EXPECT_EQ(parts.Fixed.dwFileVersionLS, 0xFFFF0000u);
@@ -56,7 +57,8 @@ TEST(VersionDescription, MistakesAreNamed)
         {"FileVersion=1.0.0.\n", "FileVersion \"1.0.0.\" is not four numbers 0..65535 joined by \".\""},
         {"FileVersion=1.0.65536.0\n", "FileVersion \"1.0.65536.0\" is not four numbers 0..65535 joined by \".\""},
         {"FileVersion=1.-1.0.0\n", "FileVersion \"1.-1.0.0\" is not four numbers 0..65535 joined by \".\""},
-        {"FileVersion=1.0.0.0\nProductVersion=beta\n", "ProductVersion \"beta\" is not four numbers 0..65535 joined by \".\""},
+        {"FileVersion=1.0.0.0\nProductVersion=beta\n",
+         "ProductVersion \"beta\" is not four numbers 0..65535 joined by \".\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RaisedMessage([&] { ParseVersionDescription(c.Text); }), c.Message) << c.Text;

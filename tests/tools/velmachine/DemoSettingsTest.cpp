@@ -52,4 +52,4 @@ TEST(DemoSettings, TheShippedPlugInsSetUpVelripAndLame)
     EXPECT_EQ(Setting("Wav2MP3", "noDestFileParamNeeded"), "1");
 }
 
-}  // namespace
+} // namespace

@@ -2,16 +2,16 @@
 // every disc they insert or eject.
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/Clock.h"
-#include "platform/win/user/DeviceChange.h"
 #include "platform/win/kernel/DiscImage.h"
-#include "platform/win/user/MessageQueue.h"
-#include "platform/win/user/PointerParams.h"
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/SystemInfo.h"
-#include "tests/support/TemporaryMachine.h"
+#include "platform/win/user/DeviceChange.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowClass.h"
 #include "platform/win/user/WindowStyles.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,7 @@ protected:
         windowClass.lpfnWndProc = &ListeningProcedure;
         windowClass.lpszClassName = "TMediaListener";
         RegisterClassA(&windowClass);
-        window = CreateWindowExA(0, "TMediaListener", "Listener", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0,
-                                 nullptr);
+        window = CreateWindowExA(0, "TMediaListener", "Listener", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
         changes.clear();
     }
     ~DiscCommands() override
@@ -59,7 +58,7 @@ protected:
     static DWORD Velmachine(const std::string& arguments)
     {
         std::string line = "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") +
-                           "\" " + arguments;
+            "\" " + arguments;
         PROCESS_INFORMATION started;
         if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
             return 0xFFFFFFFF;

@@ -58,9 +58,10 @@ protected:
         Write("Program Files/Long Program Name.exe", "long");
         Write("Program Files/app.2", "app 2");
         Write("WINDOWS/TEMP/setup.tmp", "");
-        Write("WINDOWS/WININIT.INI", "[Rename]\r\n"
-                                     "NUL=C:\\WINDOWS\\TEMP\\setup.tmp\r\n"
-                                     "C:\\PROGRA~1\\LONGPR~1.EXE=C:\\PROGRA~1\\APP.2\r\n");
+        Write("WINDOWS/WININIT.INI",
+              "[Rename]\r\n"
+              "NUL=C:\\WINDOWS\\TEMP\\setup.tmp\r\n"
+              "C:\\PROGRA~1\\LONGPR~1.EXE=C:\\PROGRA~1\\APP.2\r\n");
         Write("WINDOWS/marker", "#!/bin/sh\necho \"$1\" >> \"$2\"\n");
         fs::permissions(machine.DriveC() / "WINDOWS/marker", fs::perms::owner_all);
         ASSERT_TRUE(MoveFileExA("C:\\WINDOWS\\SYSTEM\\new.dll", "C:\\WINDOWS\\SYSTEM\\old.dll",
@@ -89,8 +90,8 @@ protected:
     // Runs velmachine with the arguments; its exit code.
     static DWORD RunVelmachine(const std::string& arguments)
     {
-        std::string line =
-            "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") + "\" " + arguments;
+        std::string line = "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") +
+            "\" " + arguments;
         PROCESS_INFORMATION started;
         if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
             return 255;
@@ -149,8 +150,8 @@ TEST_F(Velmachine, ShowsThePendingWorkAndRebootDoesIt)
 TEST_F(Velmachine, TheCommandRebootsTheMachine)
 {
     PrepareRestart();
-    const std::string command =
-        "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") + "\" reboot";
+    const std::string command = "\"" +
+        WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") + "\" reboot";
     std::string line = command;
     PROCESS_INFORMATION started;
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started));
@@ -171,10 +172,11 @@ TEST_F(Velmachine, AFailedStepIsReportedAndTheOthersGoOn)
     SetRunOnce(HKEY_LOCAL_MACHINE, "Broken", "C:\\WINDOWS\\no-such-program.exe");
     std::ostringstream log;
     EXPECT_FALSE(RebootMachine(log));
-    EXPECT_EQ(log.str(), "moved C:\\WINDOWS\\missing.txt -> C:\\WINDOWS\\a.txt: failed (error 2)\n"
-                         "moved C:\\WINDOWS\\b.txt -> C:\\WINDOWS\\c.txt\n"
-                         "removed RunOnce \"Broken\"\n"
-                         "ran C:\\WINDOWS\\no-such-program.exe: failed (error 2)\n");
+    EXPECT_EQ(log.str(),
+              "moved C:\\WINDOWS\\missing.txt -> C:\\WINDOWS\\a.txt: failed (error 2)\n"
+              "moved C:\\WINDOWS\\b.txt -> C:\\WINDOWS\\c.txt\n"
+              "removed RunOnce \"Broken\"\n"
+              "ran C:\\WINDOWS\\no-such-program.exe: failed (error 2)\n");
     EXPECT_TRUE(Exists("WINDOWS/c.txt"));
     EXPECT_TRUE(RunOnceCommands().empty());
 }

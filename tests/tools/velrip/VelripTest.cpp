@@ -72,4 +72,4 @@ TEST(TrackWave, ATrackBecomesAWaveFileOfItsFrames)
     EXPECT_THROW(WriteTrackWave(image, 3, out), Exception);
 }
 
-}  // namespace
+} // namespace

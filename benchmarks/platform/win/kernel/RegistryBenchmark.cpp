@@ -33,7 +33,7 @@ public:
     {
         WriteLargeRegistry(RegistryFilePath());
         const std::string path = "Software\\Group" + std::to_string((Keys - 1) / KeysPerGroup) + "\\Key" +
-                                 std::to_string(Keys - 1);
+            std::to_string(Keys - 1);
         RegOpenKeyA(HKEY_LOCAL_MACHINE, path.c_str(), &key_);
     }
     ~LastKey() { RegCloseKey(key_); }
@@ -53,7 +53,8 @@ void ReadOneValue(benchmark::State& state)
     char buffer[64];
     for (auto _ : state) {
         DWORD size = sizeof buffer;
-        benchmark::DoNotOptimize(RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
+        benchmark::DoNotOptimize(
+            RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
     }
 }
 BENCHMARK(ReadOneValue)->Unit(benchmark::kMicrosecond);

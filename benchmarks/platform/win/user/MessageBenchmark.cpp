@@ -1,8 +1,8 @@
 // Posting a message and dispatching it to its window procedure (target: under
 // 2 microseconds a message).
 #include "platform/win/user/MessageQueue.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/user/Window.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>
 

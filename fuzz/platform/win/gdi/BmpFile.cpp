@@ -1,7 +1,7 @@
 // Any bytes either read as a bitmap file, which then writes and reads back to
 // the same pixels, or fail with EInvalidGraphic; never a crash.
-#include "platform/rtl/Exceptions.h"
 #include "platform/win/gdi/BmpFile.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<std::string> arguments =
-        SplitCommandLine(std::string(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> arguments = SplitCommandLine(std::string(reinterpret_cast<const char*>(data), size));
     size_t total = 0;
     std::string again = "program";
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -20,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (total > size + 1)
         std::abort();
     std::vector<std::string> split = SplitCommandLine(again);
-    if (!arguments.empty() && std::vector<std::string>(split.begin() + 1, split.end()) !=
-                                  std::vector<std::string>(arguments.begin() + 1, arguments.end()))
+    if (!arguments.empty() &&
+        std::vector<std::string>(split.begin() + 1, split.end()) !=
+            std::vector<std::string>(arguments.begin() + 1, arguments.end()))
         std::abort();
     return 0;
 }

@@ -1,7 +1,7 @@
 // Any text either is no full Windows path or parses into one that prints and
 // parses back the same; the short names of its names are all different.
-#include "platform/win/kernel/ShortNames.h"
 #include "platform/win/kernel/WindowsPath.h"
+#include "platform/win/kernel/ShortNames.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::optional<TWindowsPath> path =
-        TWindowsPath::Parse(std::string(reinterpret_cast<const char*>(data), size));
+    const std::optional<TWindowsPath> path = TWindowsPath::Parse(std::string(reinterpret_cast<const char*>(data), size));
     if (!path)
         return 0;
     if (TWindowsPath::Parse(path->Text()) != path)

@@ -28,10 +28,9 @@ public:
 
 const TMetaClass& TProductInstallerForm::StaticClass()
 {
-    static const TMetaClass Class =
-        TClassBuilder<TProductInstallerForm>("TProductInstallerForm", &TForm::StaticClass())
-            .Handler("InstallWentWell", &TProductInstallerForm::InstallWentWell)
-            .Build();
+    static const TMetaClass Class = TClassBuilder<TProductInstallerForm>("TProductInstallerForm", &TForm::StaticClass())
+                                        .Handler("InstallWentWell", &TProductInstallerForm::InstallWentWell)
+                                        .Build();
     return Class;
 }
 

@@ -1,7 +1,7 @@
 // Bitmap files and device-independent bits: round trips in every depth,
 // packed (RLE) data, bad files, and ImageMagick reading what we write.
-#include "platform/rtl/Exceptions.h"
 #include "platform/win/gdi/BmpFile.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/win/gdi/Dib.h"
 #include "platform/win/gdi/PngWriter.h"
 #include "platform/win/gdi/Shapes.h"
@@ -31,15 +31,14 @@ TSurface Sample(int32_t width, int32_t height, const TSurfaceFormat& format)
 
 const std::vector<TSurfaceFormat>& AllFormats()
 {
-    static const std::vector<TSurfaceFormat> formats = {
-        {1, false, {}},
-        {1, false, {RGBQUAD{0, 0, 200, 0}, RGBQUAD{0, 200, 0, 0}}},
-        {4, false, StandardColours(4)},
-        {8, false, StandardColours(8)},
-        {16, false, {}},
-        {16, true, {}},
-        {24, false, {}},
-        {32, false, {}}};
+    static const std::vector<TSurfaceFormat> formats = {{1, false, {}},
+                                                        {1, false, {RGBQUAD{0, 0, 200, 0}, RGBQUAD{0, 200, 0, 0}}},
+                                                        {4, false, StandardColours(4)},
+                                                        {8, false, StandardColours(8)},
+                                                        {16, false, {}},
+                                                        {16, true, {}},
+                                                        {24, false, {}},
+                                                        {32, false, {}}};
     return formats;
 }
 
@@ -61,7 +60,8 @@ private:
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
@@ -108,22 +108,21 @@ TEST(BmpFile, ReadsPackedRuns)
         std::vector<uint8_t> data;
         std::vector<uint32_t> indices; // top row first, 4 x 3
     } cases[] = {
-        {"RLE8 runs, absolute run, end of line, end of bitmap", 8, BI_RLE8,
+        {"RLE8 runs, absolute run, end of line, end of bitmap",
+         8,
+         BI_RLE8,
          {3, 9, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 4, 0, 0, 1},
          {0, 0, 0, 0, 1, 2, 3, 0, 9, 9, 9, 0}},
-        {"RLE8 delta skips pixels", 8, BI_RLE8,
-         {1, 12, 0, 2, 2, 1, 1, 14, 0, 1},
-         {0, 0, 0, 0, 0, 0, 0, 14, 12, 0, 0, 0}},
-        {"RLE4 alternating nibbles", 4, BI_RLE4,
+        {"RLE8 delta skips pixels", 8, BI_RLE8, {1, 12, 0, 2, 2, 1, 1, 14, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 14, 12, 0, 0, 0}},
+        {"RLE4 alternating nibbles",
+         4,
+         BI_RLE4,
          {4, 0x9C, 0, 0, 0, 3, 0x12, 0x30, 0, 1},
          {0, 0, 0, 0, 1, 2, 3, 0, 9, 12, 9, 12}},
-        {"Runs past the width are cut", 8, BI_RLE8,
-         {9, 5, 0, 1},
-         {0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5, 5}},
+        {"Runs past the width are cut", 8, BI_RLE8, {9, 5, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5, 5}},
     };
     for (const auto& c : cases) {
-        std::vector<uint8_t> dib = InfoHeader(4, 3, c.bits, c.compression,
-                                              c.bits == 4 ? colours : StandardColours(8));
+        std::vector<uint8_t> dib = InfoHeader(4, 3, c.bits, c.compression, c.bits == 4 ? colours : StandardColours(8));
         dib.insert(dib.end(), c.data.begin(), c.data.end());
         const TSurface surface = ReadPackedDib(dib);
         std::vector<uint32_t> indices;

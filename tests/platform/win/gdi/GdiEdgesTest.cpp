@@ -41,16 +41,23 @@ TEST(GdiEdges, EdgesOwnTheirCornersAsWindowsDraws)
         void (*draw)(HDC, RECT*);
         Rows expected;
     } cases[] = {
-        {"raised", 5, 4, [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_RAISED, BF_RECT); },
+        {"raised",
+         5,
+         4,
+         [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_RAISED, BF_RECT); },
          {"lllld", "lhhsd", "lsssd", "ddddd"}},
-        {"sunken with middle", 6, 5, [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE); },
+        {"sunken with middle",
+         6,
+         5,
+         [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE); },
          {"sssssh", "sdddlh", "sdfflh", "sllllh", "hhhhhh"}},
-        {"etched", 4, 4, [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_ETCHED, BF_RECT); },
-         {"sssh", "shsh", "sssh", "hhhh"}},
-        {"bottom and right only", 4, 3, [](HDC dc, RECT* r) { DrawEdge(dc, r, BDR_RAISEDOUTER, BF_BOTTOMRIGHT); },
+        {"etched", 4, 4, [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_ETCHED, BF_RECT); }, {"sssh", "shsh", "sssh", "hhhh"}},
+        {"bottom and right only",
+         4,
+         3,
+         [](HDC dc, RECT* r) { DrawEdge(dc, r, BDR_RAISEDOUTER, BF_BOTTOMRIGHT); },
          {"rrrd", "rrrd", "dddd"}},
-        {"flat", 4, 3, [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_FLAT); },
-         {"ssss", "sffs", "ssss"}},
+        {"flat", 4, 3, [](HDC dc, RECT* r) { DrawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_FLAT); }, {"ssss", "sffs", "ssss"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Drawn(c.width, c.height, c.draw), c.expected) << c.name;
@@ -79,20 +86,29 @@ TEST(GdiEdges, FrameControls)
         void (*draw)(HDC, RECT*);
         Rows expected;
     } cases[] = {
-        {"scroll up", 11, 8, [](HDC dc, RECT* r) { DrawFrameControl(dc, r, DFC_SCROLL, DFCS_SCROLLUP); },
+        {"scroll up",
+         11,
+         8,
+         [](HDC dc, RECT* r) { DrawFrameControl(dc, r, DFC_SCROLL, DFCS_SCROLLUP); },
          {"lllllllllld", "lhhhhhhhhsd", "lhfffdfffsd", "lhffdddffsd", "lhfdddddfsd", "lhdddddddsd", "lsssssssssd",
           "ddddddddddd"}},
-        {"inactive scroll left", 8, 11,
+        {"inactive scroll left",
+         8,
+         11,
          [](HDC dc, RECT* r) { DrawFrameControl(dc, r, DFC_SCROLL, DFCS_SCROLLLEFT | DFCS_INACTIVE); },
          // The greyed arrow with its highlight copy one pixel down and right.
-         {"llllllld", "lhhhhhsd", "lhfffssd", "lhffsshd", "lhfssshd", "lhsssshd", "lhfssshd", "lhffsshd",
-          "lhfffshd", "lssssshd", "dddddddd"}},
-        {"checked check box", 13, 13,
+         {"llllllld", "lhhhhhsd", "lhfffssd", "lhffsshd", "lhfssshd", "lhsssshd", "lhfssshd", "lhffsshd", "lhfffshd",
+          "lssssshd", "dddddddd"}},
+        {"checked check box",
+         13,
+         13,
          [](HDC dc, RECT* r) { DrawFrameControl(dc, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED); },
          {"ssssssssssssh", "sddddddddddlh", "sdhhhhhhhhhlh", "sdhhhhhhhdhlh", "sdhhhhhhddhlh", "sdhdhhhdddhlh",
           "sdhddhdddhhlh", "sdhdddddhhhlh", "sdhhdddhhhhlh", "sdhhhdhhhhhlh", "sdhhhhhhhhhlh", "slllllllllllh",
           "hhhhhhhhhhhhh"}},
-        {"pushed close button", 12, 11,
+        {"pushed close button",
+         12,
+         11,
          [](HDC dc, RECT* r) { DrawFrameControl(dc, r, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_PUSHED); },
          // Sunken, the cross one pixel down and right.
          {"sssssssssssh", "sdddddddddlh", "sdfffffffflh", "sdfddffffddh", "sdffddffddlh", "sdfffddddflh",

@@ -53,8 +53,7 @@ TEST(GdiRaster, EachRasterOperationCombinesSourcePatternAndDestination)
         {"MERGEPAINT", MERGEPAINT, Each(Source, Dest, [](uint32_t s, uint32_t d) { return ~s | d; })},
         {"PATCOPY", PATCOPY, Brush},
         {"PATINVERT", PATINVERT, Each(Brush, Dest, [](uint32_t p, uint32_t d) { return p ^ d; })},
-        {"PATPAINT", PATPAINT,
-         (Brush | ~Source | Dest) & 0xFFFFFF},
+        {"PATPAINT", PATPAINT, (Brush | ~Source | Dest) & 0xFFFFFF},
         {"DSTINVERT", DSTINVERT, ~Dest & 0xFFFFFF},
         {"BLACKNESS", BLACKNESS, RGB(0, 0, 0)},
         {"WHITENESS", WHITENESS, RGB(255, 255, 255)},
@@ -87,8 +86,8 @@ TEST(GdiRaster, PatBltTakesOnlyOperationsWithoutSource)
 
 TEST(GdiRaster, CheckeredPatternBrushInvertsAlternatePixels)
 {
-    const HBITMAP pattern = MonoBitmap({"#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#",
-                                        "#.#.#.#.", ".#.#.#.#"});
+    const HBITMAP pattern = MonoBitmap(
+        {"#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#"});
     TGdiCanvas canvas(4, 2);
     const HBRUSH brush = CreatePatternBrush(pattern);
     DeleteObject(pattern);

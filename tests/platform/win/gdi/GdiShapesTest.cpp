@@ -110,8 +110,8 @@ TEST(GdiShapes, EllipseIsSymmetricAndInsideItsBox)
     SelectObject(canvas.Dc(), GetStockObject(BLACK_BRUSH));
     SelectObject(canvas.Dc(), GetStockObject(NULL_PEN));
     Ellipse(canvas.Dc(), 0, 0, 8, 6);
-    const Rows expected = {"..####..", ".######.", "########", "########", ".######.", "..####..", "........",
-                           "........"};
+    const Rows expected = {"..####..", ".######.", "########", "########",
+                           ".######.", "..####..", "........", "........"};
     EXPECT_EQ(canvas.Rows(), expected);
 }
 
@@ -127,7 +127,10 @@ TEST(GdiShapes, RoundRectCornersAreEllipseQuarters)
         {"corners 4 x 4", 4, 4, {".######.", "########", "########", "########", "########", ".######."}},
         {"no corners", 0, 0, {"########", "########", "########", "########", "########", "########"}},
         {"corners as big as the box", 8, 6, {"..####..", ".######.", "########", "########", ".######.", "..####.."}},
-        {"corners past the box are the box", 50, 50, {"..####..", ".######.", "########", "########", ".######.", "..####.."}},
+        {"corners past the box are the box",
+         50,
+         50,
+         {"..####..", ".######.", "########", "########", ".######.", "..####.."}},
     };
     for (const Case& c : cases) {
         TGdiCanvas canvas(8, 6);

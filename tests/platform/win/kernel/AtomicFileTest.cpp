@@ -37,10 +37,11 @@ TEST_F(AtomicFile, UpdatesOnlyWhatCanBeReadBack)
 
     WriteHostFile(file, "toolong");
     bool asked = false;
-    EXPECT_EQ(UpdateFileAtomically(file, 3, [&](const std::string& current) {
-                  asked = true;
-                  return std::optional<std::string>(current);
-              }),
+    EXPECT_EQ(UpdateFileAtomically(file, 3,
+                                   [&](const std::string& current) {
+                                       asked = true;
+                                       return std::optional<std::string>(current);
+                                   }),
               ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_FALSE(asked) << "a file that can't be read whole is never rewritten";
     EXPECT_EQ(ReadHostFile(file), "toolong");
@@ -60,8 +61,9 @@ TEST_F(AtomicFile, LargeFilesAreReplacedWholeWithTheirMode)
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::ifstream reader(file, std::ios::binary);
     for (const std::string* text : {&second, &first}) {
-        EXPECT_EQ(UpdateFileAtomically(file, 8u << 20, [&](const std::string&) { return std::optional<std::string>(*text); }),
-                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            UpdateFileAtomically(file, 8u << 20, [&](const std::string&) { return std::optional<std::string>(*text); }),
+            ERROR_SUCCESS);
         EXPECT_TRUE(ReadHostFile(file) == *text);
     }
     EXPECT_EQ(std::filesystem::status(file).permissions(),

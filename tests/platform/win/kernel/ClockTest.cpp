@@ -53,17 +53,16 @@ TEST_P(ManualClockWaitTest, AWaitEndsWhenTheClockReachesItsTimeOrItsPredicateHol
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ManualClockWaitTest,
-    ::testing::Values(
-        TWaitEnd{"Advance", [](auto& clock, auto&) { clock->Advance(1); }, false},
-        TWaitEnd{"MessageWaitJump", [](auto& clock, auto&) { clock->WaitTimedOut(2000); }, false},
-        TWaitEnd{"SleepOnTheClock", [](auto& clock, auto&) { clock->SleepFor(5); }, false},
-        TWaitEnd{"PredicateAndWake",
-                 [](auto& clock, auto& done) {
-                     done = true;
-                     clock->Wake();
-                 },
-                 true},
-        TWaitEnd{"ClockGoes", [](auto& clock, auto&) { clock.reset(); }, false}),
+    ::testing::Values(TWaitEnd{"Advance", [](auto& clock, auto&) { clock->Advance(1); }, false},
+                      TWaitEnd{"MessageWaitJump", [](auto& clock, auto&) { clock->WaitTimedOut(2000); }, false},
+                      TWaitEnd{"SleepOnTheClock", [](auto& clock, auto&) { clock->SleepFor(5); }, false},
+                      TWaitEnd{"PredicateAndWake",
+                               [](auto& clock, auto& done) {
+                                   done = true;
+                                   clock->Wake();
+                               },
+                               true},
+                      TWaitEnd{"ClockGoes", [](auto& clock, auto&) { clock.reset(); }, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ManualClockWait, AWaitForAPassedTimeOrAHeldPredicateReturnsAtOnce)

@@ -131,10 +131,11 @@ TEST(DiscImage, LaysOutTracksFromTheSheetAndItsBinFile)
     EXPECT_EQ(image.toc, TDiscToc({150, 450, 900}, 975));
 
     // Gaps: track 2 has 2 s of silence that is not in the file, and an INDEX 00.
-    WriteFile(cue, "FILE \"C:\\rips\\disc.bin\" BINARY\n"
-                   "TRACK 01 AUDIO\nINDEX 01 00:00:00\n"
-                   "TRACK 02 AUDIO\nPREGAP 00:02:00\nINDEX 00 00:03:00\nINDEX 01 00:04:00\n"
-                   "TRACK 03 AUDIO\nINDEX 01 00:10:00\n");
+    WriteFile(cue,
+              "FILE \"C:\\rips\\disc.bin\" BINARY\n"
+              "TRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+              "TRACK 02 AUDIO\nPREGAP 00:02:00\nINDEX 00 00:03:00\nINDEX 01 00:04:00\n"
+              "TRACK 03 AUDIO\nINDEX 01 00:10:00\n");
     EXPECT_EQ(LoadDiscImage(cue).toc, TDiscToc({150, 150 + 150 + 300, 150 + 150 + 750}, 150 + 150 + 825));
 }
 
@@ -208,15 +209,14 @@ TEST(CdaFiles, HeaderHoldsTheSerialAndTheTracksPlace)
 {
     const TDiscToc toc({150, 14275}, 32287);
     const auto file = CdaFileOf(toc, 2);
-    const uint8_t expected[kCdaFileSize] = {
-        'R', 'I', 'F', 'F', 36, 0, 0, 0, 'C', 'D', 'D', 'A', 'f', 'm', 't', ' ', 24, 0, 0, 0,
-        1, 0, 2, 0,
-        // serial: 0x000200 + 0x030A19 + (32287 - 150)
-        0xA2, 0x89, 0x03, 0x00,
-        // start 14125 and length 18012 in sectors
-        0x2D, 0x37, 0, 0, 0x5C, 0x46, 0, 0,
-        // start 03:10:25 and length 04:00:12 as frame, second, minute
-        25, 10, 3, 0, 12, 0, 4, 0};
+    const uint8_t expected[kCdaFileSize] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'C', 'D', 'D', 'A', 'f', 'm', 't', ' ', 24,
+                                            0, 0, 0, 1, 0, 2, 0,
+                                            // serial: 0x000200 + 0x030A19 + (32287 - 150)
+                                            0xA2, 0x89, 0x03, 0x00,
+                                            // start 14125 and length 18012 in sectors
+                                            0x2D, 0x37, 0, 0, 0x5C, 0x46, 0, 0,
+                                            // start 03:10:25 and length 04:00:12 as frame, second, minute
+                                            25, 10, 3, 0, 12, 0, 4, 0};
     EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), std::vector<uint8_t>(expected, expected + kCdaFileSize));
     EXPECT_EQ(toc.Serial(), 0x000200u + 0x030A19u + (32287u - 150u));
     EXPECT_EQ(CdaFileName(7), "Track07.cda");

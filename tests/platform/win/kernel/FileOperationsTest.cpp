@@ -49,7 +49,7 @@ protected:
 struct TCall {
     const char* what;
     std::function<BOOL()> call;
-    DWORD error;  // 0: succeeds
+    DWORD error; // 0: succeeds
 };
 
 void ExpectCalls(const std::vector<TCall>& calls)
@@ -109,8 +109,7 @@ TEST_F(FileOperations, MovingFiles)
          [] { return MoveFileExA("C:\\WINDOWS\\a.txt", "C:\\WINDOWS\\readonly.txt", MOVEFILE_REPLACE_EXISTING); },
          ERROR_ACCESS_DENIED},
         {"no target", [] { return MoveFileExA("C:\\WINDOWS\\a.txt", nullptr, 0); }, ERROR_INVALID_PARAMETER},
-        {"replace", [] { return MoveFileExA("C:\\WINDOWS\\a.txt", "C:\\WINDOWS\\B.TXT", MOVEFILE_REPLACE_EXISTING); },
-         0},
+        {"replace", [] { return MoveFileExA("C:\\WINDOWS\\a.txt", "C:\\WINDOWS\\B.TXT", MOVEFILE_REPLACE_EXISTING); }, 0},
         {"case only", [] { return MoveFileA("C:\\WINDOWS\\b.txt", "C:\\WINDOWS\\Beta.TXT"); }, 0},
         {"case only again", [] { return MoveFileA("C:\\WINDOWS\\beta.txt", "C:\\WINDOWS\\BETA.TXT"); }, 0},
         {"folder", [] { return MoveFileA("C:\\Program Files\\Velmorin Player", "C:\\Player"); }, 0},

@@ -10,10 +10,10 @@ TEST(FileTimes, DosDatesAndTimes)
         WORD date;
         WORD time;
     } cases[] = {
-        {315532800, (0 << 9) | (1 << 5) | 1, 0},                                 // 1980-01-01 00:00:00
+        {315532800, (0 << 9) | (1 << 5) | 1, 0},                                // 1980-01-01 00:00:00
         {981173106, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3},        // 2001-02-03 04:05:06
-        {951782399, (20 << 9) | (2 << 5) | 28, (23 << 11) | (59 << 5) | 29},     // 2000-02-28 23:59:58
-        {4354819198, (127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},  // 2107-12-31 23:59:58
+        {951782399, (20 << 9) | (2 << 5) | 28, (23 << 11) | (59 << 5) | 29},    // 2000-02-28 23:59:58
+        {4354819198, (127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29}, // 2107-12-31 23:59:58
     };
     for (const auto& c : cases) {
         const FILETIME time = FileTimeOf({static_cast<time_t>(c.unixSeconds), 0});
@@ -36,8 +36,11 @@ TEST(FileTimes, OutOfRangeIsRefused)
     const FILETIME after2107 = FileTimeOf({4354819200, 0});
     EXPECT_FALSE(FileTimeToDosDateTime(&after2107, &date, &clock));
     FILETIME time{};
-    for (const auto& [badDate, badTime] : {std::pair<WORD, WORD>{(1 << 5) | 0, 0}, {(13 << 5) | 1, 0},
-                                           {(1 << 5) | 1, 24 << 11}, {(1 << 5) | 1, 60 << 5}, {(1 << 5) | 1, 30}})
+    for (const auto& [badDate, badTime] : {std::pair<WORD, WORD>{(1 << 5) | 0, 0},
+                                           {(13 << 5) | 1, 0},
+                                           {(1 << 5) | 1, 24 << 11},
+                                           {(1 << 5) | 1, 60 << 5},
+                                           {(1 << 5) | 1, 30}})
         EXPECT_FALSE(DosDateTimeToFileTime(badDate, badTime, &time)) << badDate << " " << badTime;
 }
 

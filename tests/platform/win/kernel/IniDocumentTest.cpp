@@ -16,34 +16,33 @@ struct ReadCase {
     std::optional<std::string> expected;
 };
 
-const char* const Sample =
-    "; leading comment\r\n"
-    "loose=before any section\r\n"
-    "[Global]\r\n"
-    "AutoPlay=1\r\n"
-    "  Spaced Key  =   padded value   \r\n"
-    "Quoted=\"  inner blanks \"\r\n"
-    "Single='x'\r\n"
-    "Mismatched=\"x'\r\n"
-    "OneQuote=\"\r\n"
-    "Fraction= 2.5E-0001\r\n"
-    ";Commented=1\r\n"
-    "no equals sign\r\n"
-    "Twice=first\r\n"
-    "Twice=second\r\n"
-    "Empty=\r\n"
-    "E:=1234\r\n"
-    "[CD2Wav]\r\n"
-    "App=c:\\cd2wav.exe\r\n"
-    "[ Padded ]\r\n"
-    "k=v\r\n"
-    "[Global]\r\n"
-    "Later=shadowed section\r\n"
-    "[\xC9t\xE9]\r\n"
-    "Cl\xE9=accent\r\n"
-    "[Unclosed\n"
-    "lf=only\r"
-    "cr=only";
+const char* const Sample = "; leading comment\r\n"
+                           "loose=before any section\r\n"
+                           "[Global]\r\n"
+                           "AutoPlay=1\r\n"
+                           "  Spaced Key  =   padded value   \r\n"
+                           "Quoted=\"  inner blanks \"\r\n"
+                           "Single='x'\r\n"
+                           "Mismatched=\"x'\r\n"
+                           "OneQuote=\"\r\n"
+                           "Fraction= 2.5E-0001\r\n"
+                           ";Commented=1\r\n"
+                           "no equals sign\r\n"
+                           "Twice=first\r\n"
+                           "Twice=second\r\n"
+                           "Empty=\r\n"
+                           "E:=1234\r\n"
+                           "[CD2Wav]\r\n"
+                           "App=c:\\cd2wav.exe\r\n"
+                           "[ Padded ]\r\n"
+                           "k=v\r\n"
+                           "[Global]\r\n"
+                           "Later=shadowed section\r\n"
+                           "[\xC9t\xE9]\r\n"
+                           "Cl\xE9=accent\r\n"
+                           "[Unclosed\n"
+                           "lf=only\r"
+                           "cr=only";
 
 const ReadCase ReadCases[] = {
     {"plain key", Sample, "Global", "AutoPlay", "1"},
@@ -85,8 +84,9 @@ TEST(IniDocument, ListsNamesInFileOrderOnce)
 {
     const IniDocument document(Sample);
     EXPECT_EQ(document.SectionNames(), (Strings{"Global", "CD2Wav", "Padded", "\xC9t\xE9", "Unclosed"}));
-    EXPECT_EQ(document.KeyNames("global"), (Strings{"AutoPlay", "Spaced Key", "Quoted", "Single", "Mismatched",
-                                                    "OneQuote", "Fraction", "Twice", "Empty", "E:"}));
+    EXPECT_EQ(document.KeyNames("global"),
+              (Strings{"AutoPlay", "Spaced Key", "Quoted", "Single", "Mismatched", "OneQuote", "Fraction", "Twice",
+                       "Empty", "E:"}));
     EXPECT_EQ(document.SectionEntries("Padded"), (Strings{"k=v"}));
     EXPECT_EQ(document.SectionEntries("global")[1], "Spaced Key=padded value");
     EXPECT_EQ(document.SectionEntries("global")[2], "Quoted=\"  inner blanks \"");
@@ -105,7 +105,7 @@ struct EditCase {
     const char* what;
     const char* before;
     std::function<bool(IniDocument&)> edit;
-    const char* after;  // the text after the edit (the same text when refused)
+    const char* after; // the text after the edit (the same text when refused)
     bool accepted;
 };
 
@@ -114,29 +114,43 @@ const EditCase EditCases[] = {
      "[Global]\r\nAutoPlay=1\r\n", true},
     {"value written verbatim", "", [](IniDocument& d) { return d.SetValue("CD1", "MainLeft", " 2.5E-0001"); },
      "[CD1]\r\nMainLeft= 2.5E-0001\r\n", true},
-    {"existing key keeps its name's case, other lines untouched",
-     "; c\r\n[CD2WAV]\r\nx = 1 \r\nAPP=old\r\nz=3\r\n",
+    {"existing key keeps its name's case, other lines untouched", "; c\r\n[CD2WAV]\r\nx = 1 \r\nAPP=old\r\nz=3\r\n",
      [](IniDocument& d) { return d.SetValue("CD2Wav", "App", "new"); },
      "; c\r\n[CD2WAV]\r\nx = 1 \r\nAPP=new\r\nz=3\r\n", true},
-    {"new key after the section's last line, before the blank lines",
-     "[a]\r\nk=1\r\n; note\r\n\r\n[b]\r\n", [](IniDocument& d) { return d.SetValue("A", "New", "2"); },
-     "[a]\r\nk=1\r\n; note\r\nNew=2\r\n\r\n[b]\r\n", true},
-    {"a last line without its ending gets one", "[a]\nk=1",
-     [](IniDocument& d) { return d.SetValue("b", "k", "2"); }, "[a]\nk=1\r\n[b]\r\nk=2\r\n", true},
+    {"new key after the section's last line, before the blank lines", "[a]\r\nk=1\r\n; note\r\n\r\n[b]\r\n",
+     [](IniDocument& d) { return d.SetValue("A", "New", "2"); }, "[a]\r\nk=1\r\n; note\r\nNew=2\r\n\r\n[b]\r\n", true},
+    {"a last line without its ending gets one", "[a]\nk=1", [](IniDocument& d) { return d.SetValue("b", "k", "2"); },
+     "[a]\nk=1\r\n[b]\r\nk=2\r\n", true},
     {"names trimmed when written", "", [](IniDocument& d) { return d.SetValue(" S ", " K ", " v "); },
      "[S]\r\nK= v \r\n", true},
     {"an empty value is a value", "[a]\r\nk=1\r\n", [](IniDocument& d) { return d.SetValue("a", "k", ""); },
      "[a]\r\nk=\r\n", true},
     {"delete removes every line of the key", "[a]\r\nk=1\r\nK=2\r\nj=3\r\n[b]\r\nk=4\r\n",
-     [](IniDocument& d) { d.DeleteKey("A", "k"); return true; }, "[a]\r\nj=3\r\n[b]\r\nk=4\r\n", true},
+     [](IniDocument& d) {
+         d.DeleteKey("A", "k");
+         return true;
+     },
+     "[a]\r\nj=3\r\n[b]\r\nk=4\r\n", true},
     {"erase removes every section of the name", "x\r\n[a]\r\nk=1\r\n[b]\r\nj=2\r\n[A]\r\nm=3\r\n",
-     [](IniDocument& d) { d.EraseSection("a"); return true; }, "x\r\n[b]\r\nj=2\r\n", true},
+     [](IniDocument& d) {
+         d.EraseSection("a");
+         return true;
+     },
+     "x\r\n[b]\r\nj=2\r\n", true},
     {"erasing a missing section changes nothing", "[a]\r\n",
-     [](IniDocument& d) { d.EraseSection("b"); d.DeleteKey("a", "z"); return true; }, "[a]\r\n", true},
+     [](IniDocument& d) {
+         d.EraseSection("b");
+         d.DeleteKey("a", "z");
+         return true;
+     },
+     "[a]\r\n", true},
     {"section replaced whole", "[a]\r\n; gone\r\nk=1\r\n[b]\r\n",
-     [](IniDocument& d) { return d.ReplaceSection("A", {"x=1", "y=2"}); }, "[a]\r\nx=1\r\ny=2\r\n[b]\r\n", true},
-    {"LF in a value refused", "[a]\r\nk=1\r\n",
-     [](IniDocument& d) { return d.SetValue("a", "k", "1\nInjected=1"); }, "[a]\r\nk=1\r\n", false},
+     [](IniDocument& d) {
+         return d.ReplaceSection("A", {"x=1", "y=2"});
+     },
+     "[a]\r\nx=1\r\ny=2\r\n[b]\r\n", true},
+    {"LF in a value refused", "[a]\r\nk=1\r\n", [](IniDocument& d) { return d.SetValue("a", "k", "1\nInjected=1"); },
+     "[a]\r\nk=1\r\n", false},
     {"CR in a value refused", "", [](IniDocument& d) { return d.SetValue("a", "k", "1\r[Evil]"); }, "", false},
     {"line break in a key refused", "", [](IniDocument& d) { return d.SetValue("a", "k\r\nx", "1"); }, "", false},
     {"line break ending a key refused", "", [](IniDocument& d) { return d.SetValue("a", "k\n", "1"); }, "", false},
@@ -149,9 +163,12 @@ const EditCase EditCases[] = {
     {"line break in a section refused", "", [](IniDocument& d) { return d.SetValue("a\nb", "k", "1"); }, "", false},
     {"an empty section refused", "", [](IniDocument& d) { return d.SetValue("", "k", "1"); }, "", false},
     {"a section line opening a section refused", "[a]\r\nk=1\r\n",
-     [](IniDocument& d) { return d.ReplaceSection("a", {"x=1", "[b]"}); }, "[a]\r\nk=1\r\n", false},
-    {"a section line with a line break refused", "",
-     [](IniDocument& d) { return d.ReplaceSection("a", {"x=1\ny=2"}); }, "", false},
+     [](IniDocument& d) {
+         return d.ReplaceSection("a", {"x=1", "[b]"});
+     },
+     "[a]\r\nk=1\r\n", false},
+    {"a section line with a line break refused", "", [](IniDocument& d) { return d.ReplaceSection("a", {"x=1\ny=2"}); },
+     "", false},
 };
 
 TEST(IniDocument, EditsChangeOnlyWhatTheyName)

@@ -44,7 +44,8 @@ TEST(MachineSettings, BadSettingsAreNamed)
         {"[Drives]\nC=fixed,\n", "machine.ini, [Drives] C: a fixed drive needs a host folder"},
         {"[Drives]\nCD=fixed,x\n", "machine.ini, [Drives] CD: not a drive letter"},
         {"[Drives]\n1=fixed,x\n", "machine.ini, [Drives] 1: not a drive letter"},
-        {"[Machine]\nScreenWidth=80x\n", "machine.ini, [Machine] ScreenWidth: \"80x\" is not a number from 800 to 16384"},
+        {"[Machine]\nScreenWidth=80x\n",
+         "machine.ini, [Machine] ScreenWidth: \"80x\" is not a number from 800 to 16384"},
         {"[Machine]\nScreenHeight=\n", "[Machine] ScreenHeight: \"\" is not a number"},
         {"[Machine]\nScreenHeight=480\n", "[Machine] ScreenHeight: \"480\" is not a number from 600 to 16384"},
         {"[Machine]\nPixelsPerInch=99999999999\n", "is not a number"},
@@ -65,7 +66,7 @@ TEST(MachineSettings, BadSettingsAreNamed)
 
 TEST(MachineSettings, CommentsAndStrayLinesAreLeftAlone)
 {
-    const TMachineSettings settings =
-        ParseMachineIni("; a note\n[Machine]\n; ScreenWidth=1\nnot a setting\nScreenWidth=\"1024\"\n");
+    const TMachineSettings settings = ParseMachineIni(
+        "; a note\n[Machine]\n; ScreenWidth=1\nnot a setting\nScreenWidth=\"1024\"\n");
     EXPECT_EQ(settings.screenWidth, 1024);
 }

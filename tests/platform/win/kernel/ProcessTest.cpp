@@ -1,9 +1,9 @@
+#include "platform/win/kernel/Process.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/LastError.h"
-#include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/SystemInfo.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/kernel/Toolhelp.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,19 @@ namespace {
 // Writes its folder and its arguments (after the first two), a line each, to
 // the file named by its first argument, notes whether stdin gave anything,
 // and exits with its second argument.
-constexpr const char* kReporter =
-    "#!/bin/sh\n"
-    "out=\"$1\"; code=\"$2\"; shift 2\n"
-    "pwd > \"$out\"\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
-    "if read line; then echo stdin >> \"$out\"; fi\n"
-    "exit \"$code\"\n";
+constexpr const char* kReporter = "#!/bin/sh\n"
+                                  "out=\"$1\"; code=\"$2\"; shift 2\n"
+                                  "pwd > \"$out\"\n"
+                                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
+                                  "if read line; then echo stdin >> \"$out\"; fi\n"
+                                  "exit \"$code\"\n";
 
 // Starts a sleeping grandchild, writes its pid to the file named by its
 // argument, then sleeps itself.
-constexpr const char* kParent =
-    "#!/bin/sh\n"
-    "sleep 300 &\n"
-    "echo $! > \"$1\"\n"
-    "sleep 300\n";
+constexpr const char* kParent = "#!/bin/sh\n"
+                                "sleep 300 &\n"
+                                "echo $! > \"$1\"\n"
+                                "sleep 300\n";
 
 class Process : public ::testing::Test {
 protected:
@@ -63,8 +61,8 @@ protected:
     {
         STARTUPINFOA startup;
         PROCESS_INFORMATION information;
-        EXPECT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder,
-                                   &startup, &information))
+        EXPECT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                                   &information))
             << commandLine << ": " << GetLastError();
         return information;
     }
@@ -95,20 +93,22 @@ bool Alive(pid_t pid)
 
 TEST_F(Process, QuotedArgumentsAndMappedPathsReachTheProgram)
 {
-    const PROCESS_INFORMATION started =
-        Start("\"C:\\Program Files\\Test Tools\\REPORT ARGS.EXE\" C:\\WINDOWS\\TEMP\\out.txt 7 \"two words\" "
-              "a\\\"b C:\\PROGRA~1\\TESTTO~1 c:/windows relative\\name \"\" Caf\xe9",
-              "C:\\Windows");
+    const PROCESS_INFORMATION started = Start(
+        "\"C:\\Program Files\\Test Tools\\REPORT ARGS.EXE\" C:\\WINDOWS\\TEMP\\out.txt 7 \"two words\" "
+        "a\\\"b C:\\PROGRA~1\\TESTTO~1 c:/windows relative\\name \"\" Caf\xe9",
+        "C:\\Windows");
     EXPECT_EQ(ExitCodeAfterEnd(started), 7u);
     const std::string c = fs::weakly_canonical(machine.DriveC()).string();
-    EXPECT_EQ(ReadBack("C:\\WINDOWS\\TEMP\\out.txt"), c + "/WINDOWS\n"
-                                                          "two words\n"
-                                                          "a\"b\n" +
-                                                          c + "/Program Files/Test Tools\n" + c +
-                                                          "/WINDOWS\n"
-                                                          "relative\\name\n"
-                                                          "\n"
-                                                          "Caf\xc3\xa9\n");
+    EXPECT_EQ(ReadBack("C:\\WINDOWS\\TEMP\\out.txt"),
+              c +
+                  "/WINDOWS\n"
+                  "two words\n"
+                  "a\"b\n" +
+                  c + "/Program Files/Test Tools\n" + c +
+                  "/WINDOWS\n"
+                  "relative\\name\n"
+                  "\n"
+                  "Caf\xc3\xa9\n");
 }
 
 TEST_F(Process, ProgramsAreFoundAndFailuresNamed)
@@ -134,8 +134,8 @@ TEST_F(Process, ProgramsAreFoundAndFailuresNamed)
     for (const auto& f : failures) {
         std::string line = f.commandLine;
         PROCESS_INFORMATION information;
-        EXPECT_FALSE(CreateProcessA(f.application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, f.folder,
-                                    nullptr, &information))
+        EXPECT_FALSE(CreateProcessA(f.application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, f.folder, nullptr,
+                                    &information))
             << f.commandLine;
         EXPECT_EQ(GetLastError(), f.error) << f.commandLine;
     }

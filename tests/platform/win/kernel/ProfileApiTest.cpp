@@ -76,8 +76,8 @@ TEST_F(Profile, ValuesAreCutToTheBuffer)
     };
     for (const Case& c : {Case{1024, "abcdef"}, Case{7, "abcdef"}, Case{6, "abcde"}, Case{2, "a"}, Case{1, ""}}) {
         std::vector<char> buffer(c.size + 1, '#');
-        EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", buffer.data(), c.size, "Velmorin.ini"),
-                  std::strlen(c.expected)) << c.size;
+        EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", buffer.data(), c.size, "Velmorin.ini"), std::strlen(c.expected))
+            << c.size;
         EXPECT_STREQ(buffer.data(), c.expected) << c.size;
         EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer of " << c.size;
     }
@@ -132,9 +132,8 @@ TEST_F(Profile, IntegersAsWindowsReadsThem)
         UINT expected;
     };
     const Case cases[] = {
-        {"42", 42},         {" 42 ", 42},      {"0x1F", 31},    {"0XfF", 255},     {"12abc", 12},
-        {"-5", 0u - 5u},    {"+7", 7},         {"abc", 0},      {"0x", 0},         {"'9'", 9},
-        {"-0x10", 0u - 16}, {"4294967297", 1}, {"1.5", 1},      {"0x1G", 1},
+        {"42", 42}, {" 42 ", 42}, {"0x1F", 31}, {"0XfF", 255},      {"12abc", 12},     {"-5", 0u - 5u}, {"+7", 7},
+        {"abc", 0}, {"0x", 0},    {"'9'", 9},   {"-0x10", 0u - 16}, {"4294967297", 1}, {"1.5", 1},      {"0x1G", 1},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(WritePrivateProfileStringA("n", "k", c.value, "Velmorin.ini"));
@@ -184,8 +183,12 @@ TEST_F(Profile, InjectionAttemptsAreRefusedAndChangeNothing)
         const char* value;
     };
     const Case cases[] = {
-        {"Global", "EMail", "x\r\nProxy=evil"}, {"Global", "EMail", "x\n[Instance]"}, {"Global", "EMail", "x\r"},
-        {"Global", "Proxy=evil", "1"},          {"Global", "a\r\nb", "1"},           {"Global]\r\n[x", "k", "1"},
+        {"Global", "EMail", "x\r\nProxy=evil"},
+        {"Global", "EMail", "x\n[Instance]"},
+        {"Global", "EMail", "x\r"},
+        {"Global", "Proxy=evil", "1"},
+        {"Global", "a\r\nb", "1"},
+        {"Global]\r\n[x", "k", "1"},
         {"Global", "[Instance]", "1"},
     };
     for (const Case& c : cases) {
@@ -238,7 +241,7 @@ TEST_F(Profile, ChangesByOthersAreAlwaysSeen)
     ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "111", "Velmorin.ini"));
     EXPECT_EQ(ReadString("s", "k"), "111");
     const auto written = std::filesystem::last_write_time(Windows() / "Velmorin.ini");
-    WriteHostFile(Windows() / "Velmorin.ini", "[s]\r\nk=222\r\n");  // same size, another writer
+    WriteHostFile(Windows() / "Velmorin.ini", "[s]\r\nk=222\r\n"); // same size, another writer
     std::filesystem::last_write_time(Windows() / "Velmorin.ini", written + std::chrono::seconds(1));
     EXPECT_EQ(ReadString("s", "k"), "222");
     ASSERT_TRUE(WritePrivateProfileStringA("s", "j", "3", "Velmorin.ini"));

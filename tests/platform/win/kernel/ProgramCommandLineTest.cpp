@@ -1,7 +1,7 @@
+#include "platform/win/kernel/ProgramCommandLine.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/Process.h"
-#include "platform/win/kernel/ProgramCommandLine.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -34,13 +34,14 @@ TEST(ProgramCommandLine, HostArgumentsComeBackAsWindowsText)
     const std::string out = (machine.DriveC() / "WINDOWS/TEMP/line.txt").string();
     char program[MAX_PATH];
     GetModuleFileNameA(0, program, sizeof program);
-    std::string line = std::string("\"") + program + "\" C:\\WINDOWS\\TEMP\\x.txt /REGSERVER /usr/bin/../bin "
-                                                     "/nowhere/at/all \"two words\" Caf\xe9 a\\\"b -sC:\\x";
-    const std::string environment = std::string(kWriteCommandLine) + "=" + out + '\0' + "VELMORIN_MACHINE=" +
-                                    machine.Folder().string() + '\0' + '\0';
+    std::string line = std::string("\"") + program +
+        "\" C:\\WINDOWS\\TEMP\\x.txt /REGSERVER /usr/bin/../bin "
+        "/nowhere/at/all \"two words\" Caf\xe9 a\\\"b -sC:\\x";
+    const std::string environment = std::string(kWriteCommandLine) + "=" + out + '\0' +
+        "VELMORIN_MACHINE=" + machine.Folder().string() + '\0' + '\0';
     PROCESS_INFORMATION started;
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
-                               const_cast<char*>(environment.data()), nullptr, nullptr, &started));
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, const_cast<char*>(environment.data()),
+                               nullptr, nullptr, &started));
     WaitForSingleObject(started.hProcess, INFINITE);
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
@@ -49,6 +50,8 @@ TEST(ProgramCommandLine, HostArgumentsComeBackAsWindowsText)
     written << in.rdbuf();
     const std::string name = program;
     const std::string quotedName = name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
-    EXPECT_EQ(written.str(), quotedName + " C:\\WINDOWS\\TEMP\\x.txt /REGSERVER Z:\\usr\\bin /nowhere/at/all "
-                                          "\"two words\" Caf\xe9 \"a\\\"b\" -sC:\\x");
+    EXPECT_EQ(written.str(),
+              quotedName +
+                  " C:\\WINDOWS\\TEMP\\x.txt /REGSERVER Z:\\usr\\bin /nowhere/at/all "
+                  "\"two words\" Caf\xe9 \"a\\\"b\" -sC:\\x");
 }

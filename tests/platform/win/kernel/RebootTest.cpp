@@ -7,16 +7,15 @@
 
 TEST(Reboot, PendingWorkIsReadLineByLine)
 {
-    const TPendingWork work = ParsePendingWork(
-        "move\tC:\\a\tC:\\b\n"
-        "replace\tC:\\new.dll\tC:\\WINDOWS\\SYSTEM\\old.dll\n"
-        "delete\tC:\\gone.tmp\n"
-        "\n"
-        "restart\t2\n"
-        "move\tC:\\only-one\n"
-        "delete\t\n"
-        "rename\tC:\\a\tC:\\b\n"
-        "move\tC:\\a\tC:\\b\textra");
+    const TPendingWork work = ParsePendingWork("move\tC:\\a\tC:\\b\n"
+                                               "replace\tC:\\new.dll\tC:\\WINDOWS\\SYSTEM\\old.dll\n"
+                                               "delete\tC:\\gone.tmp\n"
+                                               "\n"
+                                               "restart\t2\n"
+                                               "move\tC:\\only-one\n"
+                                               "delete\t\n"
+                                               "rename\tC:\\a\tC:\\b\n"
+                                               "move\tC:\\a\tC:\\b\textra");
     const std::vector<TPendingMove> moves = {
         {"C:\\a", "C:\\b", false},
         {"C:\\new.dll", "C:\\WINDOWS\\SYSTEM\\old.dll", true},

@@ -86,8 +86,9 @@ TEST_F(Registry, RootsAreTheWindows95Views)
         ASSERT_EQ(read.Error(), ERROR_SUCCESS) << c.path;
         EXPECT_EQ(ReadValue(read, "").data, "play\0"s) << c.path;
     }
-    EXPECT_NE(ReadHostFile(RegistryFilePath()).find("[HKEY_LOCAL_MACHINE\\Software\\Classes\\AudioCD\\Shell]\n@=sz:\"play\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadHostFile(RegistryFilePath()).find("[HKEY_LOCAL_MACHINE\\Software\\Classes\\AudioCD\\Shell]\n@=sz:\"play\"\n"),
+        std::string::npos);
     HKEY dynamic = 0;
     EXPECT_EQ(RegOpenKeyExA(HKEY_DYN_DATA, nullptr, 0, KEY_READ, &dynamic), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(dynamic), ERROR_SUCCESS);
@@ -120,12 +121,9 @@ TEST_F(Registry, TypedValuesComeBackAsWritten)
         std::string data;
     };
     const Case cases[] = {
-        {"String", REG_SZ, "text\0"s},
-        {"Expand", REG_EXPAND_SZ, "%windir%\\x\0"s},
-        {"Binary", REG_BINARY, "\x00\x01\xFF"s},
-        {"Number", REG_DWORD, "\x95\x00\x00\x00"s},
-        {"Multi", REG_MULTI_SZ, "a\0bc\0\0"s},
-        {"Empty", REG_BINARY, ""},
+        {"String", REG_SZ, "text\0"s},           {"Expand", REG_EXPAND_SZ, "%windir%\\x\0"s},
+        {"Binary", REG_BINARY, "\x00\x01\xFF"s}, {"Number", REG_DWORD, "\x95\x00\x00\x00"s},
+        {"Multi", REG_MULTI_SZ, "a\0bc\0\0"s},   {"Empty", REG_BINARY, ""},
     };
     for (const Case& c : cases)
         ASSERT_EQ(RegSetValueExA(key, c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
@@ -152,8 +150,7 @@ TEST_F(Registry, QueriesReportSizesAndShortBuffers)
     EXPECT_EQ(type, REG_SZ);
     char buffer[8] = "#######";
     size = 3;
-    EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
-              ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_MORE_DATA);
     EXPECT_EQ(size, 7u);
     EXPECT_STREQ(buffer, "#######");
     EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), nullptr),
@@ -311,7 +308,7 @@ TEST_F(Registry, AFileReplacedBehindAKeptRegistryIsReadAgain)
     std::string text = ReadHostFile(RegistryFilePath());
     text.replace(text.find("\"old\""), 5, "\"new\"");
     const auto written = std::filesystem::last_write_time(RegistryFilePath());
-    WriteHostFile(RegistryFilePath(), text);  // same size and inode, written in place
+    WriteHostFile(RegistryFilePath(), text); // same size and inode, written in place
     std::filesystem::last_write_time(RegistryFilePath(), written + std::chrono::seconds(1));
     EXPECT_EQ(ReadValue(key, "v").data, "new\0"s);
     EXPECT_EQ(SetString(key, "w", "x"), ERROR_SUCCESS);
@@ -340,8 +337,8 @@ TEST_F(Registry, RootKeysExistOnAFreshMachine)
 
 TEST(RegistryRoots, NumberedAsTheInstallerStoresThem)
 {
-    const HKEY roots[] = {HKEY_CLASSES_ROOT,  HKEY_CURRENT_CONFIG, HKEY_CURRENT_USER,
-                          HKEY_DYN_DATA,      HKEY_LOCAL_MACHINE,  HKEY_USERS};
+    const HKEY roots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, HKEY_CURRENT_USER,
+                          HKEY_DYN_DATA,     HKEY_LOCAL_MACHINE,  HKEY_USERS};
     for (int32_t number = 0; number < 6; ++number) {
         EXPECT_EQ(RegistryRootOfNumber(number), roots[number]);
         EXPECT_EQ(RegistryRootNumber(roots[number], -1), number);

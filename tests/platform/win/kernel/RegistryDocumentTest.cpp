@@ -21,7 +21,7 @@ TEST(RegistryDocument, ValuesOfEveryTypeSurviveTheTextForm)
         const char* name;
         DWORD type;
         std::string data;
-        const char* line;  // as the value appears in the text
+        const char* line; // as the value appears in the text
     };
     const Case cases[] = {
         {"", REG_SZ, "play\0"s, "@=sz:\"play\""},
@@ -143,7 +143,8 @@ TEST(RegistryDocument, KeysCannotNestBeyondTheLimit)
 
 TEST(RegistryDocument, CommentsBlankLinesAndLineEndingsAreAccepted)
 {
-    const RegistryDocument document("; hand-made\r\n\r\n  [HKEY_USERS\\.Default]  \r\n  @=sz:\"x\"\r\n;\"y\"=sz:\"no\"\r\n");
+    const RegistryDocument document(
+        "; hand-made\r\n\r\n  [HKEY_USERS\\.Default]  \r\n  @=sz:\"x\"\r\n;\"y\"=sz:\"no\"\r\n");
     const RegistryKey* key = document.Find({"HKEY_USERS", ".Default"});
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Values().size(), 1u);
@@ -167,13 +168,24 @@ TEST(RegistryDocument, TextFollowsEveryEditAfterItWasMade)
         const char* gone;
     };
     const Step steps[] = {
-        {"value changed", [&] { key("One")->SetValue("size", REG_DWORD, "\2\0\0\0"s); }, "\"Size\"=dword:00000002", "dword:00000001"},
+        {"value changed", [&] { key("One")->SetValue("size", REG_DWORD, "\2\0\0\0"s); }, "\"Size\"=dword:00000002",
+         "dword:00000001"},
         {"value added", [&] { key("Two")->SetValue("New", REG_SZ, "n\0"s); }, "\"New\"=sz:\"n\"", nullptr},
         {"value deleted", [&] { key("Two")->DeleteValue(""); }, nullptr, "@=sz:\"two\""},
-        {"key added between", [&] { document.Create({"HKEY_LOCAL_MACHINE", "Software", "One", "Inner"}); },
+        {"key added between",
+         [&] {
+             document.Create({"HKEY_LOCAL_MACHINE", "Software", "One", "Inner"});
+         },
          "[HKEY_LOCAL_MACHINE\\Software\\One\\Inner]", nullptr},
-        {"key deleted", [&] { document.Delete({"HKEY_LOCAL_MACHINE", "Software", "One"}); }, nullptr, "Size"},
-        {"key made again", [&] { document.Create({"HKEY_LOCAL_MACHINE", "Software", "One"}); },
+        {"key deleted",
+         [&] {
+             document.Delete({"HKEY_LOCAL_MACHINE", "Software", "One"});
+         },
+         nullptr, "Size"},
+        {"key made again",
+         [&] {
+             document.Create({"HKEY_LOCAL_MACHINE", "Software", "One"});
+         },
          "[HKEY_LOCAL_MACHINE\\Software\\One]", "Inner"},
     };
     for (const Step& step : steps) {
@@ -203,16 +215,27 @@ TEST(RegistryDocument, TextChangedTellsWhetherTheTextCanDifferSinceItWasMarked)
         {"nothing", [](RegistryDocument&) {}, false},
         {"the same value again", [&](RegistryDocument& d) { key(d)->SetValue("Size", REG_DWORD, "\1\0\0\0"s); }, false},
         {"a value changed", [&](RegistryDocument& d) { key(d)->SetValue("size", REG_DWORD, "\2\0\0\0"s); }, true},
-        {"a value's type changed", [&](RegistryDocument& d) { key(d)->SetValue("Size", REG_BINARY, "\1\0\0\0"s); }, true},
+        {"a value's type changed", [&](RegistryDocument& d) { key(d)->SetValue("Size", REG_BINARY, "\1\0\0\0"s); },
+         true},
         {"a value added", [&](RegistryDocument& d) { key(d)->SetValue("New", REG_SZ, "\0"s); }, true},
         {"a value deleted", [&](RegistryDocument& d) { key(d)->DeleteValue("Size"); }, true},
-        {"a key made", [](RegistryDocument& d) { d.Create({"HKEY_USERS", "New"}); }, true},
+        {"a key made",
+         [](RegistryDocument& d) {
+             d.Create({"HKEY_USERS", "New"});
+         },
+         true},
         {"a key made on its parent", [&](RegistryDocument& d) { key(d)->CreateSubKey("Sub"); }, true},
-        {"a key deleted", [](RegistryDocument& d) { d.Delete({"HKEY_LOCAL_MACHINE", "Software", "Old"}); }, true},
-        {"a key made and deleted", [](RegistryDocument& d) {
+        {"a key deleted",
+         [](RegistryDocument& d) {
+             d.Delete({"HKEY_LOCAL_MACHINE", "Software", "Old"});
+         },
+         true},
+        {"a key made and deleted",
+         [](RegistryDocument& d) {
              d.Create({"HKEY_USERS", "Brief"});
              d.Delete({"HKEY_USERS", "Brief"});
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

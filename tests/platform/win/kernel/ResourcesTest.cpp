@@ -28,13 +28,14 @@ protected:
         second[0] = "Sixteen";
         FStrings[0] = EncodeStringBlock(first);
         FStrings[1] = EncodeStringBlock(second);
-        RegisterResourceModule(kModule, {
-            {RT_CURSOR, "HandPointer", kCursor},
-            {RT_BITMAP, MAKEINTRESOURCEA(5), kBitmap},
-            {"AVI", "BROWSEAVI", kAnimation},
-            {RT_STRING, StringBlockOf(1), FStrings[0]},
-            {RT_STRING, StringBlockOf(16), FStrings[1]},
-        });
+        RegisterResourceModule(kModule,
+                               {
+                                   {RT_CURSOR, "HandPointer", kCursor},
+                                   {RT_BITMAP, MAKEINTRESOURCEA(5), kBitmap},
+                                   {"AVI", "BROWSEAVI", kAnimation},
+                                   {RT_STRING, StringBlockOf(1), FStrings[0]},
+                                   {RT_STRING, StringBlockOf(16), FStrings[1]},
+                               });
         RegisterResourceModule(kOtherModule, {{RT_CURSOR, "OTHER", kBitmap}});
     }
 
@@ -63,10 +64,8 @@ TEST_F(ResourcesTest, FindsByTypeAndNameWithoutRegardToCase)
         const std::vector<uint8_t>* Expected;
     };
     const Case cases[] = {
-        {"HANDPOINTER", RT_CURSOR, &kCursor},
-        {"handpointer", MAKEINTRESOURCEA(1), &kCursor},
-        {MAKEINTRESOURCEA(5), RT_BITMAP, &kBitmap},
-        {"#5", "#2", &kBitmap},
+        {"HANDPOINTER", RT_CURSOR, &kCursor},       {"handpointer", MAKEINTRESOURCEA(1), &kCursor},
+        {MAKEINTRESOURCEA(5), RT_BITMAP, &kBitmap}, {"#5", "#2", &kBitmap},
         {"browseavi", "avi", &kAnimation},
     };
     for (const Case& c : cases) {
@@ -130,15 +129,8 @@ TEST_F(ResourcesTest, LoadStringCopiesWhatFitsAndFailsOnMissingIds)
         std::string Text;
     };
     const Case cases[] = {
-        {1, 64, 3, "One"},
-        {15, 64, 7, "Fifteen"},
-        {16, 64, 7, "Sixteen"},
-        {15, 4, 3, "Fif"},
-        {1, 1, 0, ""},
-        {0, 64, 0, ""},
-        {2, 64, 0, ""},
-        {17, 64, 0, ""},
-        {40, 64, 0, ""},
+        {1, 64, 3, "One"}, {15, 64, 7, "Fifteen"}, {16, 64, 7, "Sixteen"}, {15, 4, 3, "Fif"}, {1, 1, 0, ""},
+        {0, 64, 0, ""},    {2, 64, 0, ""},         {17, 64, 0, ""},        {40, 64, 0, ""},
     };
     for (const Case& c : cases) {
         char buffer[64] = "stale";

@@ -5,11 +5,11 @@
 TEST(ShortNames, EightThreeNamesKeepTheirFormOthersGetNumberedAliases)
 {
     const std::vector<std::string> names = {
-        "Long File Nice.txt", "readme.txt", "Long File Name.txt", "LONGFI~1.TXT", "a.b.c.d",
-        ".profile",           "x+y=z;[1]",  "Program Files",      "\xe9t\xe9 long name.html",
+        "Long File Nice.txt", "readme.txt",    "Long File Name.txt",       "LONGFI~1.TXT", "a.b.c.d", ".profile",
+        "x+y=z;[1]",          "Program Files", "\xe9t\xe9 long name.html",
     };
     const std::vector<std::string> expected = {
-        "LONGFI~3.TXT", "readme.txt", "LONGFI~2.TXT", "LONGFI~1.TXT", "ABC~1.D",
+        "LONGFI~3.TXT", "readme.txt", "LONGFI~2.TXT", "LONGFI~1.TXT",       "ABC~1.D",
         "PROFIL~1",     "X_Y_Z_~1",   "PROGRA~1",     "\xc9T\xc9LON~1.HTM",
     };
     EXPECT_EQ(ShortNamesOf(names), expected);

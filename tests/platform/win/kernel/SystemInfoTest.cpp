@@ -1,7 +1,7 @@
+#include "platform/win/kernel/SystemInfo.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Resources.h"
-#include "platform/win/kernel/SystemInfo.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr const char* kTwoCdMachine =
-    "[Machine]\nPlatform=Windows NT\nLanguage=0407\n"
-    "[Drives]\nC=fixed,drives/c\nD=cdrom\nE=cdrom,disc\nZ=fixed,/\n";
+constexpr const char* kTwoCdMachine = "[Machine]\nPlatform=Windows NT\nLanguage=0407\n"
+                                      "[Drives]\nC=fixed,drives/c\nD=cdrom\nE=cdrom,disc\nZ=fixed,/\n";
 
 } // namespace
 
@@ -51,8 +50,8 @@ TEST(SystemInfo, DriveTypesAndVolumes)
         const char* root;
         UINT type;
     } types[] = {
-        {"C:\\", DRIVE_FIXED}, {"c:", DRIVE_FIXED},          {"D:\\", DRIVE_CDROM},
-        {"e:/", DRIVE_CDROM},  {"F:\\", DRIVE_NO_ROOT_DIR}, {"C:\\WINDOWS\\", DRIVE_NO_ROOT_DIR},
+        {"C:\\", DRIVE_FIXED},   {"c:", DRIVE_FIXED},         {"D:\\", DRIVE_CDROM},
+        {"e:/", DRIVE_CDROM},    {"F:\\", DRIVE_NO_ROOT_DIR}, {"C:\\WINDOWS\\", DRIVE_NO_ROOT_DIR},
         {"", DRIVE_NO_ROOT_DIR}, {nullptr, DRIVE_FIXED},
     };
     for (const auto& t : types)
@@ -62,8 +61,8 @@ TEST(SystemInfo, DriveTypesAndVolumes)
     char label[64] = "old";
     char fileSystem[16];
     DWORD serial = 0;
-    ASSERT_TRUE(GetVolumeInformationA("C:\\", label, sizeof label, &serial, nullptr, nullptr,
-                                      fileSystem, sizeof fileSystem));
+    ASSERT_TRUE(
+        GetVolumeInformationA("C:\\", label, sizeof label, &serial, nullptr, nullptr, fileSystem, sizeof fileSystem));
     EXPECT_STREQ(label, "");
     EXPECT_STREQ(fileSystem, "NTFS");
     DWORD again = 0;
@@ -73,16 +72,14 @@ TEST(SystemInfo, DriveTypesAndVolumes)
     const struct {
         const char* root;
         DWORD error;
-    } failures[] = {
-        {"D:\\", ERROR_NOT_READY}, {"Q:\\", ERROR_INVALID_DRIVE}, {"C:\\WINDOWS", ERROR_INVALID_NAME}};
+    } failures[] = {{"D:\\", ERROR_NOT_READY}, {"Q:\\", ERROR_INVALID_DRIVE}, {"C:\\WINDOWS", ERROR_INVALID_NAME}};
     for (const auto& f : failures) {
         SetLastError(0);
-        EXPECT_FALSE(GetVolumeInformationA(f.root, label, sizeof label, nullptr, nullptr, nullptr,
-                                           nullptr, 0)) << f.root;
+        EXPECT_FALSE(GetVolumeInformationA(f.root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
+            << f.root;
         EXPECT_EQ(GetLastError(), f.error) << f.root;
     }
-    EXPECT_FALSE(GetVolumeInformationA("E:\\", label, sizeof label, nullptr, nullptr, nullptr,
-                                       fileSystem, 4));
+    EXPECT_FALSE(GetVolumeInformationA("E:\\", label, sizeof label, nullptr, nullptr, nullptr, fileSystem, 4));
     EXPECT_EQ(GetLastError(), ERROR_BAD_LENGTH);
 }
 

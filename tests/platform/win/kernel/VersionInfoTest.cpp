@@ -1,10 +1,10 @@
 #include "platform/win/kernel/VersionInfo.h"
 
-#include "tests/support/PeWriter.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/kernel/VersionTree.h"
 #include "tests/platform/rtl/TempFolder.h"
+#include "tests/support/PeWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +157,8 @@ TEST(VersionInfo, WideTextBecomesWindows1252)
 {
     const std::vector<uint8_t> wide = EncodeWideVersionBlock(VersionTreeOf(SampleParts())).value();
     const uint8_t q[] = {'Q', 0, 'u', 0, 'e', 0};
-    const size_t at = static_cast<size_t>(std::search(wide.begin(), wide.end(), std::begin(q), std::end(q)) - wide.begin());
+    const size_t at = static_cast<size_t>(std::search(wide.begin(), wide.end(), std::begin(q), std::end(q)) -
+                                          wide.begin());
     ASSERT_LT(at, wide.size());
     struct Case {
         uint16_t First;
@@ -165,11 +166,8 @@ TEST(VersionInfo, WideTextBecomesWindows1252)
         std::string Company;
     };
     const Case cases[] = {
-        {0x20AC, 'u', "\x80uenmark \xA9"},
-        {0x4E2D, 'u', "?uenmark \xA9"},
-        {0xD83D, 0xDE00, "?enmark \xA9"},
-        {0xDE00, 'u', "?uenmark \xA9"},
-        {0xD83D, 'u', "?uenmark \xA9"},
+        {0x20AC, 'u', "\x80uenmark \xA9"}, {0x4E2D, 'u', "?uenmark \xA9"}, {0xD83D, 0xDE00, "?enmark \xA9"},
+        {0xDE00, 'u', "?uenmark \xA9"},    {0xD83D, 'u', "?uenmark \xA9"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> damaged = wide;
@@ -203,7 +201,8 @@ TEST_F(VersionFileTest, FilesGiveTheirBlockOrSayWhyNot)
     const Case cases[] = {
         {Win("MISSING.DLL"), ERROR_FILE_NOT_FOUND},
         {WriteFile("EMPTY.DLL", {}), ERROR_RESOURCE_DATA_NOT_FOUND},
-        {WriteFile("README.TXT", {'F', 'i', 'l', 'e', 'V', 'e', 'r', 's', 'i', 'o', 'n'}), ERROR_RESOURCE_DATA_NOT_FOUND},
+        {WriteFile("README.TXT", {'F', 'i', 'l', 'e', 'V', 'e', 'r', 's', 'i', 'o', 'n'}),
+         ERROR_RESOURCE_DATA_NOT_FOUND},
         {WriteFile("ICONS.DLL", WritePeImage({{RT_ICON, {1, 2}}}).Bytes), ERROR_RESOURCE_TYPE_NOT_FOUND},
         {WriteFile("NORSRC.EXE", WritePeImage({}).Bytes), ERROR_RESOURCE_TYPE_NOT_FOUND},
         {Win(), ERROR_ACCESS_DENIED},
@@ -231,10 +230,10 @@ TEST(VersionInfo, HostileImagesGiveNoVersionInformation)
     const TPeImage good = WritePeImage({{RT_VERSION, WideBlockOf(SampleParts())}});
     const size_t sections = good.SectionTable;
     const size_t root = good.Tree;
-    const size_t names = root + 16 + 8;           // the name directory
-    const size_t languages = names + 24;          // the language directory
-    const size_t entry = good.DataEntries;        // the data entry
-    const size_t block = entry + 16;              // the version block
+    const size_t names = root + 16 + 8;    // the name directory
+    const size_t languages = names + 24;   // the language directory
+    const size_t entry = good.DataEntries; // the data entry
+    const size_t block = entry + 16;       // the version block
     const TDamage cases[] = {
         {"header offset past the end", 0x3C, 0xFFFFFFF0u, true},
         {"no PE signature", good.PeHeader, 0x00004551u, true},

@@ -1,14 +1,14 @@
 // The sound of a virtual drive: the PCM that reaches the sound device while
 // the drive plays, pauses, resumes, seeks and stops, on the manual clock; and
 // the choice of the device.
-#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/kernel/ClockEvents.h"
 #include "platform/win/kernel/CueSheet.h"
 #include "platform/win/kernel/DiscImageWriter.h"
+#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/mm/SoundDevice.h"
-#include "tests/support/TemporaryMachine.h"
 #include "platform/win/mm/VirtualCdDrive.h"
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
         std::ofstream(cue, std::ios::binary) << sheet;
         std::string bin = ReadFile(machine.Folder() / "tones.bin");
         disc = bin.substr(0, 150 * kBytesPerFrame) + std::string(75 * kBytesPerFrame, '\0') +
-               bin.substr(150 * kBytesPerFrame);
+            bin.substr(150 * kBytesPerFrame);
         detail::SetSoundDeviceOpener([this](const TPcmFormat& format) {
             EXPECT_EQ(format.samplesPerSec, 44100u);
             EXPECT_EQ(format.BytesPerSample(), 4u);
@@ -162,4 +162,4 @@ TEST(SoundDeviceTest, ASilentMachineOrAMissingDeviceGivesNoDevice)
         unsetenv("VELMORIN_SOUND");
 }
 
-}  // namespace
+} // namespace

@@ -6,13 +6,13 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include "platform/rtl/HostPath.h"
-#include "platform/win/mm/CdDrawer.h"
-#include "platform/win/user/DeviceChange.h"
 #include "platform/win/kernel/DiscImage.h"
 #include "platform/win/kernel/LastError.h"
-#include "platform/win/mm/Mci.h"
-#include "platform/win/user/PointerParams.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/mm/CdDrawer.h"
+#include "platform/win/mm/Mci.h"
+#include "platform/win/user/DeviceChange.h"
+#include "platform/win/user/PointerParams.h"
 
 #include <fstream>
 
@@ -200,7 +200,7 @@ TEST_F(MciTest, InterruptedPlaysAreAbortedOrSuperseded)
 {
     const struct {
         const char* command;
-        Codes codes;  // the first play's notification, then the command's own
+        Codes codes; // the first play's notification, then the command's own
     } cases[] = {
         {"play mydevice from 2 notify", {MCI_NOTIFY_SUPERSEDED}},
         {"play mydevice from 2", {MCI_NOTIFY_ABORTED}},
@@ -301,8 +301,9 @@ TEST_F(MciTest, BadCommandsGiveTheirErrors)
 
     char text[4096];
     EXPECT_TRUE(mciGetErrorStringA(MCIERR_MUST_USE_SHAREABLE, text, sizeof text));
-    EXPECT_STREQ(text, "The device driver is already in use. To share it, use the 'shareable' parameter with "
-                       "each 'open' command.");
+    EXPECT_STREQ(text,
+                 "The device driver is already in use. To share it, use the 'shareable' parameter with "
+                 "each 'open' command.");
     EXPECT_TRUE(mciGetErrorStringA(MCIERR_HARDWARE, text, 10));
     EXPECT_STREQ(text, "There is ") << "cut to the buffer";
     EXPECT_FALSE(mciGetErrorStringA(12345, text, sizeof text));
@@ -350,8 +351,8 @@ TEST_F(MciTest, TheDiscShowsItsTrackFilesLabelAndSerial)
     char label[64];
     DWORD serial = 0;
     char fileSystem[16];
-    ASSERT_TRUE(GetVolumeInformationA("D:\\", label, sizeof label, &serial, nullptr, nullptr, fileSystem,
-                                      sizeof fileSystem));
+    ASSERT_TRUE(
+        GetVolumeInformationA("D:\\", label, sizeof label, &serial, nullptr, nullptr, fileSystem, sizeof fileSystem));
     EXPECT_STREQ(label, "Audio CD");
     EXPECT_STREQ(fileSystem, "CDFS");
     const TDiscToc toc = LoadDiscImage(cue).toc;

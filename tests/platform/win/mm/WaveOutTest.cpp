@@ -3,9 +3,9 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include "platform/win/kernel/ClockEvents.h"
-#include "platform/win/user/PointerParams.h"
 #include "platform/win/mm/SoundDevice.h"
 #include "platform/win/mm/WaveOut.h"
+#include "platform/win/user/PointerParams.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ protected:
 TEST_F(WaveOutTest, BuffersPlayInOrderAndAreDoneWhenTheyHavePlayed)
 {
     ASSERT_EQ(waveOutOpen(&device, WAVE_MAPPER, &format, uintptr_t(window), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
-    std::string first(1600, 'a'), second(800, 'b');  // 100 ms and 50 ms
+    std::string first(1600, 'a'), second(800, 'b'); // 100 ms and 50 ms
     WAVEHDR one, two;
     one.lpData = first.data();
     one.dwBufferLength = DWORD(first.size());
@@ -133,4 +133,4 @@ TEST_F(WaveOutTest, FormatsItCannotPlayAreRefused)
     EXPECT_EQ(waveOutOpen(&device, 5, &format, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID);
 }
 
-}  // namespace
+} // namespace

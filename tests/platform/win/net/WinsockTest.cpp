@@ -23,7 +23,10 @@ sockaddr_in Loopback(winsock::u_short port)
     return address;
 }
 
-const sockaddr* AsAddress(const sockaddr_in& address) { return reinterpret_cast<const sockaddr*>(&address); }
+const sockaddr* AsAddress(const sockaddr_in& address)
+{
+    return reinterpret_cast<const sockaddr*>(&address);
+}
 
 struct SocketEvent {
     int32_t event;
@@ -231,8 +234,7 @@ TEST_F(WinsockTest, BlockedSendIsFollowedByWriteWhenTheNetworkTakesDataAgain)
     winsock::u_long nonBlocking = 1;
     ioctlsocket(server, FIONBIO, &nonBlocking);
     std::string sink(1 << 20, '\0');
-    while (recv(server, sink.data(), int32_t(sink.size()), 0) > 0) {
-    }
+    while (recv(server, sink.data(), int32_t(sink.size()), 0) > 0) {}
     EXPECT_EQ(WaitForEvent(FD_WRITE), (SocketEvent{FD_WRITE, 0}));
     closesocket(server);
     closesocket(client);

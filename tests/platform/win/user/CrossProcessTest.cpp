@@ -20,11 +20,11 @@ namespace {
 
 constexpr const char* kProbeVariable = "VELMORIN_WINDOW_PROBE";
 constexpr const char* kProbeClass = "TWindowProbe";
-constexpr UINT kAsk = WM_USER + 1;     // wParam: the asker's window, lParam: a number
-constexpr UINT kAnswer = WM_USER + 2;  // lParam: twice the number
-constexpr UINT kCall = WM_USER + 4;    // broadcast; wParam: the caller's window
+constexpr UINT kAsk = WM_USER + 1;    // wParam: the asker's window, lParam: a number
+constexpr UINT kAnswer = WM_USER + 2; // lParam: twice the number
+constexpr UINT kCall = WM_USER + 4;   // broadcast; wParam: the caller's window
 constexpr UINT kHere = WM_USER + 5;
-constexpr UINT kRecord = WM_USER + 6;  // lParam: a record whose first byte the probe answers with kHere
+constexpr UINT kRecord = WM_USER + 6; // lParam: a record whose first byte the probe answers with kHere
 
 LRESULT ProbeProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -135,10 +135,12 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
     EXPECT_TRUE(RunUntil([&] { return IsWindowVisible(found) != FALSE; }));
     EXPECT_TRUE(SetForegroundWindow(found));
     bool listed = false;
-    EnumWindows([&](HWND hwnd, LPARAM) {
-        listed = listed || hwnd == found;
-        return TRUE;
-    }, 0);
+    EnumWindows(
+        [&](HWND hwnd, LPARAM) {
+            listed = listed || hwnd == found;
+            return TRUE;
+        },
+        0);
     EXPECT_TRUE(listed);
 
     ASSERT_EQ(kill(probe, SIGKILL), 0);
@@ -149,8 +151,8 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
 
 TEST(WindowRegisterEntry, EntriesReadBackAndMalformedOnesAreRefused)
 {
-    detail::RegisteredWindow window{0x20010, 4242, 987654, WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_TOPMOST,
-                                    0x20001, "TCDMainFrm", "Velmorin"};
+    detail::RegisteredWindow window{0x20010,       4242,    987654,       WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    WS_EX_TOPMOST, 0x20001, "TCDMainFrm", "Velmorin"};
     std::string text = detail::FormatWindowEntry(window);
     std::optional<detail::RegisteredWindow> back = detail::ParseWindowEntry(window.hwnd, text);
     ASSERT_TRUE(back);
@@ -161,8 +163,8 @@ TEST(WindowRegisterEntry, EntriesReadBackAndMalformedOnesAreRefused)
     EXPECT_EQ(back->owner, window.owner);
     EXPECT_EQ(back->className, window.className);
     EXPECT_EQ(back->title, window.title);
-    for (const char* bad : {"", "12 34\n1 2 3\nA\nB", "x 34\n1 2 3\nA\nB\n", "12\n1 2 3\nA\nB\n",
-                            "0 34\n1 2 3\nA\nB\n", "12 34\n1 2 99999999999\nA\nB\n", "12 34\n1 2 3\nA\nB\nC\n"})
+    for (const char* bad : {"", "12 34\n1 2 3\nA\nB", "x 34\n1 2 3\nA\nB\n", "12\n1 2 3\nA\nB\n", "0 34\n1 2 3\nA\nB\n",
+                            "12 34\n1 2 99999999999\nA\nB\n", "12 34\n1 2 3\nA\nB\nC\n"})
         EXPECT_FALSE(detail::ParseWindowEntry(1, bad)) << bad;
 }
 

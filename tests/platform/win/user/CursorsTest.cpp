@@ -15,9 +15,28 @@ constexpr HINSTANCE kModule = 0x00700000;
 // bytes are only a header's worth of zeros, which is all the directory checks.
 std::vector<uint8_t> CursorFile(uint16_t type = 2, uint32_t imageSize = 40, uint16_t hotX = 3)
 {
-    std::vector<uint8_t> file = {0, 0, uint8_t(type), 0, 1, 0,                     // directory
-                                 16, 16, 0, 0, uint8_t(hotX), 0, 5, 0,              // size, hot spot
-                                 uint8_t(imageSize), 0, 0, 0, 22, 0, 0, 0};         // bytes, offset
+    std::vector<uint8_t> file = {0,
+                                 0,
+                                 uint8_t(type),
+                                 0,
+                                 1,
+                                 0, // directory
+                                 16,
+                                 16,
+                                 0,
+                                 0,
+                                 uint8_t(hotX),
+                                 0,
+                                 5,
+                                 0, // size, hot spot
+                                 uint8_t(imageSize),
+                                 0,
+                                 0,
+                                 0,
+                                 22,
+                                 0,
+                                 0,
+                                 0}; // bytes, offset
     file.resize(22 + 40);
     return file;
 }

@@ -1,9 +1,9 @@
 // Icon files and icon handles: round trips, the image a file offers first,
 // bad files, ImageMagick reading ours, and drawing through the mask.
-#include "platform/rtl/Exceptions.h"
 #include "platform/win/gdi/IconFile.h"
-#include "platform/win/user/Icons.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/win/gdi/Shapes.h"
+#include "platform/win/user/Icons.h"
 #include "tests/support/GdiCanvas.h"
 #include "tests/support/OutsideImageTool.h"
 
@@ -33,9 +33,9 @@ TIconImage SampleIcon(int32_t side, const TSurfaceFormat& format)
 
 TEST(IconFile, RoundTripsColourAndMask)
 {
-    for (const TSurfaceFormat& format : {TSurfaceFormat{4, false, StandardColours(4)},
-                                         TSurfaceFormat{8, false, StandardColours(8)}, TSurfaceFormat{24, false, {}},
-                                         TSurfaceFormat{32, false, {}}}) {
+    for (const TSurfaceFormat& format :
+         {TSurfaceFormat{4, false, StandardColours(4)}, TSurfaceFormat{8, false, StandardColours(8)},
+          TSurfaceFormat{24, false, {}}, TSurfaceFormat{32, false, {}}}) {
         const TIconImage original = SampleIcon(16, format);
         const std::vector<TIconImage> read = ReadIconFile(WriteIconFile(original));
         ASSERT_EQ(read.size(), 1u);
@@ -80,7 +80,8 @@ TEST(IconFile, ImageMagickReadsOurIcons)
     REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
     const auto file = std::filesystem::temp_directory_path() / "gdi-icon-test.ico";
     const std::vector<uint8_t> bytes = WriteIconFile(SampleIcon(16, TSurfaceFormat{8, false, StandardColours(8)}));
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     EXPECT_EQ(outside_tool::Identify(file, "%m %w %h"), "ICO 16 16");
     // The transparent quarter has no opacity.
     EXPECT_EQ(outside_tool::Run("convert '" + file.string() + "' -format '%[fx:p{0,0}.a] %[fx:p{15,15}.a]' info:"),

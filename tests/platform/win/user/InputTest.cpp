@@ -73,10 +73,9 @@ TEST_F(InputTestWithWindow, PartsOfTheFrameAnswerTheirHitCodes)
         POINT at;
         LONG hit;
     } cases[] = {
-        {{200, 200}, HTCLIENT},     {{200, 60}, HTCAPTION},      {{395, 60}, HTCLOSE},
-        {{370, 60}, HTMAXBUTTON},   {{352, 60}, HTMINBUTTON},    {{106, 60}, HTSYSMENU},
-        {{101, 200}, HTLEFT},       {{398, 200}, HTRIGHT},       {{200, 51}, HTTOP},
-        {{200, 348}, HTBOTTOM},     {{101, 51}, HTTOPLEFT},      {{398, 348}, HTBOTTOMRIGHT},
+        {{200, 200}, HTCLIENT},     {{200, 60}, HTCAPTION}, {{395, 60}, HTCLOSE},   {{370, 60}, HTMAXBUTTON},
+        {{352, 60}, HTMINBUTTON},   {{106, 60}, HTSYSMENU}, {{101, 200}, HTLEFT},   {{398, 200}, HTRIGHT},
+        {{200, 51}, HTTOP},         {{200, 348}, HTBOTTOM}, {{101, 51}, HTTOPLEFT}, {{398, 348}, HTBOTTOMRIGHT},
         {{110, 348}, HTBOTTOMLEFT}, {{99, 200}, HTNOWHERE},
     };
     for (const Case& test : cases)
@@ -100,8 +99,7 @@ TEST_F(InputTestWithWindow, APressActivatesAndTwoQuickPressesMakeADoubleClick)
     };
     doubleClicks.lpszClassName = "TDoubleClicks";
     RegisterClassA(&doubleClicks);
-    HWND other = CreateWindowExA(0, "TDoubleClicks", "", WS_POPUP | WS_VISIBLE, 500, 400, 100, 100, 0, 0, 0,
-                                 nullptr);
+    HWND other = CreateWindowExA(0, "TDoubleClicks", "", WS_POPUP | WS_VISIBLE, 500, 400, 100, 100, 0, 0, 0, nullptr);
     SetActiveWindow(top);
     auto click = [&](POINT at) {
         InjectMouseButton(WM_LBUTTONDOWN, at);
@@ -193,14 +191,15 @@ TEST_F(InputTestWithWindow, KeysGoToTheFocusAndAltMakesSystemKeys)
         EXPECT_EQ(entry.hwnd, child);
         got.emplace_back(entry.message, entry.wParam);
     }
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'},
-                                                          {WM_CHAR, 'a'},
-                                                          {WM_KEYUP, 'A'},
-                                                          {WM_SYSKEYDOWN, VK_MENU},
-                                                          {WM_SYSKEYDOWN, 'F'},
-                                                          {WM_SYSCHAR, 'f'},
-                                                          {WM_SYSKEYUP, 'F'},
-                                                          {WM_SYSKEYUP, VK_MENU}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'},
+                                                    {WM_CHAR, 'a'},
+                                                    {WM_KEYUP, 'A'},
+                                                    {WM_SYSKEYDOWN, VK_MENU},
+                                                    {WM_SYSKEYDOWN, 'F'},
+                                                    {WM_SYSCHAR, 'f'},
+                                                    {WM_SYSKEYUP, 'F'},
+                                                    {WM_SYSKEYUP, VK_MENU}}));
 }
 
 TEST_F(InputTestWithWindow, TheClassCursorShowsOverTheClientAreaAndSizingCursorsOverBorders)

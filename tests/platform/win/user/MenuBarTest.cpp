@@ -63,7 +63,7 @@ TEST_F(MenuBarTest, AltAloneF10AndAltWithACharacterAskForTheMenu)
     struct Case {
         const char* Name;
         std::vector<std::pair<UINT, bool>> Keys;
-        std::vector<LPARAM> Expected;  // SC_KEYMENU's lParam each time
+        std::vector<LPARAM> Expected; // SC_KEYMENU's lParam each time
     };
     const Case Cases[] = {
         {"Alt alone", {{VK_MENU, true}, {VK_MENU, false}}, {0}},

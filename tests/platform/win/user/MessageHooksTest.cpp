@@ -43,8 +43,8 @@ TEST_F(MessageHooksTest, HooksSeeSentMessagesBeforeTheWindowLatestFirst)
     SendMessageA(hwnd, WM_USER + 1, 0, 0);
     PostMessageA(hwnd, WM_USER + 2, 0, 0);
     PumpQueued();
-    EXPECT_EQ(seen, (std::vector<std::string>{"outer WM_USER+1", "inner WM_USER+1", "window WM_USER+1",
-                                              "window WM_USER+2"}))
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"outer WM_USER+1", "inner WM_USER+1", "window WM_USER+1", "window WM_USER+2"}))
         << "posted messages pass no hook";
     EXPECT_TRUE(UnhookWindowsHookEx(outer));
     EXPECT_FALSE(UnhookWindowsHookEx(outer));

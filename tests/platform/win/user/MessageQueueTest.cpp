@@ -1,10 +1,10 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include "platform/win/kernel/ClockEvents.h"
-#include "platform/win/user/FdWatch.h"
-#include "platform/win/user/Keyboard.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Process.h"
+#include "platform/win/user/FdWatch.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/RegisteredMessages.h"
 #include "platform/win/user/Synchronize.h"
 
@@ -216,8 +216,7 @@ TEST_F(MessageQueueTest, TheEndOfAStartedProgramReachesTheLoop)
     char commandLine[] = "sleep 0.05";
     STARTUPINFOA startup;
     PROCESS_INFORMATION started;
-    ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &started));
+    ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
     FdWatchId watch = 0;
     watch = WatchFd(ProcessWaitDescriptor(started.hProcess), POLLIN, [&](short) {
         UnwatchFd(watch);

@@ -1,6 +1,6 @@
+#include "platform/win/user/Shell.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/win/user/Shell.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,10 @@ namespace {
 
 // Writes its folder and its arguments, a line each, to a file beside itself,
 // through a temporary name so that the file appears whole.
-constexpr const char* kOpener =
-    "#!/bin/sh\n"
-    "out=\"$(dirname \"$0\")/opened\"\n"
-    "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
-    "mv \"$out.tmp\" \"$out\"\n";
+constexpr const char* kOpener = "#!/bin/sh\n"
+                                "out=\"$(dirname \"$0\")/opened\"\n"
+                                "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
+                                "mv \"$out.tmp\" \"$out\"\n";
 
 class Shell : public ::testing::Test {
 protected:
@@ -42,7 +41,7 @@ TEST_F(Shell, OpensUrlsAndExistingFilesAndRefusesTheRest)
     struct Case {
         const char* Operation;
         const char* File;
-        HINSTANCE Result;  // 42 stands for any success
+        HINSTANCE Result; // 42 stands for any success
         const char* Opened;
     };
     const Case Cases[] = {
@@ -93,7 +92,8 @@ TEST_F(Shell, TheHostProgramGetsOneLiteralArgument)
     };
     for (const Case& Each : Cases) {
         fs::remove(Opened);
-        TScopedShellOpener Opener([](const TShellRequest& Request) { return OpenWithHostProgram(Request, "C:\\opener"); });
+        TScopedShellOpener Opener(
+            [](const TShellRequest& Request) { return OpenWithHostProgram(Request, "C:\\opener"); });
         EXPECT_GT(ShellExecuteA(0, "open", Each.File, nullptr, "C:\\", SW_SHOWNORMAL), 32u) << Each.File;
         for (int Wait = 0; Wait < 1000 && !fs::exists(Opened); ++Wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -117,10 +117,11 @@ TEST_F(Shell, HostProgramFailuresAreErrorResults)
         {"no such folder", "C:\\opener", "C:\\NOFOLDER", SE_ERR_PNF},
     };
     for (const Case& C : Cases) {
-        TScopedShellOpener Opener([&C](const TShellRequest& Request) { return OpenWithHostProgram(Request, C.Program); });
+        TScopedShellOpener Opener(
+            [&C](const TShellRequest& Request) { return OpenWithHostProgram(Request, C.Program); });
         EXPECT_EQ(ShellExecuteA(0, "open", "http://www.quenmark.example/", nullptr, C.Directory, SW_SHOWNORMAL), C.Result)
             << C.What;
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // The stock icons: what each shows through its mask, unknown numbers, and
 // shared icons surviving DestroyIcon.
-#include "platform/win/user/Icons.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/user/Icons.h"
 #include "tests/support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 struct PixelCase {
     int32_t X;
     int32_t Y;
-    char Letter;  // as TGdiCanvas's legend: '.' white, '#' black, 'r' red, 'b' blue, 'y' yellow, 'g' green
+    char Letter; // as TGdiCanvas's legend: '.' white, '#' black, 'r' red, 'b' blue, 'y' yellow, 'g' green
 };
 
 // Draws the icon over green, so that transparent pixels show green.
@@ -23,7 +23,7 @@ std::vector<std::string> DrawnOverGreen(HICON icon)
     return canvas.Rows();
 }
 
-}  // namespace
+} // namespace
 
 TEST(StockIconsTest, EachStockIconShowsItsPictureAndLetsTheCornersThrough)
 {
@@ -35,8 +35,12 @@ TEST(StockIconsTest, EachStockIconShowsItsPictureAndLetsTheCornersThrough)
     const Case Cases[] = {
         {IDI_APPLICATION, "application", {{0, 0, 'g'}, {16, 20, '.'}, {16, 4, '#'}}},
         {IDI_HAND, "hand", {{0, 0, 'g'}, {31, 31, 'g'}, {16, 4, 'r'}, {16, 10, 'r'}, {16, 16, '.'}, {22, 10, '.'}}},
-        {IDI_QUESTION, "question", {{0, 31, 'g'}, {31, 0, 'g'}, {16, 3, '.'}, {14, 6, 'b'}, {16, 17, 'b'}, {16, 15, '.'}}},
-        {IDI_EXCLAMATION, "exclamation", {{0, 0, 'g'}, {31, 0, 'g'}, {16, 27, 'y'}, {15, 12, '#'}, {16, 21, 'y'}, {16, 23, '#'}}},
+        {IDI_QUESTION,
+         "question",
+         {{0, 31, 'g'}, {31, 0, 'g'}, {16, 3, '.'}, {14, 6, 'b'}, {16, 17, 'b'}, {16, 15, '.'}}},
+        {IDI_EXCLAMATION,
+         "exclamation",
+         {{0, 0, 'g'}, {31, 0, 'g'}, {16, 27, 'y'}, {15, 12, '#'}, {16, 21, 'y'}, {16, 23, '#'}}},
         {IDI_ASTERISK, "asterisk", {{31, 31, 'g'}, {16, 3, '.'}, {16, 6, 'b'}, {16, 8, '.'}, {13, 15, 'b'}}},
     };
     for (const Case& C : Cases) {

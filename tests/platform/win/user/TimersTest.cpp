@@ -112,9 +112,9 @@ TEST_F(TimersTest, NestedLoopsKeepFiringTimersAndPostedMessages)
     MSG msg;
     while (events.size() < 7 && GetMessageA(&msg, 0, 0, 0))
         DispatchMessageA(&msg);
-    EXPECT_EQ(events, (std::vector<std::string>{"timer 2 depth 0", "timer 2 depth 0", "timer 2 depth 0",
-                                                "timer 1 depth 0", "posted", "timer 2 depth 1",
-                                                "timer 2 depth 1"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"timer 2 depth 0", "timer 2 depth 0", "timer 2 depth 0", "timer 1 depth 0",
+                                        "posted", "timer 2 depth 1", "timer 2 depth 1"}));
 }
 
 TEST_F(TimersTest, ATimerFunctionIsCalledByDispatch)

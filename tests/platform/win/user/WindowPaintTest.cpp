@@ -4,11 +4,11 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include "platform/win/gdi/DeviceContext.h"
-#include "platform/win/user/Display.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/user/Icons.h"
 #include "platform/win/gdi/Shapes.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/user/Display.h"
+#include "platform/win/user/Icons.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/UpdateRegion.h"
 #include "platform/win/user/WindowFocus.h"
@@ -203,8 +203,7 @@ TEST_F(WindowPaintTest, TheCaptionShowsTheWindowsIconOrTheStockOne)
     EXPECT_EQ(SendMessageA(top, WM_SETICON, ICON_BIG, 0), LRESULT(icon)) << "the icon it replaces";
     EXPECT_EQ(iconPixel(top, 8, 8), RGB(255, 255, 255));
 
-    HWND dialog = CreateTopLevel(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100},
-                                 WS_EX_DLGMODALFRAME);
+    HWND dialog = CreateTopLevel(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100}, WS_EX_DLGMODALFRAME);
     SendMessageA(dialog, WM_SETICON, ICON_SMALL, LPARAM(icon));
     const COLORREF bar = iconPixel(dialog, 8, 8);
     EXPECT_TRUE(bar == GetSysColor(COLOR_ACTIVECAPTION) || bar == GetSysColor(COLOR_INACTIVECAPTION))

@@ -94,8 +94,11 @@ TEST_F(WindowPlacementTest, MaximizedAndMinimizedStatesKeepTheNormalRectangle)
         bool zoomed;
     } cases[] = {
         {SW_SHOWMAXIMIZED, {-4, -4, 804, 604}, SIZE_MAXIMIZED, false, true},
-        {SW_MINIMIZE, {kMinimizedPosition, kMinimizedPosition, kMinimizedPosition + 160, kMinimizedPosition + 24},
-         SIZE_MINIMIZED, true, false},
+        {SW_MINIMIZE,
+         {kMinimizedPosition, kMinimizedPosition, kMinimizedPosition + 160, kMinimizedPosition + 24},
+         SIZE_MINIMIZED,
+         true,
+         false},
         {SW_RESTORE, {30, 40, 330, 240}, SIZE_RESTORED, false, false},
         {SW_MAXIMIZE, {-4, -4, 804, 604}, SIZE_MAXIMIZED, false, true},
         {SW_SHOWNORMAL, {30, 40, 330, 240}, SIZE_RESTORED, false, false},

@@ -151,10 +151,13 @@ TEST_F(WindowsTest, ChildrenKeepCreationOrderAndMoveBetweenParents)
     EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), 0u);
     EXPECT_EQ(GetTopWindow(0), second) << "a new top-level window comes on top";
     std::vector<HWND> visited;
-    EnumChildWindows(first, [&](HWND hwnd, LPARAM) {
-        visited.push_back(hwnd);
-        return TRUE;
-    }, 0);
+    EnumChildWindows(
+        first,
+        [&](HWND hwnd, LPARAM) {
+            visited.push_back(hwnd);
+            return TRUE;
+        },
+        0);
     EXPECT_EQ(visited, (std::vector<HWND>{a, grandchild, b}));
     EXPECT_TRUE(IsChild(first, grandchild));
 
