@@ -1,6 +1,7 @@
 #include "tools/CDDBTestServer/CDDBTestServer.h"
 
 #include "tools/HttpTestServer/HttpRequestReader.h"
+#include "tools/HttpTestServer/LoopbackListener.h"
 
 #include <atomic>
 #include <mutex>
@@ -119,15 +120,9 @@ TCDDBTestServer::TCDDBTestServer(std::vector<TCDDBFixtureDisc> Discs, std::vecto
 {
     state_->dropReads = std::move(DropReads);
     state_->stallReads = std::move(StallReads);
-    state_->listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(state_->listener, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
-    ::listen(state_->listener, 8);
-    socklen_t Length = sizeof Address;
-    ::getsockname(state_->listener, reinterpret_cast<sockaddr*>(&Address), &Length);
-    state_->port = ntohs(Address.sin_port);
+    const TLoopbackListener listener = ListenOnLoopback();
+    state_->listener = listener.Socket;
+    state_->port = listener.Port;
     state_->thread = std::thread([State = state_.get()] { State->Run(); });
 }
 

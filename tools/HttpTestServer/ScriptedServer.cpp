@@ -1,6 +1,7 @@
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include "tools/HttpTestServer/HttpRequestReader.h"
+#include "tools/HttpTestServer/LoopbackListener.h"
 
 #include <algorithm>
 #include <atomic>
@@ -103,15 +104,9 @@ ScriptedServer::Piece ScriptedServer::Piece::Repeated(std::string Unit, uint64_t
 ScriptedServer::ScriptedServer(std::vector<Reply> replies) : state_(std::make_unique<State>())
 {
     state_->replies = std::move(replies);
-    state_->listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(state_->listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(state_->listener, 8);
-    socklen_t length = sizeof address;
-    ::getsockname(state_->listener, reinterpret_cast<sockaddr*>(&address), &length);
-    state_->port = ntohs(address.sin_port);
+    const TLoopbackListener listener = ListenOnLoopback();
+    state_->listener = listener.Socket;
+    state_->port = listener.Port;
     state_->thread = std::thread([state = state_.get()] { state->Run(); });
 }
 
