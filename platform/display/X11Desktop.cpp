@@ -70,11 +70,11 @@ uint32_t PidProperty(Display* X, Window W)
 
 uint32_t ClientPid(Display* X, Window W)
 {
-    XResClientIdSpec Spec{W, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec Query{W, XRES_CLIENT_ID_PID_MASK};
     long Count = 0;
     XResClientIdValue* Values = nullptr;
     uint32_t Result = 0;
-    if (XResQueryClientIds(X, 1, &Spec, &Count, &Values) == Success) {
+    if (XResQueryClientIds(X, 1, &Query, &Count, &Values) == Success) {
         for (long I = 0; I < Count && !Result; ++I) {
             const pid_t Pid = XResGetClientPid(&Values[I]);
             if (Pid > 0)
