@@ -5,7 +5,9 @@
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StringList.h"
+#include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/ProfileApi.h"
+#include "platform/win/kernel/ProfileFile.h"
 
 #include <cstring>
 #include <vector>
@@ -124,5 +126,40 @@ void TIniFile::UpdateFile()
 void TIniFile::Check(bool written) const
 {
     if (!written)
+        throw EIniFileException("Unable to write to " + FileName());
+}
+
+void TIniFileEdit::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+{
+    edits_.push_back([=](IniDocument& Document) { return Document.SetValue(Section, Ident, Value); });
+}
+
+void TIniFileEdit::EraseSection(const std::string& Section)
+{
+    edits_.push_back([=](IniDocument& Document) {
+        Document.EraseSection(Section);
+        return true;
+    });
+}
+
+void TIniFileEdit::DeleteKey(const std::string& Section, const std::string& Ident)
+{
+    edits_.push_back([=](IniDocument& Document) {
+        Document.DeleteKey(Section, Ident);
+        return true;
+    });
+}
+
+void TIniFileEdit::UpdateFile()
+{
+    const std::vector<std::function<bool(IniDocument&)>> Edits = std::move(edits_);
+    edits_.clear();
+    const DWORD Error = EditProfileFile(FileName(), [&](IniDocument& Document) {
+        for (const auto& Edit : Edits)
+            if (!Edit(Document))
+                return false;
+        return true;
+    });
+    if (Error != ERROR_SUCCESS)
         throw EIniFileException("Unable to write to " + FileName());
 }

@@ -10,8 +10,11 @@
 #include "platform/rtl/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+class IniDocument;
 class TStrings;
 
 class EIniFileException : public Exception {
@@ -73,4 +76,23 @@ public:
 private:
     void ReadList(const char* Section, TStrings* Strings);
     void Check(bool written) const;
+};
+
+// One change of a profile file made of many writes: WriteString (and the typed
+// writes over it), EraseSection and DeleteKey are held back until UpdateFile,
+// which applies them in order as one replacement of the file, or applies
+// none and raises EIniFileException "Unable to write to <file name>". Reads
+// see the file as it is, without the held writes.
+class TIniFileEdit : public TIniFile {
+public:
+    using TIniFile::TIniFile;
+    std::string ClassName() const override { return "TIniFileEdit"; }
+
+    void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
+    void EraseSection(const std::string& Section) override;
+    void DeleteKey(const std::string& Section, const std::string& Ident) override;
+    void UpdateFile() override;
+
+private:
+    std::vector<std::function<bool(IniDocument&)>> edits_;
 };

@@ -129,4 +129,32 @@ TEST_F(IniFile, RefusedWritesRaiseNamingTheFile)
     }
 }
 
+TEST_F(IniFile, AnEditStoresAllItsWritesAtOnceOrNone)
+{
+    TIniFile("Velmorin.ini").WriteString("Global", "Proxy", "p");
+    const std::string before = ReadHostFile(Windows() / "Velmorin.ini");
+    {
+        TIniFileEdit edit("Velmorin.ini");
+        edit.WriteString("Global", "AutoPlay", "1");
+        edit.WriteBool("CD2Wav", "UseTempFolder", true);
+        edit.DeleteKey("Global", "Proxy");
+        EXPECT_EQ(ReadHostFile(Windows() / "Velmorin.ini"), before) << "nothing before UpdateFile";
+        EXPECT_EQ(edit.ReadString("Global", "Proxy", ""), "p") << "reads see the file";
+        edit.UpdateFile();
+    }
+    EXPECT_EQ(ReadHostFile(Windows() / "Velmorin.ini"), "[Global]\r\nAutoPlay=1\r\n[CD2Wav]\r\nUseTempFolder=1\r\n");
+
+    const std::string applied = ReadHostFile(Windows() / "Velmorin.ini");
+    TIniFileEdit refused("Velmorin.ini");
+    refused.EraseSection("CD2Wav");
+    refused.WriteString("Global", "EMail", "x\r\nProxy=evil");
+    try {
+        refused.UpdateFile();
+        ADD_FAILURE() << "a value with a line break was written";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(error.Message(), "Unable to write to Velmorin.ini");
+    }
+    EXPECT_EQ(ReadHostFile(Windows() / "Velmorin.ini"), applied) << "the erase before the refused write is not kept";
+}
+
 } // namespace

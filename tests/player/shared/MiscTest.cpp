@@ -162,7 +162,11 @@ TEST_F(FileVersionTest, VersionNumbersAreHundredthsKeptWithin32Bits)
     };
     const Case Cases[] = {
         {"1.5", 150},
+        {"2.10", 210}, // 2.1 as a binary fraction times 100 is 209.99...
+        {"1.71", 171},
+        {"2.1.0.7", 210},
         {"1.2.3.4", 123},
+        {"1.5E1", 1500},
         {"beta", 0},
         {"-3", -300},
         {"9999999999", std::numeric_limits<int32_t>::max()},
