@@ -80,6 +80,15 @@ HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile, 
     return CurrentOpener()(Request);
 }
 
+HICON ExtractAssociatedIconA(HINSTANCE, const char* pszIconPath, WORD* piIcon)
+{
+    if (piIcon)
+        *piIcon = 0;
+    if (!pszIconPath || !ExistingFullPath(pszIconPath))
+        return 0;
+    return detail::AddIcon(*detail::StockIconImage(IDI_APPLICATION));
+}
+
 HINSTANCE OpenWithHostProgram(const TShellRequest& Request, const std::string& Program)
 {
     std::string CommandLine = QuoteArgument(Program) + " " + QuoteArgument(Request.File);

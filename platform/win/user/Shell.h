@@ -8,6 +8,7 @@
 
 #include "platform/win/kernel/ShowCommands.h"
 #include "platform/win/kernel/WinTypes.h"
+#include "platform/win/user/Icons.h"
 
 #include <functional>
 #include <string>
@@ -39,6 +40,11 @@ using TShellOpener = std::function<HINSTANCE(const TShellRequest& Request)>;
 // but a document or URL takes none of them.
 HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
                         const char* lpDirectory, int32_t nShowCmd);
+
+// The icon shown for a file, a new icon that the caller destroys; *lpiIcon
+// becomes 0. The machine keeps no icon resources of other programs, so every
+// file that exists shows the system's application icon; a missing file gives 0.
+HICON ExtractAssociatedIconA(HINSTANCE hInst, const char* pszIconPath, WORD* piIcon);
 
 // The host's opener with Program in place of xdg-open, started in the
 // request's folder (the current one when empty). SE_ERR_NOASSOC when

@@ -124,4 +124,18 @@ TEST_F(Shell, HostProgramFailuresAreErrorResults)
     }
 }
 
+TEST_F(Shell, AFileThatExistsShowsTheApplicationIcon)
+{
+    WORD Index = 7;
+    const HICON Icon = ExtractAssociatedIconA(0, "C:\\WINDOWS\\readme.txt", &Index);
+    ASSERT_NE(Icon, 0u);
+    EXPECT_EQ(Index, 0);
+    const detail::TIconImage* Image = detail::FindIcon(Icon);
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->colour.Width(), 32);
+    EXPECT_NE(Icon, ExtractAssociatedIconA(0, "readme.txt", nullptr)) << "each call gives a new icon";
+    EXPECT_TRUE(DestroyIcon(Icon));
+    EXPECT_EQ(ExtractAssociatedIconA(0, "C:\\missing.exe", &Index), 0u);
+}
+
 } // namespace
