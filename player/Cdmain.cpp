@@ -34,6 +34,7 @@
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "player/Abtvln.h"
+#include "player/AudioCDEvents.h"
 #include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
@@ -41,6 +42,7 @@
 #include "player/UpdateTimerRules.h"
 #include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
+#include "player/setfrm.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
@@ -354,6 +356,7 @@ const TMetaClass& TCDMainFrm::StaticClass()
                                         .Handler("DriveCBChange", &F::DriveCBChange)
                                         .Handler("DriveCBDrawItem", &F::DriveCBDrawItem)
                                         .Handler("ImportfromCDPLAYERINI1Click", &F::ImportfromCDPLAYERINI1Click)
+                                        .Handler("SettingsMenuClick", &F::SettingsMenuClick)
                                         .Handler("About1Click", &F::About1Click)
                                         .Handler("Contents1Click", &F::Contents1Click)
                                         .Handler("AttachPicClick", &F::AttachPicClick)
@@ -1348,6 +1351,14 @@ void TCDMainFrm::HandDiscToLookup(const std::string& Section)
     CDDBpostFrm->FDiscSection = Section;
     CDDBpostFrm->FMediaPlayer = MediaPlayer1;
     CDDBpostFrm->Show();
+}
+
+void TCDMainFrm::SettingsMenuClick(TObject*)
+{
+    if (!SettingsDlg)
+        Application->CreateForm(SettingsDlg);
+    SettingsDlg->SetAudioCDEvents(dynamic_cast<TAudioCDEvents*>(FindComponent("AudioCDEvents1")));
+    SettingsDlg->Show();
 }
 
 void TCDMainFrm::About1Click(TObject*)

@@ -140,6 +140,9 @@ public:
     void DriveCBChange(TObject* Sender);
     void DriveCBDrawItem(TWinControl* Control, int32_t Index, TRect Rect, TOwnerDrawState State);
     void ImportfromCDPLAYERINI1Click(TObject* Sender);
+    // The settings dialog, created on first need and kept, given the Audio CD
+    // events component and shown without waiting.
+    void SettingsMenuClick(TObject* Sender);
     void About1Click(TObject* Sender);
     void Contents1Click(TObject* Sender);
     void AttachPicClick(TObject* Sender);

@@ -20,6 +20,7 @@
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
+#include "player/setfrm.h"
 #include "player/shared/DiscDatabase.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
@@ -88,19 +89,26 @@ TConversionBatch::TConversionBatch(TCDMainFrm& Main) : main_(Main)
 {
 }
 
+bool TConversionBatch::SendToSettings(TScrollingTabSheet* TSettingsDlg::*Page)
+{
+    main_.SettingsMenuClick(nullptr);
+    SettingsDlg->TurnToPage(SettingsDlg->*Page);
+    return false;
+}
+
 bool TConversionBatch::SetUpExtractor(TCustomIniFile& Ini)
 {
     Tcd2wavfrm& Extractor = *cd2wavfrm;
     Extractor.FAppPath = ReadSetting(Ini, kCD2WavApp);
     if (Trim(Extractor.FAppPath).empty()) {
         ShowMessage("No CD -> WAV plug-in has been defined!");
-        return false;
+        return SendToSettings(&TSettingsDlg::CD2WavSheet);
     }
     Extractor.FTrkParam = SpacedParameter(ReadSetting(Ini, kTrkParam), ReadSetting(Ini, kTrkParamSpace));
     Extractor.FFileNameParam = SpacedParameter(ReadSetting(Ini, kFileNameParam), ReadSetting(Ini, kFileNameParamSpace));
     Extractor.FDestDir = RecordDlg->DDirectoryEB->Text();
     if (!AcceptDestinationFolder(Extractor.FDestDir))
-        return false;
+        return SendToSettings(&TSettingsDlg::CD2WavSheet);
     Extractor.FMiscParams = ReadSetting(Ini, kCD2WavMiscParams);
     Extractor.FSuccessExitCode = ReadSetting(Ini, kCD2WavSuccessExitCode);
     Extractor.FNameParts = NamePartsOf(Ini);
@@ -207,11 +215,11 @@ bool TConversionBatch::QueueEncodeJobs(TStrings& Wavs, TStrings& Mp3s)
         Encoder.FAppPath = ReadSetting(Ini, kWav2MP3App);
         if (Trim(Encoder.FAppPath).empty()) {
             ShowMessage("No WAVe -> MP3 plug-in has been defined!");
-            return false;
+            return SendToSettings(&TSettingsDlg::WAV2MP3Sheet);
         }
         Encoder.FDestDir = RecordDlg->mp3ddirEB->Text();
         if (!AcceptDestinationFolder(Encoder.FDestDir))
-            return false;
+            return SendToSettings(&TSettingsDlg::WAV2MP3Sheet);
         SetUpEncoder(Ini);
     }
     Encoder.FWavQueue = &Wavs;

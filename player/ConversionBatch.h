@@ -13,6 +13,8 @@
 
 class TCDMainFrm;
 class TCustomIniFile;
+class TScrollingTabSheet;
+class TSettingsDlg;
 
 class TConversionBatch {
 public:
@@ -27,6 +29,9 @@ public:
     void TagEncodedFiles(TStrings& Mp3s);
 
 private:
+    // Opens the settings dialog on the page that needs the user's attention;
+    // false.
+    bool SendToSettings(TScrollingTabSheet* TSettingsDlg::*Page);
     bool SetUpExtractor(TCustomIniFile& Ini);
     void SetUpEncoder(TCustomIniFile& Ini);
     bool BuildJobList();

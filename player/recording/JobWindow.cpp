@@ -14,6 +14,7 @@
 #include "platform/win/user/WindowFocus.h"
 
 #include "player/recording/DesktopWindows.h"
+#include "player/recording/ElasticPlacement.h"
 #include "player/shared/VelmorinSettings.h"
 #include <algorithm>
 #include <poll.h>
@@ -269,15 +270,7 @@ void TJobWindow::ReadSplitLocation(TCustomIniFile& Ini)
 void TJobWindow::FormShow(TObject*)
 {
     TIniFile Ini(kVelmorinIni);
-    const TPlacement Current{Left(), Top(), Width(), Height()};
-    const TPlacement Stored = ReadPlacement(Ini, PlacementSection(), kWindowPlacement, Current, Screen->Width(),
-                                            Screen->Height());
-    const TPlacement Fitted = FitPlacement(Stored, Current);
-    const double ScreenWidth = Screen->Width();
-    const double ScreenHeight = Screen->Height();
-    ElasticForm1->SetStoredPlacement(Fitted.Left / ScreenWidth, Fitted.Top / ScreenHeight, Fitted.Width / ScreenWidth,
-                                     Fitted.Height / ScreenHeight);
-    SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
+    ApplyStoredPlacement(*this, *ElasticForm1, Ini, PlacementSection(), false);
     ReadSplitLocation(Ini);
     DetailsBtn->SetDown(Ini.ReadBool(PlacementSection(), kDetailsKey, true));
 }

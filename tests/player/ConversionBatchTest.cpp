@@ -3,6 +3,7 @@
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
+#include "player/setfrm.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/MainWindowFixture.h"
 #include "tests/support/RequiredTool.h"
@@ -70,6 +71,14 @@ protected:
                       TScriptedUser::ClickControl(Form, "OKBtn");
                   })
             .Click("Copyrighted Works", "", "I understand");
+    }
+
+    // The settings dialog shows the page that needs the user's attention.
+    static void ExpectSettingsOn(TScrollingTabSheet* TSettingsDlg::*Page)
+    {
+        ASSERT_NE(SettingsDlg, nullptr);
+        EXPECT_TRUE(SettingsDlg->Visible());
+        EXPECT_EQ(SettingsDlg->PageControl1->ActivePage(), SettingsDlg->*Page);
     }
 
     // The device and loop as the player has them.
@@ -154,6 +163,7 @@ TEST_F(ConversionBatchTest, WithoutAnExtractorNothingRunsAndTheTapeSizeGoesBack)
     user.Answer(Application->Title(), "No CD -> WAV plug-in has been defined!", mrOk);
     Window().RecordBtnClick(nullptr);
     EXPECT_FALSE(extractorShown);
+    ExpectSettingsOn(&TSettingsDlg::CD2WavSheet);
     EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady) << "the player never stepped aside";
     EXPECT_EQ(TapeSizeOf(*RecordDlg), "60 minutes");
     EXPECT_FALSE(Window().SaveIni->Enabled());
@@ -168,6 +178,7 @@ TEST_F(ConversionBatchTest, WithoutAnEncoderTheWavFilesStayAndTheUserIsToldOnce)
     ChooseConversion("CD -> .MP3", {"1", "2"});
     user.Answer(Application->Title(), "No WAVe -> MP3 plug-in has been defined!", mrOk);
     Window().RecordBtnClick(nullptr);
+    ExpectSettingsOn(&TSettingsDlg::WAV2MP3Sheet);
     EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav"));
     EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
     EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
@@ -218,6 +229,10 @@ TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)
         user.Answer("Error", c.prompt, c.answer);
         Window().RecordBtnClick(nullptr);
         EXPECT_EQ(Exists("C:\\New\\Wav\\unknown artist- Track 1.wav"), c.runs) << c.folder << " " << c.answer;
+        if (!c.runs) {
+            ExpectSettingsOn(&TSettingsDlg::CD2WavSheet);
+            SettingsDlg->Hide();
+        }
     }
 }
 

@@ -25,7 +25,9 @@
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/Abtvln.h"
+#include "player/AudioCDEvents.h"
 #include "player/Corrinfo.h"
+#include "player/setfrm.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 
@@ -696,16 +698,34 @@ TEST_F(MainCommandsTest, TheFormBindsEveryCommand)
     for (TBitBtn* Button :
          {W.Back, W.Play, W.Pause, W.Stop, W.nextBtn, W.Eject, W.EditTrk, W.SaveIni, W.AttachPic, W.CloseBtn})
         EXPECT_TRUE(Button->OnClick) << Button->Name();
-    for (const char* Item : {"ImportfromCDPLAYERINI1", "Exit1", "Contents1", "About1", "StartPosPm"})
+    for (const char* Item : {"ImportfromCDPLAYERINI1", "SettingsMenu", "Exit1", "Contents1", "About1", "StartPosPm"})
         EXPECT_TRUE(StoredComponent<TMenuItem>(W, Item)->OnClick) << Item;
     EXPECT_EQ(W.Back->PopupMenu(), W.PrevPopup);
     EXPECT_EQ(W.StartPosPm->Caption(), "Rewind to Start of CD");
-    EXPECT_FALSE(W.SettingsMenu->Enabled());
+    EXPECT_TRUE(W.SettingsMenu->Enabled());
     EXPECT_EQ(W.SaveDialog1->DefaultExt(), "*.txt");
     EXPECT_EQ(W.SaveDialog1->Filter(), "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     EXPECT_EQ(W.TrackNameTCB->Columns(), 2);
     EXPECT_EQ(W.TrackNameTCB->HelpContext(), 425);
     EXPECT_EQ(StoredComponent<TMenuItem>(W, "Contents1")->HelpContext(), 245);
+}
+
+TEST_F(MainCommandsTest, SettingsOpenWithoutWaitingInOneDialogKeptForTheProgram)
+{
+    TCDMainFrm& W = Window();
+    EXPECT_EQ(SettingsDlg, nullptr) << "made on first need";
+    W.SettingsMenu->Click();
+    ASSERT_NE(SettingsDlg, nullptr);
+    TSettingsDlg* First = SettingsDlg;
+    EXPECT_TRUE(First->Visible());
+    EXPECT_EQ(First->NoAutoInsertChkBox->Enabled(), First->FAudioCDEvents != nullptr)
+        << "the autoinsert box needs the events component";
+    EXPECT_EQ(First->FAudioCDEvents, dynamic_cast<TAudioCDEvents*>(W.FindComponent("AudioCDEvents1")));
+    First->CancelBtnClick(nullptr);
+    EXPECT_FALSE(First->Visible());
+    W.SettingsMenu->Click();
+    EXPECT_EQ(SettingsDlg, First);
+    EXPECT_TRUE(First->Visible());
 }
 
 TEST_F(MainCommandsTest, ImportIsOfferedWithADiscAndOpensTheLookup)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/classes/Application.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/classes/ScriptedUser.h"
+#include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 class PlayerTest : public ::testing::Test {
@@ -41,6 +45,26 @@ protected:
         for (int I = 0; I < Limit && !Condition(); ++I)
             Application->HandleMessage();
         EXPECT_TRUE(Condition()) << "still waiting after " << Limit << " messages";
+    }
+
+    // A file of the machine by its Windows name, written (with its folders)
+    // or read whole as bytes.
+    static void WriteFile(const std::string& File, const std::string& Text)
+    {
+        ForceDirectories(ExtractFileDir(File));
+        std::ofstream(HostPathOf(File), std::ios::binary) << Text;
+    }
+    static std::string FileText(const std::string& File)
+    {
+        std::ifstream In(HostPathOf(File), std::ios::binary);
+        std::ostringstream Text;
+        Text << In.rdbuf();
+        return Text.str();
+    }
+    // A key of "Velmorin.ini", "(none)" when missing.
+    static std::string Setting(const std::string& Section, const std::string& Key)
+    {
+        return TIniFile("Velmorin.ini").ReadString(Section, Key, "(none)");
     }
 
     TTemporaryMachine machine;

@@ -461,7 +461,7 @@ object CDMainFrm: TCDMainFrm
       Caption = '&View'
       object SettingsMenu: TMenuItem
         Caption = 'Settings...'
-        Enabled = False
+        OnClick = SettingsMenuClick
       end
     end
     object Help1: TMenuItem
