@@ -16,6 +16,7 @@
 #include "platform/classes/Gauges.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Menus.h"
+#include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
@@ -35,17 +36,20 @@
 #include "platform/win/user/WindowFocus.h"
 #include "player/Abtvln.h"
 #include "player/AudioCDEvents.h"
+#include "player/AudioCDPlayCommand.h"
 #include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
 #include "player/TapeSequencer.h"
 #include "player/UpdateTimerRules.h"
+#include "player/importform.h"
 #include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
 #include "player/setfrm.h"
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/Mscdsn.h"
 #include "player/shared/VelmorinSettings.h"
 #include "player/shared/Win95.h"
 
@@ -92,6 +96,9 @@ constexpr char kRecordingExitQuestion[] =
 constexpr char kUnsavedExitQuestion[] =
     "Exiting this program now will cause your CD information to be lost.\nDo you really want to exit?";
 constexpr char kHelpTopic[] = "Introduction";
+constexpr char kImportQuestion[] = "Import CD data from CDPlayer (CDPLAYER.INI)?";
+constexpr char kImportCaption[] = "Import Data";
+constexpr char kImportComplete[] = "CDPlayer.INI import complete.";
 
 // The form file names the tab-column combo and its header: using them links
 // their units, which register them.
@@ -144,16 +151,6 @@ std::vector<std::string> ProgramArguments()
     if (!Arguments.empty())
         Arguments.erase(Arguments.begin());
     return Arguments;
-}
-
-// The volume of the drive is an audio CD: its label reads "AUDIO CD".
-bool IsAudioCDVolume(const std::string& Drive)
-{
-    char Label[64] = {};
-    const std::string Root = Drive.substr(0, 2) + "\\";
-    if (!GetVolumeInformationA(Root.c_str(), Label, sizeof Label, nullptr, nullptr, nullptr, nullptr, 0))
-        return false;
-    return UpperCase(Label) == "AUDIO CD";
 }
 
 // Opens the device on drive Drive ("E:"), waiting; EMCIDeviceError when it
@@ -310,7 +307,10 @@ struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
     }
     uint32_t Error() const override { return form.MediaPlayer1->Error(); }
     std::string ErrorMessage() const override { return form.MediaPlayer1->ErrorMessage(); }
-    bool HoldsAudioCD(const std::string& Drive) override { return IsAudioCDVolume(Drive); }
+    bool HoldsAudioCD(const std::string& Drive) override
+    {
+        return !Drive.empty() && form.AudioCDEvents1->IsAudioCD(Drive[0]);
+    }
     bool TakenByInstance(char Letter) override { return DriveInUse(Letter); }
     void Tell(const std::string& Text) override { ShowMessage(Text); }
 
@@ -362,6 +362,8 @@ const TMetaClass& TCDMainFrm::StaticClass()
                                         .Handler("AttachPicClick", &F::AttachPicClick)
                                         .Handler("Exit1Click", &F::Exit1Click)
                                         .Handler("RecordBtnClick", &F::RecordBtnClick)
+                                        .Handler("AudioCDEvents1AfterArrival", &F::AudioCDEvents1AfterArrival)
+                                        .Handler("CDEvents1AfterRemove", &F::CDEvents1AfterRemove)
                                         .Build();
     return Class;
 }
@@ -423,6 +425,9 @@ void TCDMainFrm::FormCreate(TObject*)
     PrevPopup = StoredComponent<TPopupMenu>(*this, "PrevPopup");
     StartPosPm = StoredComponent<TMenuItem>(*this, "StartPosPm");
     SaveDialog1 = StoredComponent<TSaveDialog>(*this, "SaveDialog1");
+    AudioCDEvents1 = StoredComponent<TAudioCDEvents>(*this, "AudioCDEvents1");
+    AudioCDEvents1->SetNotifyMode(nmEvent);
+    AdoptAudioCDPlayCommand();
     parts_ = std::make_unique<TParts>(*this);
     DriveCB->Items()->Clear();
     driveBitmap_ = std::make_unique<TBitmap>();
@@ -563,6 +568,8 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
         Application->CreateForm(RecordDlg);
     RecordDlg->FMediaPlayer = MediaPlayer1;
     TDiscPictureShow::EnsurePictureWindow(MediaPlayer1);
+    // The Audio CD verb the stored form switched on goes back to what it was.
+    AudioCDEvents1->OptionsAudioCD()->ApplyReset();
     lastTrack_ = 0;
     UpDateTmr->SetEnabled(false);
     FillDriveItems();
@@ -1337,8 +1344,54 @@ void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwner
 void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
 {
     const int32_t Key = ComputeDiscKey(*MediaPlayer1);
-    if (Key != 0)
-        HandDiscToLookup(DiscSectionName(Key));
+    if (Key == 0)
+        return;
+    const std::string Section = DiscSectionName(Key);
+    if (CDPlayerKnowsDisc(DiscDrive())) {
+        switch (ChooseImportSource()) {
+        case TImportChoice::Cancelled: return;
+        case TImportChoice::CDPlayerIni: ImportCDPlayerDisc(Section); return;
+        case TImportChoice::CDDB: break;
+        }
+    }
+    HandDiscToLookup(Section);
+}
+
+void TCDMainFrm::ImportCDPlayerDisc(const std::string& Section)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        ImportCDPlayerEntry(Ini, DiscDrive(), Section, int32_t(MediaPlayer1->Tracks()));
+    }
+    ShowMessage(kImportComplete);
+    SyncDiscData(false);
+}
+
+bool TCDMainFrm::ImportNewDisc(TCustomIniFile& Ini, const std::string& Section)
+{
+    const std::string Drive = DiscDrive();
+    if (!CDPlayerKnowsDisc(Drive) ||
+        Application->MessageBox(kImportQuestion, kImportCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    ImportCDPlayerEntry(Ini, Drive, Section, int32_t(MediaPlayer1->Tracks()));
+    WriteFirstTapePlan(Ini, Section, RecordDlg->PlanNewDisc());
+    return true;
+}
+
+std::string TCDMainFrm::DiscDrive() const
+{
+    const std::string& Opened = MediaPlayer1->FileName();
+    if (Opened.size() >= 2 && Opened[1] == ':')
+        return Opened.substr(0, 2);
+    const int32_t Chosen = DriveCB->ItemIndex();
+    return Chosen >= 0 ? DriveItem(Chosen).substr(0, 2) : std::string();
+}
+
+void TCDMainFrm::AdoptAudioCDPlayCommand()
+{
+    TAudioCDOptions& Options = *AudioCDEvents1->OptionsAudioCD();
+    if (const auto Command = AdoptedPlayCommand(Options.Player(), Application->ExeName()))
+        Options.SetPlayer(*Command);
 }
 
 void TCDMainFrm::HandDiscToLookup(const std::string& Section)
@@ -1357,7 +1410,7 @@ void TCDMainFrm::SettingsMenuClick(TObject*)
 {
     if (!SettingsDlg)
         Application->CreateForm(SettingsDlg);
-    SettingsDlg->SetAudioCDEvents(dynamic_cast<TAudioCDEvents*>(FindComponent("AudioCDEvents1")));
+    SettingsDlg->SetAudioCDEvents(AudioCDEvents1);
     SettingsDlg->Show();
 }
 
@@ -1630,9 +1683,11 @@ void TCDMainFrm::SyncDiscData(bool Save)
         EditTrk->SetEnabled(true);
         return;
     }
-    // A new disc: "60 minutes" planned from it, the default titles and no
-    // serial.
-    WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()), "");
+    // A new disc: imported from the system CD player's database, or "60
+    // minutes" planned from it with the default titles and its serial.
+    if (!ImportNewDisc(Ini, Section))
+        WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()),
+                              ReadDiscSerial(DiscDrive()));
     LoadDisc(Ini, Section);
     EditTrk->SetEnabled(true);
 }
@@ -1641,6 +1696,7 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
 {
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
+    ImportfromCDPLAYERINI1->SetEnabled(CDPlayerKnowsDisc(DiscDrive()));
     RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
     const TDiscTitles Titles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
     ShowDiscTitles(Titles);

@@ -718,9 +718,8 @@ TEST_F(MainCommandsTest, SettingsOpenWithoutWaitingInOneDialogKeptForTheProgram)
     ASSERT_NE(SettingsDlg, nullptr);
     TSettingsDlg* First = SettingsDlg;
     EXPECT_TRUE(First->Visible());
-    EXPECT_EQ(First->NoAutoInsertChkBox->Enabled(), First->FAudioCDEvents != nullptr)
-        << "the autoinsert box needs the events component";
-    EXPECT_EQ(First->FAudioCDEvents, dynamic_cast<TAudioCDEvents*>(W.FindComponent("AudioCDEvents1")));
+    EXPECT_EQ(First->FAudioCDEvents, W.AudioCDEvents1);
+    EXPECT_TRUE(First->NoAutoInsertChkBox->Enabled()) << "with the events component";
     First->CancelBtnClick(nullptr);
     EXPECT_FALSE(First->Visible());
     W.SettingsMenu->Click();
