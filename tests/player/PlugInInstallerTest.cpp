@@ -212,6 +212,22 @@ TEST_F(PlugInInstallerTest, TheSectionIsReplacedByTheProgramAndTheSettingKeysUpp
     EXPECT_EQ(ReadSetting(Ini, kCD2WavDestinationDir), "C:\\Music");
 }
 
+TEST_F(PlugInInstallerTest, TheSectionIsFoundWithoutRegardToCaseAndARefusedWriteIsReported)
+{
+    Write("C:\\Work\\rip.exe", "");
+    Write("C:\\WINDOWS\\Velmorin.ini", "[CD2WAV]\r\nLeft= 2.5E-0001\r\n[Global]\r\nAutoPlay=1\r\n");
+    ASSERT_TRUE(Install("[1.00]\r\nApp=rip.exe\r\nTYPE=CD2Wav\r\nTrkParam=-t\r\n"));
+    EXPECT_EQ(Settings(), "[CD2WAV]\r\nApp=C:\\Work\\rip.exe\r\nTRKPARAM=-t\r\n[Global]\r\nAutoPlay=1\r\n")
+        << "one section, replaced where it stands";
+
+    try {
+        InstallPlugIn("C:\\Missing\\Velmorin.ini", "C:\\rip.vlnp");
+        ADD_FAILURE() << "a write into a missing folder succeeded";
+    } catch (const EIniFileException& Error) {
+        EXPECT_EQ(Error.Message(), "Unable to write to C:\\Missing\\Velmorin.ini");
+    }
+}
+
 TEST_F(PlugInInstallerTest, AHostilePlugInChangesNothingOutsideItsSection)
 {
     Write("C:\\Work\\rip.exe", "");

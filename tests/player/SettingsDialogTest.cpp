@@ -258,6 +258,17 @@ TEST_F(SettingsDialogTest, ApplyIsEnabledByAChangeAndOKAppliesOnlyThen)
     EXPECT_EQ(Read("Global", "StopCDonExit"), "1");
 }
 
+TEST_F(SettingsDialogTest, ARefusedValueLeavesEveryKeyAsItWas)
+{
+    WriteSettings("[Global]\r\nAutoPlay=0\r\n");
+    TSettingsDlg& Dlg = Shown();
+    Dlg.AutoPlayChkBox->SetChecked(true);
+    Dlg.mp3MiscEB->SetText("--quiet\r\n[Global]\r\nAutoPlay=0");
+    EXPECT_THROW(Dlg.ApplyBtnClick(nullptr), EIniFileException);
+    EXPECT_EQ(SettingsText(), "[Global]\r\nAutoPlay=0\r\n") << "not even the keys before the refused one";
+    EXPECT_TRUE(Dlg.ApplyBtn->Enabled()) << "still to be applied";
+}
+
 TEST_F(SettingsDialogTest, TheNameSampleHasOnePartAtLeast)
 {
     EXPECT_EQ(FileNameSampleText(true, false, true, false), "Artist - Songname.???");
