@@ -143,6 +143,24 @@ bool IsFolderPathOnMachine(const std::string& Path)
     return Rest.empty() || From == Rest.size() + 1;
 }
 
+TMadeFolders::TMadeFolders(const std::string& Path)
+{
+    if (!IsFolderPathOnMachine(Path))
+        return;
+    std::vector<std::string> Missing;
+    for (std::string Folder = ExcludeTrailingBackslash(Path); Folder.size() > 3 && !DirectoryExists(Folder);
+         Folder = ExtractFileDir(Folder))
+        Missing.push_back(Folder);
+    for (auto Folder = Missing.rbegin(); Folder != Missing.rend() && CreateDir(*Folder); ++Folder)
+        made_.push_back(*Folder);
+}
+
+TMadeFolders::~TMadeFolders()
+{
+    for (auto Folder = made_.rbegin(); Folder != made_.rend(); ++Folder)
+        RemoveDir(*Folder);
+}
+
 const TMetaClass& TOpenFolderDialog::StaticClass()
 {
     static const TMetaClass Class =

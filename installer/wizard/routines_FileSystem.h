@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TOpenFolderDialog;
 
@@ -56,6 +57,21 @@ using TOFDCreateFolderEvent = std::function<void(TObject* Sender, bool& Allow)>;
 // that are no "." or "..", end in no blank or dot and hold no character a
 // file name can't have.
 bool IsFolderPathOnMachine(const std::string& Path);
+
+// Makes the missing folders of a full path on the machine, parents first,
+// and removes each of them again when it goes, deepest first; a folder that
+// is no longer empty stays. A path that is no full path makes nothing.
+class TMadeFolders {
+public:
+    explicit TMadeFolders(const std::string& Path);
+    ~TMadeFolders();
+    TMadeFolders(const TMadeFolders&) = delete;
+    TMadeFolders& operator=(const TMadeFolders&) = delete;
+    const std::vector<std::string>& Folders() const { return made_; }
+
+private:
+    std::vector<std::string> made_;
+};
 
 class TOpenFolderDialog : public TComponent {
 public:
