@@ -1,5 +1,6 @@
 #include "installer/wizard/ordlg_ChangeDisk.h"
 
+#include "installer/wizard/routines_FileSystem.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Edit.h"
@@ -55,6 +56,17 @@ void TChangeDiskForm::FormShow(TObject*)
 
 void TChangeDiskForm::BrowseBtnClick(TObject*)
 {
+    TDiskParameter* Disk = DiskParameter();
+    if (!Disk)
+        return;
+    auto* Edit = FormControl<TEdit>(*this, "PathEdit");
+    TOpenFolderDialog Browser(nullptr);
+    Browser.SetShowCreateButton(false);
+    Browser.SetDirectory(Edit ? TypedDiskPath(Edit->Text()) : Disk->Path);
+    if (Browser.Execute())
+        Disk->Path = Browser.Directory();
+    if (Edit)
+        Edit->SetText(Disk->Path);
 }
 
 void TChangeDiskForm::CancelBtnClick(TObject*)

@@ -58,13 +58,15 @@ protected:
     TDialogManager* AddManager(TManagerType Kind, const std::string& Name = "DialogManager");
     // A test page of Manager with Order, named Page1, Page2 ...
     TTestPageDlg* AddPage(TDialogManager* Manager, int32_t Order);
-    // A stock page component T of the install.
+    // A stock page component T, below the install unless it chose its own
+    // container.
     template <class T>
     T* AddStock(const std::string& Name)
     {
         auto* Page = new T(form_);
         Page->SetName(Name);
-        Page->SetContainer(install_);
+        if (!Page->Container())
+            Page->SetContainer(install_);
         return Page;
     }
     TTemporaryMachine machine;
