@@ -18,6 +18,24 @@ bool UserWantsToQuit()
     return !Install || Install->AskUserAbort();
 }
 
+void ShowThemePicture(const TComponent& Form, TPicture* Picture)
+{
+    auto* Image = FormControl<TImage>(Form, "ThemeBitmap");
+    if (!Image)
+        return;
+    if (Picture && Picture->Graphic() && !Picture->Graphic()->Empty())
+        Image->Picture()->Assign(Picture);
+    else if (TCustomInstall* Install = CurrentInstall())
+        Image->Picture()->Assign(Install->DialogThemeBitmap());
+}
+
+void TakeInstallTheme(const TComponent& Form)
+{
+    auto* Image = FormControl<TImage>(Form, "ThemeBitmap");
+    if (Image && (!Image->Picture()->Graphic() || Image->Picture()->Graphic()->Empty()))
+        ShowThemePicture(Form, nullptr);
+}
+
 // TBaseInstallForm
 
 TBaseInstallForm::TBaseInstallForm(TComponent* AOwner) : TBaseHarvicorForm(AOwner)
@@ -95,6 +113,22 @@ void TBaseInstallForm::PreviousPage()
 {
     if (TBaseFormContainer* Container = Host())
         Container->PreviousPage();
+}
+
+void TBaseInstallForm::SetWizardButtons()
+{
+    auto* Back = FormControl<TControl>(*this, "BackBtn");
+    auto* Proceed = FormControl<TWinControl>(*this, "ProceedBtn");
+    auto* Finish = FormControl<TWinControl>(*this, "FinishBtn");
+    if (Back)
+        Back->SetVisible(!IsFirstPage());
+    if (Finish && Proceed) {
+        Proceed->SetVisible(!IsLastPage());
+        Finish->SetVisible(!Proceed->Visible());
+    }
+    TWinControl* Focus = Proceed && Proceed->Visible() ? Proceed : Finish;
+    if (Focus && Focus->Visible() && Visible() && Focus->CanFocus())
+        Focus->SetFocus();
 }
 
 void TBaseInstallForm::ActivatePage()

@@ -55,6 +55,13 @@ protected:
     // A page of the manager kind Kind, placed by Order among its pages.
     TBaseInstallForm(TComponent* AOwner, TManagerType Kind, int32_t Order);
     void CreateParams(TCreateParams& Params) override;
+    // The stock pages' buttons: BackBtn unless this is the first page; with
+    // a FinishBtn, ProceedBtn unless this is the last page and FinishBtn in
+    // its place; the focus on the one shown.
+    void SetWizardButtons();
+    // Every wizard page sets its buttons so; a form without them has none
+    // to set.
+    void SetButtons() override { SetWizardButtons(); }
 
 private:
     int32_t order_ = 0;
@@ -105,6 +112,18 @@ private:
 
 // The install component's question whether to quit; True without one.
 bool UserWantsToQuit();
+// The control named Name that Form owns, null when it has none of class T.
+template <class T>
+T* FormControl(const TComponent& Form, const std::string& Name)
+{
+    return dynamic_cast<T*>(Form.FindComponent(Name));
+}
+// A stock form's ThemeBitmap image shows Picture, or the install
+// component's DialogThemeBitmap when Picture is null or empty.
+void ShowThemePicture(const TComponent& Form, TPicture* Picture);
+// A stock form at its creation: an empty ThemeBitmap image takes the install
+// component's DialogThemeBitmap.
+void TakeInstallTheme(const TComponent& Form);
 
 // The host of a manager's pages. Tabs is never shown: it only holds the
 // current page's index.

@@ -227,15 +227,15 @@ TBaseInstallDlg::TBaseInstallDlg(TComponent* AOwner, const TPageDescription& Pag
     : TCustomBaseInstallDlg(AOwner), page_(Page)
 {
     SetOrder(Page.Order);
-    if (Page.FormClass) {
+    if (Page.FormClass && Page.ManagerKind) {
         PageFormsOf(*Page.FormClass).Add(*Page.FormClass, this);
-        SetDefaultDialogManager(FindDialogManager(Page.ManagerKind));
+        SetDefaultDialogManager(FindDialogManager(*Page.ManagerKind));
     }
 }
 
 TBaseInstallDlg::~TBaseInstallDlg()
 {
-    if (page_.FormClass)
+    if (page_.FormClass && page_.ManagerKind)
         PageFormsOf(*page_.FormClass).Remove(*page_.FormClass, this);
 }
 
@@ -251,6 +251,26 @@ const TMetaClass& TBaseInstallDlg::DialogClass() const
     if (!page_.FormClass)
         throw EAbstractError("Abstract Error");
     return *page_.FormClass;
+}
+
+void TBaseInstallDlg::AssignDialogProperties()
+{
+    TCustomBaseInstallDlg::AssignDialogProperties();
+    if (!page_.FormClass)
+        return;
+    if (auto* Back = FormControl<TControl>(*Dialog(), "BackBtn"))
+        Back->SetVisible(false);
+    for (const char* Name : {"ProceedBtn", "FinishBtn"})
+        if (auto* Button = FormControl<TButton>(*Dialog(), Name))
+            Button->SetModalResult(mrOk);
+    ShowThemePicture(*Dialog(), ThemeBitmap());
+}
+
+void TBaseInstallDlg::SetButtonsWithoutBack()
+{
+    Dialog()->SetButtons();
+    if (auto* Back = FormControl<TControl>(*Dialog(), "BackBtn"))
+        Back->SetVisible(false);
 }
 
 void TBaseInstallDlg::Notify(TInstallContainer* Sender, int32_t Code, TObject* Parameter)
@@ -511,4 +531,16 @@ TPageFormList& PageFormsOf(const TMetaClass& FormClass)
     if (FormClass.InheritsFrom(TBaseChangeDiskForm::StaticClass()))
         return ChangeDiskForms();
     return BeforeInstallForms();
+}
+
+bool RegisterPageForm(const TMetaClass& FormClass)
+{
+    PageFormsOf(FormClass).AddBare(FormClass);
+    return true;
+}
+
+bool WithdrawPageForm(const TMetaClass& FormClass)
+{
+    PageFormsOf(FormClass).WithdrawBare(FormClass);
+    return true;
 }

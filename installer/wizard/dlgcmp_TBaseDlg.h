@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,11 +153,11 @@ private:
 };
 
 // What a stock page component passes to its base: its form class, the kind
-// of manager it defaults to, its Order and the notification it answers by
-// itself (0 for none).
+// of manager it defaults to (none: it is never a manager's page), its Order
+// and the notification it answers by itself (0 for none).
 struct TPageDescription {
     const TMetaClass* FormClass;
-    TManagerType ManagerKind;
+    std::optional<TManagerType> ManagerKind;
     int32_t Order;
     int32_t OwnNotification;
 };
@@ -169,6 +170,9 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     const TMetaClass& DialogClass() const override;
+    // A stock page also hides BackBtn, lets ProceedBtn and FinishBtn end a
+    // page shown by itself with OK and gives the form its theme picture.
+    void AssignDialogProperties() override;
     // Without a manager the page shows itself on its own notification.
     void Notify(TInstallContainer* Sender, int32_t Code, TObject* Parameter) override;
 
@@ -177,6 +181,8 @@ protected:
     // first manager of its kind.
     TBaseInstallDlg(TComponent* AOwner, const TPageDescription& Page);
     const TPageDescription& Page() const { return page_; }
+    // The form's SetButtons for a page shown by itself: Back stays hidden.
+    void SetButtonsWithoutBack();
 
 private:
     TPageDescription page_;
@@ -267,6 +273,10 @@ TDCFList& DuringCopyForms();
 TPageFormList& ChangeDiskForms();
 // The list a form class belongs to, by its form base.
 TPageFormList& PageFormsOf(const TMetaClass& FormClass);
+// A form unit's start: its class alone in its list. Gives true.
+bool RegisterPageForm(const TMetaClass& FormClass);
+// A component unit's start: the bare entry of FormClass goes. Gives true.
+bool WithdrawPageForm(const TMetaClass& FormClass);
 
 template <class Builder>
 Builder& TDialogPlacement::Publish(Builder& Class, int32_t DefaultWidth, int32_t DefaultHeight,
