@@ -1,15 +1,13 @@
 #include "installer/wizard/dlgcmp_TInstallFileGroup.h"
 
-#include "installer/engine/cmp_TInstall.h"
 #include "installer/wizard/ordlg_FileGroupSelect.h"
-#include "platform/classes/Buttons.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 
 namespace {
 
-const bool Registered = (BeforeInstallForms().WithdrawBare(TFileGroupSelectForm::StaticClass()),
-                         RegisterClass(TInstallFileGroupsDlg::StaticClass()), true);
+const bool Withdrawn = WithdrawPageForm(TFileGroupSelectForm::StaticClass());
+const bool Registered = (RegisterClass(TInstallFileGroupsDlg::StaticClass()), true);
 
 TPageDescription FileGroupPage()
 {
@@ -29,24 +27,10 @@ const TMetaClass& TInstallFileGroupsDlg::StaticClass()
     return Class;
 }
 
-bool TInstallFileGroupsDlg::Execute()
+void TInstallFileGroupsDlg::AssignDialogProperties()
 {
     if (!Container())
         throw CreateFmt<IException>("Cannot run this dialog %s with a blank Container property", {Name()});
-    return TBaseInstallDlg::Execute();
-}
-
-void TInstallFileGroupsDlg::AssignDialogProperties()
-{
     TBaseInstallDlg::AssignDialogProperties();
-    auto* Form = dynamic_cast<TFileGroupSelectForm*>(Dialog());
-    if (!Form)
-        return;
-    Form->BackBtn()->SetVisible(false);
-    Form->ProceedBtn()->SetModalResult(mrOk);
-    TCustomInstall* Install = CurrentInstall();
-    TPicture* Theme = ThemeBitmap()->Graphic() || !Install ? ThemeBitmap() : Install->DialogThemeBitmap();
-    Form->ThemeBitmap()->Picture()->Assign(Theme);
-    Form->SetButtons();
-    Form->BackBtn()->SetVisible(false);
+    SetButtonsWithoutBack();
 }

@@ -11,9 +11,7 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
-    // Raises when there is no Container.
-    bool Execute() override;
-    // The stock pattern: Back hidden, Next ends a page shown by itself with
-    // OK, the theme picture; then the page's buttons, Back hidden again.
+    // Raises when there is no Container; else the stock pattern, then the
+    // page's buttons with Back hidden.
     void AssignDialogProperties() override;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool Registered = (BeforeInstallForms().AddBare(TFileGroupSelectForm::StaticClass()), true);
+const bool Registered = RegisterPageForm(TFileGroupSelectForm::StaticClass());
 
 constexpr int32_t kOrder = 50;
 constexpr std::size_t kMostDrives = 25;
@@ -38,41 +38,6 @@ public:
 private:
     bool& flag_;
 };
-
-template <class T>
-T* Place(TWinControl* Parent, const char* Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height)
-{
-    auto* Control = new T(Parent->Owner() ? Parent->Owner() : Parent);
-    Control->SetName(Name);
-    Control->SetBounds(Left, Top, Width, Height);
-    Control->SetParent(Parent);
-    return Control;
-}
-
-TPanel* PlainPanel(TWinControl* Parent, const char* Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height)
-{
-    auto* Panel = Place<TPanel>(Parent, Name, Left, Top, Width, Height);
-    Panel->SetCaption("");
-    Panel->SetBevelOuter(bvNone);
-    return Panel;
-}
-
-// A panel down one side of Parent, or across its bottom.
-TPanel* EdgePanel(TPanel* Parent, const char* Name, TAlign Align, int32_t Size)
-{
-    TPanel* Panel = PlainPanel(Parent, Name, 0, 0, Size, Size);
-    Panel->SetAlign(Align);
-    return Panel;
-}
-
-template <class T>
-T* Translated(TWinControl* Parent, const char* Name, int32_t GLID, const char* Caption, TRect Bounds)
-{
-    T* Control = Place<T>(Parent, Name, Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
-    Control->SetGLID(GLID);
-    Control->SetCaption(Caption);
-    return Control;
-}
 
 // The drive table's pictures: a drive, and a warning sign for a drive that
 // lacks room.
@@ -372,9 +337,11 @@ void TSizeList::Fit(TControl& Control, const TGroupTreeView::TShownRow& Row)
 
 TFileGroupSelectForm::TFileGroupSelectForm(TComponent* AOwner) : TBaseInstallForm(AOwner, dmBeforeInstall, kOrder)
 {
-    // The page is laid out here rather than read from a form file.
-    Build();
-    FormCreate(this);
+    InitForm();
+    FindControls();
+    MakeGroupColumns();
+    MakeDriveList();
+    TakeInstallTheme(*this);
 }
 
 TFileGroupSelectForm::~TFileGroupSelectForm() = default;
@@ -389,30 +356,36 @@ const TMetaClass& TFileGroupSelectForm::StaticClass()
     return Class;
 }
 
-void TFileGroupSelectForm::Build()
+template <class T>
+T& TFileGroupSelectForm::Control(const char* Name) const
 {
-    SetCaption("Select components to install");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(470);
-    SetClientHeight(368);
-    themeBitmap_ = Place<TImage>(this, "ThemeBitmap", 8, 8, 112, 312);
-    themeBitmap_->SetStretch(true);
-    topDescriptionLabel_ = Translated<TTranslateLabel>(
-        this, "TopDescriptionLabel", 28,
-        "Select the components you want to install, clear the components you do not want to install. Double click "
-        "on a group to see all of its subgroups.",
-        TRect(130, 8, 462, 40));
-    topDescriptionLabel_->SetAutoSize(false);
-    topDescriptionLabel_->SetWordWrap(true);
-    BuildGroupColumns();
-    BuildDetails();
-    BuildButtons();
+    T* Found = FormControl<T>(*this, Name);
+    if (!Found)
+        throw EResNotFound(std::string("The page has no ") + Name);
+    return *Found;
 }
 
-void TFileGroupSelectForm::BuildGroupColumns()
+void TFileGroupSelectForm::FindControls()
 {
-    pnlGroups_ = PlainPanel(this, "pnlGroups", 130, 44, 176, 112);
-    pnlGroups_->SetBevelOuter(bvLowered);
+    themeBitmap_ = &Control<TImage>("ThemeBitmap");
+    groupDescLabel_ = &Control<TTranslateLabel>("GroupDescLabel");
+    pnlDescriptionMemo_ = &Control<TPanel>("pnlDescriptionMemo");
+    descriptionMemo_ = &Control<TMemo>("DescriptionMemo");
+    directoryLabel_ = &Control<TEdit>("DirectoryLabel");
+    browseBtn_ = &Control<TTranslateBitBtn>("BrowseBtn");
+    pnlGroups_ = &Control<TPanel>("pnlGroups");
+    pnlIncludeSpacer_ = &Control<TPanel>("pnlIncludeSpacer");
+    pnlSizeSpacer_ = &Control<TPanel>("pnlSizeSpacer");
+    pnlDriveSpace_ = &Control<TPanel>("pnlDriveSpace");
+    ilDriveSpace_ = &Control<TImageList>("ilDriveSpace");
+    openDialog_ = &Control<TOpenFolderDialog>("OpenDialog");
+    backBtn_ = &Control<TTranslateBitBtn>("BackBtn");
+    proceedBtn_ = &Control<TTranslateBitBtn>("ProceedBtn");
+    cancelBtn_ = &Control<TTranslateBitBtn>("CancelBtn");
+}
+
+void TFileGroupSelectForm::MakeGroupColumns()
+{
     tree_ = new TGroupTreeView(this, *this);
     tree_->SetName("GroupTreeView");
     tree_->SetAlign(alClient);
@@ -420,37 +393,14 @@ void TFileGroupSelectForm::BuildGroupColumns()
     tree_->SetHideSelection(false);
     tree_->SetReadOnly(true);
     tree_->SetParent(pnlGroups_);
-    pnlInclude_ = PlainPanel(this, "pnlInclude", 306, 44, 24, 112);
-    pnIncludeRightDivider_ = EdgePanel(pnlInclude_, "pnIncludeRightDivider", alRight, 2);
-    pnlIncludeSpacer_ = EdgePanel(pnlInclude_, "pnlIncludeSpacer", alBottom, 0);
-    pnlIncludeSpacer_->SetVisible(false);
-    pnlSize_ = PlainPanel(this, "pnlSize", 330, 44, 132, 112);
-    pnlSizeRightDivider_ = EdgePanel(pnlSize_, "pnlSizeRightDivider", alRight, 2);
-    pnlSizeSpacer_ = EdgePanel(pnlSize_, "pnlSizeSpacer", alBottom, 0);
-    pnlSizeSpacer_->SetVisible(false);
-    includeList_ = std::make_unique<TIncludeList>(*this, *pnlInclude_, *pnIncludeRightDivider_);
-    sizeList_ = std::make_unique<TSizeList>(*this, *pnlSize_, *pnlSizeRightDivider_);
+    includeList_ = std::make_unique<TIncludeList>(*this, Control<TPanel>("pnlInclude"),
+                                                  Control<TPanel>("pnIncludeRightDivider"));
+    sizeList_ = std::make_unique<TSizeList>(*this, Control<TPanel>("pnlSize"), Control<TPanel>("pnlSizeRightDivider"));
 }
 
-void TFileGroupSelectForm::BuildDetails()
+void TFileGroupSelectForm::MakeDriveList()
 {
-    groupDescLabel_ = Translated<TTranslateLabel>(this, "GroupDescLabel", 29, "Description", TRect(130, 160, 462, 173));
-    groupDescLabel_->SetVisible(false);
-    pnlDescriptionMemo_ = PlainPanel(this, "pnlDescriptionMemo", 130, 174, 332, 34);
-    pnlDescriptionMemo_->SetVisible(false);
-    descriptionMemo_ = Place<TMemo>(pnlDescriptionMemo_, "DescriptionMemo", 0, 0, 332, 34);
-    descriptionMemo_->SetAlign(alClient);
-    descriptionMemo_->SetReadOnly(true);
-    directoryGroupBox_ = Place<TGroupBox>(this, "DirectoryGroupBox", 130, 210, 332, 46);
-    directoryGroupBox_->SetCaption("Destination Directory");
-    directoryLabel_ = Place<TEdit>(directoryGroupBox_, "DirectoryLabel", 8, 16, 236, 21);
-    directoryLabel_->OnChange = [this](TObject* Sender) { DirectoryLabelChange(Sender); };
-    browseBtn_ = Translated<TTranslateBitBtn>(directoryGroupBox_, "BrowseBtn", 48, "&Browse...",
-                                              TRect(250, 15, 324, 38));
-    browseBtn_->OnClick = [this](TObject* Sender) { BrowseBtnClick(Sender); };
-    pnlDriveSpace_ = PlainPanel(this, "pnlDriveSpace", 130, 260, 332, kTallDrivePanel);
-    ilDriveSpace_ = new TImageList(this);
-    ilDriveSpace_->SetName("ilDriveSpace");
+    ilDriveSpace_->Clear();
     AddPicture(*ilDriveSpace_, DrawDrive);
     AddPicture(*ilDriveSpace_, DrawWarning);
     drives_ = new TDriveSpaceListView(this, *this);
@@ -459,33 +409,6 @@ void TFileGroupSelectForm::BuildDetails()
     drives_->SetSmallImages(ilDriveSpace_);
     drives_->SetStateImages(ilDriveSpace_);
     drives_->SetParent(pnlDriveSpace_);
-    openDialog_ = new TOpenFolderDialog(this);
-    openDialog_->SetName("OpenDialog");
-}
-
-void TFileGroupSelectForm::BuildButtons()
-{
-    const struct {
-        TTranslateBitBtn** Button;
-        const char* Name;
-        int32_t GLID;
-        const char* Caption;
-        int32_t Left;
-        void (TBaseInstallForm::*Handler)(TObject*);
-    } Buttons[] = {{&backBtn_, "BackBtn", 4, "< Previous", 222, &TBaseInstallForm::BackBtnClick},
-                   {&proceedBtn_, "ProceedBtn", 5, "Next >", 302, &TBaseInstallForm::ProceedBtnClick},
-                   {&cancelBtn_, "CancelBtn", 6, "Cancel", 387, &TBaseInstallForm::CancelBtnClick}};
-    for (const auto& B : Buttons) {
-        *B.Button = Translated<TTranslateBitBtn>(this, B.Name, B.GLID, B.Caption, TRect(B.Left, 334, B.Left + 75, 359));
-        (*B.Button)->OnClick = [this, Handler = B.Handler](TObject* Sender) { (this->*Handler)(Sender); };
-    }
-}
-
-void TFileGroupSelectForm::FormCreate(TObject*)
-{
-    TCustomInstall* Install = CurrentInstall();
-    if (!themeBitmap_->Picture()->Graphic() && Install)
-        themeBitmap_->Picture()->Assign(Install->DialogThemeBitmap());
 }
 
 bool TFileGroupSelectForm::SkipPage()
@@ -496,14 +419,11 @@ bool TFileGroupSelectForm::SkipPage()
 
 void TFileGroupSelectForm::SetButtons()
 {
-    TBaseInstallForm::SetButtons();
-    backBtn_->SetVisible(!IsFirstPage());
     tree_->Fill();
     RefreshColumns();
     drives_->Fill();
     ShowGroupDetails();
-    if (Visible() && proceedBtn_->CanFocus())
-        proceedBtn_->SetFocus();
+    SetWizardButtons(); // Back unless first, the focus on Next
 }
 
 TFileContainer& TFileGroupSelectForm::FileContainer(const std::string& Who) const

@@ -216,27 +216,22 @@ public:
     TSizeList* SizeList() const { return sizeList_.get(); }
 
 private:
-    void Build();
-    void BuildGroupColumns();
-    void BuildDetails();
-    void BuildButtons();
-    void FormCreate(TObject* Sender);
+    // The stored form's control of that name; EResNotFound without it.
+    template <class T>
+    T& Control(const char* Name) const;
+    void FindControls();
+    void MakeGroupColumns();
+    void MakeDriveList();
     void ShowDescription(const TFileContainer& Group);
 
     TImage* themeBitmap_ = nullptr;
-    TTranslateLabel* topDescriptionLabel_ = nullptr;
     TTranslateLabel* groupDescLabel_ = nullptr;
     TPanel* pnlDescriptionMemo_ = nullptr;
     TMemo* descriptionMemo_ = nullptr;
-    TGroupBox* directoryGroupBox_ = nullptr;
     TEdit* directoryLabel_ = nullptr;
     TTranslateBitBtn* browseBtn_ = nullptr;
     TPanel* pnlGroups_ = nullptr;
-    TPanel* pnlInclude_ = nullptr;
-    TPanel* pnIncludeRightDivider_ = nullptr;
     TPanel* pnlIncludeSpacer_ = nullptr;
-    TPanel* pnlSize_ = nullptr;
-    TPanel* pnlSizeRightDivider_ = nullptr;
     TPanel* pnlSizeSpacer_ = nullptr;
     TPanel* pnlDriveSpace_ = nullptr;
     TImageList* ilDriveSpace_ = nullptr;

@@ -1,6 +1,7 @@
 #include "installer/wizard/routines_FileSystem.h"
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/InputQuery.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/rtl/FileNames.h"
@@ -18,6 +19,8 @@
 #include <cstring>
 
 namespace {
+
+const bool Registered = (RegisterClass(TOpenFolderDialog::StaticClass()), true);
 
 constexpr UINT kCreateCaptionId = 703;
 constexpr UINT kNewFolderPromptId = 8977;
