@@ -100,7 +100,7 @@ int64_t FreeSpaceOf(char Letter)
 void WalkDrives(TFileContainer& Group, TDriveSpaceTable& Table)
 {
     const std::string Folder = UpperCase(Group.DestinationDirectory());
-    const char Letter = Folder.empty() ? '\\' : Folder[0];
+    const char Letter = Folder.size() >= 2 && Folder[1] == ':' ? Folder[0] : '\\';
     if (Letter >= 'A' && Letter <= 'Z') {
         auto Row = std::find_if(Table.begin(), Table.end(), [&](const TDriveSpace& D) { return D.Letter == Letter; });
         if (Row == Table.end() && Table.size() < kMostDrives)

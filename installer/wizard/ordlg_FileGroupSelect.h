@@ -43,7 +43,7 @@ struct TDriveSpace {
 // meets them.
 using TDriveSpaceTable = std::vector<TDriveSpace>;
 // Walks the groups from Root: each group whose destination starts with a
-// drive letter lists that drive and, when included, adds its installed size
+// drive letter and its colon lists that drive and, when included, adds its installed size
 // there; only included groups are walked into.
 TDriveSpaceTable DriveSpaceOf(TFileContainer& Root);
 // The warning state image (1) when the required bytes reach the available

@@ -1,6 +1,8 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/wizard/dlgcmp_TInstallFileGroup.h"
+#include "installer/wizard/dlgcmp_TWelcomeDlg.h"
 #include "installer/wizard/ordlg_FileGroupSelect.h"
+#include "tests/installer/wizard/WizardFixture.h"
 #include "tests/support/FormTestSupport.h"
 
 #include "platform/rtl/FileRoutines.h"
@@ -182,6 +184,12 @@ TEST_F(FileGroupPageTest, TheDriveTableCountsIncludedGroupsOnTheirDrivesInSixtyF
     EXPECT_EQ(Table(), (Rows{{'C', 10}, {'Z', 0}}));
     install->SetInclude(false);
     EXPECT_EQ(Table(), (Rows{{'C', 0}}));
+    // Only a letter with its colon names a drive.
+    install->SetInclude(true);
+    const char* Folders[] = {"Music\\Rock", "7:\\x", "\\\\server\\share", ""};
+    for (std::size_t I = 0; I < std::size(Folders); ++I)
+        AddGroup(install, ("Other" + std::to_string(I)).c_str(), Folders[I], {1});
+    EXPECT_EQ(Table(), (Rows{{'C', 10}, {'Z', 0}}));
 }
 
 TEST_F(FileGroupPageTest, ShowsTheTreeTheColumnsAndTheDriveTable)
@@ -300,6 +308,21 @@ TEST_F(FileGroupPageTest, BrowsingFromAFolderThatDoesNotExistLeavesNoFolderBehin
     EXPECT_EQ(Program->DestDirType(), nullptr);
 }
 
+TEST_F(FileGroupPageTest, BrowsingFromAFolderThatIsNoFullPathMakesNothing)
+{
+    Program->SetDestDir("Relative\\Velmorin");
+    Run([&](TFileGroupSelectForm& Page) {
+        Page.GroupTree()->SetSelected(NodeOf(Page, Program));
+        user.Work("Browse for Folder", TOFDResourceStrings::DialogTitle(), [](TCustomForm& Form) {
+            EXPECT_FALSE(DirectoryExists("C:\\Relative"));
+            ASSERT_TRUE(TScriptedUser::ClickControl(Form, "Cancel"));
+        });
+        Page.BrowseBtn()->Click();
+    });
+    EXPECT_FALSE(DirectoryExists("C:\\Relative"));
+    EXPECT_EQ(Program->DestDir(), "Relative\\Velmorin");
+}
+
 TEST_F(FileGroupPageTest, AFolderMadeInTheBrowserStays)
 {
     Program->SetDestDir("C:\\New\\Velmorin");
@@ -317,6 +340,61 @@ TEST_F(FileGroupPageTest, AFolderMadeInTheBrowserStays)
     });
     EXPECT_EQ(Program->DestDir(), "C:\\New\\Velmorin\\Player");
     EXPECT_TRUE(DirectoryExists("C:\\New\\Velmorin\\Player"));
+}
+
+TEST_F(FileGroupPageTest, TheColumnsFollowTheTreesScrolling)
+{
+    for (int32_t I = 0; I < 8; ++I)
+        AddGroup(Help, ("Topic" + std::to_string(I)).c_str(), "C:\\Help", {I + 1});
+    Run([&](TFileGroupSelectForm& Page) {
+        TCustomTreeView& Tree = *Page.GroupTree();
+        NodeOf(Page, Program)->Expand(true);
+        const int32_t Fitting = Tree.ClientHeight() / Tree.RowHeight();
+        ASSERT_LT(Fitting, 14);
+        const std::size_t Shown = Sizes(Page).size();
+        EXPECT_EQ(Shown, std::size_t(Fitting + 1)); // the row cut by the bottom too
+        EXPECT_EQ(Sizes(Page)[0], "3,221,229,118 Bytes");
+        Tree.Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+        Tree.Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+        EXPECT_EQ(Tree.TopIndex(), 2);
+        EXPECT_EQ(Sizes(Page)[0], "536 Bytes"); // Help and its topics
+        EXPECT_EQ(Sizes(Page)[1], "1 Bytes");
+        EXPECT_EQ(Page.IncludeList()->Items(0)->Group(), Help);
+        EXPECT_EQ(Page.IncludeList()->Items(0)->Top(), 0);
+        Tree.Perform(WM_VSCROLL, SB_BOTTOM, 0);
+        EXPECT_EQ(Sizes(Page).back(), "100 Bytes"); // Shared, the last row
+        EXPECT_LE(Sizes(Page).size(), Shown);
+    });
+}
+
+TEST_F(FileGroupPageTest, InTheBeforeInstallManagerItFollowsTheWelcomePageForCustomInstallsOnly)
+{
+    auto* Manager = new TDialogManager(main);
+    Manager->SetName("DialogManager");
+    Manager->SetContainer(install);
+    auto* Welcome = new TWelcomeDlg(main);
+    Welcome->SetName("WelcomeDlg");
+    Welcome->SetContainer(install);
+    Welcome->SetDialogManager(Manager);
+    page->SetDialogManager(Manager);
+    for (const auto& [Type, Shown] : {std::pair{itCustom, true}, {itDefault, false}}) {
+        install->SelectInstallType(Type);
+        user.Work("TBaseFormContainer", "", [&, Shown = Shown](TCustomForm& Form) {
+            TBaseFormContainer& Host = HostOf(Form);
+            EXPECT_EQ(Orders(Host), (std::vector<int32_t>{10, 50}));
+            ClickOnPage(Host, "ProceedBtn");
+            if (Shown) {
+                ASSERT_EQ(Host.CurrentIndex(), 1);
+                auto& Page = dynamic_cast<TFileGroupSelectForm&>(*Host.Pages(1));
+                EXPECT_TRUE(Page.BackBtn()->Visible());
+                EXPECT_EQ(Boxes(Page), "+++x");
+                EXPECT_EQ(Drives(Page).size(), 2u);
+                ClickOnPage(Host, "ProceedBtn");
+            }
+            EXPECT_TRUE(Host.Finished());
+        });
+        Manager->Execute();
+    }
 }
 
 TEST_F(FileGroupPageTest, ShowsOnlyForTheInstallTypesAlwaysAndCustom)
