@@ -230,14 +230,6 @@ TBaseFormContainer::TBaseFormContainer(TComponent* AOwner) : TForm(AOwner)
     sizing_ = false;
 }
 
-TBaseFormContainer::~TBaseFormContainer()
-{
-    // The pages go with the host; their components must not keep them.
-    for (TBaseInstallForm* Page : pages_)
-        if (TCustomBaseInstallDlg* Component = Page->PageComponent(); Component && Component->Dialog() == Page)
-            Component->SetDialog(nullptr);
-}
-
 const TMetaClass& TBaseFormContainer::StaticClass()
 {
     static const TMetaClass Class =

@@ -130,7 +130,6 @@ void TakeInstallTheme(const TComponent& Form);
 class TBaseFormContainer : public TForm {
 public:
     explicit TBaseFormContainer(TComponent* AOwner);
-    ~TBaseFormContainer() override;
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 

@@ -6,6 +6,7 @@
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/Format.h"
 #include "platform/win/user/SystemMetrics.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 
 namespace {
+
+const bool Registered = (RegisterClass(TDialogManager::StaticClass()), true);
 
 TDialogManager* TheCurrentManager = nullptr;
 
@@ -143,6 +146,22 @@ void TCustomBaseInstallDlg::SetDialogManager(TDialogManager* Value)
         Value->AddDialog(this);
 }
 
+void TCustomBaseInstallDlg::SetDialog(TBaseHarvicorForm* Value)
+{
+    if (dialog_)
+        dialog_->RemoveFreeNotification(this);
+    dialog_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TCustomBaseInstallDlg::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TInstallObject::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == dialog_)
+        dialog_ = nullptr;
+}
+
 void TCustomBaseInstallDlg::SetThemeBitmap(TPicture* Value)
 {
     themeBitmap_->Assign(Value);
@@ -181,16 +200,9 @@ bool TCustomBaseInstallDlg::ShowDialog()
     if (!HasDialog())
         return true;
     std::unique_ptr<TBaseHarvicorForm> Form(static_cast<TBaseHarvicorForm*>(DialogClass().CreateInstance(Application)));
-    dialog_ = Form.get();
-    TModalResult Result = mrNone;
-    try {
-        AssignDialogProperties();
-        Result = Form->ShowModal();
-    } catch (...) {
-        dialog_ = nullptr;
-        throw;
-    }
-    dialog_ = nullptr;
+    SetDialog(Form.get());
+    AssignDialogProperties();
+    const TModalResult Result = Form->ShowModal();
     Form.reset();
     if (Result != mrOk)
         throw EAIUserAbort();

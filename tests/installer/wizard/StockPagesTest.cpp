@@ -226,4 +226,11 @@ TEST_F(StockPagesTest, StatusBoxShowsTheTopMessage)
     EXPECT_FALSE(Status->Dialog()->Visible());
     install_->PopStatus(); // nothing left: still hidden, no failure
     EXPECT_FALSE(Status->Dialog()->Visible());
+
+    // The application may free the box before the component goes.
+    delete Status->Dialog();
+    EXPECT_EQ(Status->Dialog(), nullptr);
+    install_->PushStatus("Reading file information...");
+    ASSERT_NE(Status->Dialog(), nullptr);
+    EXPECT_TRUE(Status->Dialog()->Visible());
 }
