@@ -234,3 +234,21 @@ TEST_F(StockPagesTest, StatusBoxShowsTheTopMessage)
     ASSERT_NE(Status->Dialog(), nullptr);
     EXPECT_TRUE(Status->Dialog()->Visible());
 }
+
+TEST_F(StockPagesTest, PagesShowTheirOwnThemeOrTheInstallsPicture)
+{
+    ASSERT_FALSE(install_->DialogThemeBitmap()->Graphic()->Empty()) << "the program's INSTALLTHEME1";
+    auto* Welcome = AddStock<TWelcomeDlg>("WelcomeDlg");
+    const auto ShownWidth = [&] {
+        int32_t Width = 0;
+        user.Work("TWelcomeForm", "", [&](TCustomForm& Form) {
+            Width = FormControl<TImage>(Form, "ThemeBitmap")->Picture()->Width();
+            TScriptedUser::ClickControl(Form, "ProceedBtn");
+        });
+        EXPECT_TRUE(Welcome->Execute());
+        return Width;
+    };
+    EXPECT_EQ(ShownWidth(), install_->DialogThemeBitmap()->Width());
+    Welcome->ThemeBitmap()->Bitmap()->SetSize(20, 30);
+    EXPECT_EQ(ShownWidth(), 20);
+}
