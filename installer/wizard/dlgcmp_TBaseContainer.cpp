@@ -285,6 +285,11 @@ int32_t TBaseFormContainer::LoadPages()
     return PageCount();
 }
 
+bool TBaseFormContainer::HasPageToShow() const
+{
+    return std::any_of(pages_.begin(), pages_.end(), [](TBaseInstallForm* Page) { return !Page->SkipPage(); });
+}
+
 void TBaseFormContainer::SortPages()
 {
     for (size_t I = 0; I < pages_.size(); ++I)

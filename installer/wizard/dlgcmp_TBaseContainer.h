@@ -140,6 +140,8 @@ public:
     int32_t IndexOfPage(const TBaseInstallForm* Page) const;
     int32_t CurrentIndex() const { return tabs_->TabIndex(); }
     bool Finished() const { return finished_; }
+    // Whether any page is not skipped.
+    bool HasPageToShow() const;
 
     // Creates the current manager's pages, sorted by Order; their number.
     int32_t LoadPages();

@@ -20,13 +20,19 @@ const bool Registered = (RegisterClass(TDialogManager::StaticClass()), true);
 
 TDialogManager* TheCurrentManager = nullptr;
 
-// Sets the current manager for as long as it lives.
+// Sets the current manager for as long as it lives, then the one before.
 class TCurrentManagerScope {
 public:
-    explicit TCurrentManagerScope(TDialogManager* Manager) { TheCurrentManager = Manager; }
-    ~TCurrentManagerScope() { TheCurrentManager = nullptr; }
+    explicit TCurrentManagerScope(TDialogManager* Manager) : previous_(TheCurrentManager)
+    {
+        TheCurrentManager = Manager;
+    }
+    ~TCurrentManagerScope() { TheCurrentManager = previous_; }
     TCurrentManagerScope(const TCurrentManagerScope&) = delete;
     TCurrentManagerScope& operator=(const TCurrentManagerScope&) = delete;
+
+private:
+    TDialogManager* previous_;
 };
 
 // A plain exception whose text goes through the translator.
@@ -377,7 +383,8 @@ void TDialogManager::Execute()
     Host->SetHeight(Height());
     Host->SetWidth(Width());
     Host->PlaceForm(Position(), RelativeLeftOffset(), RelativeTopOffset());
-    if (Host->LoadPages() == 0)
+    // Pages that all pass themselves over would leave the user no button.
+    if (Host->LoadPages() == 0 || !Host->HasPageToShow())
         return;
     const TModalResult Result = Host->ShowModal();
     if (Result == mrAbort)

@@ -72,11 +72,17 @@ TEST_F(WizardTest, HostLoadsTheManagersPagesSortedByOrder)
     }
 }
 
-TEST_F(WizardTest, ManagerWithoutPagesShowsNothing)
+TEST_F(WizardTest, ManagerWithoutPagesToShowShowsNothing)
 {
     TDialogManager* Manager = AddManager(dmAfterGoodInstall);
     AddPage(AddManager(dmAfterGoodInstall, "Another"), 10);
     Manager->Execute(); // the scripted user fails on any prompt
+    EXPECT_EQ(CurrentDialogManager(), nullptr);
+    // Pages that all pass themselves over would leave the user without a
+    // button to press.
+    AddPage(Manager, 10)->Skip = true;
+    AddPage(Manager, 20)->Skip = true;
+    Manager->Execute();
     EXPECT_EQ(CurrentDialogManager(), nullptr);
 }
 
