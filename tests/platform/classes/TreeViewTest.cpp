@@ -1,8 +1,10 @@
+#include "tests/platform/classes/PixelRows.h"
 #include "tests/platform/classes/TextControlsSupport.h"
 
 #include "platform/classes/ListView.h"
 #include "platform/classes/TreeView.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowPaint.h"
 
 namespace {
 
@@ -172,4 +174,27 @@ TEST_F(TreeViewTest, AListViewShowsItsItemsInColumnsUnderAHeader)
     EXPECT_EQ(View->SmallImages(), nullptr);
     EXPECT_EQ(View->StateImages(), nullptr);
     Pump(); // paints without its images
+}
+
+TEST_F(TreeViewTest, PaintsTheFoldingBoxesAndTheSelection)
+{
+    Tree->SetSelected(Talk);
+    Pump();
+    constexpr int32_t Edge = 2; // the client edge
+    const int32_t Height = Tree->RowHeight();
+    const int32_t BoxLeft = Edge + (Tree->Indent() - 9) / 2;
+    const int32_t BoxTop = Edge + (Height - 9) / 2;
+    detail::TSurface Folded = detail::CaptureWindow(Tree->Handle());
+    EXPECT_EQ(PixelRow(Folded, BoxTop + 4, BoxLeft, BoxLeft + 9), "SWKKKKKWS"); // a plus
+    EXPECT_EQ(PixelColumn(Folded, BoxLeft + 4, BoxTop, BoxTop + 9), "SWKKKKKWS");
+    EXPECT_EQ(PixelRow(Folded, Edge + Height + Height / 2, Edge, Edge + Tree->Indent()).find('S'), std::string::npos)
+        << "Talk has no box";
+    // Talk's text on the selection's navy, the rest of its row white.
+    const int32_t TalkMiddle = Edge + Height + Height / 2;
+    EXPECT_EQ(PixelLetter(Folded.PixelRow(TalkMiddle)[Edge + Tree->Indent() + 1]), 'N');
+    EXPECT_EQ(PixelLetter(Folded.PixelRow(TalkMiddle)[Edge + Tree->ClientWidth() - 2]), 'W');
+    Music->Expand(false);
+    Pump();
+    detail::TSurface Unfolded = detail::CaptureWindow(Tree->Handle());
+    EXPECT_EQ(PixelColumn(Unfolded, BoxLeft + 4, BoxTop, BoxTop + 9), "SWWWKWWWS"); // a minus
 }
