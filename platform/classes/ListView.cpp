@@ -147,19 +147,19 @@ void TCustomListView::SetViewStyle(TViewStyle Value)
 
 void TCustomListView::SetSmallImages(TImageList* Value)
 {
-    if (smallImages_)
-        smallImages_->RemoveFreeNotification(this);
-    smallImages_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
-    UpdateRows();
+    Hold(smallImages_, Value);
 }
 
 void TCustomListView::SetStateImages(TImageList* Value)
 {
-    if (stateImages_)
-        stateImages_->RemoveFreeNotification(this);
-    stateImages_ = Value;
+    Hold(stateImages_, Value);
+}
+
+void TCustomListView::Hold(TImageList*& Images, TImageList* Value)
+{
+    if (Images)
+        Images->RemoveFreeNotification(this);
+    Images = Value;
     if (Value)
         Value->FreeNotification(this);
     UpdateRows();

@@ -123,6 +123,8 @@ protected:
 
 private:
     int32_t IndexOf(const TListItem* Item) const;
+    // Images becomes Value, held with free notification.
+    void Hold(TImageList*& Images, TImageList* Value);
     void UpdateRows() override;
     void PaintHeader();
     void PaintItem(const TListItem& Item, const TRect& Row);
