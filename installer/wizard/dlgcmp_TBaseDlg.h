@@ -133,6 +133,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetCurrentLanguage(THrvcLanguage Value) { currentLanguage_ = Value; }
     // Drops the manager without touching its list (it is going away).
     void ForgetDialogManager() { dialogManager_ = nullptr; }
     // Sets the manager found for a page at its construction; the manager's

@@ -10,11 +10,13 @@
 #include "installer/wizard/dlgcmp_TChangeDiskDlg.h"
 #include "installer/wizard/dlgcmp_TCopyFile.h"
 #include "installer/wizard/dlgcmp_TWelcomeDlg.h"
+#include "installer/wizard/routines_FileSystem.h"
 #include "platform/classes/ComCtrls.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/rtl/FileRoutines.h"
 #include "platform/win/user/SystemMetrics.h"
 
 #include <cmath>
@@ -457,5 +459,39 @@ TEST_F(WizardTest, PlacementFollowsTheRowAndColumnOfThePosition)
         const POINT Place = PlaceDialog(C.Position, W, H, 7, 5);
         EXPECT_EQ(Place.x, C.Left) << int(C.Position);
         EXPECT_EQ(Place.y, C.Top) << int(C.Position);
+    }
+}
+
+TEST_F(WizardTest, NextDiskBrowseChoosesTheFolderFromTheTypedPath)
+{
+    ASSERT_TRUE(ForceDirectories("C:\\Disks\\Two"));
+    TDialogManager* Manager = AddManager(dmChangeDisk);
+    AddStock<TChangeDiskDlg>("ChangeDiskDlg")->SetDialogManager(Manager);
+    auto* File = new TInstallFile(form_);
+    for (const bool Choose : {false, true}) {
+        TDiskParameter Disk;
+        Disk.DiskNumber = 2;
+        Disk.Path = "A:\\";
+        TList Pair;
+        Pair.Add(File);
+        Pair.Add(&Disk);
+        user.Work("TChangeDiskForm", "", [&](TCustomForm& Form) {
+            auto* Edit = FormControl<TEdit>(Form, "PathEdit");
+            Edit->SetText("C:\\Disks\\Two\\");
+            TScriptedUser::ClickControl(Form, "BrowseBtn");
+            Application->ProcessMessages();
+            EXPECT_EQ(Edit->Text(), Choose ? "C:\\Disks\\Two" : "A:\\") << "the edit shows the parameter's path";
+            TScriptedUser::ClickControl(Form, "CancelBtn");
+        });
+        user.Work("Browse for Folder", TOFDResourceStrings::DialogTitle(), [&](TCustomForm& Form) {
+            auto& Browser = dynamic_cast<TFolderBrowserForm&>(Form);
+            ASSERT_NE(Browser.Selection(), nullptr);
+            EXPECT_EQ(Browser.Selection()->Path, "C:\\Disks\\Two");
+            EXPECT_EQ(Form.FindComponent("CreateFolderButton"), nullptr) << "no create button for a disk";
+            TScriptedUser::ClickControl(Form, Choose ? "OK" : "Cancel");
+        });
+        install_->OnUserAbort = [](TObject*, bool& QuitOut) { QuitOut = true; };
+        EXPECT_THROW(Manager->Notify(install_, ncNewDisk, &Pair), EAIUserAbort);
+        EXPECT_EQ(Disk.Path, Choose ? "C:\\Disks\\Two" : "A:\\");
     }
 }

@@ -320,3 +320,58 @@ end
     EXPECT_EQ(Copy->Height(), 146);
     delete Form;
 }
+
+namespace {
+
+void SetLines(TStrings* Strings, const std::vector<std::string>& Lines)
+{
+    Strings->Clear();
+    for (const std::string& Line : Lines)
+        Strings->Add(Line);
+}
+
+} // namespace
+
+TEST_F(StockPagesTest, PagesSpeakTheTranslatorsLanguageOrTheirOwn)
+{
+    TTranslator Translator(nullptr);
+    SetLines(Translator.LanguageByIdent(hlEnglish)->Strings(),
+             {"5;Next >", "6;Cancel", "75;Reading file information...", "76;Logging onto remote server"});
+    SetLines(Translator.LanguageByIdent(hlFrench)->Strings(),
+             {"5;Suivant >", "6;Annuler", "75;Lecture des fichiers...", "76;Connexion au serveur"});
+    SetLines(Translator.LanguageByIdent(hlGerman)->Strings(), {"5;Weiter >"});
+    Translator.SetTranslateIntoLanguage(hlFrench);
+
+    auto* Welcome = AddStock<TWelcomeDlg>("WelcomeDlg");
+    std::string Next;
+    std::string Cancel;
+    const auto Show = [&] {
+        user.Work("TWelcomeForm", "", [&](TCustomForm& Form) {
+            Next = FormControl<TControl>(Form, "ProceedBtn")->Caption();
+            Cancel = FormControl<TControl>(Form, "CancelBtn")->Caption();
+            TScriptedUser::ClickControl(Form, "ProceedBtn");
+        });
+        EXPECT_TRUE(Welcome->Execute());
+    };
+    Show();
+    EXPECT_EQ(Next, "Suivant >");
+    EXPECT_EQ(Cancel, "Annuler");
+    EXPECT_EQ(Welcome->CurrentLanguage(), hlFrench);
+
+    Welcome->SetOverrideMainTranslator(true);
+    Welcome->SetTranslateIntoLanguage(hlGerman);
+    Show();
+    EXPECT_EQ(Next, "Weiter >");
+    EXPECT_EQ(Cancel, "Cancel") << "no German entry: the English text";
+
+    // The status box translates every message from its English text.
+    auto* Status = new TInstallStatusDlg(form_);
+    Status->SetName("InstallStatusDlg");
+    Status->SetContainer(install_);
+    install_->PushStatus("Reading file information...");
+    install_->PushStatus("Logging onto remote server");
+    auto* Message = FormControl<TLabel>(*Status->Dialog(), "lblMessage");
+    EXPECT_EQ(Message->Caption(), "Connexion au serveur");
+    install_->PopStatus();
+    EXPECT_EQ(Message->Caption(), "Lecture des fichiers...");
+}
