@@ -47,7 +47,7 @@ void DrawDrive(TCanvas& C)
     C.Pen()->SetColor(clBlack);
     C.Rectangle(1, 5, 15, 12);
     C.Brush()->SetColor(clLime);
-    C.FillRect(TRect(11, 9, 13, 10));
+    C.FillRect(TRect{11, 9, 13, 10});
     C.Pen()->SetColor(clGray);
     C.MoveTo(3, 7);
     C.LineTo(9, 7);
@@ -77,7 +77,7 @@ void AddPicture(TImageList& Images, void (*Draw)(TCanvas&))
     TBitmap Picture;
     Picture.SetSize(kImageSize, kImageSize);
     Picture.Canvas()->Brush()->SetColor(clFuchsia);
-    Picture.Canvas()->FillRect(TRect(0, 0, kImageSize, kImageSize));
+    Picture.Canvas()->FillRect(TRect{0, 0, kImageSize, kImageSize});
     Draw(*Picture.Canvas());
     Images.AddMasked(&Picture, clFuchsia);
 }

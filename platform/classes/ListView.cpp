@@ -195,9 +195,9 @@ TRect TCustomListView::ItemRect(const TListItem* Item)
 {
     const int32_t Index = IndexOf(Item);
     if (Index < 0)
-        return TRect();
+        return TRect{};
     const int32_t Top = (Index - TopIndex() + 1) * RowHeight();
-    return TRect(0, Top, ClientWidth(), Top + RowHeight());
+    return TRect{0, Top, ClientWidth(), Top + RowHeight()};
 }
 
 void TCustomListView::SetSelected(TListItem* Value)
@@ -246,7 +246,7 @@ void TCustomListView::PaintHeader()
     for (int32_t I = 0; I <= columns_->Count(); ++I) {
         const bool Filler = I == columns_->Count();
         const int32_t Width = Filler ? std::max(0, ClientWidth() - Left) : columns_->Items(I)->Width();
-        RECT Box = TRect(Left, 0, Left + Width, RowHeight());
+        RECT Box = TRect{Left, 0, Left + Width, RowHeight()};
         C.FillRect(Box);
         if (!Filler)
             C.TextRect(Box, Left + kTextIndent, 2, columns_->Items(I)->Caption());
@@ -273,7 +273,7 @@ void TCustomListView::PaintItem(const TListItem& Item, const TRect& Row)
             : I - 1 < Item.SubItems()->Count() ? Item.SubItems()->Strings(I - 1)
                                                : std::string();
         const int32_t TextLeft = I == 0 ? Left : ColumnLeft;
-        const TRect Box(TextLeft, Row.top, std::max(TextLeft, Right), Row.bottom);
+        const TRect Box{TextLeft, Row.top, std::max(TextLeft, Right), Row.bottom};
         C.Brush()->SetColor(Shown && I == 0 ? clHighlight : Color());
         C.Font()->SetColor(Shown && I == 0 ? clHighlightText : Font()->Color());
         C.TextRect(Box, TextLeft + kTextIndent, Row.top + 1, Text);

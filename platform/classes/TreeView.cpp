@@ -203,12 +203,12 @@ TRect TCustomTreeView::NodeRect(const TTreeNode& Node, bool TextOnly)
 {
     const int32_t Row = RowOf(&Node);
     if (Row < 0)
-        return TRect();
+        return TRect{};
     const int32_t Top = (Row - TopIndex()) * RowHeight();
     if (!TextOnly)
-        return TRect(0, Top, ClientWidth(), Top + RowHeight());
+        return TRect{0, Top, ClientWidth(), Top + RowHeight()};
     const int32_t Left = (Node.Level() + 1) * indent_;
-    return TRect(Left, Top, Left + Canvas()->TextWidth(Node.Text()) + 2 * kTextPadding, Top + RowHeight());
+    return TRect{Left, Top, Left + Canvas()->TextWidth(Node.Text()) + 2 * kTextPadding, Top + RowHeight()};
 }
 
 TTreeNode* TCustomTreeView::GetNodeAt(int32_t, int32_t Y)
@@ -322,7 +322,7 @@ TRect TCustomTreeView::ButtonRect(const TTreeNode& Node, int32_t Top)
 {
     const int32_t Left = Node.Level() * indent_ + (indent_ - kButtonSize) / 2;
     const int32_t BoxTop = Top + (RowHeight() - kButtonSize) / 2;
-    return TRect(Left, BoxTop, Left + kButtonSize, BoxTop + kButtonSize);
+    return TRect{Left, BoxTop, Left + kButtonSize, BoxTop + kButtonSize};
 }
 
 void TCustomTreeView::PaintNode(TTreeNode& Node, int32_t Top)

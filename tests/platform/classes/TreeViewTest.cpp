@@ -54,7 +54,7 @@ TEST_F(TreeViewTest, NodesLieInOutlineOrderAndOnlyUnfoldedOnesShowTheirChildren)
     EXPECT_EQ(Talk->Parent(), nullptr);
     EXPECT_EQ(Rows(), "Music Talk");
     EXPECT_FALSE(Rock->IsVisible());
-    EXPECT_EQ(Rock->DisplayRect(false), TRect());
+    EXPECT_EQ(Rock->DisplayRect(false), TRect{});
     Music->Expand(false);
     EXPECT_EQ(Rows(), "Music Rock Jazz Talk");
     Music->Expand(true);
@@ -63,7 +63,7 @@ TEST_F(TreeViewTest, NodesLieInOutlineOrderAndOnlyUnfoldedOnesShowTheirChildren)
     Jazz->Expand(false); // nothing to unfold
     EXPECT_FALSE(Jazz->Expanded());
     const int32_t Height = Tree->RowHeight();
-    EXPECT_EQ(Jazz->DisplayRect(false), TRect(0, 4 * Height, Tree->ClientWidth(), 5 * Height));
+    EXPECT_EQ(Jazz->DisplayRect(false), (TRect{0, 4 * Height, Tree->ClientWidth(), 5 * Height}));
     EXPECT_EQ(Jazz->DisplayRect(true).left, 2 * Tree->Indent());
     // Folding a node whose child is selected selects the node.
     Tree->SetSelected(Tree->Items()->Item(2));
@@ -164,7 +164,7 @@ TEST_F(TreeViewTest, AListViewShowsItsItemsInColumnsUnderAHeader)
     }
     Pump();
     EXPECT_EQ(View->Items()->Item(3)->StateIndex(), -1);
-    EXPECT_EQ(View->ItemRect(View->Items()->Item(0)), TRect(0, Height, View->ClientWidth(), 2 * Height));
+    EXPECT_EQ(View->ItemRect(View->Items()->Item(0)), (TRect{0, Height, View->ClientWidth(), 2 * Height}));
     EXPECT_NE(GetWindowLongA(View->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
     ClickAt(*View, 20, 2 * Height + 2);
     EXPECT_EQ(View->Selected(), View->Items()->Item(1));
