@@ -29,7 +29,9 @@ constexpr RECT kDefaultControlRect{20, 230, 140, 253};
 constexpr int32_t kButtonRise = 22;
 constexpr int32_t kTreeShrink = 60;
 constexpr int32_t kEditTopGap = 15;
-constexpr int32_t kEditBottomGap = 28;
+// An edit line is 21 high, as an auto-sized edit of the dialog's font is; the
+// 13 pixels between the two gaps would cut its text.
+constexpr int32_t kEditHeight = 21;
 constexpr char kInvalidCharacters[] = "<>:\"|?*";
 
 bool StartsWithText(const std::string& Text, const char* Prefix)
@@ -309,7 +311,8 @@ void TOpenFolderDialog::AddPathEdit()
     }
     RECT R = kDefaultControlRect;
     if (okButton_ && tree_)
-        R = RECT{treeRect_.left, treeRect_.bottom + kEditTopGap, treeRect_.right, treeRect_.bottom + kEditBottomGap};
+        R = RECT{treeRect_.left, treeRect_.bottom + kEditTopGap, treeRect_.right,
+                 treeRect_.bottom + kEditTopGap + kEditHeight};
     pathEdit_ = new TOFDPathEdit(Form, *this);
     pathEdit_->SetName("PathEdit");
     PlaceControl(*pathEdit_, R);

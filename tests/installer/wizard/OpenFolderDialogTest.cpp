@@ -106,7 +106,7 @@ TEST_F(OpenFolderDialogTest, PlacesItsControlsBesideTheBrowsers)
         TOFDPathEdit& Edit = *Dialog->PathEdit();
         EXPECT_EQ(Edit.BoundsRect(),
                   (RECT{Tree.Left(), Tree.Top() + Tree.Height() + 15, Tree.Left() + Tree.Width(),
-                        Tree.Top() + Tree.Height() + 28}));
+                        Tree.Top() + Tree.Height() + 15 + 21}));
         TOFDCreateButton& Create = *Dialog->CreateButton();
         TButton& Ok = *Browser.OkButton();
         const int32_t Step = dynamic_cast<TButton&>(*Browser.FindComponent("Cancel")).Left() - Ok.Left();
