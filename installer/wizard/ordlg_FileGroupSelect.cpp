@@ -176,6 +176,16 @@ TFileContainer* TGroupTreeView::SelectedGroup() const
     return Selected() ? static_cast<TFileContainer*>(Selected()->Data()) : nullptr;
 }
 
+void TGroupTreeView::SelectGroup(TFileContainer* Group)
+{
+    for (TTreeNode* Node : Items()->Nodes(false))
+        if (Node->Data() == Group) {
+            for (TTreeNode* Up = Node->Parent(); Up; Up = Up->Parent())
+                Up->Expand(false);
+            SetSelected(Node);
+        }
+}
+
 void TGroupTreeView::Fill()
 {
     TFileContainer& Root = form_.FileContainer(Name());
@@ -485,6 +495,23 @@ void TFileGroupSelectForm::DirectoryLabelChange(TObject*)
         return;
     Group->SetDestDirType(nullptr);
     Group->SetDestDir(directoryLabel_->Text());
+    if (std::find(typedGroups_.begin(), typedGroups_.end(), Group) == typedGroups_.end())
+        typedGroups_.push_back(Group);
+}
+
+void TFileGroupSelectForm::NextPage()
+{
+    for (TFileContainer* Group : typedGroups_) {
+        const std::string Folder = Group->DestinationDirectory();
+        if (IsFolderPathOnMachine(Folder))
+            continue;
+        // A page shown by itself must not end with this folder either.
+        SetModalResult(mrNone);
+        tree_->SelectGroup(Group);
+        ReportNotAFolderPath(Folder);
+        return;
+    }
+    TBaseInstallForm::NextPage();
 }
 
 void TFileGroupSelectForm::BrowseBtnClick(TObject*)

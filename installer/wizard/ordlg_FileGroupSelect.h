@@ -60,6 +60,8 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
     TFileContainer* SelectedGroup() const;
+    // Selects the group's node, its ancestors unfolded.
+    void SelectGroup(TFileContainer* Group);
     // Fills the tree from the form's container: its root and, below each
     // node, its child file containers.
     void Fill();
@@ -181,6 +183,9 @@ public:
     // Shown only for the install types always and custom.
     bool SkipPage() override;
     void SetButtons() override;
+    // Only when every folder typed on the page is a full path on the
+    // machine's drives.
+    void NextPage() override;
 
     // The container as a file container; IEFileGroupSelectForm naming
     // Who when it is not set or no file container.
@@ -243,5 +248,6 @@ private:
     TDriveSpaceListView* drives_ = nullptr;
     std::unique_ptr<TIncludeList> includeList_;
     std::unique_ptr<TSizeList> sizeList_;
-    bool showingDetails_ = false; // the guard while the details are set
+    bool showingDetails_ = false;              // the guard while the details are set
+    std::vector<TFileContainer*> typedGroups_; // whose folder the user typed
 };

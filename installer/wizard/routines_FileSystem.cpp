@@ -1,5 +1,7 @@
 #include "installer/wizard/routines_FileSystem.h"
 
+#include "installer/engine/cmp_TTranslator.h"
+
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/InputQuery.h"
@@ -73,7 +75,7 @@ bool IsValidPathPart(const std::string& Part)
 
 void ShowPathError(const char* Text, const std::string& Path)
 {
-    MessageDlg(Format(Text, {Path}), mtError, MsgDlgButton(mbOK), 0);
+    MessageDlg(Format(TranslateText(Text), {Path}), mtError, MsgDlgButton(mbOK), 0);
 }
 
 constexpr char kNotAFolderPath[] = "\"%s\" is not a full folder path on a drive of this computer.";
@@ -164,6 +166,11 @@ TMadeFolders::~TMadeFolders()
 {
     for (auto Folder = made_.rbegin(); Folder != made_.rend(); ++Folder)
         RemoveDir(*Folder);
+}
+
+void ReportNotAFolderPath(const std::string& Path)
+{
+    ShowPathError(kNotAFolderPath, Path);
 }
 
 const TMetaClass& TOpenFolderDialog::StaticClass()
@@ -363,7 +370,7 @@ void TOpenFolderDialog::CreateFolder()
     if (Target.empty())
         return;
     if (!IsFolderPathOnMachine(Target))
-        return ShowPathError(kNotAFolderPath, Target);
+        return ReportNotAFolderPath(Target);
     if (!ForceDirectories(Target))
         return ShowPathError(kCannotCreate, Target);
     currentPath_ = Target;

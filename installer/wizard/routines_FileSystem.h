@@ -57,6 +57,8 @@ using TOFDCreateFolderEvent = std::function<void(TObject* Sender, bool& Allow)>;
 // that are no "." or "..", end in no blank or dot and hold no character a
 // file name can't have.
 bool IsFolderPathOnMachine(const std::string& Path);
+// Tells the user in an error box that Path is no such path.
+void ReportNotAFolderPath(const std::string& Path);
 
 // Makes the missing folders of a full path on the machine, parents first,
 // and removes each of them again when it goes, deepest first; a folder that

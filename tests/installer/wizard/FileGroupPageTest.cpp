@@ -279,6 +279,24 @@ TEST_F(FileGroupPageTest, TheSelectedGroupShowsItsFolderAndDescriptionAndTakesAT
     EXPECT_EQ(Program->DestDir(), "C:\\Program Files\\Velmorin");
 }
 
+TEST_F(FileGroupPageTest, NextRefusesATypedFolderThatIsNoFullPath)
+{
+    Program->SetDestDir("Relative\\Velmorin"); // declared so: not the page's to judge
+    Run([&](TFileGroupSelectForm& Page) {
+        Page.GroupTree()->SelectGroup(Help);
+        EXPECT_TRUE(NodeOf(Page, Program)->Expanded());
+        Page.GroupTree()->SelectGroup(Samples);
+        Page.DirectoryLabel()->SetText("Samples");
+        Page.GroupTree()->SelectGroup(Help);
+        user.Answer("Error", "\"Samples\" is not a full folder path on a drive of this computer.", mrOk);
+        Page.ProceedBtn()->Click();
+        EXPECT_EQ(Page.ModalResult(), mrNone);
+        EXPECT_EQ(Page.GroupTree()->SelectedGroup(), Samples); // shown where it was typed
+        Page.DirectoryLabel()->SetText("Z:\\Samples");
+    });
+    EXPECT_EQ(Samples->DestDir(), "Z:\\Samples");
+}
+
 TEST_F(FileGroupPageTest, BrowsingFromAFolderThatDoesNotExistLeavesNoFolderBehind)
 {
     Program->SetDestDir("C:\\New\\Deeper\\Velmorin");
