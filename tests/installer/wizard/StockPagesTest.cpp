@@ -21,6 +21,7 @@
 #include "platform/classes/ListBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/WindowFocus.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ bool Shows(TBaseFormContainer& Host, const char* Name)
 {
     auto* Control = FormControl<TControl>(*Host.Pages(Host.CurrentIndex()), Name);
     return Control && Control->Visible();
+}
+
+bool Focused(TBaseFormContainer& Host, const char* Name)
+{
+    auto* Control = FormControl<TWinControl>(*Host.Pages(Host.CurrentIndex()), Name);
+    return Control && GetFocus() == Control->Handle();
 }
 
 TCustomPathSpecifier* ProgramMenu()
@@ -65,9 +72,11 @@ TEST_F(StockPagesTest, ButtonsFollowTheUserFromTheFirstToTheLastPage)
         EXPECT_FALSE(Shows(Host, "BackBtn"));
         EXPECT_TRUE(Shows(Host, "ProceedBtn"));
         EXPECT_TRUE(Shows(Host, "CancelBtn"));
+        EXPECT_TRUE(Focused(Host, "ProceedBtn"));
         ClickOnPage(Host, "ProceedBtn");
         EXPECT_EQ(Host.Caption(), "Select folder in start menu");
         EXPECT_TRUE(Shows(Host, "BackBtn"));
+        EXPECT_TRUE(Focused(Host, "ProceedBtn"));
         ClickOnPage(Host, "BackBtn");
         EXPECT_EQ(Host.CurrentIndex(), 0);
         ClickOnPage(Host, "ProceedBtn");
@@ -98,6 +107,7 @@ TEST_F(StockPagesTest, EndPagesShowFinishOnTheLastPage)
             EXPECT_FALSE(Shows(Host, "BackBtn"));
             EXPECT_FALSE(Shows(Host, "ProceedBtn"));
             EXPECT_TRUE(Shows(Host, "FinishBtn"));
+            EXPECT_TRUE(Focused(Host, "FinishBtn"));
             ClickOnPage(Host, "FinishBtn");
         });
         EXPECT_NO_THROW(Manager->Execute());
