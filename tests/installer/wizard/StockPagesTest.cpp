@@ -21,6 +21,7 @@
 #include "platform/classes/ListBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowFocus.h"
 
 namespace {
@@ -79,8 +80,10 @@ TEST_F(StockPagesTest, ButtonsFollowTheUserFromTheFirstToTheLastPage)
         EXPECT_TRUE(Focused(Host, "ProceedBtn"));
         ClickOnPage(Host, "BackBtn");
         EXPECT_EQ(Host.CurrentIndex(), 0);
-        ClickOnPage(Host, "ProceedBtn");
-        ClickOnPage(Host, "ProceedBtn");
+        // Enter presses the focused Next.
+        TScriptedUser::PressKeys(Host, {VK_RETURN});
+        EXPECT_EQ(Host.CurrentIndex(), 1);
+        TScriptedUser::PressKeys(Host, {VK_RETURN});
         EXPECT_TRUE(Host.Finished());
     });
     Manager->Execute();
