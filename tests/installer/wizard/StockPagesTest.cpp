@@ -197,6 +197,8 @@ TEST_F(StockPagesTest, FolderPageRefusesNamesOutsideTheProgramsFolder)
     }
     for (const char* Name : {"Velmorin", "My Tools", "a.b", "Tools ("})
         EXPECT_TRUE(IsSingleFolderName(Name)) << Name;
+    EXPECT_TRUE(IsSingleFolderName(std::string(255, 'a')));
+    EXPECT_FALSE(IsSingleFolderName(std::string(256, 'a')));
 }
 
 TEST_F(StockPagesTest, FolderPageNeedsALinkGroup)
