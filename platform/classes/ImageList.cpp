@@ -1,6 +1,7 @@
 #include "platform/classes/ImageList.h"
 
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/MaskedDraw.h"
 #include "platform/rtl/Exceptions.h"
@@ -15,6 +16,8 @@ using detail::TSurface;
 using detail::TSurfaceFormat;
 
 namespace {
+
+const bool Registered = (RegisterClass(TImageList::StaticClass()), true);
 
 TSurfaceFormat MaskFormat()
 {

@@ -340,6 +340,52 @@ bool TWindowScrollBars::Handle(TMessage& Message)
     return false;
 }
 
+void TRowScroller::SetRows(int32_t Rows, int32_t Fitting)
+{
+    rows_ = std::max(0, Rows);
+    fitting_ = std::max(1, Fitting);
+    top_ = std::clamp(top_, 0, LastTop());
+    UpdateBar();
+}
+
+bool TRowScroller::SetTop(int32_t Value)
+{
+    const int32_t Old = top_;
+    top_ = std::clamp(Value, 0, LastTop());
+    UpdateBar();
+    return top_ != Old;
+}
+
+bool TRowScroller::MakeVisible(int32_t Row)
+{
+    if (Row < top_)
+        return SetTop(Row);
+    if (Row >= top_ + fitting_)
+        return SetTop(Row - fitting_ + 1);
+    return false;
+}
+
+bool TRowScroller::Scroll(WORD Code, int32_t Track)
+{
+    switch (Code) {
+    case SB_LINEUP: return SetTop(top_ - 1);
+    case SB_LINEDOWN: return SetTop(top_ + 1);
+    case SB_PAGEUP: return SetTop(top_ - fitting_);
+    case SB_PAGEDOWN: return SetTop(top_ + fitting_);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return SetTop(Track);
+    case SB_TOP: return SetTop(0);
+    case SB_BOTTOM: return SetTop(LastTop());
+    default: return false;
+    }
+}
+
+void TRowScroller::UpdateBar()
+{
+    bars_.Show(true, rows_ > fitting_);
+    bars_.SetRange(true, {0, std::max(0, rows_ - 1), fitting_, top_});
+}
+
 } // namespace detail
 
 const TMetaClass& TScrollBar::StaticClass()

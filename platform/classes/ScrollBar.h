@@ -7,6 +7,7 @@
 
 #include "platform/classes/CustomControl.h"
 
+#include <algorithm>
 #include <functional>
 
 // Scroll request codes (WM_HSCROLL / WM_VSCROLL's low word).
@@ -143,6 +144,35 @@ private:
     TScrollRange ranges_[2];
     bool trackingVertical_ = false;
     TScrollTracker tracker_;
+};
+
+// The vertical scrolling of a control whose rows are all one height: the
+// first row shown, the frame scroll bar (shown while the rows don't all fit)
+// and the scroll requests.
+class TRowScroller {
+public:
+    explicit TRowScroller(TWinControl& Control) : bars_(Control) {}
+
+    int32_t Top() const { return top_; }
+    // The rows in all and those that fit; the top stays in range.
+    void SetRows(int32_t Rows, int32_t Fitting);
+    // False when the top did not change.
+    bool SetTop(int32_t Value);
+    // Scrolls as little as needed to show Row whole.
+    bool MakeVisible(int32_t Row);
+    // A WM_VSCROLL request; false when the top did not change.
+    bool Scroll(WORD Code, int32_t Track);
+    // The messages of the frame scroll bar; true when handled.
+    bool Handle(TMessage& Message) { return bars_.Handle(Message); }
+
+private:
+    int32_t LastTop() const { return std::max(0, rows_ - fitting_); }
+    void UpdateBar();
+
+    TWindowScrollBars bars_;
+    int32_t top_ = 0;
+    int32_t rows_ = 0;
+    int32_t fitting_ = 1;
 };
 
 } // namespace detail
