@@ -19,6 +19,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/CommandLine.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/Process.h"
@@ -263,6 +264,8 @@ TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
     SetDestDir("\\MyApplication");
     SetDestDirType(PathSpecifiers().SpecifierOfClass(TpsProgramFiles::StaticClass()));
     SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsMainArchiveFile::StaticClass()));
+    if (const HBITMAP Theme = LoadBitmapA(HInstance, "INSTALLTHEME1"))
+        dialogThemeBitmap_->Bitmap()->SetHandle(Theme);
     if (Application && !ComponentState().Contains(csDesigning))
         Application->OnException = [this](TObject* Sender, const Exception& E) { HandleException(Sender, E); };
 }
@@ -308,6 +311,7 @@ const TMetaClass& TCustomInstall::StaticClass()
         TClassBuilder<TCustomInstall>("TCustomInstall", &TFileContainer::StaticClass())
             .Object("Information", &TCustomInstall::Information, &TCustomInstall::SetInformation)
             .Object("PresetupFiles", &TCustomInstall::PresetupFiles, &TCustomInstall::SetPresetupFiles)
+            .Object("DialogThemeBitmap", &TCustomInstall::DialogThemeBitmap, &TCustomInstall::SetDialogThemeBitmap)
             .String("GroupName", &TCustomInstall::GroupName, &TCustomInstall::SetGroupName)
             .Boolean("Reboot", &TCustomInstall::Reboot, &TCustomInstall::SetReboot)
             .Default(false)

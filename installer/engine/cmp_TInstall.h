@@ -7,6 +7,7 @@
 
 #include "installer/engine/cmp_TInstallFile.h"
 #include "installer/engine/cmp_TInstallInformation.h"
+#include "platform/classes/Picture.h"
 #include "platform/rtl/StringList.h"
 
 #include <map>
@@ -84,6 +85,10 @@ public:
     void SetDistributeType(TDistributeType Value) { distributeType_ = Value; }
     TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
     void SetNetLocation(TCustomNetInstallLocation* Value);
+    // The picture of the wizard pages that have none of their own; the
+    // program's bitmap "INSTALLTHEME1" when it has one.
+    TPicture* DialogThemeBitmap() const { return dialogThemeBitmap_.get(); }
+    void SetDialogThemeBitmap(TPicture* Value) { dialogThemeBitmap_->Assign(Value); }
 
     TNotifyEvent OnAfterInitialized, OnBeforeReadArchiveInfo, OnAfterReadArchiveInfo;
     TNotifyEvent OnBeforeNotifyGoodInstall, OnAfterNotifyGoodInstall;
@@ -152,6 +157,7 @@ private:
 
     std::unique_ptr<TInstallInformation> information_ = std::make_unique<TInstallInformation>();
     std::unique_ptr<TStringList> presetupFiles_ = std::make_unique<TStringList>();
+    std::unique_ptr<TPicture> dialogThemeBitmap_ = std::make_unique<TPicture>();
     std::string groupName_ = "Main";
     bool reboot_ = false;
     bool runAutomatic_ = true;

@@ -39,17 +39,24 @@ void TBaseHarvicorForm::SetButtons()
 {
 }
 
+THrvcLanguage TranslateWizardForm(TControl* Form, const TFormTranslation& How, THrvcLanguage Current)
+{
+    if (How.AutoSetFont) {
+        if (How.OverrideMainTranslator)
+            TranslateControlInto(How.TranslateIntoLanguage, Form);
+        else
+            TranslateControl(Form);
+    }
+    if (!How.AutoTranslate)
+        return Current;
+    return How.OverrideMainTranslator ? TranslateComponentInto(Current, How.TranslateIntoLanguage, Form)
+                                      : TranslateComponent(Current, Form);
+}
+
 void TBaseHarvicorForm::TranslateForm()
 {
-    if (autoSetFont_) {
-        if (overrideMainTranslator_)
-            TranslateControlInto(translateInto_, this);
-        else
-            TranslateControl(this);
-    }
-    if (autoTranslate_)
-        currentLanguage_ = overrideMainTranslator_ ? TranslateComponentInto(currentLanguage_, translateInto_, this)
-                                                   : TranslateComponent(currentLanguage_, this);
+    currentLanguage_ = TranslateWizardForm(
+        this, {autoSetFont_, autoTranslate_, overrideMainTranslator_, translateInto_}, currentLanguage_);
     if (Application)
         Application->ProcessMessages();
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class TInstallContainer;
+
 class TBaseHarvicorForm : public TForm {
 public:
     explicit TBaseHarvicorForm(TComponent* AOwner);
@@ -26,6 +28,9 @@ public:
     // The language the form's texts are in now.
     THrvcLanguage CurrentLanguage() const { return currentLanguage_; }
     void SetCurrentLanguage(THrvcLanguage Value) { currentLanguage_ = Value; }
+    // The install node whose page the form shows.
+    TInstallContainer* Container() const { return container_; }
+    void SetContainer(TInstallContainer* Value) { container_ = Value; }
 
     virtual void Retranslate();
     virtual void SetButtons();
@@ -38,7 +43,19 @@ private:
     bool overrideMainTranslator_ = false;
     THrvcLanguage translateInto_ = hlUser;
     THrvcLanguage currentLanguage_ = hlEnglish;
+    TInstallContainer* container_ = nullptr;
 };
+
+// How a wizard form is put into its language.
+struct TFormTranslation {
+    bool AutoSetFont;
+    bool AutoTranslate;
+    bool OverrideMainTranslator;
+    THrvcLanguage TranslateIntoLanguage;
+};
+// Gives Form the fonts of the target language when asked, then translates
+// its texts from Current when asked; the language the texts are in now.
+THrvcLanguage TranslateWizardForm(TControl* Form, const TFormTranslation& How, THrvcLanguage Current);
 
 // Every live wizard form.
 std::vector<TBaseHarvicorForm*>& LibraryForms();

@@ -16,6 +16,24 @@ namespace {
 
 constexpr char kCaption[] = "Browse for Folder";
 
+// The outline and the buttons carry the shell dialog's window class names,
+// so a caller's callback finds them among the dialog's child windows.
+template <typename TBase>
+class TShellControl : public TBase {
+public:
+    TShellControl(TComponent* AOwner, const char* WindowClass) : TBase(AOwner), windowClass_(WindowClass) {}
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TBase::CreateParams(Params);
+        Params.WinClassName = windowClass_;
+    }
+
+private:
+    const char* windowClass_;
+};
+
 ITEMIDLIST SpecialFolder(int32_t Csidl)
 {
     LPITEMIDLIST List = nullptr;
@@ -133,7 +151,7 @@ void TFolderBrowserForm::Build(const BROWSEINFOA& Info)
     status_->SetBounds(12, 40, 286, 16);
     status_->SetVisible((Info.ulFlags & BIF_STATUSTEXT) != 0);
     status_->SetParent(this);
-    folders_ = new TListBox(this);
+    folders_ = new TShellControl<TListBox>(this, "SysTreeView32");
     folders_->SetName("Folders");
     folders_->SetBounds(12, 60, 286, 200);
     folders_->OnClick = [this](TObject* Sender) { FoldersClick(Sender); };
@@ -141,7 +159,7 @@ void TFolderBrowserForm::Build(const BROWSEINFOA& Info)
     const TDialogButtonSpec Buttons[] = {{"OK", "OK", mrOk}, {"Cancel", "Cancel", mrCancel}};
     TButton** Made[] = {&ok_, &cancel_};
     for (int I = 0; I < 2; ++I) {
-        auto* Button = new TButton(this);
+        auto* Button = new TShellControl<TButton>(this, "Button");
         Button->SetName(Buttons[I].Name);
         Button->SetCaption(Buttons[I].Caption);
         Button->SetModalResult(Buttons[I].Result);

@@ -4,7 +4,10 @@
 // subfolders), OK and Cancel. The caller's callback hears BFFM_INITIALIZED
 // and BFFM_SELCHANGED and may send BFFM_SETSELECTIONA, BFFM_SETSTATUSTEXTA
 // and BFFM_ENABLEOK to the dialog (text and path parameters through
-// ScopedPointerParam). The scripted user answers it like any modal form.
+// ScopedPointerParam). Its outline and buttons have the shell dialog's window
+// classes ("SysTreeView32", "Button"), so a callback can find them and place
+// controls of its own beside them. The scripted user answers it like any
+// modal form.
 #pragma once
 
 #include "platform/classes/Form.h"
@@ -21,6 +24,9 @@ constexpr UINT BIF_STATUSTEXT = 0x0004;
 constexpr UINT BIF_RETURNFSANCESTORS = 0x0008;
 constexpr UINT BIF_BROWSEFORCOMPUTER = 0x1000;
 constexpr UINT BIF_BROWSEFORPRINTER = 0x2000;
+
+// The tree style that keeps the selection shown while the tree has no focus.
+constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
 
 constexpr UINT BFFM_INITIALIZED = 1;
 constexpr UINT BFFM_SELCHANGED = 2;

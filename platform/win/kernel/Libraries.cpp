@@ -3,9 +3,13 @@
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/Resources.h"
+#include "platform/win/kernel/StringTable.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/kernel/SystemLibraries.h"
 
 #include <dlfcn.h>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -19,6 +23,45 @@ public:
 private:
     void* library_;
 };
+
+// A system library of string tables alone: its resources are registered
+// under its handle while it is loaded.
+class TSystemLibrary : public TKernelObject {
+public:
+    explicit TSystemLibrary(std::span<const TSystemString> strings)
+    {
+        std::map<WORD, TStringBlock> blocks;
+        for (const TSystemString& entry : strings)
+            blocks[StringBlockOf(entry.Id)][entry.Id % kStringsPerBlock] = entry.Text;
+        for (const auto& [number, block] : blocks)
+            FBlocks.emplace_back(number, EncodeStringBlock(block));
+    }
+    ~TSystemLibrary() override
+    {
+        if (FModule)
+            UnregisterResourceModule(FModule);
+    }
+    void Register(HMODULE module)
+    {
+        FModule = module;
+        std::vector<TResourceEntry> entries;
+        for (const auto& [number, data] : FBlocks)
+            entries.push_back({RT_STRING, number, data});
+        RegisterResourceModule(module, entries);
+    }
+
+private:
+    std::vector<std::pair<WORD, std::vector<uint8_t>>> FBlocks;
+    HMODULE FModule = 0;
+};
+
+HMODULE LoadSystemLibrary(std::span<const TSystemString> strings)
+{
+    auto library = std::make_shared<TSystemLibrary>(strings);
+    const HMODULE module = AddHandle(library);
+    library->Register(module);
+    return module;
+}
 
 bool HostFileExists(const std::string& hostPath)
 {
@@ -55,6 +98,9 @@ HMODULE LoadLibraryA(const char* libFileName)
 {
     const std::string hostPath = libFileName ? LibraryHostPath(libFileName) : std::string();
     if (hostPath.empty() || !HostFileExists(hostPath)) {
+        const auto systemStrings = libFileName ? SystemLibraryStrings(libFileName) : std::span<const TSystemString>();
+        if (!systemStrings.empty())
+            return LoadSystemLibrary(systemStrings);
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
@@ -69,8 +115,11 @@ HMODULE LoadLibraryA(const char* libFileName)
 FARPROC GetProcAddress(HMODULE module, const char* procName)
 {
     const auto library = HandleObjectOf<TLoadedLibrary>(module);
-    if (!library)
+    if (!library) {
+        if (HandleObjectOf<TSystemLibrary>(module))
+            SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
+    }
     void* symbol = procName ? library->Symbol(procName) : nullptr;
     if (!symbol) {
         SetLastError(ERROR_PROC_NOT_FOUND);
@@ -81,7 +130,7 @@ FARPROC GetProcAddress(HMODULE module, const char* procName)
 
 BOOL FreeLibrary(HMODULE module)
 {
-    if (!HandleObjectOf<TLoadedLibrary>(module))
+    if (!HandleObjectOf<TLoadedLibrary>(module) && !HandleObjectOf<TSystemLibrary>(module))
         return FALSE;
     return CloseHandle(module);
 }

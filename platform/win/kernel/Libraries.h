@@ -8,7 +8,9 @@
 
 using FARPROC = void (*)();
 
-// A bare name is searched in the current, system and Windows folders.
+// A bare name is searched in the current, system and Windows folders; a
+// system library missing there ("comdlg32.dll", "shell32.dll") gives a module
+// holding its string tables alone (SystemLibraries.h).
 // 0 with ERROR_MOD_NOT_FOUND for a missing file, ERROR_BAD_EXE_FORMAT for a
 // file that is no loadable library.
 HMODULE LoadLibraryA(const char* libFileName);

@@ -1,7 +1,10 @@
 #include "platform/win/kernel/Resources.h"
 
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Libraries.h"
 #include "platform/win/kernel/StringTable.h"
+
+#include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +56,6 @@ std::vector<uint8_t> BytesOf(HMODULE module, HRSRC resource)
     const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, resource)));
     return std::vector<uint8_t>(data, data + SizeofResource(module, resource));
 }
-
-} // namespace
 
 TEST_F(ResourcesTest, FindsByTypeAndNameWithoutRegardToCase)
 {
@@ -152,3 +153,24 @@ TEST(StringTable, TruncatedBlocksGiveNothing)
     EXPECT_EQ(StringOfBlock(std::span(block).first(7), 3), std::nullopt);
     EXPECT_EQ(StringOfBlock({}, 0), std::nullopt);
 }
+
+TEST(SystemLibraries, HoldTheirStringsWhileLoaded)
+{
+    TTemporaryMachine Machine;
+    const HMODULE Shell = LoadLibraryA("SHELL32.DLL");
+    ASSERT_NE(Shell, 0u);
+    char Buffer[64] = {};
+    EXPECT_GT(LoadStringA(Shell, 9248, Buffer, sizeof Buffer), 0);
+    EXPECT_EQ(LoadStringA(Shell, 703, Buffer, sizeof Buffer), 0); // the common dialogs' string
+    EXPECT_EQ(GetProcAddress(Shell, "SHBrowseForFolderA"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PROC_NOT_FOUND));
+    const HMODULE Dialogs = LoadLibraryA("comdlg32.dll");
+    EXPECT_GT(LoadStringA(Dialogs, 703, Buffer, sizeof Buffer), 0);
+    EXPECT_TRUE(FreeLibrary(Shell));
+    EXPECT_EQ(LoadStringA(Shell, 9248, Buffer, sizeof Buffer), 0);
+    EXPECT_TRUE(FreeLibrary(Dialogs));
+    EXPECT_EQ(LoadLibraryA("user99.dll"), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+object BadInstallForm: TBadInstallForm
+  Left = 200
+  Top = 120
+  BorderStyle = bsDialog
+  Caption = 'Setup incomplete'
+  ClientHeight = 360
+  ClientWidth = 472
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Position = poScreenCenter
+  object ThemeBitmap: TImage
+    Left = 8
+    Top = 8
+    Width = 137
+    Height = 297
+    Stretch = True
+  end
+  object Divider: TBevel
+    Left = 8
+    Top = 314
+    Width = 456
+    Height = 2
+    Shape = bsTopLine
+  end
+  object TopLabel: TTranslateLabel
+    Left = 156
+    Top = 16
+    Width = 300
+    Height = 56
+    AutoSize = False
+    Caption = 'Setup did not finish the install. You may run setup again later to install the program.'
+    WordWrap = True
+    GLID = 60
+  end
+  object BackBtn: TTranslateBitBtn
+    Left = 184
+    Top = 326
+    Width = 88
+    Height = 25
+    Caption = '< Previous'
+    TabOrder = 10
+    OnClick = BackBtnClick
+    GLID = 4
+  end
+  object ProceedBtn: TTranslateBitBtn
+    Left = 276
+    Top = 326
+    Width = 88
+    Height = 25
+    Caption = 'Next >'
+    TabOrder = 11
+    OnClick = ProceedBtnClick
+    Default = True
+    GLID = 5
+  end
+  object FinishBtn: TTranslateBitBtn
+    Left = 276
+    Top = 326
+    Width = 88
+    Height = 25
+    Caption = 'Finish'
+    TabOrder = 12
+    OnClick = ProceedBtnClick
+    Visible = False
+    GLID = 72
+  end
+end
