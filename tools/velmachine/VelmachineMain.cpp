@@ -8,6 +8,9 @@
 //   velmachine insert <X:> <MEDIUM>  puts a disc image (.cue), a Linux CD-ROM
 //                              device or a folder into a CD-ROM drive
 //   velmachine eject <X:>      takes the disc out of a CD-ROM drive
+//   velmachine start <PATH> [ARGS...]  starts a program of the machine by its
+//                              Windows path, or by a shortcut (".lnk") as the
+//                              Start menu does, and waits for it; its exit code
 //   velmachine demo            makes the demo disc and inserts it into the
 //                              first CD-ROM drive when that is empty, sets up
 //                              velrip and lame for conversions and puts the
@@ -20,10 +23,12 @@
 #include "tools/velmachine/DemoSettings.h"
 #include "tools/velmachine/MachineReboot.h"
 #include "tools/velmachine/MachineReport.h"
+#include "tools/velmachine/StartProgram.h"
 
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,7 +37,7 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: velmachine [drives | pending | key <KEY> | reboot | insert <X:> <MEDIUM> | eject <X:> | "
-                 "demo]\n";
+                 "start <PATH> [ARGS...] | demo]\n";
     return 2;
 }
 
@@ -64,6 +69,8 @@ int Run(int argc, char** argv)
         EjectDisc(argv[2][0]);
         return 0;
     }
+    if (command == "start" && argc >= 3)
+        return static_cast<int>(StartProgram(argv[2], std::vector<std::string>(argv + 3, argv + argc)));
     if (command == "demo" && argc == 2) {
         std::cout << InsertDemoDisc().string() << "\n";
         WriteDemoConversionSettings(fs::read_symlink("/proc/self/exe"));
