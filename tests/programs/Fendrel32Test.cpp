@@ -34,8 +34,8 @@ bool Eventually(const std::function<bool()>& Condition)
 // The exit code of Fendrel32 started on Display with the machine's folder.
 int RunFendrel32(const std::string& Display, const std::string& Machine)
 {
-    const std::string Command =
-        "DISPLAY=" + Display + " VELMORIN_MACHINE=" + Machine + " \"" VELMORIN_BINARY_DIR "/programs/Fendrel32\"";
+    const std::string Command = "DISPLAY=" + Display + " VELMORIN_MACHINE=" + Machine +
+        " \"" VELMORIN_BINARY_DIR "/programs/Fendrel32\"";
     const int Status = std::system(Command.c_str());
     return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 }
@@ -65,11 +65,13 @@ protected:
     }
     void TearDown() override
     {
-        if (window_ && exitCode_.valid() &&
-            exitCode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (window_ && exitCode_.valid() && exitCode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             user_->AskToClose(window_);
     }
-    int ExitCode() { return exitCode_.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? exitCode_.get() : -1; }
+    int ExitCode()
+    {
+        return exitCode_.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? exitCode_.get() : -1;
+    }
 
     TTemporaryMachine machine_;
     std::future<int> exitCode_;
