@@ -230,14 +230,6 @@ TBaseFormContainer::TBaseFormContainer(TComponent* AOwner) : TForm(AOwner)
     sizing_ = false;
 }
 
-TBaseFormContainer::~TBaseFormContainer()
-{
-    // The pages go with the host; their components must not keep them.
-    for (TBaseInstallForm* Page : pages_)
-        if (TCustomBaseInstallDlg* Component = Page->PageComponent(); Component && Component->Dialog() == Page)
-            Component->SetDialog(nullptr);
-}
-
 const TMetaClass& TBaseFormContainer::StaticClass()
 {
     static const TMetaClass Class =
@@ -291,6 +283,11 @@ int32_t TBaseFormContainer::LoadPages()
     if (!pages_.empty() && tabs_->TabIndex() < 0)
         tabs_->SetTabIndex(0);
     return PageCount();
+}
+
+bool TBaseFormContainer::HasPageToShow() const
+{
+    return std::any_of(pages_.begin(), pages_.end(), [](TBaseInstallForm* Page) { return !Page->SkipPage(); });
 }
 
 void TBaseFormContainer::SortPages()

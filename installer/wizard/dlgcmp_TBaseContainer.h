@@ -130,7 +130,6 @@ void TakeInstallTheme(const TComponent& Form);
 class TBaseFormContainer : public TForm {
 public:
     explicit TBaseFormContainer(TComponent* AOwner);
-    ~TBaseFormContainer() override;
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
@@ -141,6 +140,8 @@ public:
     int32_t IndexOfPage(const TBaseInstallForm* Page) const;
     int32_t CurrentIndex() const { return tabs_->TabIndex(); }
     bool Finished() const { return finished_; }
+    // Whether any page is not skipped.
+    bool HasPageToShow() const;
 
     // Creates the current manager's pages, sorted by Order; their number.
     int32_t LoadPages();

@@ -6,6 +6,7 @@
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/Format.h"
 #include "platform/win/user/SystemMetrics.h"
@@ -15,15 +16,23 @@
 
 namespace {
 
+const bool Registered = (RegisterClass(TDialogManager::StaticClass()), true);
+
 TDialogManager* TheCurrentManager = nullptr;
 
-// Sets the current manager for as long as it lives.
+// Sets the current manager for as long as it lives, then the one before.
 class TCurrentManagerScope {
 public:
-    explicit TCurrentManagerScope(TDialogManager* Manager) { TheCurrentManager = Manager; }
-    ~TCurrentManagerScope() { TheCurrentManager = nullptr; }
+    explicit TCurrentManagerScope(TDialogManager* Manager) : previous_(TheCurrentManager)
+    {
+        TheCurrentManager = Manager;
+    }
+    ~TCurrentManagerScope() { TheCurrentManager = previous_; }
     TCurrentManagerScope(const TCurrentManagerScope&) = delete;
     TCurrentManagerScope& operator=(const TCurrentManagerScope&) = delete;
+
+private:
+    TDialogManager* previous_;
 };
 
 // A plain exception whose text goes through the translator.
@@ -143,6 +152,22 @@ void TCustomBaseInstallDlg::SetDialogManager(TDialogManager* Value)
         Value->AddDialog(this);
 }
 
+void TCustomBaseInstallDlg::SetDialog(TBaseHarvicorForm* Value)
+{
+    if (dialog_)
+        dialog_->RemoveFreeNotification(this);
+    dialog_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TCustomBaseInstallDlg::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TInstallObject::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == dialog_)
+        dialog_ = nullptr;
+}
+
 void TCustomBaseInstallDlg::SetThemeBitmap(TPicture* Value)
 {
     themeBitmap_->Assign(Value);
@@ -181,16 +206,9 @@ bool TCustomBaseInstallDlg::ShowDialog()
     if (!HasDialog())
         return true;
     std::unique_ptr<TBaseHarvicorForm> Form(static_cast<TBaseHarvicorForm*>(DialogClass().CreateInstance(Application)));
-    dialog_ = Form.get();
-    TModalResult Result = mrNone;
-    try {
-        AssignDialogProperties();
-        Result = Form->ShowModal();
-    } catch (...) {
-        dialog_ = nullptr;
-        throw;
-    }
-    dialog_ = nullptr;
+    SetDialog(Form.get());
+    AssignDialogProperties();
+    const TModalResult Result = Form->ShowModal();
     Form.reset();
     if (Result != mrOk)
         throw EAIUserAbort();
@@ -365,7 +383,8 @@ void TDialogManager::Execute()
     Host->SetHeight(Height());
     Host->SetWidth(Width());
     Host->PlaceForm(Position(), RelativeLeftOffset(), RelativeTopOffset());
-    if (Host->LoadPages() == 0)
+    // Pages that all pass themselves over would leave the user no button.
+    if (Host->LoadPages() == 0 || !Host->HasPageToShow())
         return;
     const TModalResult Result = Host->ShowModal();
     if (Result == mrAbort)

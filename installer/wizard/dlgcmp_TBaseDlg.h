@@ -112,9 +112,9 @@ public:
     TNotifyEvent OnBeforeExecute;
     TNotifyEvent OnAfterExecute;
 
-    // The page form while it exists.
+    // The page form while it exists (forgotten when it is destroyed).
     TBaseHarvicorForm* Dialog() const { return dialog_; }
-    void SetDialog(TBaseHarvicorForm* Value) { dialog_ = Value; }
+    void SetDialog(TBaseHarvicorForm* Value);
 
     int32_t KindId() const override { return kReceiverKind; }
     void RemoveContainer(TInstallContainer* Node) override;
@@ -132,6 +132,8 @@ public:
     virtual bool HasDialog() const { return true; }
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetCurrentLanguage(THrvcLanguage Value) { currentLanguage_ = Value; }
     // Drops the manager without touching its list (it is going away).
     void ForgetDialogManager() { dialogManager_ = nullptr; }
     // Sets the manager found for a page at its construction; the manager's

@@ -90,9 +90,8 @@ void TInstallStatusDlg::ShowMessageText(const std::string& Message)
     Label->SetWordWrap(false);
     Label->SetCaption(Message);
     // Each message is translated from its English text.
-    Form.SetCurrentLanguage(hlEnglish);
     Translate();
-    Form.SetCurrentLanguage(hlEnglish);
+    SetCurrentLanguage(hlEnglish);
     Label->SetAutoSize(true);
     Label->SetTop(static_cast<int32_t>(std::nearbyint(Form.ClientHeight() / 2.0 - Label->Height() / 2.0)));
     const std::string& Text = Label->Caption();

@@ -10,13 +10,16 @@
 #include "installer/wizard/dlgcmp_TChangeDiskDlg.h"
 #include "installer/wizard/dlgcmp_TCopyFile.h"
 #include "installer/wizard/dlgcmp_TWelcomeDlg.h"
+#include "installer/wizard/routines_FileSystem.h"
 #include "platform/classes/ComCtrls.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/rtl/FileRoutines.h"
 #include "platform/win/user/SystemMetrics.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,11 +74,17 @@ TEST_F(WizardTest, HostLoadsTheManagersPagesSortedByOrder)
     }
 }
 
-TEST_F(WizardTest, ManagerWithoutPagesShowsNothing)
+TEST_F(WizardTest, ManagerWithoutPagesToShowShowsNothing)
 {
     TDialogManager* Manager = AddManager(dmAfterGoodInstall);
     AddPage(AddManager(dmAfterGoodInstall, "Another"), 10);
     Manager->Execute(); // the scripted user fails on any prompt
+    EXPECT_EQ(CurrentDialogManager(), nullptr);
+    // Pages that all pass themselves over would leave the user without a
+    // button to press.
+    AddPage(Manager, 10)->Skip = true;
+    AddPage(Manager, 20)->Skip = true;
+    Manager->Execute();
     EXPECT_EQ(CurrentDialogManager(), nullptr);
 }
 
@@ -419,4 +428,70 @@ TEST_F(WizardTest, NextDiskCancelEndsTheRunWhenConfirmed)
     EXPECT_THROW(Manager->Notify(install_, ncNewDisk, &Pair), EAIUserAbort);
     EXPECT_EQ(Disk.Path, "A:\\") << "a cancelled form leaves the path";
     EXPECT_EQ(CurrentDialogManager(), nullptr);
+}
+
+TEST_F(WizardTest, PlacementFollowsTheRowAndColumnOfThePosition)
+{
+    const int32_t W = 301;
+    const int32_t H = 100;
+    const int32_t SW = Screen->Width();
+    const int32_t SH = Screen->Height();
+    const int32_t Caption = GetSystemMetrics(SM_CYCAPTION);
+    const int32_t CentreLeft = static_cast<int32_t>(std::nearbyint(SW / 2.0 - W / 2.0));
+    const int32_t CentreTop = static_cast<int32_t>(std::nearbyint(SH / 2.0 - H / 2.0));
+    struct Case {
+        THarvicorDialogPosition Position;
+        int32_t Left;
+        int32_t Top;
+    };
+    const Case Cases[] = {
+        {hdpCenterLeft, 7, CentreTop + 5},
+        {hdpCenter, CentreLeft + 7, CentreTop + 5},
+        {hdpCenterRight, SW - W - 7, CentreTop + 5},
+        {hdpBottomLeft, 7, SH - Caption - H - 5},
+        {hdpBottomCenter, CentreLeft + 7, SH - Caption - H - 5},
+        {hdpBottomRight, SW - W - 7, SH - Caption - H - 5},
+        {hdpTopLeft, 7, 5},
+        {hdpTopCenter, CentreLeft + 7, 5},
+        {hdpTopRight, SW - W - 7, 5},
+    };
+    for (const Case& C : Cases) {
+        const POINT Place = PlaceDialog(C.Position, W, H, 7, 5);
+        EXPECT_EQ(Place.x, C.Left) << int(C.Position);
+        EXPECT_EQ(Place.y, C.Top) << int(C.Position);
+    }
+}
+
+TEST_F(WizardTest, NextDiskBrowseChoosesTheFolderFromTheTypedPath)
+{
+    ASSERT_TRUE(ForceDirectories("C:\\Disks\\Two"));
+    TDialogManager* Manager = AddManager(dmChangeDisk);
+    AddStock<TChangeDiskDlg>("ChangeDiskDlg")->SetDialogManager(Manager);
+    auto* File = new TInstallFile(form_);
+    for (const bool Choose : {false, true}) {
+        TDiskParameter Disk;
+        Disk.DiskNumber = 2;
+        Disk.Path = "A:\\";
+        TList Pair;
+        Pair.Add(File);
+        Pair.Add(&Disk);
+        user.Work("TChangeDiskForm", "", [&](TCustomForm& Form) {
+            auto* Edit = FormControl<TEdit>(Form, "PathEdit");
+            Edit->SetText("C:\\Disks\\Two\\");
+            TScriptedUser::ClickControl(Form, "BrowseBtn");
+            Application->ProcessMessages();
+            EXPECT_EQ(Edit->Text(), Choose ? "C:\\Disks\\Two" : "A:\\") << "the edit shows the parameter's path";
+            TScriptedUser::ClickControl(Form, "CancelBtn");
+        });
+        user.Work("Browse for Folder", TOFDResourceStrings::DialogTitle(), [&](TCustomForm& Form) {
+            auto& Browser = dynamic_cast<TFolderBrowserForm&>(Form);
+            ASSERT_NE(Browser.Selection(), nullptr);
+            EXPECT_EQ(Browser.Selection()->Path, "C:\\Disks\\Two");
+            EXPECT_EQ(Form.FindComponent("CreateFolderButton"), nullptr) << "no create button for a disk";
+            TScriptedUser::ClickControl(Form, Choose ? "OK" : "Cancel");
+        });
+        install_->OnUserAbort = [](TObject*, bool& QuitOut) { QuitOut = true; };
+        EXPECT_THROW(Manager->Notify(install_, ncNewDisk, &Pair), EAIUserAbort);
+        EXPECT_EQ(Disk.Path, Choose ? "C:\\Disks\\Two" : "A:\\");
+    }
 }

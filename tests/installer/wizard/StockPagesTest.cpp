@@ -7,14 +7,17 @@
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_ExpandPaths.h"
 #include "installer/wizard/dlgcmp_TBadInstallationDlg.h"
+#include "installer/wizard/dlgcmp_TCopyFile.h"
 #include "installer/wizard/dlgcmp_TGoodInstallationDlg.h"
 #include "installer/wizard/dlgcmp_TInstallStatusDlg.h"
 #include "installer/wizard/dlgcmp_TReboot.h"
 #include "installer/wizard/dlgcmp_TSelectFolder.h"
 #include "installer/wizard/dlgcmp_TWelcomeDlg.h"
 #include "installer/wizard/ordlg_SelectFolder.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
+#include "platform/classes/FormReader.h"
 #include "platform/classes/ListBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
@@ -226,4 +229,149 @@ TEST_F(StockPagesTest, StatusBoxShowsTheTopMessage)
     EXPECT_FALSE(Status->Dialog()->Visible());
     install_->PopStatus(); // nothing left: still hidden, no failure
     EXPECT_FALSE(Status->Dialog()->Visible());
+
+    // The application may free the box before the component goes.
+    delete Status->Dialog();
+    EXPECT_EQ(Status->Dialog(), nullptr);
+    install_->PushStatus("Reading file information...");
+    ASSERT_NE(Status->Dialog(), nullptr);
+    EXPECT_TRUE(Status->Dialog()->Visible());
+}
+
+TEST_F(StockPagesTest, PagesShowTheirOwnThemeOrTheInstallsPicture)
+{
+    ASSERT_FALSE(install_->DialogThemeBitmap()->Graphic()->Empty()) << "the program's INSTALLTHEME1";
+    auto* Welcome = AddStock<TWelcomeDlg>("WelcomeDlg");
+    const auto ShownWidth = [&] {
+        int32_t Width = 0;
+        user.Work("TWelcomeForm", "", [&](TCustomForm& Form) {
+            Width = FormControl<TImage>(Form, "ThemeBitmap")->Picture()->Width();
+            TScriptedUser::ClickControl(Form, "ProceedBtn");
+        });
+        EXPECT_TRUE(Welcome->Execute());
+        return Width;
+    };
+    EXPECT_EQ(ShownWidth(), install_->DialogThemeBitmap()->Width());
+    Welcome->ThemeBitmap()->Bitmap()->SetSize(20, 30);
+    EXPECT_EQ(ShownWidth(), 20);
+}
+
+TEST(StockPagesForm, PagesAndManagersComeFromAFormFile)
+{
+    TTemporaryMachine Machine;
+    TApplicationScope Scope;
+    constexpr const char* Text = R"(object SetupForm: TForm
+  Caption = 'Setup'
+  object MainFolder: TMainLinkGroup
+    Container = Install1
+    DestDir = '\Velmorin'
+  end
+  object DialogManager: TDialogManager
+    Container = Install1
+  end
+  object DialogManager3: TDialogManager
+    Container = Install1
+    ManagerType = dmDuringCopyFiles
+    Position = hdpTopRight
+    Width = 500
+  end
+  object WelcomeDlg: TWelcomeDlg
+    Container = Install1
+    DialogManager = DialogManager
+    Order = 10
+  end
+  object SelectFolderDlg: TSelectFolderDlg
+    Container = MainFolder
+    DialogManager = DialogManager
+    Order = 60
+    TranslateIntoLanguage = hlEnglish
+  end
+  object CopyFileDlg: TCopyFileDlg
+    Container = Install1
+    DialogManager = DialogManager3
+    RelativeTopOffset = 12
+  end
+end
+)";
+    // The engine's classes are the program's to register; the wizard's
+    // register themselves. The install is made beforehand: loaded, it would
+    // take the test's command line for its own.
+    RegisterClass(TMainLinkGroup::StaticClass());
+    auto* Form = new TForm(Application);
+    (new TInstall(Form))->SetName("Install1");
+    ReadFormText(Form, Text);
+    auto* Manager = FormControl<TDialogManager>(*Form, "DialogManager");
+    auto* Copies = FormControl<TDialogManager>(*Form, "DialogManager3");
+    auto* Folder = FormControl<TSelectFolderDlg>(*Form, "SelectFolderDlg");
+    auto* Copy = FormControl<TCopyFileDlg>(*Form, "CopyFileDlg");
+    ASSERT_TRUE(Manager && Copies && Folder && Copy);
+    EXPECT_EQ(Manager->ManagerType(), dmBeforeInstall);
+    EXPECT_EQ(Manager->Width(), 478);
+    EXPECT_EQ(Copies->ManagerType(), dmDuringCopyFiles);
+    EXPECT_EQ(Copies->Position(), hdpTopRight);
+    EXPECT_EQ(Copies->Width(), 500);
+    EXPECT_EQ(Manager->DialogCount(), 2);
+    EXPECT_EQ(Folder->Order(), 60);
+    EXPECT_EQ(Folder->DialogManager(), Manager);
+    EXPECT_EQ(Folder->Container(), FormControl<TMainLinkGroup>(*Form, "MainFolder"));
+    EXPECT_EQ(Folder->TranslateIntoLanguage(), hlEnglish);
+    EXPECT_EQ(Copy->Position(), hdpBottomCenter);
+    EXPECT_EQ(Copy->RelativeTopOffset(), 12);
+    EXPECT_EQ(Copy->Height(), 146);
+    delete Form;
+}
+
+namespace {
+
+void SetLines(TStrings* Strings, const std::vector<std::string>& Lines)
+{
+    Strings->Clear();
+    for (const std::string& Line : Lines)
+        Strings->Add(Line);
+}
+
+} // namespace
+
+TEST_F(StockPagesTest, PagesSpeakTheTranslatorsLanguageOrTheirOwn)
+{
+    TTranslator Translator(nullptr);
+    SetLines(Translator.LanguageByIdent(hlEnglish)->Strings(),
+             {"5;Next >", "6;Cancel", "75;Reading file information...", "76;Logging onto remote server"});
+    SetLines(Translator.LanguageByIdent(hlFrench)->Strings(),
+             {"5;Suivant >", "6;Annuler", "75;Lecture des fichiers...", "76;Connexion au serveur"});
+    SetLines(Translator.LanguageByIdent(hlGerman)->Strings(), {"5;Weiter >"});
+    Translator.SetTranslateIntoLanguage(hlFrench);
+
+    auto* Welcome = AddStock<TWelcomeDlg>("WelcomeDlg");
+    std::string Next;
+    std::string Cancel;
+    const auto Show = [&] {
+        user.Work("TWelcomeForm", "", [&](TCustomForm& Form) {
+            Next = FormControl<TControl>(Form, "ProceedBtn")->Caption();
+            Cancel = FormControl<TControl>(Form, "CancelBtn")->Caption();
+            TScriptedUser::ClickControl(Form, "ProceedBtn");
+        });
+        EXPECT_TRUE(Welcome->Execute());
+    };
+    Show();
+    EXPECT_EQ(Next, "Suivant >");
+    EXPECT_EQ(Cancel, "Annuler");
+    EXPECT_EQ(Welcome->CurrentLanguage(), hlFrench);
+
+    Welcome->SetOverrideMainTranslator(true);
+    Welcome->SetTranslateIntoLanguage(hlGerman);
+    Show();
+    EXPECT_EQ(Next, "Weiter >");
+    EXPECT_EQ(Cancel, "Cancel") << "no German entry: the English text";
+
+    // The status box translates every message from its English text.
+    auto* Status = new TInstallStatusDlg(form_);
+    Status->SetName("InstallStatusDlg");
+    Status->SetContainer(install_);
+    install_->PushStatus("Reading file information...");
+    install_->PushStatus("Logging onto remote server");
+    auto* Message = FormControl<TLabel>(*Status->Dialog(), "lblMessage");
+    EXPECT_EQ(Message->Caption(), "Connexion au serveur");
+    install_->PopStatus();
+    EXPECT_EQ(Message->Caption(), "Lecture des fichiers...");
 }
