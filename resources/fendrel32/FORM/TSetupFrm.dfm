@@ -3455,6 +3455,65 @@ object SetupFrm: TSetupFrm
     ObjectLink = ProgramFile
     ObjectLocationType = psObjectLink
   end
+  object DialogManager: TDialogManager
+    Container = Install1
+  end
+  object DialogManager1: TDialogManager
+    Container = Install1
+    ManagerType = dmAfterGoodInstall
+  end
+  object DialogManager2: TDialogManager
+    Container = Install1
+    ManagerType = dmAfterBadInstall
+  end
+  object DialogManager3: TDialogManager
+    Container = Install1
+    ManagerType = dmDuringCopyFiles
+  end
+  object DialogManager4: TDialogManager
+    Container = Install1
+    ManagerType = dmChangeDisk
+  end
+  object DialogManager5: TDialogManager
+    Container = Install1
+    ManagerType = dmReboot
+  end
+  object WelcomeDlg: TWelcomeDlg
+    Container = Install1
+    DialogManager = DialogManager
+    Order = 10
+  end
+  object SelectFolderDlg: TSelectFolderDlg
+    Container = MainFolder
+    DialogManager = DialogManager
+    Order = 60
+  end
+  object CopyFileDlg: TCopyFileDlg
+    Container = Install1
+    DialogManager = DialogManager3
+  end
+  object ChangeDiskDlg: TChangeDiskDlg
+    Container = Install1
+    DialogManager = DialogManager4
+  end
+  object RebootDlg: TRebootDlg
+    Container = Install1
+    DialogManager = DialogManager5
+    Order = 10
+  end
+  object GoodInstallationDlg: TGoodInstallationDlg
+    Container = Install1
+    DialogManager = DialogManager1
+    Order = 10
+  end
+  object BadInstallationDlg: TBadInstallationDlg
+    Container = Install1
+    DialogManager = DialogManager2
+    Order = 10
+  end
+  object InstallStatusDlg: TInstallStatusDlg
+    Container = Install1
+  end
   object NetLocation: TNetInstallLocation
     LoginInformation.Directory = '/files'
     LoginInformation.Hostname = 'www.quenmark.example'
