@@ -3387,7 +3387,6 @@ object SetupFrm: TSetupFrm
     FileType = iftSystemWideDLL
     OverwriteMode = owVersionDate
     UpdateDLLCounter = True
-    ActiveX = True
   end
   object COMCTL32update: TInstallFile
     Container = Install1
@@ -3419,6 +3418,7 @@ object SetupFrm: TSetupFrm
     UniqueID = 12
   end
   object MainFolder: TMainLinkGroup
+    Container = Install1
     DestDir = '\Quenmark'
   end
   object ProgramFolder: TSubLinkGroup
@@ -3450,6 +3450,7 @@ object SetupFrm: TSetupFrm
     ObjectLocationType = psObjectLink
   end
   object DesktopLink: TInstallShellLink
+    Container = ProgramFile
     DestDirType = psDesktopMenu
     LinkName = 'Velmorin32.lnk'
     ObjectLink = ProgramFile

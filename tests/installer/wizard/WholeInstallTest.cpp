@@ -1,0 +1,118 @@
+// The whole declared installation of the main window, built into a
+// distribution and installed on the same machine through every page, the
+// scripted user answering; then removed by the uninstaller, which leaves
+// the machine as it was.
+#include "installer/engine/DistributionBuild.h"
+#include "installer/engine/routines_Registry.h"
+#include "installer/uninstaller/Uninstaller.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
+#include "tests/installer/wizard/SetupWindowFixture.h"
+#include "tests/installer/wizard/WizardFixture.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+constexpr char kSource[] = "C:\\Fendrel32\\Source\\";
+constexpr char kProgramFolder[] = "C:\\Program Files\\Quenmark\\Velmorin32\\";
+
+// The names of the shortcuts on drive C.
+std::multiset<std::string> Shortcuts()
+{
+    std::multiset<std::string> Names;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(HostPathOf("C:\\")))
+        if (Entry.path().extension() == ".lnk")
+            Names.insert(Entry.path().parent_path().filename().string() + "/" + Entry.path().filename().string());
+    return Names;
+}
+
+// Every file and folder of the machine's drive C but the player's settings,
+// which the install writes and the player keeps.
+std::set<std::string> MachineFiles()
+{
+    std::set<std::string> Entries;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(HostPathOf("C:\\")))
+        if (Entry.path().filename().string().find("Velmorin.ini") == std::string::npos)
+            Entries.insert(Entry.path().string());
+    return Entries;
+}
+
+} // namespace
+
+class WholeInstallTest : public SetupWindowTest {
+protected:
+    // The files the declaration takes from the source folder; the shared
+    // libraries carry versions.
+    static void PutSources();
+    // The installer library's folder with its loading program.
+    static void PutInstallerLibrary();
+};
+
+void WholeInstallTest::PutSources()
+{
+    for (const char* Name : {"uninstall.exe", "Velmorin32.exe", "WhatsNew.txt", "Copyright.txt", "Nviewlib.dll",
+                             "40Comupd.exe", "Catalog.txt", "Support.txt"})
+        Put(std::string(kSource) + Name, std::string("contents of ") + Name);
+    for (const char* Name : {"Cpuinf32.dll", "MFCANS32.dll", "oc30.dll", "vcf132.ocx"})
+        PutVersioned(std::string(kSource) + Name, "1.0.0.1");
+}
+
+void WholeInstallTest::PutInstallerLibrary()
+{
+    Put("C:\\LIB\\H32V35.TXT", "");
+    Put("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
+    RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+    Put("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
+}
+
+TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
+{
+    PutSources();
+    PutInstallerLibrary();
+    PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
+    // The system's own folders, which stay.
+    for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Startmen\\Programs"})
+        std::filesystem::create_directories(HostPathOf(Folder));
+    TSetupFrm& Setup = Create();
+    const std::set<std::string> Before = MachineFiles();
+    BuildDistribution(*Setup.Install1, "C:\\TOOLS\\Fendrel32.exe", "C:\\DIST", false);
+    Setup.Install1->SetCommandLine({"-d", "-sC:\\DIST"});
+    Setup.Show();
+    Pump();
+
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
+        TBaseFormContainer& Host = HostOf(Form);
+        ClickOnPage(Host, "ProceedBtn");
+        ClickOnPage(Host, "ProceedBtn");
+    });
+    user.Answer("Confirm", "", mrYes);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "ProceedBtn"); });
+    Setup.SetupBtnClick(Setup.SetupBtn);
+    EXPECT_EQ(user.Pending(), 0u);
+
+    for (const char* Name : {"Velmorin32.exe", "uninstall.exe", "WhatsNew.txt", "Copyright.txt"})
+        EXPECT_TRUE(FileExists(std::string(kProgramFolder) + Name)) << Name;
+    for (const char* Name : {"Nviewlib.dll", "Cpuinf32.dll", "MFCANS32.dll", "oc30.dll", "vcf132.ocx"})
+        EXPECT_TRUE(FileExists(std::string("C:\\WINDOWS\\SYSTEM\\") + Name)) << Name;
+    EXPECT_TRUE(FileExists("C:\\Program Files\\Quenmark\\Catalog.txt"));
+    EXPECT_FALSE(FileExists("C:\\Program Files\\Quenmark\\40Comupd.exe")) << "the update was not needed";
+    EXPECT_EQ(IniValue("UnInstallFileName"), std::string(kProgramFolder) + "UNInstall.EXE");
+    EXPECT_EQ(Shortcuts(),
+              (std::multiset<std::string>{"Desktop/Velmorin32.lnk", "Velmorin32/Copyright Law.lnk",
+                                          "Velmorin32/Uninstall Velmorin.lnk", "Velmorin32/Velmorin32.lnk",
+                                          "Velmorin32/What's New.lnk"}));
+    EXPECT_EQ(Setup.ExitCode(), 0);
+    EXPECT_TRUE(Halts.empty());
+    const std::string Key = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
+    const std::string Command = RegReadString(4, Key, "UninstallString", "");
+    EXPECT_EQ(Command, std::string(kProgramFolder) + "uninstall.exe Velmorin");
+
+    std::filesystem::remove_all(HostPathOf("C:\\DIST"));
+    user.Answer("Confirm", "Are you sure you want to completely remove Velmorin and all of its components?", mrYes);
+    EXPECT_EQ(RunUninstaller(Command, "uninstall.exe"), kUninstallDone);
+    EXPECT_EQ(MachineFiles(), Before);
+    EXPECT_EQ(RegReadString(4, Key, "UninstallString", "<none>"), "<none>");
+}
