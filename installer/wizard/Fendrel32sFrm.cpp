@@ -8,6 +8,14 @@
 #include "installer/engine/routines_Strings.h"
 #include "installer/wizard/AudioCDPlayer.h"
 #include "installer/wizard/SetupRoutines.h"
+#include "installer/wizard/dlgcmp_TBadInstallationDlg.h"
+#include "installer/wizard/dlgcmp_TChangeDiskDlg.h"
+#include "installer/wizard/dlgcmp_TCopyFile.h"
+#include "installer/wizard/dlgcmp_TGoodInstallationDlg.h"
+#include "installer/wizard/dlgcmp_TInstallStatusDlg.h"
+#include "installer/wizard/dlgcmp_TReboot.h"
+#include "installer/wizard/dlgcmp_TSelectFolder.h"
+#include "installer/wizard/dlgcmp_TWelcomeDlg.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -39,12 +47,27 @@ TSetupFrm* SetupFrm = nullptr;
 
 namespace {
 
-const bool Registered = (RegisterClasses({&TSetupFrm::StaticClass(), &TInstall::StaticClass(),
-                                          &TInstallFileGroup::StaticClass(), &TInstallFile::StaticClass(),
-                                          &TUninstallEXE::StaticClass(), &TMainLinkGroup::StaticClass(),
-                                          &TSubLinkGroup::StaticClass(), &TInstallMainLink::StaticClass(),
-                                          &TInstallSubLink::StaticClass(), &TInstallShellLink::StaticClass(),
-                                          &TNetInstallLocation::StaticClass(), &TTranslator::StaticClass()}),
+const bool Registered = (RegisterClasses({&TSetupFrm::StaticClass(),
+                                          &TInstall::StaticClass(),
+                                          &TInstallFileGroup::StaticClass(),
+                                          &TInstallFile::StaticClass(),
+                                          &TUninstallEXE::StaticClass(),
+                                          &TMainLinkGroup::StaticClass(),
+                                          &TSubLinkGroup::StaticClass(),
+                                          &TInstallMainLink::StaticClass(),
+                                          &TInstallSubLink::StaticClass(),
+                                          &TInstallShellLink::StaticClass(),
+                                          &TNetInstallLocation::StaticClass(),
+                                          &TTranslator::StaticClass(),
+                                          &TDialogManager::StaticClass(),
+                                          &TWelcomeDlg::StaticClass(),
+                                          &TSelectFolderDlg::StaticClass(),
+                                          &TCopyFileDlg::StaticClass(),
+                                          &TChangeDiskDlg::StaticClass(),
+                                          &TRebootDlg::StaticClass(),
+                                          &TGoodInstallationDlg::StaticClass(),
+                                          &TBadInstallationDlg::StaticClass(),
+                                          &TInstallStatusDlg::StaticClass()}),
                          true);
 
 constexpr char kProgramName[] = "Velmorin32.exe";
@@ -211,6 +234,10 @@ void TSetupFrm::FindEarlierUninstaller()
 
 void TSetupFrm::FlashLEDTimer(TObject*)
 {
+    // A distribution build runs (and lets the timer tick) while the form
+    // loads, before FormCreate has taken the components.
+    if (!FlashLED)
+        return;
     const TChaseStep Step = ChaseStep(FlashLED->Tag());
     if (Step.LightOff)
         FeatureLEDs[Step.LightOff - 1]->SetChecked(false);

@@ -3,6 +3,7 @@
 //   velmachine drives          the drive table and settings
 //   velmachine pending         what the next start will do
 //   velmachine key <KEY>       a registry key with its values and subkeys
+//   velmachine set <KEY> <NAME> <VALUE>  writes a string value into a key
 //   velmachine reboot          restarts the machine: pending moves, WININIT.INI,
 //                              RunOnce commands
 //   velmachine insert <X:> <MEDIUM>  puts a disc image (.cue), a Linux CD-ROM
@@ -36,7 +37,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: velmachine [drives | pending | key <KEY> | reboot | insert <X:> <MEDIUM> | eject <X:> | "
+    std::cerr << "usage: velmachine [drives | pending | key <KEY> | set <KEY> <NAME> <VALUE> | reboot | insert <X:> "
+                 "<MEDIUM> | eject <X:> | "
                  "start <PATH> [ARGS...] | demo]\n";
     return 2;
 }
@@ -59,6 +61,8 @@ int Run(int argc, char** argv)
     }
     if (command == "key" && argc == 3)
         return ReportRegistryKey(std::cout, argv[2]) ? 0 : 1;
+    if (command == "set" && argc == 5)
+        return WriteRegistryString(argv[2], argv[3], argv[4]) ? 0 : 1;
     if (command == "reboot" && argc == 2)
         return RebootMachine(std::cout) ? 0 : 1;
     if (command == "insert" && argc == 4) {
