@@ -4,27 +4,14 @@
 #include "platform/classes/Registry.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
-#include "platform/win/kernel/Resources.h"
-#include "platform/win/kernel/VersionBlock.h"
-#include "platform/win/kernel/VersionTree.h"
 #include "player/shared/VelmorinSettings.h"
+#include "tests/installer/wizard/SetupSources.h"
 #include "tests/support/PeWriter.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-namespace {
-
-std::ofstream HostFile(const std::string& WindowsPath)
-{
-    const std::filesystem::path Host = HostPathOf(WindowsPath);
-    std::filesystem::create_directories(Host.parent_path());
-    return std::ofstream(Host, std::ios::binary);
-}
-
-} // namespace
 
 SetupWindowTest::SetupWindowTest()
 {
@@ -46,16 +33,12 @@ TSetupFrm& SetupWindowTest::Create()
 
 void SetupWindowTest::Put(const std::string& WindowsPath, const std::string& Text)
 {
-    HostFile(WindowsPath) << Text;
+    PutMachineFile(WindowsPath, Text);
 }
 
 void SetupWindowTest::PutVersioned(const std::string& WindowsPath, const std::string& FileVersion)
 {
-    TVersionParts Parts;
-    Parts.Strings = {{"FileVersion", FileVersion}};
-    const std::vector<uint8_t> Block = EncodeWideVersionBlock(VersionTreeOf(Parts)).value();
-    const std::vector<uint8_t> Bytes = WritePeImage({{RT_VERSION, Block}}).Bytes;
-    HostFile(WindowsPath).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+    WriteVersionedImage(WindowsPath, FileVersion);
 }
 
 void SetupWindowTest::PutProgram(const std::string& WindowsPath, const std::string& Marker)

@@ -8,6 +8,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
+#include "tests/installer/wizard/SetupSources.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 #include "tests/installer/wizard/WizardFixture.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr char kSource[] = "C:\\Fendrel32\\Source\\";
 constexpr char kProgramFolder[] = "C:\\Program Files\\Quenmark\\Velmorin32\\";
 
 // The names of the shortcuts on drive C.
@@ -42,35 +42,11 @@ std::set<std::string> MachineFiles()
 
 } // namespace
 
-class WholeInstallTest : public SetupWindowTest {
-protected:
-    // The files the declaration takes from the source folder; the shared
-    // libraries carry versions.
-    static void PutSources();
-    // The installer library's folder with its loading program.
-    static void PutInstallerLibrary();
-};
-
-void WholeInstallTest::PutSources()
-{
-    for (const char* Name : {"uninstall.exe", "Velmorin32.exe", "WhatsNew.txt", "Copyright.txt", "Nviewlib.dll",
-                             "40Comupd.exe", "Catalog.txt", "Support.txt"})
-        Put(std::string(kSource) + Name, std::string("contents of ") + Name);
-    for (const char* Name : {"Cpuinf32.dll", "MFCANS32.dll", "oc30.dll", "vcf132.ocx"})
-        PutVersioned(std::string(kSource) + Name, "1.0.0.1");
-}
-
-void WholeInstallTest::PutInstallerLibrary()
-{
-    Put("C:\\LIB\\H32V35.TXT", "");
-    Put("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
-    RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
-    Put("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
-}
+using WholeInstallTest = SetupWindowTest;
 
 TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
 {
-    PutSources();
+    PutSetupSources();
     PutInstallerLibrary();
     PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
     // The system's own folders, which stay.
