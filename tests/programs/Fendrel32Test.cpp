@@ -91,9 +91,12 @@ TEST_F(Fendrel32Test, LandingScreenFillsTheScreenWithItsGradient)
     EXPECT_GE(Bounds.right, 800) << "maximized";
     // A column left of the feature lines, below the caption.
     const RECT Column{8, 40, 9, 560};
-    const std::vector<uint32_t> Pixels = user_->Screenshot(Column);
-    ASSERT_EQ(Pixels.size(), 520u);
-    EXPECT_GT(Blue(Pixels.front()), 200u) << std::hex << Pixels.front();
+    // The window may be mapped before its first paint has reached the screen.
+    std::vector<uint32_t> Pixels;
+    ASSERT_TRUE(Eventually([&] {
+        Pixels = user_->Screenshot(Column);
+        return Pixels.size() == 520u && Blue(Pixels.front()) > 200u;
+    })) << "the gradient is painted";
     EXPECT_LT(Red(Pixels.front()), 10u);
     EXPECT_LT(Blue(Pixels.back()), 100u) << std::hex << Pixels.back();
     EXPECT_GT(Red(Pixels.back()), 40u) << std::hex << Pixels.back();
@@ -112,11 +115,13 @@ TEST_F(Fendrel32Test, ExitButtonEndsWith1)
     // The exit button is the grey face in the lower left corner, 35 pixels
     // from the edges.
     const RECT Column{60, 300, 61, 600};
-    const std::vector<uint32_t> Pixels = user_->Screenshot(Column);
     size_t Face = 0;
-    while (Face < Pixels.size() && Pixels[Face] != 0xC0C0C0)
-        ++Face;
-    ASSERT_LT(Face, Pixels.size()) << "no button face";
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<uint32_t> Pixels = user_->Screenshot(Column);
+        for (Face = 0; Face < Pixels.size() && Pixels[Face] != 0xC0C0C0;)
+            ++Face;
+        return Face < Pixels.size();
+    })) << "no button face";
     user_->Click({60, 300 + int(Face) + 10});
     EXPECT_EQ(ExitCode(), 1);
 }
