@@ -383,3 +383,33 @@ TEST_F(SetupWindowTest, ReplacedUninstallerQueuesNoMoveOfItsOwn)
     EXPECT_FALSE(RegistryHas(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "FixInstall"));
     EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
 }
+
+// The landing screen laid out on the shown, maximized window: the setup
+// button in the lower right corner, the exit button in the lower left, the
+// uninstall button centred between them, the maker's logo top right and
+// every framed label as wide as the widest.
+TEST_F(SetupWindowTest, LandingScreenIsLaidOutOnItsWindow)
+{
+    TSetupFrm& Setup = Create();
+    Setup.Show();
+    Pump();
+    const int32_t Width = Setup.ClientWidth();
+    const int32_t Height = Setup.ClientHeight();
+    const TButton& SetupBtn = *Setup.SetupBtn;
+    EXPECT_EQ(SetupBtn.Left() + SetupBtn.Width(), Width - 35);
+    EXPECT_EQ(SetupBtn.Top() + SetupBtn.Height(), Height - 35);
+    EXPECT_EQ(Setup.ExitBtn->Left(), 35);
+    EXPECT_EQ(Setup.ExitBtn->Top(), SetupBtn.Top());
+    const int32_t ExitRight = Setup.ExitBtn->Left() + Setup.ExitBtn->Width();
+    const int32_t Gap = SetupBtn.Left() - ExitRight;
+    const TButton& Uninstall = *Setup.UnInstallBtn;
+    EXPECT_EQ(Uninstall.Left(), ExitRight + Gap / 2 - Uninstall.Width() / 2);
+    EXPECT_EQ(Uninstall.Top(), SetupBtn.Top());
+    EXPECT_EQ(Setup.QuenmarkLogo->Left() + Setup.QuenmarkLogo->Width(), Width - 2);
+    EXPECT_EQ(Setup.AppLogo->Top(), Setup.QuenmarkLogo->Top() + Setup.QuenmarkLogo->Height() + 2);
+    EXPECT_GT(Setup.legal1Lbl->Top(), SetupBtn.Top() + SetupBtn.Height());
+    EXPECT_LT(Setup.legal1Lbl->Top() + Setup.legal1Lbl->Height(), Height);
+    const int32_t Widest = Setup.Feature1->Width();
+    for (const char* Name : {"Feature2", "rhFramedLabel3D1", "rhFramedLabel3D2", "rhFramedLabel3D3", "rhFramedLabel3D4"})
+        EXPECT_EQ(StoredComponent<TrhFramedLabel3D>(Setup, Name)->Width(), Widest) << Name;
+}
