@@ -8,6 +8,8 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/FileHandles.h"
 #include "tests/installer/wizard/SetupSources.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 #include "tests/installer/wizard/WizardFixture.h"
@@ -40,30 +42,58 @@ std::set<std::string> MachineFiles()
     return Entries;
 }
 
+// The keys of a section of an INI file of the machine, in file order.
+std::vector<std::string> IniKeys(const std::string& File, const std::string& Section)
+{
+    TIniFile Ini(File);
+    TStringList Keys;
+    Ini.ReadSection(Section, &Keys);
+    std::vector<std::string> Names;
+    for (int32_t I = 0; I < Keys.Count(); ++I)
+        Names.push_back(Keys.Strings(I));
+    return Names;
+}
+
 } // namespace
 
-using WholeInstallTest = SetupWindowTest;
+class WholeInstallTest : public SetupWindowTest {
+protected:
+    // A fresh machine's system folders, the sources, the library and a new
+    // enough common-controls library (the machine's files then are Before):
+    // the setup's distribution in C:\\DIST.
+    TSetupFrm& Prepare()
+    {
+        PutSetupSources();
+        PutInstallerLibrary();
+        PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
+        for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Startmen\\Programs"})
+            std::filesystem::create_directories(HostPathOf(Folder));
+        TSetupFrm& Setup = Create();
+        Before = MachineFiles();
+        BuildDistribution(*Setup.Install1, "C:\\TOOLS\\Fendrel32.exe", "C:\\DIST", false);
+        return Setup;
+    }
+    // The install from C:\\DIST as far as the before-install pages; the
+    // test queues what follows.
+    void Install(TSetupFrm& Setup)
+    {
+        Setup.Install1->SetCommandLine({"-d", "-sC:\\DIST"});
+        Setup.Show();
+        Pump();
+        user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
+            TBaseFormContainer& Host = HostOf(Form);
+            ClickOnPage(Host, "ProceedBtn");
+            ClickOnPage(Host, "ProceedBtn");
+        });
+    }
+
+    std::set<std::string> Before;
+};
 
 TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
 {
-    PutSetupSources();
-    PutInstallerLibrary();
-    PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
-    // The system's own folders, which stay.
-    for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Startmen\\Programs"})
-        std::filesystem::create_directories(HostPathOf(Folder));
-    TSetupFrm& Setup = Create();
-    const std::set<std::string> Before = MachineFiles();
-    BuildDistribution(*Setup.Install1, "C:\\TOOLS\\Fendrel32.exe", "C:\\DIST", false);
-    Setup.Install1->SetCommandLine({"-d", "-sC:\\DIST"});
-    Setup.Show();
-    Pump();
-
-    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
-        TBaseFormContainer& Host = HostOf(Form);
-        ClickOnPage(Host, "ProceedBtn");
-        ClickOnPage(Host, "ProceedBtn");
-    });
+    TSetupFrm& Setup = Prepare();
+    Install(Setup);
     user.Answer("Confirm", "", mrYes);
     user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "ProceedBtn"); });
     Setup.SetupBtnClick(Setup.SetupBtn);
@@ -91,4 +121,35 @@ TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
     EXPECT_EQ(RunUninstaller(Command, "uninstall.exe"), kUninstallDone);
     EXPECT_EQ(MachineFiles(), Before);
     EXPECT_EQ(RegReadString(4, Key, "UninstallString", "<none>"), "<none>");
+}
+
+// A second install while the uninstaller runs (its file held open): the
+// install file extracts the new one beside it and queues its one rename
+// for the restart; the window adds no move of its own.
+TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
+{
+    TSetupFrm& First = Prepare();
+    Install(First);
+    user.Answer("Confirm", "", mrNo);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "ProceedBtn"); });
+    First.SetupBtnClick(First.SetupBtn);
+    delete SetupFrm;
+
+    const std::string Uninstaller = std::string(kProgramFolder) + "uninstall.exe";
+    HANDLE Running = CreateFileA(Uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(Running, INVALID_HANDLE_VALUE);
+    TSetupFrm& Second = Create();
+    Install(Second);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "FinishBtn"); });
+    Second.SetupBtnClick(Second.SetupBtn);
+    CloseHandle(Running);
+    EXPECT_EQ(user.Pending(), 0u);
+
+    EXPECT_TRUE(FileExists(std::string(kProgramFolder) + "uninstall.1"));
+    const std::vector<std::string> Renames = IniKeys("C:\\WINDOWS\\WININIT.INI", "Rename");
+    ASSERT_EQ(Renames.size(), 1u);
+    EXPECT_NE(UpperCase(Renames[0]).find("\\UNINST"), std::string::npos) << Renames[0];
+    EXPECT_EQ(RegReadString(4, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "FixInstall", "<none>"),
+              "<none>");
+    EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
 }
