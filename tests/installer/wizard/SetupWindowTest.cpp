@@ -412,4 +412,12 @@ TEST_F(SetupWindowTest, LandingScreenIsLaidOutOnItsWindow)
     const int32_t Widest = Setup.Feature1->Width();
     for (const char* Name : {"Feature2", "rhFramedLabel3D1", "rhFramedLabel3D2", "rhFramedLabel3D3", "rhFramedLabel3D4"})
         EXPECT_EQ(StoredComponent<TrhFramedLabel3D>(Setup, Name)->Width(), Widest) << Name;
+
+    // Laid out again, nothing grows (the shortest line included).
+    auto* Shortest = StoredComponent<TrhFramedLabel3D>(Setup, "rhFramedLabel3D3");
+    const RECT Feature = Shortest->BoundsRect();
+    Setup.FormResize(&Setup);
+    Setup.FormResize(&Setup);
+    EXPECT_EQ(Shortest->BoundsRect(), Feature);
+    EXPECT_EQ(Setup.Feature1->Width(), Widest);
 }
