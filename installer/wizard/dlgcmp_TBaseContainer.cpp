@@ -133,8 +133,9 @@ void TBaseInstallForm::SetWizardButtons()
 
 void TBaseInstallForm::ActivatePage()
 {
-    SetButtons();
+    // Shown first: a hidden page's buttons can't take the focus.
     Show();
+    SetButtons();
 }
 
 void TBaseInstallForm::CancelPages()

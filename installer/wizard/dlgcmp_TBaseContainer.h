@@ -39,7 +39,7 @@ public:
     virtual void AbortPages();
     virtual void NextPage();
     virtual void PreviousPage();
-    // The page becomes the current one: its buttons, then to the front.
+    // The page becomes the current one: shown in front, then its buttons.
     virtual void ActivatePage();
     // True when the page is passed over.
     virtual bool SkipPage() { return false; }

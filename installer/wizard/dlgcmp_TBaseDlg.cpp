@@ -41,12 +41,13 @@ Exception TranslatedError(const std::string& Fmt, std::initializer_list<TVarRec>
     return Exception(Format(TranslateText(Fmt), Args));
 }
 
-int32_t CentreOf(int32_t Screen, int32_t Size)
+int32_t CentreOf(int32_t ScreenSize, int32_t Size)
 {
-    return static_cast<int32_t>(std::nearbyint(Screen / 2.0 - Size / 2.0));
+    return static_cast<int32_t>(std::nearbyint(ScreenSize / 2.0 - Size / 2.0));
 }
 
-// The i-th item of a status list [file, parameter], or the error of that item.
+// The [file, disk parameter] list of a next-disk notification; the error of
+// a parameter that is no such list.
 TList* StatusList(TObject* Parameter)
 {
     if (!Parameter)

@@ -38,8 +38,10 @@ void AddSubFolders(const std::string& Folder, TStrings* Names)
 
 bool IsSingleFolderName(const std::string& Name)
 {
+    // The longest name a folder can have.
+    constexpr size_t MaxNameLength = 255;
     const std::string Trimmed = Trim(Name);
-    if (Trimmed.empty() || Trimmed.find_first_not_of('.') == std::string::npos)
+    if (Trimmed.empty() || Trimmed.size() > MaxNameLength || Trimmed.find_first_not_of('.') == std::string::npos)
         return false;
     return Trimmed.find_first_of("\\/:*?\"<>|") == std::string::npos;
 }

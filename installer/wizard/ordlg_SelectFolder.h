@@ -32,5 +32,5 @@ private:
 
 // A name the link group's folder can take under the Programs folder: not
 // empty, one folder deep, no "." or "..", none of the characters Windows
-// refuses in a name.
+// refuses in a name, at most 255 characters.
 bool IsSingleFolderName(const std::string& Name);

@@ -21,6 +21,8 @@
 #include "platform/classes/ListBox.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/WindowFocus.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ bool Shows(TBaseFormContainer& Host, const char* Name)
 {
     auto* Control = FormControl<TControl>(*Host.Pages(Host.CurrentIndex()), Name);
     return Control && Control->Visible();
+}
+
+bool Focused(TBaseFormContainer& Host, const char* Name)
+{
+    auto* Control = FormControl<TWinControl>(*Host.Pages(Host.CurrentIndex()), Name);
+    return Control && GetFocus() == Control->Handle();
 }
 
 TCustomPathSpecifier* ProgramMenu()
@@ -65,13 +73,17 @@ TEST_F(StockPagesTest, ButtonsFollowTheUserFromTheFirstToTheLastPage)
         EXPECT_FALSE(Shows(Host, "BackBtn"));
         EXPECT_TRUE(Shows(Host, "ProceedBtn"));
         EXPECT_TRUE(Shows(Host, "CancelBtn"));
+        EXPECT_TRUE(Focused(Host, "ProceedBtn"));
         ClickOnPage(Host, "ProceedBtn");
         EXPECT_EQ(Host.Caption(), "Select folder in start menu");
         EXPECT_TRUE(Shows(Host, "BackBtn"));
+        EXPECT_TRUE(Focused(Host, "ProceedBtn"));
         ClickOnPage(Host, "BackBtn");
         EXPECT_EQ(Host.CurrentIndex(), 0);
-        ClickOnPage(Host, "ProceedBtn");
-        ClickOnPage(Host, "ProceedBtn");
+        // Enter presses the focused Next.
+        TScriptedUser::PressKeys(Host, {VK_RETURN});
+        EXPECT_EQ(Host.CurrentIndex(), 1);
+        TScriptedUser::PressKeys(Host, {VK_RETURN});
         EXPECT_TRUE(Host.Finished());
     });
     Manager->Execute();
@@ -98,6 +110,7 @@ TEST_F(StockPagesTest, EndPagesShowFinishOnTheLastPage)
             EXPECT_FALSE(Shows(Host, "BackBtn"));
             EXPECT_FALSE(Shows(Host, "ProceedBtn"));
             EXPECT_TRUE(Shows(Host, "FinishBtn"));
+            EXPECT_TRUE(Focused(Host, "FinishBtn"));
             ClickOnPage(Host, "FinishBtn");
         });
         EXPECT_NO_THROW(Manager->Execute());
@@ -184,6 +197,8 @@ TEST_F(StockPagesTest, FolderPageRefusesNamesOutsideTheProgramsFolder)
     }
     for (const char* Name : {"Velmorin", "My Tools", "a.b", "Tools ("})
         EXPECT_TRUE(IsSingleFolderName(Name)) << Name;
+    EXPECT_TRUE(IsSingleFolderName(std::string(255, 'a')));
+    EXPECT_FALSE(IsSingleFolderName(std::string(256, 'a')));
 }
 
 TEST_F(StockPagesTest, FolderPageNeedsALinkGroup)
