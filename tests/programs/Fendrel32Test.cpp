@@ -95,11 +95,10 @@ TEST_F(Fendrel32Test, LandingScreenFillsTheScreenWithItsGradient)
     std::vector<uint32_t> Pixels;
     ASSERT_TRUE(Eventually([&] {
         Pixels = user_->Screenshot(Column);
-        return Pixels.size() == 520u && Blue(Pixels.front()) > 200u;
+        return Pixels.size() == 520u && Blue(Pixels.front()) > 200u && Red(Pixels.back()) > 40u;
     })) << "the gradient is painted";
     EXPECT_LT(Red(Pixels.front()), 10u);
     EXPECT_LT(Blue(Pixels.back()), 100u) << std::hex << Pixels.back();
-    EXPECT_GT(Red(Pixels.back()), 40u) << std::hex << Pixels.back();
     for (size_t I = 1; I < Pixels.size(); ++I)
         ASSERT_LE(Blue(Pixels[I]), Blue(Pixels[I - 1])) << "row " << I;
 }
