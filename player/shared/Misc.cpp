@@ -4,6 +4,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/win/kernel/VersionInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -35,6 +36,18 @@ T ParseLenient(std::string text)
         text.erase(position < text.size() ? position : text.size() - 1, 1);
     }
     return T{};
+}
+
+// A version number's hundredths, cut toward zero; a product within a binary
+// rounding of a whole number ("4.70" is stored a hair below 4.7) is that
+// number.
+long double TruncHundredths(long double Value)
+{
+    const long double Hundredths = Value * 100.0L;
+    const long double Whole = std::nearbyint(Hundredths);
+    if (std::fabs(Hundredths - Whole) <= 1e-9L * std::max(1.0L, std::fabs(Whole)))
+        return Whole;
+    return std::trunc(Hundredths);
 }
 
 } // namespace
@@ -81,7 +94,7 @@ int32_t FileVersionNumber(const std::string& FileName)
     const std::string text = GetFileVersionStr(FileName);
     if (text == kUnknownVersion)
         return 0;
-    return SaturatedInt32(std::trunc(StrToFloatLenient(text) * 100.0L));
+    return SaturatedInt32(TruncHundredths(StrToFloatLenient(text)));
 }
 
 int32_t SaturatedInt32(long double Whole)

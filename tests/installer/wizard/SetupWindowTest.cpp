@@ -421,3 +421,14 @@ TEST_F(SetupWindowTest, LandingScreenIsLaidOutOnItsWindow)
     EXPECT_EQ(Shortest->BoundsRect(), Feature);
     EXPECT_EQ(Setup.Feature1->Width(), Widest);
 }
+
+// A DLL's version: the system folder's copy first, else the first copy along
+// the Windows folders; the name's folder part does not count.
+TEST_F(SetupWindowTest, DllVersionIsSearchedInTheSystemFolderThenAlongTheWindowsFolders)
+{
+    EXPECT_EQ(DLLVersionNumber("COMCTL32.DLL"), 0);
+    PutVersioned("C:\\WINDOWS\\COMCTL32.DLL", "4.72");
+    EXPECT_EQ(DLLVersionNumber("D:\\ELSEWHERE\\comctl32.dll"), 472);
+    PutVersioned(kSystemComctl, "4.00");
+    EXPECT_EQ(DLLVersionNumber("COMCTL32.DLL"), 400);
+}

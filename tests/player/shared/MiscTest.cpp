@@ -162,6 +162,9 @@ TEST_F(FileVersionTest, VersionNumbersAreHundredthsKeptWithin32Bits)
     };
     const Case Cases[] = {
         {"1.5", 150},
+        {"4.70", 470},
+        {"4.72", 472},
+        {"4.729", 472},
         {"1.2.3.4", 123},
         {"beta", 0},
         {"-3", -300},
