@@ -190,13 +190,16 @@ TEST_F(SetupWindowTest, UninstallButtonWaitsForTheUninstallerAndTakesTheAudioCDP
 
 TEST_F(SetupWindowTest, ControlsUpdateIsDroppedWhenNotNeeded)
 {
-    PutVersioned(kSystemComctl, "4.71");
-    TSetupFrm& Setup = Create();
-    ASSERT_NE(Setup.COMCTL32update->Container(), nullptr);
-    Setup.CheckControlsUpdate();
-    EXPECT_EQ(Setup.COMCTL32update->Container(), nullptr);
-    EXPECT_FALSE(Setup.COMCTL32update->Include());
-    EXPECT_EQ(Setup.Install1->NetLocation(), nullptr);
+    for (const char* Version : {"4.71", "4.70"}) {
+        PutVersioned(kSystemComctl, Version);
+        TSetupFrm& Setup = Create();
+        ASSERT_NE(Setup.COMCTL32update->Container(), nullptr);
+        Setup.CheckControlsUpdate();
+        EXPECT_EQ(Setup.COMCTL32update->Container(), nullptr) << Version;
+        EXPECT_FALSE(Setup.COMCTL32update->Include()) << Version;
+        EXPECT_EQ(Setup.Install1->NetLocation(), nullptr) << Version;
+        delete SetupFrm;
+    }
 }
 
 TEST_F(SetupWindowTest, MissingControlsDeclinedCountAsEnough)
