@@ -7,6 +7,7 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
+#include "platform/win/user/Shell.h"
 #include "player/shared/VelmorinSettings.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 
@@ -434,4 +435,45 @@ TEST_F(SetupWindowTest, DllVersionIsSearchedInTheSystemFolderThenAlongTheWindows
     EXPECT_EQ(DLLVersionNumber("D:\\ELSEWHERE\\comctl32.dll"), 472);
     PutVersioned(kSystemComctl, "4.00");
     EXPECT_EQ(DLLVersionNumber("COMCTL32.DLL"), 400);
+}
+
+TEST_F(SetupWindowTest, WebAddressOpensWithTheShell)
+{
+    TSetupFrm& Setup = Create();
+    TShellRecorder Shell;
+    Setup.WWWLblClick(Setup.WWWLbl);
+    ASSERT_EQ(Shell.Requests().size(), 1u);
+    EXPECT_EQ(Shell.Requests()[0].File, "http://www.quenmark.example/");
+    EXPECT_EQ(Shell.Requests()[0].Operation, "Open");
+}
+
+// The uninstall button goes out when the uninstaller is gone (the LED
+// chase checks it) and, without an uninstaller, still takes the Audio CD
+// player back.
+TEST_F(SetupWindowTest, UninstallButtonFollowsTheUninstallersFile)
+{
+    const std::string Uninstaller = std::string(kProgramFolder) + "uninstall.exe";
+    Put(Uninstaller);
+    TIniFile(kVelmorinIni).WriteString("Global", "UnInstallFileName", Uninstaller);
+    TSetupFrm& Setup = Create();
+    ASSERT_TRUE(Setup.UnInstallBtn->Enabled());
+    Setup.FlashLEDTimer(Setup.FlashLED);
+    EXPECT_TRUE(Setup.UnInstallBtn->Enabled());
+    DeleteFile(Uninstaller);
+    Setup.FlashLEDTimer(Setup.FlashLED);
+    EXPECT_FALSE(Setup.UnInstallBtn->Enabled());
+
+    SetRegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", "", "cdplayer.exe /play %1");
+    AudioCDPlayer::Take("C:\\V\\Velmorin32.exe");
+    Setup.UnInstallBtnClick(Setup.UnInstallBtn);
+    EXPECT_EQ(RegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", ""), "cdplayer.exe /play %1");
+}
+
+TEST_F(SetupWindowTest, FormerVersionIsLeftWhenTheUserDeclines)
+{
+    const std::string Marker = "C:\\ran.txt";
+    PutProgram("C:\\Quenmark\\Velmorin\\UNINST~1.EXE", Marker);
+    user.Answer("Warning", "", mrNo);
+    Create();
+    EXPECT_FALSE(FileExists(Marker)) << "the uninstaller would have been waited for";
 }
