@@ -113,3 +113,17 @@ function(velmorin_resources target)
   target_sources(${target} PRIVATE ${output})
   target_link_libraries(${target} PRIVATE platform_win_kernel)
 endfunction()
+
+# velmorin_version_block(<target> <folder>): gives <target> (a stand-in
+# library of the setup) the version block of <folder>/VERSION/1.txt and
+# nothing else: no platform, no registration.
+function(velmorin_version_block target folder)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/*)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ResourceEmbedder --version-only ${output} ${folder}
+    DEPENDS ResourceEmbedder ${inputs}
+    COMMENT "Embedding the version of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -1,15 +1,15 @@
 #include "controls/RHCtrl3d.h"
 
 #include "controls/RHCtlDef.h"
-#include "controls/RHLblFrm.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Rects.h"
 
 namespace {
 
-const bool Registered = (RegisterClass(TrhLabel3D::StaticClass()), true);
+const bool Registered = (RegisterClasses({&TrhLabel3D::StaticClass(), &TrhFramedLabel3D::StaticClass()}), true);
 
 void DrawTextIn(TCanvas* Canvas, const std::string& Text, TRect R, int32_t Offset, UINT Flags, TColor Color)
 {
@@ -39,71 +39,25 @@ void Draw3DText(const std::string& Text, TCanvas* Canvas, const TRect& Rect, UIN
     DrawTextIn(Canvas, Text, Rect, 0, Flags, Enabled ? FaceColor : clGrayText);
 }
 
-const TMetaClass& TrhLabel3D::StaticClass()
+int32_t Style3DOffset(T3dStyle Style, TShadowOffset ShadowOffset)
 {
-    static const TMetaClass Class =
-        TClassBuilder<TrhLabel3D>("TrhLabel3D", &TLabel::StaticClass())
-            .Float("About", &TrhLabel3D::About, &TrhLabel3D::SetAbout)
-            .Stored(false)
-            .Enum("Style3D", Style3DType(), &TrhLabel3D::Style3D, &TrhLabel3D::SetStyle3D)
-            .Default(tsRaised)
-            .Integer("ShadowOffset", &TrhLabel3D::ShadowOffset, &TrhLabel3D::SetShadowOffset)
-            .Default(1)
-            .Integer("Color3DShadow", &TrhLabel3D::Color3DShadow, &TrhLabel3D::SetColor3DShadow)
-            .Idents(ColorToIdent, IdentToColor)
-            .Default(clBtnShadow)
-            .Integer("Color3DHilight", &TrhLabel3D::Color3DHilight, &TrhLabel3D::SetColor3DHilight)
-            .Idents(ColorToIdent, IdentToColor)
-            .Default(clBtnHighlight)
-            .Build();
-    return Class;
-}
-
-void TrhLabel3D::SetStyle3D(T3dStyle Value)
-{
-    if (style3D_ == Value)
-        return;
-    style3D_ = Value;
-    Invalidate();
-}
-
-void TrhLabel3D::SetShadowOffset(TShadowOffset Value)
-{
-    if (Value < MinShadowOffset || Value > MaxShadowOffset)
-        throw EInvalidOperation("ShadowOffset must lie between 1 and 10");
-    if (style3D_ != tsShadowed || shadowOffset_ == Value)
-        return;
-    shadowOffset_ = Value;
-    Invalidate();
-}
-
-void TrhLabel3D::SetLook(TColor& Field, TColor Value)
-{
-    if (Field == Value)
-        return;
-    Field = Value;
-    Invalidate();
-}
-
-void TrhLabel3D::SetColor3DShadow(TColor Value)
-{
-    SetLook(color3DShadow_, Value);
-}
-
-void TrhLabel3D::SetColor3DHilight(TColor Value)
-{
-    SetLook(color3DHilight_, Value);
-}
-
-int32_t TrhLabel3D::StyleOffset() const
-{
-    switch (style3D_) {
+    switch (Style) {
     case tsRaised: return 1;
     case tsRecessed: return -1;
-    case tsShadowed: return shadowOffset_;
+    case tsShadowed: return ShadowOffset;
     case tsNone: break;
     }
     return 0;
+}
+
+const TMetaClass& TrhLabel3D::StaticClass()
+{
+    static const TMetaClass Class = [] {
+        TClassBuilder<TrhLabel3D> Builder("TrhLabel3D", &TLabel::StaticClass());
+        Builder.Float("About", &TrhLabel3D::About, &TrhLabel3D::SetAbout).Stored(false);
+        return PublishLook(Builder).Build();
+    }();
+    return Class;
 }
 
 void TrhLabel3D::Paint()
@@ -112,6 +66,62 @@ void TrhLabel3D::Paint()
         Canvas()->FillRect(ClientRect());
     Canvas()->SetFont(Font());
     const UINT Flags = AlignmentFlag(Alignment()) | DT_WORDBREAK | DT_EXPANDTABS | (ShowAccelChar() ? 0 : DT_NOPREFIX);
-    Draw3DText(LabelText(Caption()), Canvas(), ClientRect(), Flags, color3DHilight_, color3DShadow_, StyleOffset(),
-               Enabled(), style3D_);
+    Draw3D(LabelText(Caption()), Canvas(), ClientRect(), Flags);
+}
+
+const TMetaClass& TrhFramedLabel3D::StaticClass()
+{
+    static const TMetaClass Class = [] {
+        TClassBuilder<TrhFramedLabel3D> Builder("TrhFramedLabel3D", &TrhCustomFramedLabel::StaticClass());
+        Builder.Float("About", &TrhFramedLabel3D::About, &TrhFramedLabel3D::SetAbout)
+            .Stored(false)
+            .Enum("AlignmentVertical", VertAlignmentType(), &TrhFramedLabel3D::AlignmentVertical,
+                  &TrhFramedLabel3D::SetAlignmentVertical)
+            .Default(vaNone)
+            .Boolean("ShowFrame", &TrhFramedLabel3D::ShowFrame, &TrhFramedLabel3D::SetShowFrame)
+            .Default(true)
+            .Integer("TextOffset", &TrhFramedLabel3D::TextOffset, &TrhFramedLabel3D::SetTextOffset)
+            .Default(3);
+        return PublishLook(Builder).Build();
+    }();
+    return Class;
+}
+
+TrhFramedLabel3D::TrhFramedLabel3D(TComponent* AOwner) : T3DLook<TrhCustomFramedLabel>(AOwner)
+{
+    SetTextOffset(3);
+}
+
+void TrhFramedLabel3D::DrawLabelText(TCanvas* ACanvas)
+{
+    ACanvas->SetFont(Font());
+    Draw3D(LabelText(Caption()), ACanvas, TextRect(), TextFlags());
+}
+
+void TrhFramedLabel3D::DrawFrame(TCanvas* ACanvas)
+{
+    if (!ShowFrame())
+        return;
+    RECT Client = ClientRect();
+    switch (Style3D()) {
+    case tsNone: T3DLook<TrhCustomFramedLabel>::DrawFrame(ACanvas); return;
+    case tsShadowed: {
+        const int32_t Offset = ShadowOffset();
+        ACanvas->Brush()->SetStyle(bsSolid);
+        ACanvas->Brush()->SetColor(Color3DShadow());
+        ACanvas->FrameRect({Client.left + Offset, Client.top + Offset, Client.right, Client.bottom});
+        ACanvas->Brush()->SetColor(FrameColor());
+        ACanvas->FrameRect({Client.left, Client.top, Client.right - Offset, Client.bottom - Offset});
+        return;
+    }
+    case tsRaised:
+    case tsRecessed: {
+        const bool Raised = Style3D() == tsRaised;
+        const TColor Outer = Raised ? Color3DHilight() : Color3DShadow();
+        const TColor Inner = Raised ? Color3DShadow() : Color3DHilight();
+        Frame3D(ACanvas, Client, Outer, Inner, 1);
+        Frame3D(ACanvas, Client, Inner, Outer, 1);
+        return;
+    }
+    }
 }

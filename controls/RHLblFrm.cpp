@@ -112,10 +112,16 @@ void TrhCustomFramedLabel::Paint()
     DrawFrame(Canvas());
 }
 
-void TrhCustomFramedLabel::DrawLabelText(TCanvas* ACanvas)
+RECT TrhCustomFramedLabel::TextRect() const
 {
     RECT R = ClientRect();
     InflateRect(&R, -textOffset_, -textOffset_);
+    return R;
+}
+
+void TrhCustomFramedLabel::DrawLabelText(TCanvas* ACanvas)
+{
+    RECT R = TextRect();
     ACanvas->Brush()->SetColor(Color());
     ACanvas->Brush()->SetStyle(bsClear);
     ACanvas->SetFont(Font());

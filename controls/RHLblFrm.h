@@ -36,10 +36,12 @@ protected:
     virtual void DrawFrame(TCanvas* ACanvas);
     // The text's size and the inset on every side.
     void AdjustBounds() override;
+    // The DrawTextA flags of the caption.
+    UINT TextFlags() const;
+    // The client area less the text offset on every side.
+    RECT TextRect() const;
 
 private:
-    UINT TextFlags() const;
-
     TColor frameColor_ = clBlack;
     bool showFrame_ = true;
     TTextOffset textOffset_ = 1;

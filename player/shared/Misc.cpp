@@ -4,6 +4,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/win/kernel/VersionInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>

@@ -1,5 +1,13 @@
 #include "tests/support/PeWriter.h"
 
+#include "platform/rtl/HostPath.h"
+#include "platform/win/kernel/Resources.h"
+#include "platform/win/kernel/VersionBlock.h"
+#include "platform/win/kernel/VersionTree.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 constexpr uint32_t kSectionRva = 0x1000;
@@ -119,4 +127,16 @@ TPeImage WritePeImage(const std::vector<TPeResource>& resources, bool pe32Plus)
     image.DataEntries = image.Tree + dataEntries;
     bytes.insert(bytes.end(), section.begin(), section.end());
     return image;
+}
+
+void WriteVersionedImage(const std::string& windowsPath, const std::string& fileVersion)
+{
+    TVersionParts parts;
+    parts.Strings = {{"FileVersion", fileVersion}};
+    const std::vector<uint8_t> block = EncodeWideVersionBlock(VersionTreeOf(parts)).value();
+    const std::vector<uint8_t> bytes = WritePeImage({{RT_VERSION, block}}).Bytes;
+    const std::filesystem::path host = HostPathOf(windowsPath);
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct TPeResource {
@@ -26,3 +27,7 @@ TPeImage WritePeImage(const std::vector<TPeResource>& resources, bool pe32Plus =
 // Little-endian stores into a byte vector, for damaging images.
 void StoreU16(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 void StoreU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
+
+// A PE image whose version resource carries FileVersion, written to a file of
+// the machine (its folders made).
+void WriteVersionedImage(const std::string& windowsPath, const std::string& fileVersion);

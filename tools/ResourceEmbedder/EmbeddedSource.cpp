@@ -66,3 +66,16 @@ std::string EmbeddedResourcesSource(const std::vector<TEmbeddedResource>& resour
            "} // namespace\n";
     return out.str();
 }
+
+std::string EmbeddedVersionSource(const std::vector<TEmbeddedResource>& resources)
+{
+    std::ostringstream out;
+    out << "// Made by ResourceEmbedder at build time: the library's version block.\n"
+           "#include <cstdint>\n\n"
+           "namespace {\n\n";
+    for (size_t i = 0; i < resources.size(); ++i)
+        if (resources[i].Type == RT_VERSION && !resources[i].Data.empty())
+            WriteArray(out, resources[i], i);
+    out << "} // namespace\n";
+    return out.str();
+}

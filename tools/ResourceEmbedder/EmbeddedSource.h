@@ -10,3 +10,6 @@
 #include <vector>
 
 std::string EmbeddedResourcesSource(const std::vector<TEmbeddedResource>& resources);
+// The version block's array alone, without the platform: for a library that
+// carries nothing but its version (and so registers nothing).
+std::string EmbeddedVersionSource(const std::vector<TEmbeddedResource>& resources);

@@ -7,6 +7,7 @@
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/Reboot.h"
+#include "tools/velmachine/StartProgram.h"
 #include "tools/velmachine/StartupWork.h"
 
 namespace {
@@ -57,19 +58,6 @@ bool ApplyWininit(std::ostream& log)
     return Logged(log, "renamed " + WininitPath() + " -> " + backup, Replace(WininitPath(), backup, true)) && allDone;
 }
 
-bool RunCommand(const std::string& commandLine, DWORD& exitCode)
-{
-    std::string line = commandLine;
-    PROCESS_INFORMATION started;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
-        return false;
-    WaitForSingleObject(started.hProcess, INFINITE);
-    GetExitCodeProcess(started.hProcess, &exitCode);
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-    return true;
-}
-
 bool RunOnce(std::ostream& log)
 {
     bool allDone = true;
@@ -79,7 +67,7 @@ bool RunOnce(std::ostream& log)
             continue;
         }
         DWORD exitCode = 0;
-        allDone &= Logged(log, "ran " + command.command, RunCommand(command.command, exitCode));
+        allDone &= Logged(log, "ran " + command.command, RunAndWait(command.command, "", exitCode));
         if (exitCode)
             log << "  it ended with exit code " << exitCode << "\n";
     }

@@ -4,6 +4,7 @@
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/Reboot.h"
+#include "platform/win/kernel/RegistryApi.h"
 #include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/kernel/RegistryStore.h"
 #include "tools/velmachine/StartupWork.h"
@@ -45,15 +46,23 @@ const char* RootName(HKEY root)
     return "?";
 }
 
+// The root a key name begins with ("HKEY_LOCAL_MACHINE" or "HKLM" ...); 0
+// for none.
+HKEY RootOf(const std::string& keyName)
+{
+    const std::string rootName = keyName.substr(0, keyName.find('\\'));
+    for (const TRootName& known : kRoots)
+        if (SameText(rootName, known.name) || SameText(rootName, known.shortName))
+            return known.root;
+    return 0;
+}
+
 // The stored path of a key name, through the root's own key.
 std::optional<TRegistryPath> RegistryPathOf(const std::string& keyName)
 {
     const size_t separator = keyName.find('\\');
-    const std::string rootName = keyName.substr(0, separator);
-    for (const TRootName& known : kRoots) {
-        if (!SameText(rootName, known.name) && !SameText(rootName, known.shortName))
-            continue;
-        TRegistryPath path = FindRegistryHandle(known.root)->path;
+    if (const HKEY root = RootOf(keyName)) {
+        TRegistryPath path = FindRegistryHandle(root)->path;
         for (size_t from = separator; from != std::string::npos && from < keyName.size();) {
             const size_t end = keyName.find('\\', from + 1);
             const std::string name = keyName.substr(from + 1, end == std::string::npos ? end : end - from - 1);
@@ -146,4 +155,20 @@ bool ReportRegistryKey(std::ostream& out, const std::string& keyName)
     }
     out << *text;
     return true;
+}
+
+bool WriteRegistryString(const std::string& keyName, const std::string& name, const std::string& value)
+{
+    const HKEY root = RootOf(keyName);
+    const size_t separator = keyName.find('\\');
+    if (!root || separator == std::string::npos)
+        return false;
+    HKEY key = 0;
+    if (RegCreateKeyExA(root, keyName.substr(separator + 1).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG error = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                      DWORD(value.size() + 1));
+    RegCloseKey(key);
+    return error == ERROR_SUCCESS;
 }

@@ -12,3 +12,7 @@ void ReportPendingWork(std::ostream& out);
 // HKCC and HKDD may stand for the roots) with its values and subkeys, in the
 // registry's text form. False, with a message, when there is no such key.
 bool ReportRegistryKey(std::ostream& out, const std::string& keyName);
+// Writes a string value into a key (made when missing) named with its root
+// ("HKEY_LOCAL_MACHINE\\SOFTWARE\\..." or "HKLM\\..."); false for a name
+// without a known root or a refused write.
+bool WriteRegistryString(const std::string& keyName, const std::string& name, const std::string& value);

@@ -3,11 +3,15 @@
 //   velmachine drives          the drive table and settings
 //   velmachine pending         what the next start will do
 //   velmachine key <KEY>       a registry key with its values and subkeys
+//   velmachine set <KEY> <NAME> <VALUE>  writes a string value into a key
 //   velmachine reboot          restarts the machine: pending moves, WININIT.INI,
 //                              RunOnce commands
 //   velmachine insert <X:> <MEDIUM>  puts a disc image (.cue), a Linux CD-ROM
 //                              device or a folder into a CD-ROM drive
 //   velmachine eject <X:>      takes the disc out of a CD-ROM drive
+//   velmachine start <PATH> [ARGS...]  starts a program of the machine by its
+//                              Windows path, or by a shortcut (".lnk") as the
+//                              Start menu does, and waits for it; its exit code
 //   velmachine demo            makes the demo disc and inserts it into the
 //                              first CD-ROM drive when that is empty, sets up
 //                              velrip and lame for conversions and puts the
@@ -20,10 +24,12 @@
 #include "tools/velmachine/DemoSettings.h"
 #include "tools/velmachine/MachineReboot.h"
 #include "tools/velmachine/MachineReport.h"
+#include "tools/velmachine/StartProgram.h"
 
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,8 +37,9 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: velmachine [drives | pending | key <KEY> | reboot | insert <X:> <MEDIUM> | eject <X:> | "
-                 "demo]\n";
+    std::cerr << "usage: velmachine [drives | pending | key <KEY> | set <KEY> <NAME> <VALUE> | reboot | insert <X:> "
+                 "<MEDIUM> | eject <X:> | "
+                 "start <PATH> [ARGS...] | demo]\n";
     return 2;
 }
 
@@ -54,6 +61,8 @@ int Run(int argc, char** argv)
     }
     if (command == "key" && argc == 3)
         return ReportRegistryKey(std::cout, argv[2]) ? 0 : 1;
+    if (command == "set" && argc == 5)
+        return WriteRegistryString(argv[2], argv[3], argv[4]) ? 0 : 1;
     if (command == "reboot" && argc == 2)
         return RebootMachine(std::cout) ? 0 : 1;
     if (command == "insert" && argc == 4) {
@@ -64,6 +73,8 @@ int Run(int argc, char** argv)
         EjectDisc(argv[2][0]);
         return 0;
     }
+    if (command == "start" && argc >= 3)
+        return static_cast<int>(StartProgram(argv[2], std::vector<std::string>(argv + 3, argv + argc)));
     if (command == "demo" && argc == 2) {
         std::cout << InsertDemoDisc().string() << "\n";
         WriteDemoConversionSettings(fs::read_symlink("/proc/self/exe"));

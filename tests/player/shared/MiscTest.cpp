@@ -165,6 +165,9 @@ TEST_F(FileVersionTest, VersionNumbersAreHundredthsKeptWithin32Bits)
         {"2.10", 210}, // 2.1 as a binary fraction times 100 is 209.99...
         {"1.71", 171},
         {"2.1.0.7", 210},
+        {"4.70", 470},
+        {"4.72", 472},
+        {"4.729", 472},
         {"1.2.3.4", 123},
         {"1.5E1", 1500},
         {"beta", 0},

@@ -85,12 +85,16 @@ bool Shown(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// WM_NAME in either of its 8-bit encodings (STRING or UTF8_STRING, as the
+// display under test writes it).
 bool Named(Display* display, Window window, const std::string& name)
 {
-    char* found = nullptr;
-    const bool same = XFetchName(display, window, &found) && found && name == found;
-    if (found)
-        XFree(found);
+    XTextProperty property{};
+    if (!XGetWMName(display, window, &property) || !property.value)
+        return false;
+    const bool same = property.format == 8 &&
+        name == std::string(reinterpret_cast<const char*>(property.value), property.nitems);
+    XFree(property.value);
     return same;
 }
 

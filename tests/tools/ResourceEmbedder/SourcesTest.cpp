@@ -1,4 +1,5 @@
 #include "platform/rtl/Exceptions.h"
+#include "tools/ResourceEmbedder/EmbeddedSource.h"
 #include "tools/ResourceEmbedder/StringTableSource.h"
 #include "tools/ResourceEmbedder/VersionDescription.h"
 
@@ -87,4 +88,20 @@ TEST(StringTableSource, LinesFillTheirBlocksAndMistakesAreNamed)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RaisedMessage([&] { AddStringTableSource(c.Text, blocks); }), c.Message) << c.Text;
+}
+
+// A library that carries only its version gets the version block's array
+// in the version section and nothing that needs the platform.
+TEST(EmbeddedVersionSource, HoldsTheVersionBlockAlone)
+{
+    const TEmbeddedResource Version{TResourceName(WORD(16)), TResourceName(WORD(1)), {1, 2, 3}, "VERSION/1.txt"};
+    const TEmbeddedResource Bitmap{TResourceName(WORD(2)), TResourceName("PICTURE"), {9, 9}, "BITMAP/PICTURE.bmp"};
+    const std::string Source = EmbeddedVersionSource({Bitmap, Version});
+    EXPECT_NE(
+        Source.find("[[gnu::section(\".velmorin_version\"), gnu::used]] const uint8_t kResource1[] = {\n    1, 2, 3,"),
+        std::string::npos)
+        << Source;
+    EXPECT_EQ(Source.find("kResource0"), std::string::npos);
+    EXPECT_EQ(Source.find("Register"), std::string::npos);
+    EXPECT_EQ(Source.find("platform/"), std::string::npos);
 }

@@ -227,3 +227,14 @@ TEST_F(Velmachine, ShowsARegistryKey)
     EXPECT_EQ(out.str(), "No registry key HKLM\\Software\\None\n");
     EXPECT_FALSE(ReportRegistryKey(out, "HKEY_NOWHERE\\x"));
 }
+
+TEST_F(Velmachine, SetWritesAStringValueUnderAKnownRoot)
+{
+    ASSERT_TRUE(WriteRegistryString("HKLM\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB"));
+    std::ostringstream shown;
+    ASSERT_TRUE(ReportRegistryKey(shown, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Harvicor\\Library"));
+    EXPECT_NE(shown.str().find("SearchPath"), std::string::npos) << shown.str();
+    EXPECT_NE(shown.str().find("C:\\\\LIB"), std::string::npos) << shown.str();
+    EXPECT_FALSE(WriteRegistryString("HKEY_NOWHERE\\Key", "Name", "value"));
+    EXPECT_FALSE(WriteRegistryString("HKLM", "Name", "value"));
+}

@@ -1,0 +1,31 @@
+// The installer's landing screen headless: from creating the main window to
+// its first paint (target: under 50 ms). The window reads the process's
+// command line as the installer's switches: run this program without
+// arguments (Google Benchmark takes its options from the environment too,
+// e.g. BENCHMARK_FILTER).
+#include "installer/wizard/Fendrel32sFrm.h"
+
+#include "platform/classes/Application.h"
+#include "platform/win/user/WindowPaint.h"
+#include "tests/support/TemporaryMachine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void LandingScreenFirstPaint(benchmark::State& State)
+{
+    TTemporaryMachine Machine;
+    TApplicationScope Scope;
+    for (auto _ : State) {
+        Application->CreateForm(SetupFrm);
+        SetupFrm->Show();
+        UpdateWindow(SetupFrm->Handle());
+        State.PauseTiming();
+        delete SetupFrm;
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(LandingScreenFirstPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace

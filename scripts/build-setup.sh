@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the setup of Velmorin32 on a machine with "Fendrel32 -b": the built
+# player, image library, uninstaller and stand-ins (tools/SetupStandIns) and
+# the texts of installer/distribution/ become the sources in
+# C:\Fendrel32\Source, the installer library (the loading program) lies in
+# C:\Fendrel32\Library, and BUILD.INF beside Fendrel32 names the build
+# folder C:\Fendrel32\Build, which then holds setup.exe.
+#   scripts/build-setup.sh    on $VELMORIN_MACHINE (default: the user's machine)
+# The machine's drive C is taken to be its folder drives/c (the default).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
+ninja -C "$build" -j "${VELMORIN_JOBS:-$(nproc)}" Velmorin32 Fendrel32 uninstall HarvicorLoadProgram NViewLib \
+  SetupStandIns velmachine >/dev/null
+velmachine=$build/tools/velmachine/velmachine
+machine=${VELMORIN_MACHINE:-${XDG_DATA_HOME:-$HOME/.local/share}/velmorin-machine}
+"$velmachine" drives >/dev/null # makes a new machine
+drive_c=$machine/drives/c
+source=$drive_c/Fendrel32/Source
+library=$drive_c/Fendrel32/Library
+mkdir -p "$source" "$library" "$drive_c/Fendrel32/Build"
+
+cp "$build/programs/Velmorin32" "$source/Velmorin32.exe"
+cp "$build/installer/uninstaller/uninstall" "$source/uninstall.exe"
+cp "$build/pictures/nviewlib/NViewLib.dll" "$source/Nviewlib.dll"
+standins=$build/tools/SetupStandIns
+cp "$standins/Cpuinf32.dll" "$standins/MFCANS32.dll" "$standins/oc30.dll" "$standins/vcf132.ocx" \
+  "$standins/40Comupd.exe" "$source/"
+cp "$root"/installer/distribution/*.txt "$source/"
+
+cp "$build/installer/loader/HarvicorLoadProgram" "$library/HarvicorLoadProgram.exe"
+: >"$library/H32V35.TXT"
+"$velmachine" set 'HKLM\SOFTWARE\Harvicor\Library' SearchPath 'C:\Fendrel32\Library'
+
+printf 'C:\\Fendrel32\\Build\r\n' >"$build/programs/BUILD.INF"
+DISPLAY= VELMORIN_MACHINE=$machine "$build/programs/Fendrel32" -b
+# A program file of the machine is runnable, as on Windows.
+chmod +x "$drive_c/Fendrel32/Build/setup.exe"
+echo "$drive_c/Fendrel32/Build/setup.exe"

@@ -1,0 +1,155 @@
+// The whole declared installation of the main window, built into a
+// distribution and installed on the same machine through every page, the
+// scripted user answering; then removed by the uninstaller, which leaves
+// the machine as it was.
+#include "installer/engine/DistributionBuild.h"
+#include "installer/engine/routines_Registry.h"
+#include "installer/uninstaller/Uninstaller.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/FileHandles.h"
+#include "tests/installer/wizard/SetupSources.h"
+#include "tests/installer/wizard/SetupWindowFixture.h"
+#include "tests/installer/wizard/WizardFixture.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+constexpr char kProgramFolder[] = "C:\\Program Files\\Quenmark\\Velmorin32\\";
+
+// The names of the shortcuts on drive C.
+std::multiset<std::string> Shortcuts()
+{
+    std::multiset<std::string> Names;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(HostPathOf("C:\\")))
+        if (Entry.path().extension() == ".lnk")
+            Names.insert(Entry.path().parent_path().filename().string() + "/" + Entry.path().filename().string());
+    return Names;
+}
+
+// Every file and folder of the machine's drive C but the player's settings,
+// which the install writes and the player keeps.
+std::set<std::string> MachineFiles()
+{
+    std::set<std::string> Entries;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(HostPathOf("C:\\")))
+        if (Entry.path().filename().string().find("Velmorin.ini") == std::string::npos)
+            Entries.insert(Entry.path().string());
+    return Entries;
+}
+
+// The keys of a section of an INI file of the machine, in file order.
+std::vector<std::string> IniKeys(const std::string& File, const std::string& Section)
+{
+    TIniFile Ini(File);
+    TStringList Keys;
+    Ini.ReadSection(Section, &Keys);
+    std::vector<std::string> Names;
+    for (int32_t I = 0; I < Keys.Count(); ++I)
+        Names.push_back(Keys.Strings(I));
+    return Names;
+}
+
+} // namespace
+
+class WholeInstallTest : public SetupWindowTest {
+protected:
+    // A fresh machine's system folders, the sources, the library and a new
+    // enough common-controls library (the machine's files then are Before):
+    // the setup's distribution in C:\\DIST.
+    TSetupFrm& Prepare()
+    {
+        PutSetupSources();
+        PutInstallerLibrary();
+        PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
+        for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Startmen\\Programs"})
+            std::filesystem::create_directories(HostPathOf(Folder));
+        TSetupFrm& Setup = Create();
+        Before = MachineFiles();
+        BuildDistribution(*Setup.Install1, "C:\\TOOLS\\Fendrel32.exe", "C:\\DIST", false);
+        return Setup;
+    }
+    // The install from C:\\DIST as far as the before-install pages; the
+    // test queues what follows.
+    void Install(TSetupFrm& Setup)
+    {
+        Setup.Install1->SetCommandLine({"-d", "-sC:\\DIST"});
+        Setup.Show();
+        Pump();
+        user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
+            TBaseFormContainer& Host = HostOf(Form);
+            ClickOnPage(Host, "ProceedBtn");
+            ClickOnPage(Host, "ProceedBtn");
+        });
+    }
+
+    std::set<std::string> Before;
+};
+
+TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
+{
+    TSetupFrm& Setup = Prepare();
+    Install(Setup);
+    user.Answer("Confirm", "", mrYes);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "ProceedBtn"); });
+    Setup.SetupBtnClick(Setup.SetupBtn);
+    EXPECT_EQ(user.Pending(), 0u);
+
+    for (const char* Name : {"Velmorin32.exe", "uninstall.exe", "WhatsNew.txt", "Copyright.txt"})
+        EXPECT_TRUE(FileExists(std::string(kProgramFolder) + Name)) << Name;
+    for (const char* Name : {"Nviewlib.dll", "Cpuinf32.dll", "MFCANS32.dll", "oc30.dll", "vcf132.ocx"})
+        EXPECT_TRUE(FileExists(std::string("C:\\WINDOWS\\SYSTEM\\") + Name)) << Name;
+    EXPECT_TRUE(FileExists("C:\\Program Files\\Quenmark\\Catalog.txt"));
+    EXPECT_FALSE(FileExists("C:\\Program Files\\Quenmark\\40Comupd.exe")) << "the update was not needed";
+    EXPECT_EQ(IniValue("UnInstallFileName"), std::string(kProgramFolder) + "UNInstall.EXE");
+    EXPECT_EQ(Shortcuts(),
+              (std::multiset<std::string>{"Desktop/Velmorin32.lnk", "Velmorin32/Copyright Law.lnk",
+                                          "Velmorin32/Uninstall Velmorin.lnk", "Velmorin32/Velmorin32.lnk",
+                                          "Velmorin32/What's New.lnk"}));
+    EXPECT_EQ(Setup.ExitCode(), 0);
+    EXPECT_TRUE(Halts.empty());
+    const std::string Key = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
+    const std::string Command = RegReadString(4, Key, "UninstallString", "");
+    EXPECT_EQ(Command, std::string(kProgramFolder) + "uninstall.exe Velmorin");
+
+    std::filesystem::remove_all(HostPathOf("C:\\DIST"));
+    user.Answer("Confirm", "Are you sure you want to completely remove Velmorin and all of its components?", mrYes);
+    EXPECT_EQ(RunUninstaller(Command, "uninstall.exe"), kUninstallDone);
+    EXPECT_EQ(MachineFiles(), Before);
+    EXPECT_EQ(RegReadString(4, Key, "UninstallString", "<none>"), "<none>");
+}
+
+// A second install while the uninstaller runs (its file held open): the
+// install file extracts the new one beside it and queues its one rename
+// for the restart; the window adds no move of its own.
+TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
+{
+    TSetupFrm& First = Prepare();
+    Install(First);
+    user.Answer("Confirm", "", mrNo);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "ProceedBtn"); });
+    First.SetupBtnClick(First.SetupBtn);
+    delete SetupFrm;
+
+    const std::string Uninstaller = std::string(kProgramFolder) + "uninstall.exe";
+    HANDLE Running = CreateFileA(Uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(Running, INVALID_HANDLE_VALUE);
+    TSetupFrm& Second = Create();
+    Install(Second);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "FinishBtn"); });
+    Second.SetupBtnClick(Second.SetupBtn);
+    CloseHandle(Running);
+    EXPECT_EQ(user.Pending(), 0u);
+
+    EXPECT_TRUE(FileExists(std::string(kProgramFolder) + "uninstall.1"));
+    const std::vector<std::string> Renames = IniKeys("C:\\WINDOWS\\WININIT.INI", "Rename");
+    ASSERT_EQ(Renames.size(), 1u);
+    EXPECT_NE(UpperCase(Renames[0]).find("\\UNINST"), std::string::npos) << Renames[0];
+    EXPECT_EQ(RegReadString(4, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "FixInstall", "<none>"),
+              "<none>");
+    EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
+}

@@ -1,0 +1,1 @@
+// A stand-in for a shared system library: its version block is all it has.
