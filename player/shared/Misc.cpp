@@ -4,7 +4,6 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/win/kernel/VersionInfo.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
