@@ -11,6 +11,7 @@
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -18,8 +19,6 @@ namespace {
 constexpr size_t kCountSize = 4;
 constexpr size_t kNameField = 40;
 constexpr size_t kVersionField = 20;
-// A list of every file id's record is far smaller than this.
-constexpr size_t kMaxListSize = 4 << 20;
 const char* const kListName = "filelist.lst";
 
 void PutBytes(std::string& Out, const void* Data, size_t Size)
@@ -87,6 +86,9 @@ std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std
         std::memcpy(&records[i].Date, Bytes.data() + at + 4, sizeof records[i].Date);
         records[i].Name = FieldAt(Bytes, at + 12, kNameField - 1);
         records[i].Version = FieldAt(Bytes, at + 12 + kNameField, kVersionField);
+        // A size below zero or a date that is no number describes no file.
+        if (records[i].Size < 0 || !std::isfinite(records[i].Date))
+            throw unreadable();
     }
     return records;
 }
@@ -101,7 +103,7 @@ void ReadRemoteFileList(TCustomNetInstallLocation& Location)
     ScopeGuard remove([&temporary] { DeleteFile(temporary); });
     Location.Download(kListName, temporary);
     std::string bytes;
-    if (ReadWholeFile(HostPathOf(temporary), kMaxListSize, bytes) != 0)
+    if (ReadWholeFile(HostPathOf(temporary), kMaxNetFileListSize, bytes) != 0)
         throw CreateFmt<IENetFileList>("Cannot read the remote list of files: %s", {kListName});
     for (const TNetFileRecord& record : ParseNetFileList(bytes, kListName)) {
         const auto& files = InstallFiles();

@@ -286,22 +286,6 @@ const TEnumType& DistributeTypeType()
     return Type;
 }
 
-void TCustomInstall::SetNetLocation(TCustomNetInstallLocation* Value)
-{
-    if (netLocation_)
-        netLocation_->RemoveFreeNotification(this);
-    netLocation_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
-}
-
-void TCustomInstall::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TFileContainer::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == netLocation_)
-        netLocation_ = nullptr;
-}
-
 const TMetaClass& TCustomInstall::StaticClass()
 {
     static const TMetaClass Class =
@@ -322,7 +306,6 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Enum("DistributeType", DistributeTypeType(), &TCustomInstall::DistributeType,
                   &TCustomInstall::SetDistributeType)
             .Default(dtTraditional)
-            .Component("NetLocation", &TCustomInstall::NetLocation, &TCustomInstall::SetNetLocation)
             .Event("OnAfterInitialized", &TCustomInstall::OnAfterInitialized)
             .Event("OnBeforeReadArchiveInfo", &TCustomInstall::OnBeforeReadArchiveInfo)
             .Event("OnAfterReadArchiveInfo", &TCustomInstall::OnAfterReadArchiveInfo)
@@ -528,9 +511,9 @@ void TCustomInstall::ReadArchiveInformation()
     ReadArchiveInfo();
     PopStatus();
     if (distributeType_ != dtTraditional) {
-        if (!netLocation_)
+        if (!NetLocation())
             throw IEInstall("Cannot read the remote list of files without a NetLocation");
-        ReadRemoteFileList(*netLocation_);
+        ReadRemoteFileList(*NetLocation());
     }
     if (OnAfterReadArchiveInfo)
         OnAfterReadArchiveInfo(this);

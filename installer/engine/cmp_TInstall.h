@@ -82,8 +82,6 @@ public:
     void SetUseLoadingProgram(bool Value);
     TDistributeType DistributeType() const { return distributeType_; }
     void SetDistributeType(TDistributeType Value) { distributeType_ = Value; }
-    TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
-    void SetNetLocation(TCustomNetInstallLocation* Value);
 
     TNotifyEvent OnAfterInitialized, OnBeforeReadArchiveInfo, OnAfterReadArchiveInfo;
     TNotifyEvent OnBeforeNotifyGoodInstall, OnAfterNotifyGoodInstall;
@@ -127,7 +125,6 @@ public:
 
 protected:
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     // "-b" and "-f": the distribution build and the transfer to floppies.
     virtual void Build(const std::string& BuildInfo);
     virtual void TransferToFloppies(const std::string& Drive);
@@ -157,7 +154,6 @@ private:
     bool runAutomatic_ = true;
     bool useLoadingProgram_ = true;
     TDistributeType distributeType_ = dtTraditional;
-    TCustomNetInstallLocation* netLocation_ = nullptr;
     bool autoMaximizeWindow_ = true;
     bool hideMainForm_ = false;
 
