@@ -499,11 +499,11 @@ std::string TFileContainer::NetArchivePath(TCompressOptions Options) const
 
 void TFileContainer::DeleteOldArchives(TCompressOptions Options, const std::string& NetArchive)
 {
-    if (AddToArchive() != lzcOverwrite)
-        return;
     const std::string archive = ArchivePath();
-    if (!archive.empty())
+    if (AddToArchive() == lzcOverwrite && !archive.empty())
         DeleteArchiveOf(Name(), ChangeFileExt(archive, ".1"));
+    // The net archive holds this container's net files alone, so it is made
+    // anew by every run, also when the container adds to a shared archive.
     const bool anyFiles = ChildCountOfKind(kInstallFileKind) > 0;
     if (!NetArchive.empty() && (HasNetFiles() || ((Options & coForceFilesNet) && anyFiles)))
         DeleteArchiveOf(Name(), NetArchive);
