@@ -455,7 +455,10 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
         return;
     if (Container())
         Container()->DoInformationEventControl(this, scBeforeProcess, this);
-    ReadSourceInfo();
+    // The outermost container of the run reads the whole subtree at once.
+    const auto* parent = dynamic_cast<const TFileContainer*>(Container());
+    if (!parent || parent->BusyState() != 1)
+        ReadSourceInfo();
     totalSize_ = IncludedSize((Options & coIncludeAll) != 0);
     runningTotal_ = 0;
     const std::string netArchive = NetArchivePath(Options);
@@ -546,7 +549,7 @@ void TFileContainer::PrepareChild(TFileRelated& Child, TCompressOptions Options,
         Child.SetArchiveFileType(nullptr);
         Child.SetArchiveFile(JoinPath(ExtractFileDir(CurrentInstall()->ArchivePath()), relative));
         Child.SetAddToArchive(lzcOverwrite);
-    } else if (Options & coContainerArchives) {
+    } else if ((Options & coContainerArchives) && !Child.ArchivePath().empty()) {
         const std::string path = Child.ArchivePath();
         Child.SetArchiveFileType(nullptr);
         Child.SetArchiveFile(JoinPath(ExtractFileDir(ArchivePath()), WithoutDrive(path)));
