@@ -212,7 +212,9 @@ bool TrailerFits(const TSelfExtractTrailer& T, int32_t Size)
 {
     const auto inFile = [Size](int32_t First, int32_t Last) { return First >= 0 && First <= Last && Last < Size; };
     const bool noFiles = T.FilesFirst == 0 && T.FilesLast == 0;
-    return inFile(T.SetupFirst, T.SetupLast) && (noFiles || inFile(T.FilesFirst, T.FilesLast));
+    // The program is the loader, then the setup copy, then the files copy.
+    return inFile(T.SetupFirst, T.SetupLast) &&
+        (noFiles || (inFile(T.FilesFirst, T.FilesLast) && T.FilesFirst > T.SetupLast));
 }
 
 } // namespace
