@@ -268,6 +268,11 @@ std::string TFileRelated::RemoteFolder() const
     return FileNameSafe(login.Hostname()) + "\\" + FileNameSafe(directory);
 }
 
+bool TFileRelated::HasLocalCopy() const
+{
+    return !localArchive_.empty() && FileExists(localArchive_);
+}
+
 const std::string& TFileRelated::LocalArchivePath() const
 {
     if (localArchive_.empty())

@@ -81,8 +81,9 @@ public:
     // host name and directory (its protocol without one), made safe as file
     // names. IEFileRelated when there is no location.
     std::string RemoteFolder() const;
-    // Whether the archive was downloaded in this run.
-    bool HasLocalCopy() const { return !localArchive_.empty(); }
+    // Whether the archive was downloaded and is still there (the clean-up of
+    // a run removes it).
+    bool HasLocalCopy() const;
     // The downloaded archive; IEFileContainer without one.
     const std::string& LocalArchivePath() const;
     // Fetches the net archive (the object's name + ".1") into a temporary

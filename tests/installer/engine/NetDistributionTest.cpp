@@ -77,6 +77,7 @@ public:
         for (const std::string& path : Served)
             replies.push_back({Reply(rig.Read(path))});
         ScriptedServer server(replies);
+        Location->Disconnect();
         Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
         rig.Install()->SetCommandLine({"-s" + kBuild});
         rig.Install()->Execute();
@@ -128,8 +129,12 @@ TEST(NetDistribution, TraditionalNetBuildSplitsNetFilesAndInstallsThemFromTheSer
     EXPECT_EQ(list[0].Date, TInstallRig::Noon());
     EXPECT_EQ(list[3].Name, kLongName.substr(0, 39));
 
+    auto* recorder = new TCodeRecorder(build.rig.Form());
+    recorder->SetContainer(build.rig.Install());
     const std::vector<std::string> requests = build.InstallThroughServer(
         {kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1", kNetFolder + "\\File3.1"});
+    EXPECT_NE(std::find(recorder->Codes.begin(), recorder->Codes.end(), ncDownloadStatus), recorder->Codes.end())
+        << "the downloads' progress climbs to the root";
     EXPECT_TRUE(Asked(requests, 0, "/dist/filelist.lst"));
     EXPECT_TRUE(Asked(requests, 1, "/dist/MainGroup.1"));
     EXPECT_TRUE(Asked(requests, 2, "/dist/File3.1"));
@@ -153,6 +158,44 @@ TEST(NetDistribution, WebBuildPutsEveryFileOnTheServer)
     const std::vector<std::string> requests = build.InstallThroughServer(
         {kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1", kNetFolder + "\\File3.1"});
     EXPECT_EQ(requests.size(), 3u) << "the group's archive is fetched once";
+    build.ExpectInstalled();
+}
+
+TEST(NetDistribution, ANetArchiveMissingOnTheServerEndsTheInstallAndLeavesNoDownload)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    std::vector<ScriptedServer::Reply> replies{
+        {Reply(build.rig.Read(kNetFolder + "\\filelist.lst"))},
+        {"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"}};
+    ScriptedServer server(replies);
+    build.Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
+    build.rig.Install()->SetCommandLine({"-s" + kBuild});
+    try {
+        build.rig.Install()->Execute();
+        FAIL() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message().rfind("Could not find the file MainGroup.1 on the server", 0), 0u) << E.Message();
+    }
+    EXPECT_FALSE(build.rig.Group()->HasLocalCopy());
+    EXPECT_FALSE(FileExists(TInstallRig::Destination("app.exe")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(build.rig.Host("C:\\WINDOWS\\TEMP")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary archive is left";
+}
+
+TEST(NetDistribution, ASecondRunFetchesTheArchivesAgain)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    const std::vector<std::string> served{kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1",
+                                          kNetFolder + "\\File3.1"};
+    build.InstallThroughServer(served);
+    DeleteFile(TInstallRig::Destination("app.exe"));
+    const std::vector<std::string> requests = build.InstallThroughServer(served);
+    EXPECT_TRUE(Asked(requests, 1, "/dist/MainGroup.1")) << "the first run's downloads went with its clean-up";
+    EXPECT_EQ(requests.size(), 2u) << "the file its date rule keeps is not fetched";
     build.ExpectInstalled();
 }
 
