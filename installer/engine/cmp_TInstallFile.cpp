@@ -468,14 +468,8 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
     runningTotal_ = 0;
     const std::string netArchive = NetArchivePath(Options);
     DeleteOldArchives(Options, netArchive);
-    const std::vector<TInstallContainer*> children = [this] {
-        std::vector<TInstallContainer*> all;
-        for (int32_t i = 0; i < ChildCount(); ++i)
-            all.push_back(Child(i));
-        return all;
-    }();
-    for (TInstallContainer* child : children) {
-        auto* related = dynamic_cast<TFileRelated*>(child);
+    for (int32_t i = 0; i < ChildCount(); ++i) {
+        auto* related = dynamic_cast<TFileRelated*>(Child(i));
         if (!related)
             continue;
         const TArchiveSettings saved(*related);
@@ -497,12 +491,16 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
         Container()->DoInformationEventControl(this, scAfterProcess, this);
 }
 
-std::string TFileContainer::NetArchivePath(TCompressOptions Options) const
+std::string TFileContainer::NetArchivePath(TCompressOptions Options)
 {
     if ((Options & coForceNetFilesLocal) && !FindNetLocation())
         return "";
-    return AddBackslash(ExtractFileDir(const_cast<TFileContainer*>(this)->ArchivePath())) + RemoteFolder() + "\\" +
-        Name() + ".1";
+    return NetArchiveOf(*this);
+}
+
+std::string TFileContainer::NetArchiveOf(const TFileRelated& Object)
+{
+    return AddBackslash(ExtractFileDir(ArchivePath())) + Object.RemoteFolder() + "\\" + Object.Name() + ".1";
 }
 
 void TFileContainer::DeleteOldArchives(TCompressOptions Options, const std::string& NetArchive)
@@ -529,8 +527,7 @@ void TFileContainer::PrepareChild(TFileRelated& Child, TCompressOptions Options,
         // would keep the copies of earlier builds beside the new one.
         if (file->HasOwnNetArchive()) {
             Child.SetAddToArchive(lzcOverwrite);
-            Child.SetArchiveFile(AddBackslash(ExtractFileDir(ArchivePath())) + Child.RemoteFolder() + "\\" +
-                                 Child.Name() + ".1");
+            Child.SetArchiveFile(NetArchiveOf(Child));
         } else {
             Child.SetAddToArchive(lzcOnlyAdd);
             Child.SetArchiveFile(NetArchive);
@@ -782,12 +779,12 @@ TFileContainer& TCustomInstallFile::FileContainer() const
     return *container;
 }
 
-std::string TCustomInstallFile::InfoArchivePath() const
+std::string TCustomInstallFile::InfoArchivePath()
 {
     const TCustomInstall* install = CurrentInstall();
     const TDistributeType type = install ? install->DistributeType() : dtTraditionalNet;
     if (type == dtTraditional || (type == dtTraditionalNet && !Net()))
-        return const_cast<TCustomInstallFile*>(this)->ArchivePath();
+        return ArchivePath();
     if (HasOwnNetArchive())
         return HasLocalCopy() ? LocalArchivePath() : std::string();
     const TFileContainer& container = FileContainer();

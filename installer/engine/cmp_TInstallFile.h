@@ -156,7 +156,11 @@ protected:
 
 private:
     void CompressSteps(TCompressOptions Options);
-    std::string NetArchivePath(TCompressOptions Options) const;
+    // The container's net archive; empty when net files are local and there
+    // is no location.
+    std::string NetArchivePath(TCompressOptions Options);
+    // Object's net archive below the folder of this container's archive.
+    std::string NetArchiveOf(const TFileRelated& Object);
     void DeleteOldArchives(TCompressOptions Options, const std::string& NetArchive);
     void PrepareChild(TFileRelated& Child, TCompressOptions Options, const std::string& NetArchive);
     void HandleStatus(TObject* Parameter);
@@ -249,7 +253,7 @@ public:
     void ReadInfoFromArchive(THrvcCompress& Archive);
     // The archive the file's information is read from at install time; empty
     // when there is none yet (a net file before its download).
-    std::string InfoArchivePath() const;
+    std::string InfoArchivePath();
     // Size, date and version of the source file.
     void ReadInfoFromSource();
     // Compresses the source file into the file's archive.
