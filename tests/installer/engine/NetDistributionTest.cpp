@@ -7,6 +7,7 @@
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/kernel/FileHandles.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,35 @@ TEST(NetDistribution, AFailedBuildPutsEveryFilesSettingsBack)
     EXPECT_FALSE(build.Long->Include());
     EXPECT_EQ(build.rig.Group()->AddToArchive(), lzcOverwrite);
     EXPECT_NE(build.rig.Install()->ArchiveFileType(), nullptr);
+}
+
+TEST(NetDistribution, AnArchiveInUseStopsTheBuildWithItsName)
+{
+    const struct {
+        const char* Archive;
+        const char* Message;
+    } cases[] = {
+        {"C:\\OUT\\files.1", "Install cannot delete the archive file C:\\OUT\\files.1"},
+        {"C:\\OUT\\files.example\\dist\\MainGroup.1",
+         "MainGroup cannot delete the archive file C:\\OUT\\files.example\\dist\\MainGroup.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        TNetBuildRig build(dtTraditionalNet);
+        build.Build();
+        HANDLE held = CreateFileA(c.Archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        try {
+            build.Build();
+            ADD_FAILURE() << "no exception";
+        } catch (const IEFileContainer& E) {
+            EXPECT_EQ(E.Message(), c.Message);
+        }
+        CloseHandle(held);
+        EXPECT_EQ(build.Readme->ArchiveFile(), "");
+        EXPECT_EQ(build.rig.Group()->AddToArchive(), lzcOverwrite);
+        EXPECT_EQ(build.rig.Group()->BusyState(), 0);
+    }
 }
 
 TEST(NetDistribution, CompressRefusesBothForceOptionsAndNeedsALocationForNetFiles)
