@@ -637,6 +637,9 @@ TEST_F(TranslatorTest, WizardFormsTranslateThroughTheMainTranslatorOrIntoTheirOw
     TBaseHarvicorForm* form = wizard.Form.get();
     EXPECT_EQ(form->Font()->Charset(), 0);
     EXPECT_TRUE(IsLibraryForm(form));
+    EXPECT_TRUE(form->AutoSetFont() && form->AutoTranslate() && !form->OverrideMainTranslator());
+    EXPECT_EQ(form->CurrentLanguage(), hlEnglish);
+    EXPECT_EQ(form->TranslateIntoLanguage(), hlUser);
 
     form->TranslateForm();
     EXPECT_EQ(form->Caption(), "Bienvenue");
