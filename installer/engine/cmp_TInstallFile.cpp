@@ -100,6 +100,18 @@ void MakeRunnable(const std::string& Path)
         chmod(host.c_str(), info.st_mode | S_IXUSR | S_IXGRP | S_IXOTH);
 }
 
+// Points Field at Value, so that Self hears when Value goes and no longer
+// hears of the component it named before.
+template <class T>
+void Refer(TComponent* Self, T*& Field, T* Value)
+{
+    if (Field)
+        Field->RemoveFreeNotification(Self);
+    Field = Value;
+    if (Value)
+        Value->FreeNotification(Self);
+}
+
 TCustomPathSpecifier* Specifier(const TMetaClass& Class)
 {
     return PathSpecifiers().SpecifierOfClass(Class);
@@ -206,11 +218,7 @@ void TFileRelated::SetArchiveFile(const std::string& Value)
 
 void TFileRelated::SetArchiveFileType(TCustomPathSpecifier* Value)
 {
-    if (archiveFileType_)
-        archiveFileType_->RemoveFreeNotification(this);
-    archiveFileType_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    Refer(this, archiveFileType_, Value);
     SetArchiveFile(archiveFile_);
 }
 
@@ -225,11 +233,7 @@ std::string TFileRelated::ArchivePath()
 
 void TFileRelated::SetNetLocation(TCustomNetInstallLocation* Value)
 {
-    if (netLocation_)
-        netLocation_->RemoveFreeNotification(this);
-    netLocation_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    Refer(this, netLocation_, Value);
 }
 
 void TFileRelated::Notification(TComponent* AComponent, TOperation Operation)
