@@ -323,4 +323,18 @@ TEST(NetDistribution, OwnArchivesMoveIntoTheBuildFolder)
     build.ExpectInstalled();
 }
 
+TEST(NetDistribution, OnlyAddPutsEveryFileIntoItsContainersArchive)
+{
+    TNetBuildRig build(dtTraditional);
+    build.Data->SetArchiveFileType(nullptr);
+    build.Data->SetArchiveFile("C:\\MEDIA\\data.1");
+    build.rig.Install()->SetArchiveFileType(nullptr);
+    build.rig.Install()->SetArchiveFile("C:\\PLAIN\\files.1");
+    build.rig.Install()->Compress(coOnlyAdd | coForceNetFilesLocal);
+    EXPECT_EQ(Stored("C:\\PLAIN\\files.1").size(), 4u);
+    EXPECT_FALSE(FileExists("C:\\MEDIA\\data.1"));
+    EXPECT_EQ(build.Data->ArchiveFile(), "C:\\MEDIA\\data.1");
+    EXPECT_EQ(build.Data->ArchiveFileType(), nullptr);
+}
+
 } // namespace
