@@ -63,7 +63,7 @@ std::string NetFileListBytes(const std::vector<TNetFileRecord>& Records)
         PutInt32(bytes, record.Size);
         static_assert(sizeof(TDateTime) == 8);
         PutBytes(bytes, &record.Date, sizeof record.Date);
-        PutField(bytes, record.Name, kNameField, kNameField - 1);
+        PutField(bytes, record.Name, kNameField, kNetFileNameLength);
         PutField(bytes, record.Version, kVersionField, kVersionField);
     }
     return bytes;
@@ -84,7 +84,7 @@ std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std
         const size_t at = kCountSize + i * kNetFileRecordSize;
         records[i].Size = Int32At(Bytes, at);
         std::memcpy(&records[i].Date, Bytes.data() + at + 4, sizeof records[i].Date);
-        records[i].Name = FieldAt(Bytes, at + 12, kNameField - 1);
+        records[i].Name = FieldAt(Bytes, at + 12, kNetFileNameLength);
         records[i].Version = FieldAt(Bytes, at + 12 + kNameField, kVersionField);
         // A size below zero or a date that is no number describes no file.
         if (records[i].Size < 0 || !std::isfinite(records[i].Date))
@@ -107,8 +107,11 @@ void ReadRemoteFileList(TCustomNetInstallLocation& Location)
         throw CreateFmt<IENetFileList>("Cannot read the remote list of files: %s", {kListName});
     for (const TNetFileRecord& record : ParseNetFileList(bytes, kListName)) {
         const auto& files = InstallFiles();
-        const auto file = std::find_if(files.begin(), files.end(),
-                                       [&record](TCustomInstallFile* F) { return SameText(F->Name(), record.Name); });
+        // The list keeps a name's first 39 characters, so a longer name is
+        // known by those.
+        const auto file = std::find_if(files.begin(), files.end(), [&record](TCustomInstallFile* F) {
+            return SameText(F->Name().substr(0, kNetFileNameLength), record.Name);
+        });
         if (file != files.end())
             (*file)->TakeRemoteInfo(record.Size, record.Date, record.Version);
     }

@@ -18,6 +18,8 @@ public:
 };
 
 constexpr size_t kNetFileRecordSize = 72;
+// The longest component name a record keeps.
+constexpr size_t kNetFileNameLength = 39;
 // A list of every file id's record is far smaller than this.
 constexpr size_t kMaxNetFileListSize = 4 << 20;
 
@@ -41,5 +43,6 @@ std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std
 class TCustomNetInstallLocation;
 // Fetches "filelist.lst" through Location into a temporary file (deleted
 // again however it ends) and gives each record's size, date and version to
-// the first file component of that name (without regard to case).
+// the first file component of that name (without regard to case; a longer
+// name by its first 39 characters).
 void ReadRemoteFileList(TCustomNetInstallLocation& Location);

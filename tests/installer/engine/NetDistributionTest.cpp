@@ -156,10 +156,12 @@ TEST(NetDistribution, WebBuildPutsEveryFileOnTheServer)
     EXPECT_TRUE(build.App->NetFile());
     EXPECT_EQ(build.App->BuildState(), 2);
 
+    build.Long->TakeRemoteInfo(0, 0, ""); // the installer on the user's machine knows only the list
     const std::vector<std::string> requests = build.InstallThroughServer(
         {kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1", kNetFolder + "\\File3.1"});
     EXPECT_EQ(requests.size(), 3u) << "the group's archive is fetched once";
     build.ExpectInstalled();
+    EXPECT_EQ(build.Long->ArchiveSize(), 4) << "a long name is known by its first 39 characters";
 }
 
 TEST(NetDistribution, ANetArchiveMissingOnTheServerEndsTheInstallAndLeavesNoDownload)
