@@ -1,6 +1,7 @@
 #include "installer/engine/DistributionBuild.h"
 
 #include "installer/engine/HrvcErrors.h"
+#include "installer/engine/NetFileList.h"
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
@@ -8,9 +9,11 @@
 #include "installer/engine/routines_Strings.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
+#include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/FileOperations.h"
 
 namespace {
@@ -64,27 +67,51 @@ void CopyInstaller(const std::string& Program, const std::string& Folder)
         throw CreateFmt<IEInstall>("Cannot copy the installation application from %s to %s", {Program, target});
 }
 
-void CollectFiles(TInstallContainer& Node, std::vector<TCustomInstallFile*>& Files)
+TCompressOptions BuildOptions(TDistributeType Type)
 {
-    for (int32_t i = 0; i < Node.ChildCount(); ++i) {
-        TInstallContainer* child = Node.Child(i);
-        if (auto* file = dynamic_cast<TCustomInstallFile*>(child))
-            Files.push_back(file);
-        CollectFiles(*child, Files);
+    switch (Type) {
+    case dtWeb: return coContainerArchives | coBuild | coForceFilesNet | coIncludeAll;
+    case dtTraditionalNet: return coContainerArchives | coBuild | coIncludeAll;
+    case dtTraditional: break;
     }
+    return coContainerArchives | coBuild | coForceNetFilesLocal | coIncludeAll;
 }
 
-// Every declared file, excluded ones too, into the main archive "files.1".
+// "filelist.lst" in the net folder beside the install's archive: every file
+// compressed in this build, in the order of the file list.
+void WriteNetFileList(TCustomInstall& Install)
+{
+    std::vector<TNetFileRecord> records;
+    for (TCustomInstallFile* file : InstallFiles())
+        if (file->BuildState() == 2)
+            records.push_back({file->ArchiveSize(), file->ArchiveDate(), file->Name(), file->ArchiveVersion()});
+    const std::string folder = AddBackslash(ExtractFileDir(Install.ArchivePath())) + Install.RemoteFolder();
+    const std::string list = folder + "\\filelist.lst";
+    const std::string bytes = NetFileListBytes(records);
+    const auto replace = [&bytes](const std::string&) { return std::optional<std::string>(bytes); };
+    if (!ForceDirectories(folder) || UpdateFileAtomically(HostPathOf(list), kMaxNetFileListSize, replace) != 0)
+        throw CreateFmt<IEInstall>("Cannot write the list of net files %s", {list});
+}
+
+// Every declared file, excluded ones too, into the archives of the install's
+// distribution type, with the install's archive at Archive meanwhile.
 void CompressTree(TCustomInstall& Install, const std::string& Archive)
 {
-    std::vector<TCustomInstallFile*> files;
-    CollectFiles(Install, files);
-    DeleteFile(Archive);
-    THrvcCompress archive(nullptr);
-    archive.SetCompressedFile(Archive);
-    for (size_t i = 0; i < files.size(); ++i)
-        CompressInto(archive, AddBackslash(files[i]->IncludeFromDir()) + files[i]->FileName(), i > 0,
-                     files[i]->UniqueID());
+    const std::string archiveFile = Install.ArchiveFile();
+    TCustomPathSpecifier* archiveFileType = Install.ArchiveFileType();
+    const std::string mainArchive = MainArchive().CompressedFile();
+    ScopeGuard restore([&] {
+        Install.SetArchiveFileType(archiveFileType);
+        Install.SetArchiveFile(archiveFile);
+        MainArchive().SetCompressedFile(mainArchive);
+    });
+    Install.SetArchiveFileType(nullptr);
+    Install.SetArchiveFile(Archive);
+    for (TCustomInstallFile* file : InstallFiles())
+        file->ClearBuildState();
+    Install.Compress(BuildOptions(Install.DistributeType()));
+    if (Install.DistributeType() != dtTraditional)
+        WriteNetFileList(Install);
 }
 
 } // namespace
@@ -113,17 +140,7 @@ void BuildDistribution(TCustomInstall& Install, const std::string& Program, cons
         CopyInstaller(Program, Folder);
     }
     const std::string files = AddBackslash(Folder) + "files.1";
-    {
-        const std::string archiveFile = Install.ArchiveFile();
-        TCustomPathSpecifier* archiveFileType = Install.ArchiveFileType();
-        ScopeGuard restore([&] {
-            Install.SetArchiveFile(archiveFile);
-            Install.SetArchiveFileType(archiveFileType);
-        });
-        Install.SetArchiveFileType(nullptr);
-        Install.SetArchiveFile(files);
-        CompressTree(Install, files);
-    }
+    CompressTree(Install, files);
     if (StandAlone) {
         const std::string program = AddBackslash(Folder) + "setup.exe";
         AssembleSelfExtractingProgram(program, AddBackslash(Folder) + "setup.1", FileExists(files) ? files : "",

@@ -11,6 +11,7 @@
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -18,8 +19,6 @@ namespace {
 constexpr size_t kCountSize = 4;
 constexpr size_t kNameField = 40;
 constexpr size_t kVersionField = 20;
-// A list of every file id's record is far smaller than this.
-constexpr size_t kMaxListSize = 4 << 20;
 const char* const kListName = "filelist.lst";
 
 void PutBytes(std::string& Out, const void* Data, size_t Size)
@@ -64,7 +63,7 @@ std::string NetFileListBytes(const std::vector<TNetFileRecord>& Records)
         PutInt32(bytes, record.Size);
         static_assert(sizeof(TDateTime) == 8);
         PutBytes(bytes, &record.Date, sizeof record.Date);
-        PutField(bytes, record.Name, kNameField, kNameField - 1);
+        PutField(bytes, record.Name, kNameField, kNetFileNameLength);
         PutField(bytes, record.Version, kVersionField, kVersionField);
     }
     return bytes;
@@ -85,8 +84,11 @@ std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std
         const size_t at = kCountSize + i * kNetFileRecordSize;
         records[i].Size = Int32At(Bytes, at);
         std::memcpy(&records[i].Date, Bytes.data() + at + 4, sizeof records[i].Date);
-        records[i].Name = FieldAt(Bytes, at + 12, kNameField - 1);
+        records[i].Name = FieldAt(Bytes, at + 12, kNetFileNameLength);
         records[i].Version = FieldAt(Bytes, at + 12 + kNameField, kVersionField);
+        // A size below zero or a date that is no number describes no file.
+        if (records[i].Size < 0 || !std::isfinite(records[i].Date))
+            throw unreadable();
     }
     return records;
 }
@@ -101,12 +103,15 @@ void ReadRemoteFileList(TCustomNetInstallLocation& Location)
     ScopeGuard remove([&temporary] { DeleteFile(temporary); });
     Location.Download(kListName, temporary);
     std::string bytes;
-    if (ReadWholeFile(HostPathOf(temporary), kMaxListSize, bytes) != 0)
+    if (ReadWholeFile(HostPathOf(temporary), kMaxNetFileListSize, bytes) != 0)
         throw CreateFmt<IENetFileList>("Cannot read the remote list of files: %s", {kListName});
     for (const TNetFileRecord& record : ParseNetFileList(bytes, kListName)) {
         const auto& files = InstallFiles();
-        const auto file = std::find_if(files.begin(), files.end(),
-                                       [&record](TCustomInstallFile* F) { return SameText(F->Name(), record.Name); });
+        // The list keeps a name's first 39 characters, so a longer name is
+        // known by those.
+        const auto file = std::find_if(files.begin(), files.end(), [&record](TCustomInstallFile* F) {
+            return SameText(F->Name().substr(0, kNetFileNameLength), record.Name);
+        });
         if (file != files.end())
             (*file)->TakeRemoteInfo(record.Size, record.Date, record.Version);
     }

@@ -18,6 +18,10 @@ public:
 };
 
 constexpr size_t kNetFileRecordSize = 72;
+// The longest component name a record keeps.
+constexpr size_t kNetFileNameLength = 39;
+// A list of every file id's record is far smaller than this.
+constexpr size_t kMaxNetFileListSize = 4 << 20;
 
 struct TNetFileRecord {
     int32_t Size = 0;
@@ -31,12 +35,14 @@ struct TNetFileRecord {
 std::string NetFileListBytes(const std::vector<TNetFileRecord>& Records);
 
 // The records of Bytes. The count is checked against the bytes there before
-// anything is read; a short count or record raises IENetFileList "Cannot read
-// the remote list of files: %s" with Source.
+// anything is read; a short count or record, a negative size or a date that
+// is no number raises IENetFileList "Cannot read the remote list of files:
+// %s" with Source.
 std::vector<TNetFileRecord> ParseNetFileList(const std::string& Bytes, const std::string& Source);
 
 class TCustomNetInstallLocation;
 // Fetches "filelist.lst" through Location into a temporary file (deleted
 // again however it ends) and gives each record's size, date and version to
-// the first file component of that name (without regard to case).
+// the first file component of that name (without regard to case; a longer
+// name by its first 39 characters).
 void ReadRemoteFileList(TCustomNetInstallLocation& Location);

@@ -213,7 +213,9 @@ bool TrailerFits(const TSelfExtractTrailer& T, int32_t Size)
 {
     const auto inFile = [Size](int32_t First, int32_t Last) { return First >= 0 && First <= Last && Last < Size; };
     const bool noFiles = T.FilesFirst == 0 && T.FilesLast == 0;
-    return inFile(T.SetupFirst, T.SetupLast) && (noFiles || inFile(T.FilesFirst, T.FilesLast));
+    // The program is the loader, then the setup copy, then the files copy.
+    return inFile(T.SetupFirst, T.SetupLast) &&
+        (noFiles || (inFile(T.FilesFirst, T.FilesLast) && T.FilesFirst > T.SetupLast));
 }
 
 } // namespace
@@ -289,22 +291,6 @@ const TEnumType& DistributeTypeType()
     return Type;
 }
 
-void TCustomInstall::SetNetLocation(TCustomNetInstallLocation* Value)
-{
-    if (netLocation_)
-        netLocation_->RemoveFreeNotification(this);
-    netLocation_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
-}
-
-void TCustomInstall::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TFileContainer::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == netLocation_)
-        netLocation_ = nullptr;
-}
-
 const TMetaClass& TCustomInstall::StaticClass()
 {
     static const TMetaClass Class =
@@ -326,7 +312,6 @@ const TMetaClass& TCustomInstall::StaticClass()
             .Enum("DistributeType", DistributeTypeType(), &TCustomInstall::DistributeType,
                   &TCustomInstall::SetDistributeType)
             .Default(dtTraditional)
-            .Component("NetLocation", &TCustomInstall::NetLocation, &TCustomInstall::SetNetLocation)
             .Event("OnAfterInitialized", &TCustomInstall::OnAfterInitialized)
             .Event("OnBeforeReadArchiveInfo", &TCustomInstall::OnBeforeReadArchiveInfo)
             .Event("OnAfterReadArchiveInfo", &TCustomInstall::OnAfterReadArchiveInfo)
@@ -532,9 +517,9 @@ void TCustomInstall::ReadArchiveInformation()
     ReadArchiveInfo();
     PopStatus();
     if (distributeType_ != dtTraditional) {
-        if (!netLocation_)
+        if (!NetLocation())
             throw IEInstall("Cannot read the remote list of files without a NetLocation");
-        ReadRemoteFileList(*netLocation_);
+        ReadRemoteFileList(*NetLocation());
     }
     if (OnAfterReadArchiveInfo)
         OnAfterReadArchiveInfo(this);

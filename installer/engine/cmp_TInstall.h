@@ -83,8 +83,6 @@ public:
     void SetUseLoadingProgram(bool Value);
     TDistributeType DistributeType() const { return distributeType_; }
     void SetDistributeType(TDistributeType Value) { distributeType_ = Value; }
-    TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
-    void SetNetLocation(TCustomNetInstallLocation* Value);
     // The picture of the wizard pages that have none of their own; the
     // program's bitmap "INSTALLTHEME1" when it has one.
     TPicture* DialogThemeBitmap() const { return dialogThemeBitmap_.get(); }
@@ -132,7 +130,6 @@ public:
 
 protected:
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     // "-b" and "-f": the distribution build and the transfer to floppies.
     virtual void Build(const std::string& BuildInfo);
     virtual void TransferToFloppies(const std::string& Drive);
@@ -163,7 +160,6 @@ private:
     bool runAutomatic_ = true;
     bool useLoadingProgram_ = true;
     TDistributeType distributeType_ = dtTraditional;
-    TCustomNetInstallLocation* netLocation_ = nullptr;
     bool autoMaximizeWindow_ = true;
     bool hideMainForm_ = false;
 

@@ -3,6 +3,7 @@
 #include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/cmp_TVersion.h"
 #include "installer/engine/routines_API.h"
@@ -14,12 +15,14 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Libraries.h"
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/ProfileApi.h"
+#include "platform/win/kernel/SystemInfo.h"
 
 #include <algorithm>
 #include <bitset>
@@ -97,10 +100,70 @@ void MakeRunnable(const std::string& Path)
         chmod(host.c_str(), info.st_mode | S_IXUSR | S_IXGRP | S_IXOTH);
 }
 
+// Points Field at Value, so that Self hears when Value goes and no longer
+// hears of the component it named before.
+template <class T>
+void Refer(TComponent* Self, T*& Field, T* Value)
+{
+    if (Field)
+        Field->RemoveFreeNotification(Self);
+    Field = Value;
+    if (Value)
+        Value->FreeNotification(Self);
+}
+
+TCustomPathSpecifier* Specifier(const TMetaClass& Class)
+{
+    return PathSpecifiers().SpecifierOfClass(Class);
+}
+
+// Folder + "\" + Path, with one backslash between them.
+std::string JoinPath(const std::string& Folder, const std::string& Path)
+{
+    const size_t start = Path.find_first_not_of('\\');
+    return AddBackslash(Folder) + (start == std::string::npos ? std::string() : Path.substr(start));
+}
+
+// Path without its drive ("C:").
+std::string WithoutDrive(const std::string& Path)
+{
+    return Path.size() >= 2 && Path[1] == ':' ? Path.substr(2) : Path;
+}
+
+void DeleteArchiveOf(const std::string& Owner, const std::string& Archive)
+{
+    if (FileExists(Archive) && !DeleteFileA(Archive.c_str()))
+        throw CreateFmt<IEFileContainer>("%s cannot delete the archive file %s", {Owner, Archive});
+}
+
+// A fresh temporary file name with the extension ".1".
+std::string TemporaryArchiveName()
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+        char name[MAX_PATH] = {};
+        if (!GetTempFileNameA(folder, "VLN", 0, name))
+            break;
+        const std::string archive = ChangeFileExt(name, ".1");
+        const bool free = !FileExists(archive);
+        if (free && MoveFileA(name, archive.c_str()))
+            return archive;
+        DeleteFileA(name);
+    }
+    throw IEFileRelated("Cannot make a temporary file for the download");
+}
+
 std::string BlankDestinationText()
 {
     return "Cannot compress,copy, or install the following file because it's destination directory is blank. File is "
            ":%s";
+}
+
+std::string BlankArchiveText()
+{
+    return "Cannot either compress or decompress the following file because it's archive file property is blank. "
+           "File is :%s";
 }
 
 } // namespace
@@ -137,6 +200,11 @@ const TMetaClass& TFileRelated::StaticClass()
         TClassBuilder<TFileRelated>("TFileRelated", &TInstallObject::StaticClass())
             .String("ArchiveFile", &TFileRelated::ArchiveFile, &TFileRelated::SetArchiveFile)
             .Component("ArchiveFileType", &TFileRelated::ArchiveFileType, &TFileRelated::SetArchiveFileType)
+            .Enum("AddToArchive", LzhCommandType(), &TFileRelated::AddToArchive, &TFileRelated::SetAddToArchive)
+            .Default(lzcOverwrite)
+            .Boolean("Net", &TFileRelated::Net, &TFileRelated::SetNet)
+            .Default(false)
+            .Component("NetLocation", &TFileRelated::NetLocation, &TFileRelated::SetNetLocation)
             .Build();
     return Class;
 }
@@ -150,11 +218,7 @@ void TFileRelated::SetArchiveFile(const std::string& Value)
 
 void TFileRelated::SetArchiveFileType(TCustomPathSpecifier* Value)
 {
-    if (archiveFileType_)
-        archiveFileType_->RemoveFreeNotification(this);
-    archiveFileType_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    Refer(this, archiveFileType_, Value);
     SetArchiveFile(archiveFile_);
 }
 
@@ -167,11 +231,129 @@ std::string TFileRelated::ArchivePath()
     return path + archiveFile_;
 }
 
+void TFileRelated::SetNetLocation(TCustomNetInstallLocation* Value)
+{
+    Refer(this, netLocation_, Value);
+}
+
 void TFileRelated::Notification(TComponent* AComponent, TOperation Operation)
 {
     TInstallObject::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == archiveFileType_)
+    if (Operation != opRemove)
+        return;
+    if (AComponent == archiveFileType_)
         archiveFileType_ = nullptr;
+    if (AComponent == netLocation_)
+        netLocation_ = nullptr;
+}
+
+TCustomNetInstallLocation* TFileRelated::FindNetLocation() const
+{
+    for (const TInstallContainer* node = this; node;) {
+        const auto* related = dynamic_cast<const TFileRelated*>(node);
+        if (related && related->netLocation_)
+            return related->netLocation_;
+        const auto* object = dynamic_cast<const TInstallObject*>(node);
+        node = object ? object->Container() : nullptr;
+    }
+    TCustomInstall* install = CurrentInstall();
+    return install ? install->NetLocation() : nullptr;
+}
+
+std::string TFileRelated::RemoteFolder() const
+{
+    const TCustomNetInstallLocation* location = FindNetLocation();
+    if (!location)
+        throw CreateFmt<IEFileRelated>("Could not find a net install location for %s", {Name()});
+    const TLoginInformation& login = *location->LoginInformation();
+    std::string directory = login.Directory();
+    if (Trim(directory).empty())
+        directory = InternetProtocolType().Identifier(login.Protocol()).substr(2);
+    return FileNameSafe(login.Hostname()) + "\\" + FileNameSafe(directory);
+}
+
+bool TFileRelated::HasLocalCopy() const
+{
+    return !localArchive_.empty() && FileExists(localArchive_);
+}
+
+const std::string& TFileRelated::LocalArchivePath() const
+{
+    if (localArchive_.empty())
+        throw CreateFmt<IEFileContainer>(
+            "%s has not yet downloaded the archive file and therefore cannot retrieve the path of the archive file",
+            {Name()});
+    return localArchive_;
+}
+
+void TFileRelated::Download()
+{
+    if (HasLocalCopy())
+        return;
+    TCustomNetInstallLocation* location = FindNetLocation();
+    if (!location)
+        throw CreateFmt<IEFileRelated>("Could not find a net install location for %s", {Name()});
+    if (!location->LoginInformation()->Valid()) {
+        if (location == netLocation_)
+            throw CreateFmt<IEFileRelated>("%s could not install itself because the TNetLocation component's "
+                                           "properties, in the NetLocation property, have not been filled in",
+                                           {Name()});
+        throw CreateFmt<IEFileRelated>("%s could not install itself because the LoginInformation property of the "
+                                       "TInstall component has not been properly filled in",
+                                       {Name()});
+    }
+    const std::string local = TemporaryArchiveName();
+    DismissableScopeGuard removeLocal([&local] { DeleteFileA(local.c_str()); });
+    location->DataReceivedHandler = [this](TObject*, const std::string& FileName, int32_t Bytes, int32_t TotalBytes,
+                                           int32_t FileSize,
+                                           const char*) { ReportDownload(FileName, Bytes, TotalBytes, FileSize); };
+    {
+        ScopeGuard unhook([location] { location->DataReceivedHandler = nullptr; });
+        location->Download(Name() + ".1", local);
+    }
+    if (DownloadAborted())
+        throw EAIUserAbort();
+    removeLocal.Dismiss();
+    localArchive_ = local;
+    if (!CurrentRunKey().empty()) {
+        try {
+            RegWriteString(kHKLM, CurrentRunKey() + "\\" + Name(), "LocalFile", local);
+        } catch (const Exception&) {
+        }
+    }
+}
+
+void TFileRelated::ReportDownload(const std::string& FileName, int32_t Bytes, int32_t TotalBytes, int32_t FileSize)
+{
+    TDownloadStatusParameter status;
+    status.Bytes = Bytes;
+    status.FileName = FileName;
+    status.FileSize = FileSize;
+    status.TotalBytes = TotalBytes;
+    status.PercentDone = FileSize > 0
+        ? static_cast<int32_t>(std::clamp<int64_t>(int64_t{TotalBytes} * 100 / FileSize, 0, 100))
+        : 0;
+    if (auto* container = dynamic_cast<TFileContainer*>(this); container && container->OnDataReceived)
+        container->OnDataReceived(this, FileName, Bytes, TotalBytes, FileSize, nullptr);
+    Broadcast(this, ncDownloadStatus, &status);
+    if (Container())
+        Container()->DoInformationEventControl(this, scDataReceived, &status);
+}
+
+// TArchiveSettings
+
+TArchiveSettings::TArchiveSettings(TFileRelated& AObject)
+    : Object(AObject), AddToArchive(AObject.AddToArchive()), ArchiveFile(AObject.ArchiveFile()),
+      ArchiveFileType(AObject.ArchiveFileType()), Include(AObject.Include())
+{
+}
+
+void TArchiveSettings::Restore() const
+{
+    Object.SetAddToArchive(AddToArchive);
+    Object.SetArchiveFileType(ArchiveFileType);
+    Object.SetArchiveFile(ArchiveFile);
+    Object.SetInclude(Include);
 }
 
 // TFileContainer
@@ -194,21 +376,22 @@ const TMetaClass& TFileContainer::StaticClass()
             .Event("OnNewDisk", &TFileContainer::OnNewDisk)
             .Event("OnReplacing", &TFileContainer::OnReplacing)
             .Event("OnStatus", &TFileContainer::OnStatus)
+            .Event("OnDataReceived", &TFileContainer::OnDataReceived)
             .Build();
     return Class;
 }
 
-int64_t TFileContainer::IncludedSize() const
+int64_t TFileContainer::IncludedSize(bool All) const
 {
     int64_t total = 0;
     for (int32_t i = 0; i < ChildCount(); ++i) {
         TInstallContainer* child = Child(i);
-        if (!child->IsIncluded())
+        if (!All && !child->IsIncluded())
             continue;
         if (auto* file = dynamic_cast<TCustomInstallFile*>(child))
             total += file->ArchiveSize();
         else if (auto* container = dynamic_cast<TFileContainer*>(child))
-            total += container->IncludedSize();
+            total += container->IncludedSize(All);
     }
     return total;
 }
@@ -218,7 +401,7 @@ void TFileContainer::ReadArchiveInfo()
     for (int32_t i = 0; i < ChildCount(); ++i) {
         TInstallContainer* child = Child(i);
         if (auto* file = dynamic_cast<TCustomInstallFile*>(child)) {
-            const std::string path = file->ArchivePath();
+            const std::string path = file->InfoArchivePath();
             if (path.empty())
                 continue;
             if (SameText(path, CurrentInstall() ? CurrentInstall()->ArchivePath() : std::string())) {
@@ -232,6 +415,151 @@ void TFileContainer::ReadArchiveInfo()
         } else if (auto* container = dynamic_cast<TFileContainer*>(child)) {
             container->ReadArchiveInfo();
         }
+    }
+}
+
+void TFileContainer::ReadSourceInfo()
+{
+    for (int32_t i = 0; i < ChildCount(); ++i) {
+        TInstallContainer* child = Child(i);
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(child))
+            file->ReadInfoFromSource();
+        else if (auto* container = dynamic_cast<TFileContainer*>(child))
+            container->ReadSourceInfo();
+    }
+}
+
+bool TFileContainer::HasNetFiles() const
+{
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i)); file && file->Net())
+            return true;
+    return false;
+}
+
+void TFileContainer::Compress(TCompressOptions Options)
+{
+    if ((Options & coForceNetFilesLocal) && (Options & coForceFilesNet))
+        throw IEFileContainer("Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress");
+    busyState_ = 1;
+    try {
+        CompressSteps(Options);
+    } catch (...) {
+        busyState_ = 0;
+        try {
+            Broadcast(this, ncCloseCopyPages, nullptr);
+        } catch (...) {
+        }
+        throw;
+    }
+    busyState_ = 0;
+    Broadcast(this, ncCloseCopyPages, nullptr);
+}
+
+void TFileContainer::CompressSteps(TCompressOptions Options)
+{
+    if (OnBeforeProcess)
+        OnBeforeProcess(this);
+    if (!Include())
+        return;
+    if (Container())
+        Container()->DoInformationEventControl(this, scBeforeProcess, this);
+    // The outermost container of the run reads the whole subtree at once.
+    const auto* parent = dynamic_cast<const TFileContainer*>(Container());
+    if (!parent || parent->BusyState() != 1)
+        ReadSourceInfo();
+    totalSize_ = IncludedSize((Options & coIncludeAll) != 0);
+    runningTotal_ = 0;
+    const std::string netArchive = NetArchivePath(Options);
+    DeleteOldArchives(Options, netArchive);
+    for (int32_t i = 0; i < ChildCount(); ++i) {
+        auto* related = dynamic_cast<TFileRelated*>(Child(i));
+        if (!related)
+            continue;
+        const TArchiveSettings saved(*related);
+        try {
+            PrepareChild(*related, Options, netArchive);
+            if (auto* container = dynamic_cast<TFileContainer*>(related))
+                container->Compress(Options);
+            else if (auto* file = dynamic_cast<TCustomInstallFile*>(related))
+                file->Compress();
+        } catch (...) {
+            saved.Restore();
+            throw;
+        }
+        saved.Restore();
+    }
+    if (OnAfterProcess)
+        OnAfterProcess(this);
+    if (Container())
+        Container()->DoInformationEventControl(this, scAfterProcess, this);
+}
+
+std::string TFileContainer::NetArchivePath(TCompressOptions Options)
+{
+    if ((Options & coForceNetFilesLocal) && !FindNetLocation())
+        return "";
+    return NetArchiveOf(*this);
+}
+
+std::string TFileContainer::NetArchiveOf(const TFileRelated& Object)
+{
+    return AddBackslash(ExtractFileDir(ArchivePath())) + Object.RemoteFolder() + "\\" + Object.Name() + ".1";
+}
+
+void TFileContainer::DeleteOldArchives(TCompressOptions Options, const std::string& NetArchive)
+{
+    const std::string archive = ArchivePath();
+    if (AddToArchive() == lzcOverwrite && !archive.empty())
+        DeleteArchiveOf(Name(), ChangeFileExt(archive, ".1"));
+    // The net archive holds this container's net files alone, so it is made
+    // anew by every run, also when the container adds to a shared archive.
+    const bool anyFiles = ChildCountOfKind(kInstallFileKind) > 0;
+    if (!NetArchive.empty() && (HasNetFiles() || ((Options & coForceFilesNet) && anyFiles)))
+        DeleteArchiveOf(Name(), NetArchive);
+}
+
+void TFileContainer::PrepareChild(TFileRelated& Child, TCompressOptions Options, const std::string& NetArchive)
+{
+    if (Options & coIncludeAll)
+        Child.SetInclude(true);
+    auto* file = dynamic_cast<TCustomInstallFile*>(&Child);
+    const bool net = file && !(Options & coForceNetFilesLocal) && (Child.Net() || (Options & coForceFilesNet));
+    if (net) {
+        Child.SetArchiveFileType(nullptr);
+        // A file of its own net archive gets that archive anew: adding to it
+        // would keep the copies of earlier builds beside the new one.
+        if (file->HasOwnNetArchive()) {
+            Child.SetAddToArchive(lzcOverwrite);
+            Child.SetArchiveFile(NetArchiveOf(Child));
+        } else {
+            Child.SetAddToArchive(lzcOnlyAdd);
+            Child.SetArchiveFile(NetArchive);
+        }
+        file->SetNetFile(true);
+        return;
+    }
+    TCustomPathSpecifier* type = Child.ArchiveFileType();
+    if (Options & coOnlyAdd) {
+        Child.SetAddToArchive(lzcOnlyAdd);
+        Child.SetArchiveFileType(Specifier(TpsContainerArchiveFile::StaticClass()));
+    } else if (dynamic_cast<TpsContainerArchiveFile*>(type)) {
+        Child.SetAddToArchive(lzcOnlyAdd);
+    } else if (dynamic_cast<TpsMainArchiveFile*>(type) && CurrentInstall()) {
+        // The main archive is the install's, wherever the build puts it.
+        Child.SetArchiveFileType(nullptr);
+        Child.SetArchiveFile(CurrentInstall()->ArchivePath());
+        Child.SetAddToArchive(lzcOnlyAdd);
+    } else if (dynamic_cast<TpsInstallSource*>(type) && CurrentInstall()) {
+        const std::string relative = Child.ArchiveFile();
+        Child.SetArchiveFileType(nullptr);
+        Child.SetArchiveFile(JoinPath(ExtractFileDir(CurrentInstall()->ArchivePath()), relative));
+        Child.SetAddToArchive(lzcOverwrite);
+    } else if ((Options & coContainerArchives) && !Child.ArchivePath().empty()) {
+        const std::string path = Child.ArchivePath();
+        Child.SetArchiveFileType(nullptr);
+        Child.SetArchiveFile(JoinPath(ExtractFileDir(ArchivePath()), WithoutDrive(path)));
+        Child.SetAddToArchive(lzcOverwrite);
     }
 }
 
@@ -281,6 +609,7 @@ void TFileContainer::DoInformationEventControl(TInstallContainer* Sender, int32_
     case scNewDisk: HandleNewDisk(Parameter); break;
     case scSkipped:
     case scKept: HandleSkippedOrKept(Parameter); break;
+    case scDataReceived: HandleDataReceived(Parameter); break;
     default: break;
     }
     if (Container())
@@ -312,6 +641,17 @@ void TFileContainer::HandleNewDisk(TObject* Parameter)
         file->SetTag(1);
     }
     Broadcast(this, ncNewDisk, Parameter);
+}
+
+void TFileContainer::HandleDataReceived(TObject* Parameter)
+{
+    auto* status = dynamic_cast<TDownloadStatusParameter*>(Parameter);
+    if (!status)
+        throw CreateFmt<IEFileContainer>("The PO object passed to %s is not a TDownloadStatusParameter object",
+                                         {Name()});
+    if (OnDataReceived)
+        OnDataReceived(this, status->FileName, status->Bytes, status->TotalBytes, status->FileSize, nullptr);
+    Broadcast(this, ncDownloadStatus, status);
 }
 
 void TFileContainer::HandleSkippedOrKept(TObject* Parameter)
@@ -380,6 +720,8 @@ const TMetaClass& TCustomInstallFile::StaticClass()
             .Event("OnReplacing", &TCustomInstallFile::OnReplacing)
             .Event("OnStatus", &TCustomInstallFile::OnStatus)
             .Event("OnNewDisk", &TCustomInstallFile::OnNewDisk)
+            .Event("OnBeforeCompress", &TCustomInstallFile::OnBeforeCompress)
+            .Event("OnAfterCompress", &TCustomInstallFile::OnAfterCompress)
             .Build();
     return Class;
 }
@@ -410,6 +752,145 @@ void TCustomInstallFile::TakeRemoteInfo(int32_t Size, TDateTime Date, const std:
     size_ = Size;
     date_ = Date;
     version_ = Version;
+}
+
+void TCustomInstallFile::ClearBuildState()
+{
+    buildState_ = 0;
+    netFile_ = false;
+}
+
+bool TCustomInstallFile::HasOwnNetArchive() const
+{
+    return NetLocation() || overwriteMode_ == owVersion || overwriteMode_ == owDate || overwriteMode_ == owVersionDate;
+}
+
+bool TCustomInstallFile::IsNetInstall() const
+{
+    const TCustomInstall* install = CurrentInstall();
+    if (!install || install->DistributeType() == dtTraditional)
+        return false;
+    return Net() || install->DistributeType() == dtWeb;
+}
+
+TFileContainer& TCustomInstallFile::FileContainer() const
+{
+    auto* container = dynamic_cast<TFileContainer*>(Container());
+    if (!container)
+        throw CreateFmt<IECustomInstallFile>("%s cannot perform ReadInfoFromArchive because either no container is "
+                                             "assigned or the container is not TFileContainer",
+                                             {Name()});
+    return *container;
+}
+
+std::string TCustomInstallFile::InfoArchivePath()
+{
+    const TCustomInstall* install = CurrentInstall();
+    const TDistributeType type = install ? install->DistributeType() : dtTraditionalNet;
+    if (type == dtTraditional || (type == dtTraditionalNet && !Net()))
+        return ArchivePath();
+    if (HasOwnNetArchive())
+        return HasLocalCopy() ? LocalArchivePath() : std::string();
+    const TFileContainer& container = FileContainer();
+    return container.HasLocalCopy() ? container.LocalArchivePath() : std::string();
+}
+
+std::string TCustomInstallFile::InstallArchivePath()
+{
+    if (HasLocalCopy())
+        return LocalArchivePath();
+    if (!IsNetInstall())
+        return ArchivePath();
+    if (HasOwnNetArchive()) {
+        Download();
+        return LocalArchivePath();
+    }
+    TFileContainer& container = FileContainer();
+    container.Download();
+    return container.LocalArchivePath();
+}
+
+void TCustomInstallFile::ReadInfoFromSource()
+{
+    const std::string source = AddBackslash(includeFromDir_) + fileName_;
+    TFileHeader header;
+    try {
+        header.SetFromFile(source);
+    } catch (const Exception&) {
+        throw CreateFmt<IECustomInstallFile>(
+            "Could not open or find the following file when trying to read the Size, Date, and Version :%s", {source});
+    }
+    size_ = header.Record.FileSize;
+    date_ = header.Record.FileDate;
+    version_ = header.Record.FileVersion.substr(0, 20);
+}
+
+THrvcCompress& TCustomInstallFile::ArchiveFor(const std::string& Path, std::unique_ptr<THrvcCompress>& Own)
+{
+    TCustomInstall* install = CurrentInstall();
+    if (install && SameText(Path, install->ArchivePath()))
+        return MainArchive();
+    Own = std::make_unique<THrvcCompress>(nullptr);
+    return *Own;
+}
+
+void TCustomInstallFile::HookArchive(THrvcCompress& Archive)
+{
+    Archive.OnAborted = [](TObject*) { throw EAIUserAbort(); };
+    Archive.OnNewDisk = [this](THrvcCompress*, int32_t Disk, std::string& Path) { NewDiskFromArchive(Disk, Path); };
+    Archive.OnStatus = [this](THrvcCompress*, const TlzhFileStats& Stats) { StatusFromArchive(Stats); };
+}
+
+namespace {
+
+void UnhookArchive(THrvcCompress& Archive)
+{
+    Archive.OnAborted = nullptr;
+    Archive.OnNewDisk = nullptr;
+    Archive.OnStatus = nullptr;
+}
+
+} // namespace
+
+void TCustomInstallFile::Compress()
+{
+    state_ = 1;
+    try {
+        CompressSteps();
+    } catch (const EAbort&) {
+    } catch (...) {
+        state_ = 0;
+        throw;
+    }
+    state_ = 0;
+    Broadcast(this, ncCloseCopyPages, nullptr);
+}
+
+void TCustomInstallFile::CompressSteps()
+{
+    PassUp(scBeforeCompress, this);
+    if (OnBeforeCompress)
+        OnBeforeCompress(this);
+    if (!Include())
+        return;
+    const std::string path = ArchivePath();
+    if (path.empty())
+        throw CreateFmt<IECustomInstallFile>(BlankArchiveText(), {Name()});
+    std::unique_ptr<THrvcCompress> own;
+    THrvcCompress& archive = ArchiveFor(path, own);
+    archive.SetCompressedFile(path);
+    TStringList lines;
+    lines.Add(AddBackslash(includeFromDir_) + fileName_);
+    archive.SetFilesToProcess(&lines);
+    HookArchive(archive);
+    {
+        ScopeGuard unhook([&archive] { UnhookArchive(archive); });
+        archive.Compress(AddToArchive() == lzcOnlyAdd, uniqueId_);
+    }
+    buildState_ = 2;
+    if (OnAfterCompress)
+        OnAfterCompress(this);
+    PassUp(scAfterCompress, this);
 }
 
 void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
@@ -515,44 +996,28 @@ void TCustomInstallFile::QueueReplacement(const std::string& OldPath, const std:
 
 void TCustomInstallFile::Extract()
 {
-    TCustomInstall* install = CurrentInstall();
     const std::string folder = DestinationDirectory();
     ForceDirectories(folder);
-    const std::string archivePath = ArchivePath();
-    if (archivePath.empty())
-        throw CreateFmt<IECustomInstallFile>(
-            "Cannot either compress or decompress the following file because it's archive file property is blank. "
-            "File is :%s",
-            {Name()});
-    const bool main = install && SameText(archivePath, install->ArchivePath());
+    if (ArchivePath().empty() && !HasLocalCopy())
+        throw CreateFmt<IECustomInstallFile>(BlankArchiveText(), {Name()});
+    const std::string archivePath = InstallArchivePath();
     std::unique_ptr<THrvcCompress> own;
-    THrvcCompress* archive = &MainArchive();
-    if (!main) {
-        own = std::make_unique<THrvcCompress>(nullptr);
-        archive = own.get();
-    }
-    archive->SetCompressedFile(archivePath);
-    archive->SetExtractDirectory(folder);
-    archive->SetDestFileName(ExtractName());
+    THrvcCompress& archive = ArchiveFor(archivePath, own);
+    archive.SetCompressedFile(archivePath);
+    archive.SetExtractDirectory(folder);
+    archive.SetDestFileName(ExtractName());
     // The overwrite rule was applied above; the archive writes what it is given.
-    archive->SetOverwrite(owAlways);
-    archive->OnAborted = [](TObject*) { throw EAIUserAbort(); };
-    archive->OnNewDisk = [this](THrvcCompress*, int32_t Disk, std::string& Path) { NewDiskFromArchive(Disk, Path); };
-    archive->OnStatus = [this](THrvcCompress*, const TlzhFileStats& Stats) { StatusFromArchive(Stats); };
+    archive.SetOverwrite(owAlways);
     TStringList lines;
     lines.Add(AddBackslash(includeFromDir_) + fileName_);
-    archive->SetFilesToProcess(&lines);
-    try {
-        archive->Extract();
-    } catch (...) {
-        archive->OnAborted = nullptr;
-        archive->OnNewDisk = nullptr;
-        archive->OnStatus = nullptr;
-        throw;
+    archive.SetFilesToProcess(&lines);
+    HookArchive(archive);
+    {
+        ScopeGuard unhook([&archive] { UnhookArchive(archive); });
+        state_ = 2;
+        ScopeGuard idle([this] { state_ = 0; });
+        archive.Extract();
     }
-    archive->OnAborted = nullptr;
-    archive->OnNewDisk = nullptr;
-    archive->OnStatus = nullptr;
     if (SameText(ExtractFileExt(destName_), ".EXE"))
         MakeRunnable(AddBackslash(folder) + ExtractName());
     if (own && own->Abort())
@@ -583,7 +1048,7 @@ void TCustomInstallFile::StatusFromArchive(const TlzhFileStats& Stats)
     if (OnStatus)
         OnStatus(this, Stats.Percent, Stats.TotalPercent);
     Broadcast(this, ncFileStatus, &status);
-    PassUp(scStatus, &pair);
+    PassUp(state_ == 1 ? scStatusCompress : state_ == 3 ? scStatusCopy : scStatus, &pair);
 }
 
 void TCustomInstallFile::NewDiskFromArchive(int32_t DiskNumber, std::string& Path)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "installer/engine/cmp_TInstallContainer.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/types_Harvicor.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
@@ -14,6 +15,7 @@
 
 class THrvcCompress;
 class TCustomInstallFile;
+class TCustomNetInstallLocation;
 
 class IECustomInstallFile : public IException {
 public:
@@ -65,13 +67,52 @@ public:
     void SetArchiveFileType(TCustomPathSpecifier* Value);
     // The archive's path: what ArchiveFileType gives, else ArchiveFile.
     virtual std::string ArchivePath();
+    TlzhCommand AddToArchive() const { return addToArchive_; }
+    void SetAddToArchive(TlzhCommand Value) { addToArchive_ = Value; }
+    bool Net() const { return net_; }
+    void SetNet(bool Value) { net_ = Value; }
+    TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
+    void SetNetLocation(TCustomNetInstallLocation* Value);
+
+    // The location the object's net archive comes from: its own, else its
+    // containers', else the install's; null when there is none.
+    TCustomNetInstallLocation* FindNetLocation() const;
+    // The folder of the net archive below the build folder: the location's
+    // host name and directory (its protocol without one), made safe as file
+    // names. IEFileRelated when there is no location.
+    std::string RemoteFolder() const;
+    // Whether the archive was downloaded and is still there (the clean-up of
+    // a run removes it).
+    bool HasLocalCopy() const;
+    // The downloaded archive; IEFileContainer without one.
+    const std::string& LocalArchivePath() const;
+    // Fetches the net archive (the object's name + ".1") into a temporary
+    // file, unless it was fetched already, and records it under the run key.
+    void Download();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void ReportDownload(const std::string& FileName, int32_t Bytes, int32_t TotalBytes, int32_t FileSize);
+
     std::string archiveFile_;
     TCustomPathSpecifier* archiveFileType_ = nullptr;
+    TlzhCommand addToArchive_ = lzcOverwrite;
+    bool net_ = false;
+    TCustomNetInstallLocation* netLocation_ = nullptr;
+    std::string localArchive_;
+};
+
+// The properties a compress run changes on a child and puts back afterwards.
+struct TArchiveSettings {
+    explicit TArchiveSettings(TFileRelated& Object);
+    void Restore() const;
+    TFileRelated& Object;
+    TlzhCommand AddToArchive;
+    std::string ArchiveFile;
+    TCustomPathSpecifier* ArchiveFileType;
+    bool Include;
 };
 
 class TFileContainer : public TFileRelated {
@@ -93,22 +134,39 @@ public:
     TInstallFileNewDiskEvent OnNewDisk;
     TInstallFileNotifyEvent OnReplacing;
     TInstallFileStatusEvent OnStatus;
+    TDataReceivedEvent OnDataReceived;
 
     // 0 idle, 1 compressing, 2 installing, 3 copying.
     int32_t BusyState() const { return busyState_; }
-    // The sizes of the included files, with included sub-containers.
-    int64_t IncludedSize() const;
+    // The sizes of the included files, with included sub-containers; with
+    // All, of every file and sub-container.
+    int64_t IncludedSize(bool All = false) const;
     // Reads every file's size, date and version from its archive.
     void ReadArchiveInfo();
+    // Reads every file's size, date and version from its source file.
+    void ReadSourceInfo();
+    // Whether a file child is marked Net.
+    bool HasNetFiles() const;
+    // Compresses the files into their archives with the build's options.
+    virtual void Compress(TCompressOptions Options);
     void DoInformationEventControl(TInstallContainer* Sender, int32_t Code, TObject* Parameter) override;
 
 protected:
     void InstallContent() override;
 
 private:
+    void CompressSteps(TCompressOptions Options);
+    // The container's net archive; empty when net files are local and there
+    // is no location.
+    std::string NetArchivePath(TCompressOptions Options);
+    // Object's net archive below the folder of this container's archive.
+    std::string NetArchiveOf(const TFileRelated& Object);
+    void DeleteOldArchives(TCompressOptions Options, const std::string& NetArchive);
+    void PrepareChild(TFileRelated& Child, TCompressOptions Options, const std::string& NetArchive);
     void HandleStatus(TObject* Parameter);
     void HandleNewDisk(TObject* Parameter);
     void HandleSkippedOrKept(TObject* Parameter);
+    void HandleDataReceived(TObject* Parameter);
     void ReportProgress(TCustomInstallFile* File, TFileStatusParameter& Status);
 
     bool allowChangeDir_ = true;
@@ -169,6 +227,15 @@ public:
     // The size, date and version a net distribution's file list gives.
     void TakeRemoteInfo(int32_t Size, TDateTime Date, const std::string& Version);
     bool ReplacedAtReboot() const { return replacedAtReboot_; }
+    // 2 once the file was compressed in this build; whether it went into a
+    // net archive.
+    int32_t BuildState() const { return buildState_; }
+    bool NetFile() const { return netFile_; }
+    void SetNetFile(bool Value) { netFile_ = Value; }
+    void ClearBuildState();
+    // Whether the file has a net archive of its own: its own location, or a
+    // version or date rule.
+    bool HasOwnNetArchive() const;
     // Destination folder + "\" + DestName.
     std::string DestinationPath();
     // The name the file is extracted under (DestName but while replacing a
@@ -180,8 +247,17 @@ public:
     TInstallFileNotifyEvent OnReplacing;
     TInstallFileStatusEvent OnStatus;
     TInstallFileNewDiskEvent OnNewDisk;
+    TInstallFileNotifyEvent OnBeforeCompress;
+    TInstallFileNotifyEvent OnAfterCompress;
 
     void ReadInfoFromArchive(THrvcCompress& Archive);
+    // The archive the file's information is read from at install time; empty
+    // when there is none yet (a net file before its download).
+    std::string InfoArchivePath();
+    // Size, date and version of the source file.
+    void ReadInfoFromSource();
+    // Compresses the source file into the file's archive.
+    void Compress();
     void ContinueAfterReboot() override;
     void WriteUninstallLog(const std::string& Key) override;
     // Registers the file as a self-registering server: an ".EXE" runs with
@@ -197,6 +273,16 @@ private:
     void ReplaceIfInUse(const std::string& Path);
     void QueueReplacement(const std::string& OldPath, const std::string& NewPath);
     void Extract();
+    // The archive the file is extracted from, downloading it when it is a
+    // net file.
+    std::string InstallArchivePath();
+    bool IsNetInstall() const;
+    // The file container the file is in; IECustomInstallFile without one.
+    TFileContainer& FileContainer() const;
+    // The archive object for Path: the main archive for the install's own.
+    THrvcCompress& ArchiveFor(const std::string& Path, std::unique_ptr<THrvcCompress>& Own);
+    void HookArchive(THrvcCompress& Archive);
+    void CompressSteps();
     void PostInstall();
     void AfterInstall();
     void RegisterHelp();
@@ -215,6 +301,9 @@ private:
     TDateTime date_ = 0;
     std::string version_;
     bool replacedAtReboot_ = false;
+    int32_t state_ = 0;
+    int32_t buildState_ = 0;
+    bool netFile_ = false;
     // What this run did with the file, for the uninstall log.
     bool written_ = false;
     bool counted_ = false;

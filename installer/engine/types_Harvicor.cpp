@@ -5,3 +5,9 @@ const TEnumType& OverwriteTypeType()
     static const TEnumType Type("TOverwriteType", {"owAlways", "owNever", "owVersion", "owDate", "owVersionDate"});
     return Type;
 }
+
+const TEnumType& LzhCommandType()
+{
+    static const TEnumType Type("TlzhCommand", {"lzcOverwrite", "lzcOnlyAdd"});
+    return Type;
+}

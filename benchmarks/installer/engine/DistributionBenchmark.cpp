@@ -91,12 +91,15 @@ void BuildStandAloneDistribution(benchmark::State& State)
     auto* form = new TForm(Application);
     auto* install = new TInstall(form);
     install->SetName("Install");
+    TCustomPathSpecifier* containerArchive = PathSpecifiers().SpecifierOfClass(TpsContainerArchiveFile::StaticClass());
     auto* group = new TInstallFileGroup(form);
     group->SetContainer(install);
+    group->SetArchiveFileType(containerArchive);
     for (int32_t i = 0; i < kFiles; ++i) {
         auto* file = new TInstallFile(form);
         file->SetUniqueID(i);
         file->SetContainer(group);
+        file->SetArchiveFileType(containerArchive);
         file->SetIncludeFromDir("C:\\SRC");
         file->SetFileName("file" + std::to_string(i) + ".dat");
     }

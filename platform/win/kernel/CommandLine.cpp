@@ -55,22 +55,48 @@ std::string Argument(const std::string& line, size_t& at)
 
 } // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& commandLine)
+std::vector<std::string> CommandLineArguments(const std::string& commandLine, size_t at)
 {
     std::vector<std::string> arguments;
+    for (;;) {
+        while (at < commandLine.size() && IsBlank(commandLine[at]))
+            ++at;
+        if (at >= commandLine.size())
+            return arguments;
+        arguments.push_back(Argument(commandLine, at));
+    }
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& commandLine)
+{
     size_t at = 0;
     while (at < commandLine.size() && IsBlank(commandLine[at]))
         ++at;
     if (at == commandLine.size())
-        return arguments;
-    arguments.push_back(ProgramName(commandLine, at));
-    for (;;) {
-        while (at < commandLine.size() && IsBlank(commandLine[at]))
-            ++at;
-        if (at == commandLine.size())
-            return arguments;
-        arguments.push_back(Argument(commandLine, at));
+        return {};
+    std::vector<std::string> arguments = {ProgramName(commandLine, at)};
+    for (std::string& argument : CommandLineArguments(commandLine, at))
+        arguments.push_back(std::move(argument));
+    return arguments;
+}
+
+std::vector<TProgramReading> ProgramReadings(const std::string& commandLine)
+{
+    size_t start = 0;
+    while (start < commandLine.size() && IsBlank(commandLine[start]))
+        ++start;
+    if (start == commandLine.size())
+        return {};
+    if (commandLine[start] == '"') {
+        size_t at = start;
+        std::string name = ProgramName(commandLine, at);
+        return {{std::move(name), at}};
     }
+    std::vector<TProgramReading> readings;
+    for (size_t end = start + 1; end <= commandLine.size() && end - start <= kLongestProgramName; ++end)
+        if ((end == commandLine.size() || IsBlank(commandLine[end])) && !IsBlank(commandLine[end - 1]))
+            readings.push_back({commandLine.substr(start, end - start), end});
+    return readings;
 }
 
 std::string QuoteArgument(const std::string& argument)

@@ -7,10 +7,28 @@
 // backslash rules.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// The arguments of a command line from position at on, by the rules above.
+std::vector<std::string> CommandLineArguments(const std::string& commandLine, size_t at);
+
+// One way to read the program of a command line: its name, and where its
+// arguments begin.
+struct TProgramReading {
+    std::string Program;
+    size_t ArgumentsAt = 0;
+};
+// A program path is at most this long; longer readings are not tried.
+constexpr size_t kLongestProgramName = 260;
+// The readings Windows tries in turn when no application name is given: a
+// quoted name is the one reading; an unquoted one is the text up to each
+// blank of the line in turn, then the whole line ("C:\Program Files\a.exe x"
+// tries "C:\Program", "C:\Program Files\a.exe", then the whole line).
+std::vector<TProgramReading> ProgramReadings(const std::string& commandLine);
 
 // The argument as a command line writes it, so that splitting gives it back:
 // quoted when empty or holding blanks, tabs or quotes, with the backslashes

@@ -8,6 +8,7 @@
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/MachineFolder.h"
 #include "platform/win/kernel/PathMapping.h"
+#include "platform/win/kernel/ShellFolderDefaults.h"
 
 #include <mutex>
 
@@ -66,6 +67,9 @@ TMachine::TMachine(fs::path folder)
     for (const char* standard : {kWindowsFolder, kSystemFolder, kTempFolder, kProgramFilesFolder})
         if (const std::string host = HostPath(*TWindowsPath::Parse(standard)); !host.empty())
             fs::create_directories(host);
+    // A machine without a registry is new: it gets the shell's folder values.
+    if (!fs::exists(folder_ / "registry.reg") && folder_ == MachineFolder())
+        WriteShellFolderDefaults();
 }
 
 std::optional<TWindowsPath> TMachine::FullPath(const std::string& windowsPath)

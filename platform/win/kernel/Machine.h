@@ -1,7 +1,8 @@
 // The emulated Windows machine both programs live on: a host folder (see
 // MachineFolder.h) holding machine.ini and the drives' folders. Machine() opens
-// it on first use, giving a new folder its defaults: machine.ini, and on C:
-// the folders WINDOWS, WINDOWS\SYSTEM, WINDOWS\TEMP and Program Files.
+// it on first use, giving a new folder its defaults: machine.ini, on C: the
+// folders WINDOWS, WINDOWS\SYSTEM, WINDOWS\TEMP and Program Files, and a new
+// registry the user's shell folder values (ShellFolderDefaults.h).
 //
 // A program calls StartMachine() once at start-up (test programs in their
 // fixtures, after pointing $VELMORIN_MACHINE at a fresh folder); from then on

@@ -251,6 +251,43 @@ std::optional<std::string> FindProgram(const std::string& name)
     return std::nullopt;
 }
 
+// The program named by applicationName, with the command line's arguments.
+std::optional<std::string> ApplicationProgram(const std::string& name, const std::string& line,
+                                              std::vector<std::string>& arguments)
+{
+    if (name.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    arguments = SplitCommandLine(line);
+    if (arguments.empty())
+        arguments.push_back(name);
+    std::optional<std::string> program = FindProgram(name);
+    if (!program)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return program;
+}
+
+// The first reading of the command line that names a program, with the
+// arguments behind it.
+std::optional<std::string> CommandLineProgram(const std::string& line, std::vector<std::string>& arguments)
+{
+    const std::vector<TProgramReading> readings = ProgramReadings(line);
+    if (readings.empty() || readings.front().Program.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    for (const TProgramReading& reading : readings)
+        if (std::optional<std::string> program = FindProgram(reading.Program)) {
+            arguments = {reading.Program};
+            for (std::string& argument : CommandLineArguments(line, reading.ArgumentsAt))
+                arguments.push_back(std::move(argument));
+            return program;
+        }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return std::nullopt;
+}
+
 bool IsMachinePath(const std::string& argument)
 {
     return argument.size() >= 3 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':' &&
@@ -353,15 +390,12 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, SECURITY_ATT
                     PROCESS_INFORMATION* processInformation)
 {
     ReapOrphans();
-    std::vector<std::string> arguments = SplitCommandLine(commandLine ? commandLine : "");
-    const std::string programName = applicationName ? applicationName : arguments.empty() ? "" : arguments[0];
-    if (programName.empty())
-        return Fail(ERROR_PATH_NOT_FOUND);
-    if (arguments.empty())
-        arguments.push_back(programName);
-    const std::optional<std::string> program = FindProgram(programName);
+    const std::string line = commandLine ? commandLine : "";
+    std::vector<std::string> arguments;
+    const std::optional<std::string> program = applicationName ? ApplicationProgram(applicationName, line, arguments)
+                                                               : CommandLineProgram(line, arguments);
     if (!program)
-        return Fail(ERROR_FILE_NOT_FOUND);
+        return FALSE;
     std::string folder;
     if (currentDirectory) {
         folder = HostPathOf(currentDirectory);

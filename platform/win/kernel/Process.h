@@ -49,11 +49,12 @@ struct PROCESS_INFORMATION {
     DWORD dwThreadId = 0;
 };
 
-// The program is applicationName when given, else the command line's first
-// argument; a name without a folder is looked for in the current folder, the
-// system and Windows folders, then the host's PATH; "name.exe" also finds the
-// host program "name" and "name" also "name.exe". currentDirectory (a Windows
-// path) is the new process's folder, else it inherits ours. environment, when
+// The program is applicationName when given, else read from the command line
+// as Windows does: a quoted name, or for an unquoted one the text up to each
+// blank in turn until one names a program ("C:\Program Files\a.exe x" tries
+// "C:\Program" first); its arguments are what follows it. A name without a folder is looked for in the current folder,
+// the system and Windows folders, then the host's PATH; "name.exe" also finds the host program "name" and "name" also
+// "name.exe". currentDirectory (a Windows path) is the new process's folder, else it inherits ours. environment, when
 // given, is a block of "NAME=value" strings ended by an empty one. The
 // window placement of startupInfo is not passed on (host programs place their
 // own windows). hThread is a second handle on the process. Fails with

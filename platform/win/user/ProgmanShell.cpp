@@ -8,7 +8,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/GlobalMemory.h"
 #include "platform/win/kernel/LastError.h"
-#include "platform/win/kernel/RegistryApi.h"
+#include "platform/win/kernel/ShellFolderDefaults.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/Dde.h"
 #include "platform/win/user/MessageQueue.h"
@@ -29,7 +29,6 @@ namespace {
 
 const char* const kClassName = "Progman";
 const char* const kService = "PROGMAN";
-const char* const kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Reads macros: "[" name, optionally "(" arguments separated by commas ")",
 // then "]". An argument in double quotes keeps commas, parentheses and blanks;
@@ -127,19 +126,6 @@ std::string Argument(const TDdeMacro& Macro, size_t Index)
 bool IsFileNameSafe(const std::string& Name)
 {
     return !Trim(Name).empty() && Name.find_first_of("\\/:*?\"<>|") == std::string::npos && Name != "." && Name != "..";
-}
-
-std::string ReadRegistryText(HKEY Root, const char* Key, const char* Name)
-{
-    HKEY key = 0;
-    if (RegOpenKeyExA(Root, Key, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "";
-    char buffer[MAX_PATH] = {};
-    DWORD size = sizeof buffer;
-    DWORD type = 0;
-    const LONG result = RegQueryValueExA(key, Name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_SZ ? std::string(buffer, strnlen(buffer, sizeof buffer)) : "";
 }
 
 std::vector<std::string> Entries(const std::string& Folder, const std::string& Pattern, int32_t Attr)
@@ -410,10 +396,5 @@ HWND ShellDdeWindow()
 
 std::string ProgramGroupsFolder()
 {
-    const std::string folder = ReadRegistryText(HKEY_CURRENT_USER, kShellFolders, "Programs");
-    if (!folder.empty())
-        return ExcludeTrailingBackslash(folder);
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, sizeof windows);
-    return std::string(windows) + "\\Start Menu\\Programs";
+    return ShellFolder("Programs");
 }

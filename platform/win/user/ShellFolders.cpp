@@ -2,7 +2,7 @@
 
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
-#include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/kernel/ShellFolderDefaults.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,19 +12,18 @@ namespace {
 struct TSpecialFolder {
     int32_t Csidl;
     const char* Name;
-    // Under the Windows folder; null for a virtual folder. A leading '\'
-    // means the root of C: instead.
-    const char* Location;
+    // Its value among the user's shell folders; null for a virtual folder.
+    const char* ShellFolderValue;
 };
 
 constexpr TSpecialFolder SpecialFolders[] = {
     {CSIDL_DESKTOP, "Desktop", "Desktop"},
-    {CSIDL_PROGRAMS, "Programs", "Start Menu\\Programs"},
+    {CSIDL_PROGRAMS, "Programs", "Programs"},
     {CSIDL_CONTROLS, "Control Panel", nullptr},
     {CSIDL_PRINTERS, "Printers", nullptr},
-    {CSIDL_PERSONAL, "My Documents", "\\My Documents"},
+    {CSIDL_PERSONAL, "My Documents", "Personal"},
     {CSIDL_FAVORITES, "Favorites", "Favorites"},
-    {CSIDL_STARTUP, "StartUp", "Start Menu\\Programs\\StartUp"},
+    {CSIDL_STARTUP, "StartUp", "Startup"},
     {CSIDL_RECENT, "Recent", "Recent"},
     {CSIDL_SENDTO, "SendTo", "SendTo"},
     {CSIDL_BITBUCKET, "Recycle Bin", nullptr},
@@ -34,23 +33,8 @@ constexpr TSpecialFolder SpecialFolders[] = {
     {CSIDL_NETWORK, "Network Neighborhood", nullptr},
     {CSIDL_NETHOOD, "NetHood", "NetHood"},
     {CSIDL_FONTS, "Fonts", "Fonts"},
-    {CSIDL_TEMPLATES, "ShellNew", "ShellNew"},
+    {CSIDL_TEMPLATES, "ShellNew", "Templates"},
 };
-
-std::string WindowsFolder()
-{
-    char Buffer[MAX_PATH] = {};
-    GetWindowsDirectoryA(Buffer, MAX_PATH);
-    return Buffer;
-}
-
-std::string SpecialFolderPath(const TSpecialFolder& Folder)
-{
-    const std::string Location = Folder.Location;
-    if (Location.front() == '\\')
-        return "C:" + Location;
-    return IncludeTrailingBackslash(WindowsFolder()) + Location;
-}
 
 } // namespace
 
@@ -63,8 +47,8 @@ HRESULT SHGetSpecialFolderLocation(HWND, int32_t nFolder, LPITEMIDLIST* ppidl)
     auto* List = new ITEMIDLIST{};
     List->DisplayName = Found->Name;
     List->Csidl = nFolder;
-    if (Found->Location) {
-        List->Path = SpecialFolderPath(*Found);
+    if (Found->ShellFolderValue) {
+        List->Path = ShellFolder(Found->ShellFolderValue);
         ForceDirectories(List->Path);
     }
     *ppidl = List;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,54 @@ TEST_F(SelfExtractTest, AFailedBuildLeavesTheOldProgram)
     }
     EXPECT_EQ(rig.Read("C:\\BUILD\\setup.exe"), "OLD");
     EXPECT_FALSE(FileExists("C:\\BUILD\\setup.exe.tmp"));
+}
+
+// A 56-byte trailer with the given signature and copy positions.
+std::string Trailer(const std::string& Signature, std::array<int32_t, 4> Positions)
+{
+    std::string bytes(56, '\0');
+    bytes[0] = static_cast<char>(Signature.size());
+    bytes.replace(1, Signature.size(), Signature);
+    std::memcpy(bytes.data() + 16, Positions.data(), sizeof Positions);
+    return bytes;
+}
+
+TEST_F(SelfExtractTest, OnlyATrailerWhoseCopiesLieInsideTheProgramIsRead)
+{
+    const std::string body(100, 'x'); // bytes 0..99 before the trailer
+    const struct {
+        const char* What;
+        std::string Program;
+    } bad[] = {
+        {"shorter than a trailer", std::string(55, '\0')},
+        {"no signature", body + Trailer("SELFEXTRACTINX", {10, 20, 0, 0})},
+        {"setup copy past the end", body + Trailer("SELFEXTRACTING", {10, 100, 0, 0})},
+        {"setup copy inside the trailer", body + Trailer("SELFEXTRACTING", {10, 150, 0, 0})},
+        {"setup copy backwards", body + Trailer("SELFEXTRACTING", {20, 10, 0, 0})},
+        {"negative start", body + Trailer("SELFEXTRACTING", {-5, 10, 0, 0})},
+        {"files copy past the end", body + Trailer("SELFEXTRACTING", {10, 20, 21, 2000000000})},
+        {"files copy backwards", body + Trailer("SELFEXTRACTING", {10, 20, 50, 40})},
+        {"only the files end", body + Trailer("SELFEXTRACTING", {10, 20, 0, 40})},
+        {"files copy over the setup copy", body + Trailer("SELFEXTRACTING", {10, 20, 15, 40})},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.What);
+        rig.Write("C:\\BUILD\\bad.exe", c.Program);
+        try {
+            ReadSelfExtractTrailer("C:\\BUILD\\bad.exe");
+            ADD_FAILURE() << "no exception";
+        } catch (const IEInstall& E) {
+            EXPECT_EQ(E.Message(),
+                      "Could not read the extraction info from the archive file C:\\BUILD\\bad.exe when "
+                      "trying to find the correct offset into the self extracting file");
+        }
+    }
+    EXPECT_THROW(ReadSelfExtractTrailer("C:\\BUILD\\missing.exe"), IEInstall);
+
+    rig.Write("C:\\BUILD\\good.exe", body + Trailer("SELFEXTRACTING", {0, 59, 60, 99}));
+    const TSelfExtractTrailer trailer = ReadSelfExtractTrailer("C:\\BUILD\\good.exe");
+    EXPECT_EQ(trailer.SetupFirst, 0);
+    EXPECT_EQ(trailer.FilesLast, 99) << "copies may fill the program up to the trailer";
 }
 
 // An install of two files, the installer program, a pre-setup file and the

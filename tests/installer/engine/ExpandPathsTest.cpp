@@ -2,6 +2,7 @@
 
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/win/kernel/ShellFolderDefaults.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ const std::vector<FolderCase>& FolderCases()
 TEST(SpecialFolders, DefaultsWithoutRegistryValues)
 {
     TTemporaryMachine machine;
+    RegDeleteKeyTree(2, kShellFolders);
     SetCurrentDir("C:\\WINDOWS");
     for (const FolderCase& c : FolderCases())
         EXPECT_EQ(c.folder(), c.byDefault) << c.name;
@@ -52,9 +54,20 @@ TEST(SpecialFolders, RegistryValuesWithoutTrailingBackslash)
         EXPECT_EQ(c.folder(), std::string("D:\\") + c.value) << c.name;
 }
 
+TEST(SpecialFolders, ANewMachineGivesTheShellsFolders)
+{
+    TTemporaryMachine machine;
+    EXPECT_EQ(GetStartMenuFolder(), "C:\\WINDOWS\\Start Menu");
+    EXPECT_EQ(GetProgramsFolder(), "C:\\WINDOWS\\Start Menu\\Programs");
+    EXPECT_EQ(GetStartupFolder(), "C:\\WINDOWS\\Start Menu\\Programs\\StartUp");
+    for (const char* value : {"Start Menu", "Programs", "Desktop", "Startup"})
+        EXPECT_EQ(RegReadString(2, kShellFolders, value, ""), ShellFolder(value)) << value;
+}
+
 TEST(SpecialFolders, ProgramsFollowsTheStartMenuAndFilesTheCurrentDrive)
 {
     TTemporaryMachine machine;
+    RegDeleteKeyTree(2, kShellFolders);
     RegWriteString(2, kShellFolders, "Start Menu", "C:\\Menu\\");
     EXPECT_EQ(GetProgramsFolder(), "C:\\Menu\\Programs");
     RegWriteString(2, kShellFolders, "Programs", "");

@@ -64,6 +64,7 @@ protected:
 
 TEST_F(PathSpecifierTest, EachKindFromTheRegistryOrItsDefault)
 {
+    RegDeleteKeyTree(2, kShellFolders); // a registry without the shell's values
     for (const KindCase& c : Kinds()) {
         std::unique_ptr<TCustomPathSpecifier> specifier(c.make(nullptr));
         EXPECT_EQ(specifier->KindName(), c.kind);

@@ -15,7 +15,7 @@
 namespace {
 
 const std::string kUninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
-const std::string kPrograms = "C:\\WINDOWS\\Startmen\\Programs";
+const std::string kPrograms = "C:\\WINDOWS\\Start Menu\\Programs";
 
 // What lnkinfo prints for a link file.
 std::string LnkInfo(const std::filesystem::path& Link)

@@ -1,5 +1,6 @@
 #include "installer/engine/cmp_TTranslateControls.h"
 #include "installer/engine/cmp_TTranslator.h"
+#include "installer/engine/frm_TBaseHarvicorForm.h"
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -605,3 +606,85 @@ TEST_F(TranslatorTest, EveryWriteOfTheTargetLanguageIsNotified)
     translator_->TranslateComponentInto(hlEnglish, hlFrench, &page);
     EXPECT_EQ(Heard, (std::vector<THrvcLanguage>{hlGerman, hlFrench, hlGerman}));
 }
+
+namespace {
+
+// A wizard form with a caption and a control of its own.
+struct TWizardForm {
+    TWizardForm()
+    {
+        Form->SetCaption("Welcome");
+        Button = new TTestCaptionControl(Form.get());
+        Button->SetParent(Form.get());
+        Button->SetCaption("Cancel");
+    }
+    std::unique_ptr<TBaseHarvicorForm> Form = std::make_unique<TBaseHarvicorForm>(nullptr);
+    TTestCaptionControl* Button;
+};
+
+const std::string kRussianCancel = "\xCE\xF2\xEC\xE5\xED\xE0";
+
+bool IsLibraryForm(const TBaseHarvicorForm* Form)
+{
+    const auto& forms = LibraryForms();
+    return std::find(forms.begin(), forms.end(), Form) != forms.end();
+}
+
+TEST_F(TranslatorTest, WizardFormsTranslateThroughTheMainTranslatorOrIntoTheirOwnLanguage)
+{
+    SetLines(translator_->LanguageByIdent(hlRussian)->Strings(), {"6;" + kRussianCancel});
+    TWizardForm wizard;
+    TBaseHarvicorForm* form = wizard.Form.get();
+    EXPECT_EQ(form->Font()->Charset(), 0);
+    EXPECT_TRUE(IsLibraryForm(form));
+    EXPECT_TRUE(form->AutoSetFont() && form->AutoTranslate() && !form->OverrideMainTranslator());
+    EXPECT_EQ(form->CurrentLanguage(), hlEnglish);
+    EXPECT_EQ(form->TranslateIntoLanguage(), hlUser);
+
+    form->TranslateForm();
+    EXPECT_EQ(form->Caption(), "Bienvenue");
+    EXPECT_EQ(wizard.Button->Caption(), "Annuler");
+    EXPECT_EQ(form->CurrentLanguage(), hlFrench);
+    form->Retranslate();
+    EXPECT_EQ(wizard.Button->Caption(), "Annuler") << "the texts are read as French now";
+
+    form->SetOverrideMainTranslator(true);
+    form->SetTranslateIntoLanguage(hlRussian);
+    form->TranslateForm();
+    EXPECT_EQ(wizard.Button->Caption(), kRussianCancel);
+    EXPECT_EQ(form->Caption(), "Bienvenue") << "no Russian entry";
+    EXPECT_EQ(form->Font()->Charset(), 204);
+    EXPECT_EQ(form->CurrentLanguage(), hlRussian);
+    EXPECT_EQ(translator_->TranslateIntoLanguage(), hlFrench) << "the main translator keeps its language";
+
+    form->SetTranslateIntoLanguage(hlGerman);
+    form->TranslateForm();
+    EXPECT_EQ(wizard.Button->Caption(), kRussianCancel) << "an empty table changes no text";
+    EXPECT_EQ(form->CurrentLanguage(), hlRussian);
+
+    wizard.Form.reset();
+    EXPECT_FALSE(IsLibraryForm(form));
+}
+
+TEST_F(TranslatorTest, WizardFormsLeaveFontsOrTextsAloneWhenAsked)
+{
+    SetLines(translator_->LanguageByIdent(hlRussian)->Strings(), {"6;" + kRussianCancel});
+    const struct {
+        bool AutoSetFont, AutoTranslate;
+    } cases[] = {{false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.AutoSetFont) + std::to_string(c.AutoTranslate));
+        TWizardForm wizard;
+        TBaseHarvicorForm* form = wizard.Form.get();
+        form->SetAutoSetFont(c.AutoSetFont);
+        form->SetAutoTranslate(c.AutoTranslate);
+        form->SetOverrideMainTranslator(true);
+        form->SetTranslateIntoLanguage(hlRussian);
+        form->TranslateForm();
+        EXPECT_EQ(form->Font()->Charset(), c.AutoSetFont ? 204 : 0);
+        EXPECT_EQ(wizard.Button->Caption(), c.AutoTranslate ? kRussianCancel : "Cancel");
+        EXPECT_EQ(form->CurrentLanguage(), c.AutoTranslate ? hlRussian : hlEnglish);
+    }
+}
+
+} // namespace

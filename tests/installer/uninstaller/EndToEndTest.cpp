@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t kHKLM = 4;
 const std::string kProgramFolder = "C:\\Program Files\\Velmorin";
-const std::string kLinkFolder = "C:\\WINDOWS\\Startmen\\Programs\\Velmorin";
+const std::string kLinkFolder = "C:\\WINDOWS\\Start Menu\\Programs\\Velmorin";
 
 std::string HostBytes(const std::filesystem::path& Path)
 {
@@ -44,7 +44,7 @@ void WriteFile(const std::string& Path, const std::string& Content)
 std::set<std::string> InstalledState()
 {
     std::set<std::string> entries;
-    for (const std::string folder : {"C:\\Program Files", "C:\\WINDOWS\\Startmen"}) {
+    for (const std::string folder : {"C:\\Program Files", "C:\\WINDOWS\\Start Menu"}) {
         const std::filesystem::path root = HostPathOf(folder);
         if (!std::filesystem::exists(root))
             continue;
@@ -104,7 +104,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     BuildSetup();
     // The Start menu's Programs folder is the system's, there before any
     // product and never removed with one.
-    ForceDirectories("C:\\WINDOWS\\Startmen\\Programs");
+    ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
     const std::set<std::string> before = InstalledState();
 
     ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kHKLM = 4;
 const std::string kFolder = "C:\\Program Files\\My product";
-const std::string kLinks = "C:\\WINDOWS\\Startmen\\Programs\\My product";
+const std::string kLinks = "C:\\WINDOWS\\Start Menu\\Programs\\My product";
 const std::string kSharedDLLs = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const std::string kHelp = "\\SOFTWARE\\Microsoft\\Windows\\Help";
 const std::string kCommand = kFolder + "\\uninstall.exe My product";
@@ -96,7 +96,7 @@ TEST_F(UninstallerTest, RemovesExactlyWhatTheLogsListAfterAsking)
     for (const std::string name : {"app.exe", "uninstall.exe", "guide.hlp", "mine.dll"})
         EXPECT_FALSE(FileExists(kFolder + "\\" + name)) << name;
     EXPECT_FALSE(DirectoryExists(kLinks));
-    EXPECT_TRUE(DirectoryExists("C:\\WINDOWS\\Startmen\\Programs"));
+    EXPECT_TRUE(DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs"));
     EXPECT_TRUE(FileExists(kFolder + "\\shared.dll")) << "another product still counts it";
     EXPECT_EQ(RegReadInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\shared.dll"), 0), 1);
     EXPECT_EQ(RegReadString(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\mine.dll"), "gone"), "gone");
@@ -138,7 +138,7 @@ TEST(SystemFolders, AreNeverRemoved)
     SetCurrentDir("C:\\");
     EXPECT_TRUE(IsSystemFolder("C:\\"));
     EXPECT_TRUE(IsSystemFolder("c:\\program files\\"));
-    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\Startmen\\Programs"));
+    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\Start Menu\\Programs"));
     EXPECT_FALSE(IsSystemFolder("C:\\Program Files\\My product"));
 }
 

@@ -35,6 +35,43 @@ TEST(CommandLine, SplitsByTheWindowsRules)
         EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
 }
 
+TEST(CommandLine, UnquotedProgramNamesAreReadUpToEachBlankInTurn)
+{
+    using Readings = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* line;
+        Readings readings; // each program with the rest of the line behind it
+    } cases[] = {
+        {"", {}},
+        {"  ", {}},
+        {"lame", {{"lame", ""}}},
+        {"C:\\Program Files\\x.exe arg",
+         {{"C:\\Program", " Files\\x.exe arg"},
+          {"C:\\Program Files\\x.exe", " arg"},
+          {"C:\\Program Files\\x.exe arg", ""}}},
+        {"  a  b\t", {{"a", "  b\t"}, {"a  b", "\t"}}},
+        {"\"C:\\Program Files\\x.exe\" arg", {{"C:\\Program Files\\x.exe", " arg"}}},
+        {"a \"b c\"", {{"a", " \"b c\""}, {"a \"b", " c\""}, {"a \"b c\"", ""}}},
+    };
+    for (const auto& c : cases) {
+        Readings readings;
+        for (const TProgramReading& reading : ProgramReadings(c.line))
+            readings.emplace_back(reading.Program, std::string(c.line).substr(reading.ArgumentsAt));
+        EXPECT_EQ(readings, c.readings) << c.line;
+    }
+    const std::string line = "C:\\Program Files\\x.exe \"two words\" b";
+    EXPECT_EQ(CommandLineArguments(line, line.find('"')), (std::vector<std::string>{"two words", "b"}));
+}
+
+TEST(CommandLine, ReadingsStopAtTheLongestProgramPath)
+{
+    const std::string line = "p" + std::string(300, ' ') + "q" + std::string(10000, 'x') + " y";
+    const std::vector<TProgramReading> readings = ProgramReadings(line);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0].Program, "p");
+    EXPECT_EQ(ProgramReadings(std::string(5000, 'a') + " b").size(), 0u);
+}
+
 TEST(CommandLine, QuotedArgumentsSplitBackToThemselves)
 {
     const struct {

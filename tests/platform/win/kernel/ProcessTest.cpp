@@ -143,6 +143,19 @@ TEST_F(Process, ProgramsAreFoundAndFailuresNamed)
     EXPECT_GT(WinExec("true", SW_SHOW), 31u);
 }
 
+TEST_F(Process, AnUnquotedProgramPathIsTriedUpToEachBlank)
+{
+    EXPECT_EQ(ExitCodeAfterEnd(Start("C:\\Program Files\\Test Tools\\report args C:\\WINDOWS\\TEMP\\out.txt 4 x y")),
+              4u);
+    EXPECT_EQ(ReadBack("C:\\WINDOWS\\TEMP\\out.txt").substr(ReadBack("C:\\WINDOWS\\TEMP\\out.txt").find('\n') + 1),
+              "x\ny\n");
+    // A program named by a shorter reading wins, as on Windows.
+    Install("Program.exe", "#!/bin/sh\nexit 9\n");
+    EXPECT_EQ(ExitCodeAfterEnd(Start("C:\\Program Files\\Test Tools\\report args C:\\WINDOWS\\TEMP\\p.txt 5")), 9u);
+    EXPECT_EQ(ExitCodeAfterEnd(Start("\"C:\\Program Files\\Test Tools\\report args\" C:\\WINDOWS\\TEMP\\q.txt 6")), 6u)
+        << "a quoted name is read as it stands";
+}
+
 TEST_F(Process, ApplicationNameAndEnvironment)
 {
     std::string line = "ignored out.txt 3 \"$HOME\"";

@@ -1,0 +1,342 @@
+#include "InstallRig.h"
+
+#include "installer/engine/DistributionBuild.h"
+#include "installer/engine/NetFileList.h"
+#include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/cmp_TNetInstallLocation.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
+#include "installer/engine/routines_Registry.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/win/kernel/FileHandles.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kBuild = "C:\\OUT";
+// The net folder of the build: the location's host and directory.
+const std::string kNetFolder = "C:\\OUT\\files.example\\dist";
+const std::string kLongName = "ComponentWithANameOfFortyOrMoreCharacters";
+
+std::vector<std::string> Stored(const std::string& Archive)
+{
+    THrvcCompress archive(nullptr);
+    archive.SetCompressedFile(Archive);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < archive.FileCount(); ++i)
+        names.push_back(archive.GetFileStats(i).FileName);
+    return names;
+}
+
+std::string Reply(const std::string& Body)
+{
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n\r\n" + Body;
+}
+
+// An install of four files in one group: a plain file, a net file in the
+// group's net archive, a net file of its own archive (a date rule) and a
+// plain file whose component name is longer than the list keeps; its net
+// location names "files.example" until the install runs against the test
+// server.
+class TNetBuildRig {
+public:
+    explicit TNetBuildRig(TDistributeType Type)
+    {
+        rig.Write("C:\\SRC\\app.exe", std::string(30000, 'a'));
+        rig.Write("C:\\SRC\\readme.txt", "read me");
+        rig.Write("C:\\SRC\\data.dat", std::string(5000, 'd'));
+        rig.Write("C:\\SRC\\long.txt", "long");
+        App = rig.AddFile("app.exe", 1);
+        Readme = rig.AddFile("readme.txt", 2);
+        Readme->SetNet(true);
+        Data = rig.AddFile("data.dat", 3);
+        Data->SetNet(true);
+        Data->SetOverwriteMode(owDate);
+        Long = rig.AddFile("long.txt", 4);
+        Long->SetName(kLongName);
+        Location = new TNetInstallLocation(rig.Form());
+        Location->SetName("NetLocation");
+        Location->LoginInformation()->SetHostname("files.example");
+        Location->LoginInformation()->SetDirectory("dist");
+        rig.Install()->SetNetLocation(Location);
+        rig.Install()->SetDistributeType(Type);
+        rig.Write("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
+        rig.Write("C:\\LIB\\H32V35.TXT", "");
+        rig.Write("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
+        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+        DownloadAborted() = false;
+    }
+
+    void Build() { BuildDistribution(*rig.Install(), "C:\\TOOLS\\Fendrel32.exe", kBuild, true); }
+
+    // Runs the install from the build folder, the net files served in the
+    // order the install asks for them.
+    std::vector<std::string> InstallThroughServer(const std::vector<std::string>& Served)
+    {
+        std::vector<ScriptedServer::Reply> replies;
+        for (const std::string& path : Served)
+            replies.push_back({Reply(rig.Read(path))});
+        ScriptedServer server(replies);
+        Location->Disconnect();
+        Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
+        rig.Install()->SetCommandLine({"-s" + kBuild});
+        rig.Install()->Execute();
+        return server.Requests();
+    }
+
+    void ExpectInstalled() const
+    {
+        for (const char* name : {"app.exe", "readme.txt", "data.dat", "long.txt"})
+            EXPECT_EQ(rig.Read(TInstallRig::Destination(name)), rig.Read(std::string("C:\\SRC\\") + name)) << name;
+    }
+
+    TInstallRig rig;
+    TInstallFile *App, *Readme, *Data, *Long;
+    TNetInstallLocation* Location;
+};
+
+bool Asked(const std::vector<std::string>& Requests, size_t Index, const std::string& Object)
+{
+    return Index < Requests.size() && Requests[Index].rfind("GET " + Object + " ", 0) == 0;
+}
+
+TEST(NetDistribution, TraditionalBuildPutsEveryFileInTheMainArchiveAndWritesNoList)
+{
+    TNetBuildRig build(dtTraditional);
+    build.Build();
+    EXPECT_EQ(Stored("C:\\OUT\\files.1"),
+              (std::vector<std::string>{"C:\\SRC\\app.exe", "C:\\SRC\\readme.txt", "C:\\SRC\\data.dat",
+                                        "C:\\SRC\\long.txt"}));
+    EXPECT_FALSE(DirectoryExists("C:\\OUT\\files.example"));
+    build.rig.Install()->SetCommandLine({"-s" + kBuild});
+    build.rig.Install()->Execute();
+    build.ExpectInstalled();
+}
+
+TEST(NetDistribution, TraditionalNetBuildSplitsNetFilesAndInstallsThemFromTheServer)
+{
+    TNetBuildRig build(dtTraditionalNet);
+    build.Build();
+    EXPECT_EQ(Stored("C:\\OUT\\files.1"), (std::vector<std::string>{"C:\\SRC\\app.exe", "C:\\SRC\\long.txt"}));
+    EXPECT_EQ(Stored(kNetFolder + "\\MainGroup.1"), (std::vector<std::string>{"C:\\SRC\\readme.txt"}));
+    EXPECT_EQ(Stored(kNetFolder + "\\File3.1"), (std::vector<std::string>{"C:\\SRC\\data.dat"}));
+
+    const std::vector<TNetFileRecord> list = ParseNetFileList(build.rig.Read(kNetFolder + "\\filelist.lst"),
+                                                              "filelist.lst");
+    ASSERT_EQ(list.size(), 4u) << "every file compressed in the build";
+    EXPECT_EQ(list[0].Name, "File1");
+    EXPECT_EQ(list[0].Size, 30000);
+    EXPECT_EQ(list[0].Date, TInstallRig::Noon());
+    EXPECT_EQ(list[3].Name, kLongName.substr(0, 39));
+
+    auto* recorder = new TCodeRecorder(build.rig.Form());
+    recorder->SetContainer(build.rig.Install());
+    const std::vector<std::string> requests = build.InstallThroughServer(
+        {kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1", kNetFolder + "\\File3.1"});
+    EXPECT_NE(std::find(recorder->Codes.begin(), recorder->Codes.end(), ncDownloadStatus), recorder->Codes.end())
+        << "the downloads' progress climbs to the root";
+    EXPECT_TRUE(Asked(requests, 0, "/dist/filelist.lst"));
+    EXPECT_TRUE(Asked(requests, 1, "/dist/MainGroup.1"));
+    EXPECT_TRUE(Asked(requests, 2, "/dist/File3.1"));
+    build.ExpectInstalled();
+    EXPECT_EQ(build.Data->ArchiveSize(), 5000) << "a net file's information comes from the list";
+    EXPECT_FALSE(FileExists(build.rig.Group()->LocalArchivePath())) << "the downloaded archives go with the run record";
+}
+
+TEST(NetDistribution, WebBuildPutsEveryFileOnTheServer)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    EXPECT_FALSE(FileExists("C:\\OUT\\files.1"));
+    EXPECT_EQ(ReadSelfExtractTrailer("C:\\OUT\\setup.exe").FilesFirst, 0);
+    EXPECT_EQ(Stored(kNetFolder + "\\MainGroup.1"),
+              (std::vector<std::string>{"C:\\SRC\\app.exe", "C:\\SRC\\readme.txt", "C:\\SRC\\long.txt"}));
+    EXPECT_EQ(Stored(kNetFolder + "\\File3.1"), (std::vector<std::string>{"C:\\SRC\\data.dat"}));
+    EXPECT_TRUE(build.App->NetFile());
+    EXPECT_EQ(build.App->BuildState(), 2);
+
+    build.Long->TakeRemoteInfo(0, 0, ""); // the installer on the user's machine knows only the list
+    const std::vector<std::string> requests = build.InstallThroughServer(
+        {kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1", kNetFolder + "\\File3.1"});
+    EXPECT_EQ(requests.size(), 3u) << "the group's archive is fetched once";
+    build.ExpectInstalled();
+    EXPECT_EQ(build.Long->ArchiveSize(), 4) << "a long name is known by its first 39 characters";
+}
+
+TEST(NetDistribution, ANetArchiveMissingOnTheServerEndsTheInstallAndLeavesNoDownload)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    std::vector<ScriptedServer::Reply> replies{
+        {Reply(build.rig.Read(kNetFolder + "\\filelist.lst"))},
+        {"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"}};
+    ScriptedServer server(replies);
+    build.Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
+    build.rig.Install()->SetCommandLine({"-s" + kBuild});
+    try {
+        build.rig.Install()->Execute();
+        FAIL() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message().rfind("Could not find the file MainGroup.1 on the server", 0), 0u) << E.Message();
+    }
+    EXPECT_FALSE(build.rig.Group()->HasLocalCopy());
+    EXPECT_FALSE(FileExists(TInstallRig::Destination("app.exe")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(build.rig.Host("C:\\WINDOWS\\TEMP")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary archive is left";
+}
+
+TEST(NetDistribution, ASecondRunFetchesTheArchivesAgain)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    const std::vector<std::string> served{kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1",
+                                          kNetFolder + "\\File3.1"};
+    build.InstallThroughServer(served);
+    DeleteFile(TInstallRig::Destination("app.exe"));
+    const std::vector<std::string> requests = build.InstallThroughServer(served);
+    EXPECT_TRUE(Asked(requests, 1, "/dist/MainGroup.1")) << "the first run's downloads went with its clean-up";
+    EXPECT_EQ(requests.size(), 2u) << "the file its date rule keeps is not fetched";
+    build.ExpectInstalled();
+}
+
+TEST(NetDistribution, ARebuildReplacesTheNetArchives)
+{
+    TNetBuildRig build(dtTraditionalNet);
+    build.Build();
+    build.rig.Write("C:\\SRC\\data.dat", "new data");
+    build.Build();
+    EXPECT_EQ(Stored(kNetFolder + "\\MainGroup.1").size(), 1u);
+    EXPECT_EQ(Stored(kNetFolder + "\\File3.1").size(), 1u) << "no copy of the earlier build is kept";
+}
+
+TEST(NetDistribution, AFailedBuildPutsEveryFilesSettingsBack)
+{
+    TNetBuildRig build(dtTraditionalNet);
+    build.Long->SetInclude(false);
+    TCustomPathSpecifier* containerArchive = build.Readme->ArchiveFileType();
+    DeleteFile("C:\\SRC\\long.txt");
+    EXPECT_THROW(build.Build(), Exception);
+    for (TInstallFile* file : {build.App, build.Readme, build.Data, build.Long}) {
+        SCOPED_TRACE(file->Name());
+        EXPECT_EQ(file->ArchiveFileType(), containerArchive);
+        EXPECT_EQ(file->ArchiveFile(), "");
+        EXPECT_EQ(file->AddToArchive(), lzcOverwrite);
+    }
+    EXPECT_FALSE(build.Long->Include());
+    EXPECT_EQ(build.rig.Group()->AddToArchive(), lzcOverwrite);
+    EXPECT_NE(build.rig.Install()->ArchiveFileType(), nullptr);
+}
+
+TEST(NetDistribution, AnArchiveInUseStopsTheBuildWithItsName)
+{
+    const struct {
+        const char* Archive;
+        const char* Message;
+    } cases[] = {
+        {"C:\\OUT\\files.1", "Install cannot delete the archive file C:\\OUT\\files.1"},
+        {"C:\\OUT\\files.example\\dist\\MainGroup.1",
+         "MainGroup cannot delete the archive file C:\\OUT\\files.example\\dist\\MainGroup.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        TNetBuildRig build(dtTraditionalNet);
+        build.Build();
+        HANDLE held = CreateFileA(c.Archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        try {
+            build.Build();
+            ADD_FAILURE() << "no exception";
+        } catch (const IEFileContainer& E) {
+            EXPECT_EQ(E.Message(), c.Message);
+        }
+        CloseHandle(held);
+        EXPECT_EQ(build.Readme->ArchiveFile(), "");
+        EXPECT_EQ(build.rig.Group()->AddToArchive(), lzcOverwrite);
+        EXPECT_EQ(build.rig.Group()->BusyState(), 0);
+    }
+}
+
+TEST(NetDistribution, CompressRefusesBothForceOptionsAndNeedsALocationForNetFiles)
+{
+    TNetBuildRig build(dtTraditionalNet);
+    try {
+        build.rig.Install()->Compress(coForceNetFilesLocal | coForceFilesNet);
+        FAIL() << "no exception";
+    } catch (const IEFileContainer& E) {
+        EXPECT_EQ(E.Message(), "Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress");
+    }
+    build.rig.Install()->SetNetLocation(nullptr);
+    try {
+        build.rig.Install()->Compress(coForceFilesNet);
+        FAIL() << "no exception";
+    } catch (const IEFileRelated& E) {
+        EXPECT_EQ(E.Message(), "Could not find a net install location for Install");
+    }
+    EXPECT_EQ(build.rig.Install()->BusyState(), 0);
+}
+
+TEST(NetDistribution, AnExcludedGroupIsBuiltOnlyWhenEverythingIs)
+{
+    TNetBuildRig build(dtTraditional);
+    auto* extra = new TInstallFileGroup(build.rig.Form());
+    extra->SetName("Extras");
+    extra->SetContainer(build.rig.Install());
+    extra->SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsContainerArchiveFile::StaticClass()));
+    extra->SetInclude(false);
+    build.rig.Write("C:\\SRC\\extra.txt", "extra");
+    build.Long->SetContainer(extra);
+    build.Long->SetFileName("extra.txt");
+    auto* recorder = new TCodeRecorder(build.rig.Form());
+    recorder->SetContainer(build.rig.Install());
+
+    build.rig.Install()->SetArchiveFileType(nullptr);
+    build.rig.Install()->SetArchiveFile("C:\\PLAIN\\files.1");
+    build.rig.Install()->Compress(coForceNetFilesLocal);
+    EXPECT_EQ(Stored("C:\\PLAIN\\files.1").size(), 3u) << "the excluded group is left out";
+    EXPECT_EQ(std::count(recorder->Codes.begin(), recorder->Codes.end(), ncCloseCopyPages), 1)
+        << "the root closes its copy pages";
+    EXPECT_NE(std::find(recorder->Codes.begin(), recorder->Codes.end(), ncFileStatus), recorder->Codes.end());
+
+    build.rig.Install()->Compress(coForceNetFilesLocal | coIncludeAll);
+    EXPECT_EQ(Stored("C:\\PLAIN\\files.1").back(), "C:\\SRC\\extra.txt");
+    EXPECT_FALSE(extra->Include()) << "the group's Include comes back";
+}
+
+TEST(NetDistribution, OwnArchivesMoveIntoTheBuildFolder)
+{
+    TNetBuildRig build(dtTraditional);
+    build.Data->SetArchiveFileType(nullptr);
+    build.Data->SetArchiveFile("D:\\MEDIA\\data.1");
+    build.Long->SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsInstallSource::StaticClass()));
+    build.Long->SetArchiveFile("\\extra.1");
+    build.Build();
+    EXPECT_EQ(Stored("C:\\OUT\\MEDIA\\data.1"), (std::vector<std::string>{"C:\\SRC\\data.dat"}));
+    EXPECT_EQ(Stored("C:\\OUT\\extra.1"), (std::vector<std::string>{"C:\\SRC\\long.txt"}));
+    EXPECT_EQ(Stored("C:\\OUT\\files.1").size(), 2u);
+    EXPECT_EQ(build.Data->ArchiveFile(), "D:\\MEDIA\\data.1");
+
+    // The medium the archive was meant for holds the build folder.
+    build.Data->SetArchiveFile("C:\\OUT\\MEDIA\\data.1");
+    build.rig.Install()->SetCommandLine({"-s" + kBuild});
+    build.rig.Install()->Execute();
+    build.ExpectInstalled();
+}
+
+TEST(NetDistribution, OnlyAddPutsEveryFileIntoItsContainersArchive)
+{
+    TNetBuildRig build(dtTraditional);
+    build.Data->SetArchiveFileType(nullptr);
+    build.Data->SetArchiveFile("C:\\MEDIA\\data.1");
+    build.rig.Install()->SetArchiveFileType(nullptr);
+    build.rig.Install()->SetArchiveFile("C:\\PLAIN\\files.1");
+    build.rig.Install()->Compress(coOnlyAdd | coForceNetFilesLocal);
+    EXPECT_EQ(Stored("C:\\PLAIN\\files.1").size(), 4u);
+    EXPECT_FALSE(FileExists("C:\\MEDIA\\data.1"));
+    EXPECT_EQ(build.Data->ArchiveFile(), "C:\\MEDIA\\data.1");
+    EXPECT_EQ(build.Data->ArchiveFileType(), nullptr);
+}
+
+} // namespace
