@@ -66,7 +66,7 @@ protected:
         PutSetupSources();
         PutInstallerLibrary();
         PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
-        for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Startmen\\Programs"})
+        for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu\\Programs"})
             std::filesystem::create_directories(HostPathOf(Folder));
         TSetupFrm& Setup = Create();
         Before = MachineFiles();
