@@ -144,8 +144,9 @@ const TMetaClass& TCustomBaseInstallDlg::StaticClass()
 
 void TCustomBaseInstallDlg::SetDialogManager(TDialogManager* Value)
 {
-    if (Value == dialogManager_)
-        return;
+    // No early return for the same manager: the default found at
+    // construction is not in its manager's list yet; removing first keeps
+    // the page there once.
     if (dialogManager_)
         dialogManager_->RemoveDialog(this);
     dialogManager_ = Value;
