@@ -179,7 +179,9 @@ TEST_F(StockPagesTest, FolderPageOffersTheProgramsSubFoldersAndNamesTheGroupsFol
 TEST_F(StockPagesTest, FolderPageRefusesNamesOutsideTheProgramsFolder)
 {
     auto* Folder = AddStock<TSelectFolderDlg>("SelectFolderDlg");
-    for (const char* Name : {"", "   ", "..", "..\\x", "C:\\x", "a\\b", "a/b", "?"}) {
+    for (const char* Name : {"", "   ", "..", "..\\x", "C:\\x", "a\\b", "a/b", "?", "a\tb",
+                             "a\x01"
+                             "b"}) {
         SCOPED_TRACE(Name);
         EXPECT_FALSE(IsSingleFolderName(Name));
         user.Work("TSelectFolderForm", "", [&](TCustomForm& Form) {
