@@ -158,6 +158,9 @@ void TCustomBaseInstallDlg::SetDialog(TBaseHarvicorForm* Value)
 {
     if (dialog_)
         dialog_->RemoveFreeNotification(this);
+    // A new form holds its stored texts, which are English.
+    if (Value && Value != dialog_)
+        currentLanguage_ = hlEnglish;
     dialog_ = Value;
     if (Value)
         Value->FreeNotification(this);
