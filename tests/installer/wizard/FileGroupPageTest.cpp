@@ -250,7 +250,8 @@ TEST_F(FileGroupPageTest, ADriveWithoutRoomForTheGroupsIsMarked)
         // Without the big group the drive has room again.
         NodeOf(Page, Big)->TreeView().SetSelected(NodeOf(Page, Big));
         Page.IncludeList()->Items(4)->Click();
-        EXPECT_EQ(Z.StateIndex(), -1);
+        // (The table is made anew: Z's row is another item now.)
+        EXPECT_EQ(Page.DriveList()->Items()->Item(1)->StateIndex(), -1);
     });
 }
 
