@@ -44,9 +44,12 @@ bool Blank(const std::string& Text)
     return Trim(Text).empty();
 }
 
+// Nothing for a blank folder.
 std::string FolderWithBackslash(const std::string& Folder)
 {
-    return Blank(Folder) || Folder.back() == '\\' ? Folder : Folder + "\\";
+    if (Blank(Folder))
+        return "";
+    return Folder.back() == '\\' ? Folder : Folder + "\\";
 }
 
 // A parameter, a blank when asked, then its value.

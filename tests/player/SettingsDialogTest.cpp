@@ -310,6 +310,7 @@ TEST(SettingsSamples, TheCommandSamplesAreTheLinesTheProgramsWouldGet)
         {{"C:\\rip.exe", "-t", false, "-o", false, "C:\\Music\\", ""}, "C:\\rip.exe -t3 -oC:\\Music\\track3.wav "},
         {{"C:\\rip.exe", "", true, "-o", false, "", ""}, "C:\\rip.exe -otrack3.wav "},
         {{"C:\\rip.exe", " ", false, " ", false, "C:\\Music", " "}, "C:\\rip.exe "},
+        {{"C:\\rip.exe", "", false, "-o", false, "  ", ""}, "C:\\rip.exe -otrack3.wav "}, // a blank folder
     };
     for (const auto& c : extraction)
         EXPECT_EQ(ExtractionSampleText(c.sample), c.text);
@@ -325,6 +326,7 @@ TEST(SettingsSamples, TheCommandSamplesAreTheLinesTheProgramsWouldGet)
         {{"C:\\enc.exe", "-i", false, true, "-o", false, false, "", "", false},
          "C:\\enc.exe Artist - SongName.WAV -oArtist - SongName.MP3 "},
         {{"C:\\enc.exe", "", false, false, "", false, false, "C:\\Music", "", false}, "C:\\enc.exe "},
+        {{"C:\\enc.exe", "", false, true, "", false, true, " ", "", true}, "C:\\enc.exe ARTIST~1.WAV ARTIST~1.MP3 "},
     };
     for (const auto& c : encoding)
         EXPECT_EQ(EncodingSampleText(c.sample), c.text);
