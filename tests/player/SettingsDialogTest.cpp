@@ -9,6 +9,7 @@
 #include "tests/player/PlayerFixture.h"
 
 #include "controls/BrowseFolder.h"
+#include "platform/classes/Clipboard.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Picture.h"
@@ -267,6 +268,20 @@ TEST_F(SettingsDialogTest, ARefusedValueLeavesEveryKeyAsItWas)
     EXPECT_THROW(Dlg.ApplyBtnClick(nullptr), EIniFileException);
     EXPECT_EQ(SettingsText(), "[Global]\r\nAutoPlay=0\r\n") << "not even the keys before the refused one";
     EXPECT_TRUE(Dlg.ApplyBtn->Enabled()) << "still to be applied";
+}
+
+TEST_F(SettingsDialogTest, NoTypedValueIsLongerThanTheFileGivesBack)
+{
+    TSettingsDlg& Dlg = Shown();
+    Clipboard()->SetAsText(std::string(1100, 'x'));
+    for (const TEditKey& Key : kEditKeys) {
+        (Dlg.*Key.Edit)->SelectAll();
+        (Dlg.*Key.Edit)->PasteFromClipboard();
+    }
+    Dlg.ApplyBtn->Click();
+    TIniFile Ini(kVelmorinIni);
+    for (const TEditKey& Key : kEditKeys)
+        EXPECT_EQ(ReadSetting(Ini, Key.Setting), (Dlg.*Key.Edit)->Text()) << Key.Setting.Ident;
 }
 
 TEST_F(SettingsDialogTest, TheNameSampleHasOnePartAtLeast)
