@@ -221,6 +221,15 @@ TEST_F(SettingsDialogTest, FoldersAndParametersFollowTheirBoxes)
     EXPECT_EQ(Read("CD2Wav", "DestinationDir"), "C:\\Rips");
     EXPECT_EQ(Read("Wav2MP3", "SrcFileParam"), "-x");
     EXPECT_EQ(Read("Wav2MP3", "DestinationDir"), "C:\\Mp3") << "the temporary folder is not stored";
+
+    Dlg.dfnameSpaceChkBox->SetChecked(true);
+    Dlg.dNofnameChkBox->SetChecked(true);
+    EXPECT_FALSE(Dlg.dfnameEB->Enabled());
+    Dlg.dfnameEB->SetText("-y");
+    Dlg.ApplyBtn->Click();
+    EXPECT_EQ(Read("Wav2MP3", "noDestFileParamNeeded"), "1");
+    EXPECT_EQ(Read("Wav2MP3", "DestFileParam"), "-o") << "a parameter that is not required is not written";
+    EXPECT_EQ(Read("Wav2MP3", "DestFileParamSpace"), "0");
 }
 
 TEST_F(SettingsDialogTest, ApplyIsEnabledByAChangeAndOKAppliesOnlyThen)
