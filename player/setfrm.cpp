@@ -275,9 +275,12 @@ void TSettingsDlg::FormDestroy(TObject*)
 
 void TSettingsDlg::FormShow(TObject*)
 {
+    // The placement first: the samples are fitted to their labels' final width.
+    {
+        TIniFile Ini(kVelmorinIni);
+        ApplyStoredPlacement(*this, *ElasticForm1, Ini, kSettingsSection, true);
+    }
     LoadSettings();
-    TIniFile Ini(kVelmorinIni);
-    ApplyStoredPlacement(*this, *ElasticForm1, Ini, kSettingsSection, true);
     FShown = true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Picture.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
@@ -389,6 +390,33 @@ TEST_F(SettingsDialogTest, ASampleTooLongForItsLabelIsShortenedWithTheWholeLineA
     EXPECT_FALSE(Dlg.dfnameSpaceChkBox->Enabled());
     EXPECT_EQ(Dlg.WAV2MP3Sample->Hint(), Program + " Artist - SongName.WAV Artist - SongName.MP3 ");
     EXPECT_NE(Dlg.WAV2MP3Sample->Caption().find("..."), std::string::npos);
+}
+
+TEST_F(SettingsDialogTest, ASampleShortenedByTheStoredPlacementHasTheWholeLineAsItsHint)
+{
+    TSettingsDlg& Dlg = Shown();
+    // The longest program path whose sample the label shows whole.
+    std::string Whole;
+    for (int32_t Length = 10; Length < 200; ++Length) {
+        const std::string Program = "C:\\Tools\\Rip\\" + std::string(size_t(Length), 'a') + "\\rip.exe";
+        ForceDirectories(ExtractFileDir(Program));
+        std::ofstream(HostPathOf(Program)) << "";
+        Dlg.CD2WavAppEB->SetText(Program);
+        if (Dlg.CD2WavSample->Caption().find("...") != std::string::npos)
+            break;
+        Whole = Program;
+    }
+    Dlg.CD2WavAppEB->SetText(Whole);
+    Apply(Dlg);
+    Dlg.Hide();
+    {
+        TIniFile Ini(kVelmorinIni);
+        WritePlacement(Ini, kSettingsSection, kWindowPlacement,
+                       {Dlg.Left(), Dlg.Top(), Dlg.Width() * 95 / 100, Dlg.Height()}, Screen->Width(), Screen->Height());
+    }
+    Shown();
+    ASSERT_NE(Dlg.CD2WavSample->Caption().find("..."), std::string::npos) << "narrower, the sample is shortened";
+    EXPECT_EQ(Dlg.CD2WavSample->Hint(), Whole + " ");
 }
 
 TEST_F(SettingsDialogTest, AProgramThatExistsShowsItsIcon)
