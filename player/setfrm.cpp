@@ -44,9 +44,12 @@ bool Blank(const std::string& Text)
     return Trim(Text).empty();
 }
 
+// Nothing for a blank folder.
 std::string FolderWithBackslash(const std::string& Folder)
 {
-    return Blank(Folder) || Folder.back() == '\\' ? Folder : Folder + "\\";
+    if (Blank(Folder))
+        return "";
+    return Folder.back() == '\\' ? Folder : Folder + "\\";
 }
 
 // A parameter, a blank when asked, then its value.
@@ -272,9 +275,12 @@ void TSettingsDlg::FormDestroy(TObject*)
 
 void TSettingsDlg::FormShow(TObject*)
 {
+    // The placement first: the samples are fitted to their labels' final width.
+    {
+        TIniFile Ini(kVelmorinIni);
+        ApplyStoredPlacement(*this, *ElasticForm1, Ini, kSettingsSection, true);
+    }
     LoadSettings();
-    TIniFile Ini(kVelmorinIni);
-    ApplyStoredPlacement(*this, *ElasticForm1, Ini, kSettingsSection, true);
     FShown = true;
 }
 

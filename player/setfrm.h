@@ -145,7 +145,6 @@ private:
     void LoadGeneral(TCustomIniFile& Ini);
     void LoadExtractor(TCustomIniFile& Ini);
     void LoadEncoder(TCustomIniFile& Ini);
-    void LoadPlacement(TCustomIniFile& Ini);
     void SaveGeneral(TCustomIniFile& Ini);
     void SaveExtractor(TCustomIniFile& Ini);
     void SaveEncoder(TCustomIniFile& Ini);

@@ -144,8 +144,9 @@ const TMetaClass& TCustomBaseInstallDlg::StaticClass()
 
 void TCustomBaseInstallDlg::SetDialogManager(TDialogManager* Value)
 {
-    if (Value == dialogManager_)
-        return;
+    // No early return for the same manager: the default found at
+    // construction is not in its manager's list yet; removing first keeps
+    // the page there once.
     if (dialogManager_)
         dialogManager_->RemoveDialog(this);
     dialogManager_ = Value;
@@ -157,6 +158,9 @@ void TCustomBaseInstallDlg::SetDialog(TBaseHarvicorForm* Value)
 {
     if (dialog_)
         dialog_->RemoveFreeNotification(this);
+    // A new form holds its stored texts, which are English.
+    if (Value && Value != dialog_)
+        currentLanguage_ = hlEnglish;
     dialog_ = Value;
     if (Value)
         Value->FreeNotification(this);

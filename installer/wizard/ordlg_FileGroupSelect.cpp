@@ -460,6 +460,8 @@ void TFileGroupSelectForm::ShowGroupDetails()
         return;
     const TFlagScope Showing(showingDetails_);
     directoryLabel_->SetText(Group->DestinationDirectory());
+    // A group whose folder is fixed can't be typed into either.
+    directoryLabel_->SetReadOnly(!Group->AllowChangeDir());
     browseBtn_->SetEnabled(Group->AllowChangeDir());
     ShowDescription(*Group);
     tree_->Invalidate();
@@ -491,7 +493,7 @@ void TFileGroupSelectForm::IncludeClicked(TIncludeCheckBox& Box)
 void TFileGroupSelectForm::DirectoryLabelChange(TObject*)
 {
     TFileContainer* Group = tree_->SelectedGroup();
-    if (showingDetails_ || !Group)
+    if (showingDetails_ || !Group || !Group->AllowChangeDir())
         return;
     Group->SetDestDirType(nullptr);
     Group->SetDestDir(directoryLabel_->Text());

@@ -14,6 +14,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 const bool Registered = RegisterPageForm(TSelectFolderForm::StaticClass());
@@ -43,7 +45,9 @@ bool IsSingleFolderName(const std::string& Name)
     const std::string Trimmed = Trim(Name);
     if (Trimmed.empty() || Trimmed.size() > MaxNameLength || Trimmed.find_first_not_of('.') == std::string::npos)
         return false;
-    return Trimmed.find_first_of("\\/:*?\"<>|") == std::string::npos;
+    const bool HasControl = std::any_of(Trimmed.begin(), Trimmed.end(),
+                                        [](char C) { return static_cast<unsigned char>(C) < ' '; });
+    return !HasControl && Trimmed.find_first_of("\\/:*?\"<>|") == std::string::npos;
 }
 
 TSelectFolderForm::TSelectFolderForm(TComponent* AOwner) : TBaseInstallForm(AOwner, dmBeforeInstall, 60)

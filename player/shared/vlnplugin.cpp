@@ -91,7 +91,7 @@ std::optional<std::string> FoundByRegKeys(TPlugInSection& PlugIn, const std::str
 std::optional<std::string> FoundInDirs(TPlugInSection& PlugIn, const std::string& Name)
 {
     for (const std::string& Dir : PlugIn.Numbered(kDirPrefix)) {
-        const std::string Path = ExtractFilePath(Dir) + Name;
+        const std::string Path = ExpandFileName(ExtractFilePath(Dir) + Name);
         if (FileExists(Path))
             return Path;
     }

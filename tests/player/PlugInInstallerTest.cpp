@@ -196,6 +196,13 @@ TEST_F(PlugInInstallerTest, TheProgramIsLookedForHereThenInRegistryFoldersThenIn
     EXPECT_EQ(Setting("CD2Wav", "App"), "C:\\Work\\rip.exe") << "the current folder first";
 }
 
+TEST_F(PlugInInstallerTest, AProgramFoundInARelativeFolderIsStoredByItsFullPath)
+{
+    Write("C:\\Work\\Tools\\rip.exe", "");
+    EXPECT_TRUE(Install("[1.00]\r\nApp=rip.exe\r\nTYPE=CD2Wav\r\nDir1=Tools\\\r\n"));
+    EXPECT_EQ(Setting("CD2Wav", "App"), "C:\\Work\\Tools\\rip.exe") << "the batch runs the program from another folder";
+}
+
 TEST_F(PlugInInstallerTest, TheSectionIsReplacedByTheProgramAndTheSettingKeysUpperCased)
 {
     Write("C:\\Work\\rip.exe", "");

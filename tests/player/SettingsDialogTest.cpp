@@ -9,10 +9,12 @@
 #include "tests/player/PlayerFixture.h"
 
 #include "controls/BrowseFolder.h"
+#include "platform/classes/Clipboard.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Picture.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
@@ -220,6 +222,15 @@ TEST_F(SettingsDialogTest, FoldersAndParametersFollowTheirBoxes)
     EXPECT_EQ(Read("CD2Wav", "DestinationDir"), "C:\\Rips");
     EXPECT_EQ(Read("Wav2MP3", "SrcFileParam"), "-x");
     EXPECT_EQ(Read("Wav2MP3", "DestinationDir"), "C:\\Mp3") << "the temporary folder is not stored";
+
+    Dlg.dfnameSpaceChkBox->SetChecked(true);
+    Dlg.dNofnameChkBox->SetChecked(true);
+    EXPECT_FALSE(Dlg.dfnameEB->Enabled());
+    Dlg.dfnameEB->SetText("-y");
+    Dlg.ApplyBtn->Click();
+    EXPECT_EQ(Read("Wav2MP3", "noDestFileParamNeeded"), "1");
+    EXPECT_EQ(Read("Wav2MP3", "DestFileParam"), "-o") << "a parameter that is not required is not written";
+    EXPECT_EQ(Read("Wav2MP3", "DestFileParamSpace"), "0");
 }
 
 TEST_F(SettingsDialogTest, ApplyIsEnabledByAChangeAndOKAppliesOnlyThen)
@@ -269,6 +280,20 @@ TEST_F(SettingsDialogTest, ARefusedValueLeavesEveryKeyAsItWas)
     EXPECT_TRUE(Dlg.ApplyBtn->Enabled()) << "still to be applied";
 }
 
+TEST_F(SettingsDialogTest, NoTypedValueIsLongerThanTheFileGivesBack)
+{
+    TSettingsDlg& Dlg = Shown();
+    Clipboard()->SetAsText(std::string(1100, 'x'));
+    for (const TEditKey& Key : kEditKeys) {
+        (Dlg.*Key.Edit)->SelectAll();
+        (Dlg.*Key.Edit)->PasteFromClipboard();
+    }
+    Dlg.ApplyBtn->Click();
+    TIniFile Ini(kVelmorinIni);
+    for (const TEditKey& Key : kEditKeys)
+        EXPECT_EQ(ReadSetting(Ini, Key.Setting), (Dlg.*Key.Edit)->Text()) << Key.Setting.Ident;
+}
+
 TEST_F(SettingsDialogTest, TheNameSampleHasOnePartAtLeast)
 {
     EXPECT_EQ(FileNameSampleText(true, false, true, false), "Artist - Songname.???");
@@ -310,6 +335,7 @@ TEST(SettingsSamples, TheCommandSamplesAreTheLinesTheProgramsWouldGet)
         {{"C:\\rip.exe", "-t", false, "-o", false, "C:\\Music\\", ""}, "C:\\rip.exe -t3 -oC:\\Music\\track3.wav "},
         {{"C:\\rip.exe", "", true, "-o", false, "", ""}, "C:\\rip.exe -otrack3.wav "},
         {{"C:\\rip.exe", " ", false, " ", false, "C:\\Music", " "}, "C:\\rip.exe "},
+        {{"C:\\rip.exe", "", false, "-o", false, "  ", ""}, "C:\\rip.exe -otrack3.wav "}, // a blank folder
     };
     for (const auto& c : extraction)
         EXPECT_EQ(ExtractionSampleText(c.sample), c.text);
@@ -325,6 +351,7 @@ TEST(SettingsSamples, TheCommandSamplesAreTheLinesTheProgramsWouldGet)
         {{"C:\\enc.exe", "-i", false, true, "-o", false, false, "", "", false},
          "C:\\enc.exe Artist - SongName.WAV -oArtist - SongName.MP3 "},
         {{"C:\\enc.exe", "", false, false, "", false, false, "C:\\Music", "", false}, "C:\\enc.exe "},
+        {{"C:\\enc.exe", "", false, true, "", false, true, " ", "", true}, "C:\\enc.exe ARTIST~1.WAV ARTIST~1.MP3 "},
     };
     for (const auto& c : encoding)
         EXPECT_EQ(EncodingSampleText(c.sample), c.text);
@@ -363,6 +390,33 @@ TEST_F(SettingsDialogTest, ASampleTooLongForItsLabelIsShortenedWithTheWholeLineA
     EXPECT_FALSE(Dlg.dfnameSpaceChkBox->Enabled());
     EXPECT_EQ(Dlg.WAV2MP3Sample->Hint(), Program + " Artist - SongName.WAV Artist - SongName.MP3 ");
     EXPECT_NE(Dlg.WAV2MP3Sample->Caption().find("..."), std::string::npos);
+}
+
+TEST_F(SettingsDialogTest, ASampleShortenedByTheStoredPlacementHasTheWholeLineAsItsHint)
+{
+    TSettingsDlg& Dlg = Shown();
+    // The longest program path whose sample the label shows whole.
+    std::string Whole;
+    for (int32_t Length = 10; Length < 200; ++Length) {
+        const std::string Program = "C:\\Tools\\Rip\\" + std::string(size_t(Length), 'a') + "\\rip.exe";
+        ForceDirectories(ExtractFileDir(Program));
+        std::ofstream(HostPathOf(Program)) << "";
+        Dlg.CD2WavAppEB->SetText(Program);
+        if (Dlg.CD2WavSample->Caption().find("...") != std::string::npos)
+            break;
+        Whole = Program;
+    }
+    Dlg.CD2WavAppEB->SetText(Whole);
+    Apply(Dlg);
+    Dlg.Hide();
+    {
+        TIniFile Ini(kVelmorinIni);
+        WritePlacement(Ini, kSettingsSection, kWindowPlacement,
+                       {Dlg.Left(), Dlg.Top(), Dlg.Width() * 95 / 100, Dlg.Height()}, Screen->Width(), Screen->Height());
+    }
+    Shown();
+    ASSERT_NE(Dlg.CD2WavSample->Caption().find("..."), std::string::npos) << "narrower, the sample is shortened";
+    EXPECT_EQ(Dlg.CD2WavSample->Hint(), Whole + " ");
 }
 
 TEST_F(SettingsDialogTest, AProgramThatExistsShowsItsIcon)

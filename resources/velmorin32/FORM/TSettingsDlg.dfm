@@ -156,6 +156,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 312
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = CD2WavAppEBChange
         end
@@ -211,6 +212,7 @@ object SettingsDlg: TSettingsDlg
           Top = 32
           Width = 120
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = UpdateSample
         end
@@ -236,6 +238,7 @@ object SettingsDlg: TSettingsDlg
           Top = 76
           Width = 120
           Height = 21
+          MaxLength = 1023
           TabOrder = 2
           OnChange = UpdateSample
         end
@@ -261,6 +264,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 312
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = UpdateSample
         end
@@ -295,6 +299,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 276
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = UpdateSample
         end
@@ -311,6 +316,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 96
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = AnyChange
         end
@@ -346,6 +352,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 312
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = Wav2Mp3AppEBChange
         end
@@ -385,6 +392,7 @@ object SettingsDlg: TSettingsDlg
           Top = 32
           Width = 120
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = UpdateMP3Sample
         end
@@ -419,6 +427,7 @@ object SettingsDlg: TSettingsDlg
           Top = 90
           Width = 120
           Height = 21
+          MaxLength = 1023
           TabOrder = 3
           OnChange = UpdateMP3Sample
         end
@@ -453,6 +462,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 312
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = UpdateMP3Sample
         end
@@ -487,6 +497,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 276
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = UpdateMP3Sample
         end
@@ -503,6 +514,7 @@ object SettingsDlg: TSettingsDlg
           Top = 18
           Width = 96
           Height = 21
+          MaxLength = 1023
           TabOrder = 0
           OnChange = AnyChange
         end

@@ -234,6 +234,33 @@ TEST_F(WizardTest, PageWithoutManagerAnswersItsOwnNotificationOnly)
     install_->Broadcast(install_, ncBeforeInstall, nullptr);
 }
 
+TEST_F(WizardTest, WritingAManagerMovesThePageBetweenTheManagersLists)
+{
+    TDialogManager* First = AddManager(dmBeforeInstall);
+    TDialogManager* Second = AddManager(dmBeforeInstall, "SecondManager");
+    auto* Page = new TTestPageDlg(form_);
+    ASSERT_EQ(Page->DialogManager(), First) << "the first manager of its kind is its default";
+    EXPECT_EQ(First->DialogCount(), 0) << "a default is in no list";
+    struct Step {
+        TDialogManager* Written;
+        int32_t InFirst;
+        int32_t InSecond;
+    };
+    for (const Step& S : {
+             Step{First, 1, 0}, // a stored manager equal to the default
+             Step{First, 1, 0}, // once only
+             Step{Second, 0, 1},
+             Step{nullptr, 0, 0},
+             Step{Second, 0, 1},
+         }) {
+        Page->SetDialogManager(S.Written);
+        EXPECT_EQ(First->DialogCount(), S.InFirst);
+        EXPECT_EQ(Second->DialogCount(), S.InSecond);
+    }
+    delete Page;
+    EXPECT_EQ(Second->DialogCount(), 0) << "a page that goes leaves its manager's list";
+}
+
 TEST_F(WizardTest, SkippedPagesArePassedOverBothWays)
 {
     TDialogManager* Manager = AddManager(dmBeforeInstall);

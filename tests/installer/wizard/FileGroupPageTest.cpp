@@ -250,7 +250,8 @@ TEST_F(FileGroupPageTest, ADriveWithoutRoomForTheGroupsIsMarked)
         // Without the big group the drive has room again.
         NodeOf(Page, Big)->TreeView().SetSelected(NodeOf(Page, Big));
         Page.IncludeList()->Items(4)->Click();
-        EXPECT_EQ(Z.StateIndex(), -1);
+        // (The table is made anew: Z's row is another item now.)
+        EXPECT_EQ(Page.DriveList()->Items()->Item(1)->StateIndex(), -1);
     });
 }
 
@@ -272,10 +273,20 @@ TEST_F(FileGroupPageTest, TheSelectedGroupShowsItsFolderAndDescriptionAndTakesAT
         EXPECT_EQ(Boxes(Page), "++++x");
         EXPECT_FALSE(Page.BrowseBtn()->Enabled());
         EXPECT_FALSE(Page.DescriptionMemo()->Visible());
+        // Its folder is fixed: neither typed nor pasted into.
+        EXPECT_TRUE(Page.DirectoryLabel()->ReadOnly());
+        Page.DirectoryLabel()->SetFocus();
+        TScriptedUser::PressKeys(Page, {VK_END});
+        TScriptedUser::TypeChars(Page, "2");
         Page.DirectoryLabel()->SetText("Z:\\Music\\Samples");
+        EXPECT_EQ(Samples->DestDir(), "Z:\\Samples");
+        Page.GroupTree()->SelectGroup(Shared);
+        EXPECT_FALSE(Page.DirectoryLabel()->ReadOnly());
+        Page.DirectoryLabel()->SetText("Z:\\Music\\Shared");
     });
-    EXPECT_EQ(Samples->DestDirType(), nullptr);
-    EXPECT_EQ(Samples->DestDir(), "Z:\\Music\\Samples");
+    EXPECT_EQ(Shared->DestDirType(), nullptr);
+    EXPECT_EQ(Shared->DestDir(), "Z:\\Music\\Shared");
+    EXPECT_EQ(Samples->DestDir(), "Z:\\Samples");
     EXPECT_EQ(Program->DestDir(), "C:\\Program Files\\Velmorin");
 }
 
@@ -285,16 +296,16 @@ TEST_F(FileGroupPageTest, NextRefusesATypedFolderThatIsNoFullPath)
     Run([&](TFileGroupSelectForm& Page) {
         Page.GroupTree()->SelectGroup(Help);
         EXPECT_TRUE(NodeOf(Page, Program)->Expanded());
-        Page.GroupTree()->SelectGroup(Samples);
-        Page.DirectoryLabel()->SetText("Samples");
+        Page.GroupTree()->SelectGroup(Shared);
+        Page.DirectoryLabel()->SetText("Shared");
         Page.GroupTree()->SelectGroup(Help);
-        user.Answer("Error", "\"Samples\" is not a full folder path on a drive of this computer.", mrOk);
+        user.Answer("Error", "\"Shared\" is not a full folder path on a drive of this computer.", mrOk);
         Page.ProceedBtn()->Click();
         EXPECT_EQ(Page.ModalResult(), mrNone);
-        EXPECT_EQ(Page.GroupTree()->SelectedGroup(), Samples); // shown where it was typed
-        Page.DirectoryLabel()->SetText("Z:\\Samples");
+        EXPECT_EQ(Page.GroupTree()->SelectedGroup(), Shared); // shown where it was typed
+        Page.DirectoryLabel()->SetText("Z:\\Shared");
     });
-    EXPECT_EQ(Samples->DestDir(), "Z:\\Samples");
+    EXPECT_EQ(Shared->DestDir(), "Z:\\Shared");
 }
 
 TEST_F(FileGroupPageTest, BrowsingFromAFolderThatDoesNotExistLeavesNoFolderBehind)

@@ -179,7 +179,9 @@ TEST_F(StockPagesTest, FolderPageOffersTheProgramsSubFoldersAndNamesTheGroupsFol
 TEST_F(StockPagesTest, FolderPageRefusesNamesOutsideTheProgramsFolder)
 {
     auto* Folder = AddStock<TSelectFolderDlg>("SelectFolderDlg");
-    for (const char* Name : {"", "   ", "..", "..\\x", "C:\\x", "a\\b", "a/b", "?"}) {
+    for (const char* Name : {"", "   ", "..", "..\\x", "C:\\x", "a\\b", "a/b", "?", "a\tb",
+                             "a\x01"
+                             "b"}) {
         SCOPED_TRACE(Name);
         EXPECT_FALSE(IsSingleFolderName(Name));
         user.Work("TSelectFolderForm", "", [&](TCustomForm& Form) {
@@ -351,27 +353,35 @@ TEST_F(StockPagesTest, PagesSpeakTheTranslatorsLanguageOrTheirOwn)
 {
     TTranslator Translator(nullptr);
     SetLines(Translator.LanguageByIdent(hlEnglish)->Strings(),
-             {"5;Next >", "6;Cancel", "75;Reading file information...", "76;Logging onto remote server"});
+             {"5;Next >", "6;Cancel", "75;Reading file information...", "76;Logging onto remote server", "90;Welcome"});
     SetLines(Translator.LanguageByIdent(hlFrench)->Strings(),
-             {"5;Suivant >", "6;Annuler", "75;Lecture des fichiers...", "76;Connexion au serveur"});
+             {"5;Suivant >", "6;Annuler", "75;Lecture des fichiers...", "76;Connexion au serveur", "90;Bienvenue"});
     SetLines(Translator.LanguageByIdent(hlGerman)->Strings(), {"5;Weiter >"});
     Translator.SetTranslateIntoLanguage(hlFrench);
 
     auto* Welcome = AddStock<TWelcomeDlg>("WelcomeDlg");
     std::string Next;
     std::string Cancel;
+    std::string Caption;
     const auto Show = [&] {
         user.Work("TWelcomeForm", "", [&](TCustomForm& Form) {
+            Caption = Form.Caption();
             Next = FormControl<TControl>(Form, "ProceedBtn")->Caption();
             Cancel = FormControl<TControl>(Form, "CancelBtn")->Caption();
             TScriptedUser::ClickControl(Form, "ProceedBtn");
         });
         EXPECT_TRUE(Welcome->Execute());
     };
-    Show();
-    EXPECT_EQ(Next, "Suivant >");
-    EXPECT_EQ(Cancel, "Annuler");
-    EXPECT_EQ(Welcome->CurrentLanguage(), hlFrench);
+    // Each showing makes a new form in English: its texts without a number
+    // are found by their English text every time.
+    for (int Showing = 1; Showing <= 2; ++Showing) {
+        SCOPED_TRACE(Showing);
+        Show();
+        EXPECT_EQ(Caption, "Bienvenue");
+        EXPECT_EQ(Next, "Suivant >");
+        EXPECT_EQ(Cancel, "Annuler");
+        EXPECT_EQ(Welcome->CurrentLanguage(), hlFrench);
+    }
 
     Welcome->SetOverrideMainTranslator(true);
     Welcome->SetTranslateIntoLanguage(hlGerman);
