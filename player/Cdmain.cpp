@@ -838,7 +838,8 @@ void TCDMainFrm::WaitForDisc()
         MSG Msg;
         Present = DiscPresent();
         if (!Present && !PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
-            Sleep(formReady_ ? kWaitSleep : kWaitSleepBeforeReady);
+            // A message (a disc's arrival, say) cuts the pause short.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, formReady_ ? kWaitSleep : kWaitSleepBeforeReady, QS_ALLINPUT);
             Present = DiscPresent();
         }
     } while (!Application->Terminated() && !Present && Active());

@@ -289,3 +289,20 @@ TEST_F(MainWindowEventsTest, APlayCommandOfAnotherPlayerOrNoneIsLeftAlone)
     EXPECT_FALSE(Machine.KeyExists("\\Software\\Classes\\AudioCD")) << "nothing is made";
     EXPECT_FALSE(User.KeyExists(kPolicies));
 }
+
+TEST_F(MainWindowEventsTest, TheNoDiscLoopEndsAsSoonAsADiscArrives)
+{
+    TCDMainFrm& W = Window();
+    ASSERT_TRUE(W.Active());
+    // The disc comes 600 ms into the loop's first pause of two seconds.
+    TTimer Inserter(nullptr);
+    Inserter.SetInterval(600);
+    Inserter.OnTimer = [&](TObject*) {
+        Inserter.SetEnabled(false);
+        Insert();
+    };
+    const DWORD Start = GetTickCount();
+    Tick();
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+    EXPECT_EQ(GetTickCount() - Start, 600u) << "the pause ends with the message that brought the disc";
+}
