@@ -1687,7 +1687,6 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
 {
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
-    ImportfromCDPLAYERINI1->SetEnabled(CDPlayerKnowsDisc(DiscDrive()));
     RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
     const TDiscTitles Titles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
     ShowDiscTitles(Titles);
