@@ -1427,6 +1427,9 @@ void TCDMainFrm::AttachPicClick(TObject*)
 
 void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 {
+    // Before the first tick no drive is open yet; that tick looks for itself.
+    if (MediaPlayer1->Tag() == kDeviceFirstTick)
+        return;
     const std::string& Opened = MediaPlayer1->FileName();
     if (MediaPlayer1->CDbyDrive() && !Opened.empty() &&
         UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
@@ -1444,7 +1447,7 @@ void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 
 void TCDMainFrm::CDEvents1AfterRemove(TObject*, char)
 {
-    if (DiscPresent())
+    if (MediaPlayer1->Tag() == kDeviceFirstTick || DiscPresent())
         return;
     UpDateTmr->SetEnabled(false);
     ClearDisplay();

@@ -11,6 +11,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/rtl/FileNames.h"
+#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "player/AudioCDEvents.h"
 #include "player/AudioCDPlayCommand.h"
@@ -115,6 +116,26 @@ TEST_F(BroadcastEventsTest, DiscsInsertedAndTakenOutByAnotherProcessReachTheWind
     ASSERT_EQ(RunVelmachine("eject D:"), 0u);
     ASSERT_TRUE(HandleUntil([&] { return W.TrkInfo->Caption() == " No Disc!"; }));
     EXPECT_FALSE(W.UpDateTmr->Enabled());
+}
+
+TEST_F(MainWindowEventsTest, DiscsComingAndGoingBeforeTheFirstTickAreLeftToIt)
+{
+    TCDMainFrm& W = Window();
+    // As the program block leaves it: shown, the timer on, its first tick due.
+    W.UpDateTmr->SetEnabled(true);
+    Insert();
+    EjectDisc('D');
+    Insert();
+    for (int I = 0; I < 10; ++I) {
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&Msg);
+    }
+    EXPECT_EQ(W.MediaPlayer1->Tag(), kDeviceFirstTick);
+    EXPECT_TRUE(W.UpDateTmr->Enabled()) << "the first tick still comes";
+    W.Hide();
+    Tick();
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
 }
 
 // -------------------------------------------------------------- the import
