@@ -1425,10 +1425,15 @@ void TCDMainFrm::AttachPicClick(TObject*)
     PictureEditorDlg2->Show();
 }
 
+bool TCDMainFrm::FollowsDiscEvents() const
+{
+    const int32_t State = MediaPlayer1->Tag();
+    return State != kDeviceFirstTick && State != kDeviceClosed;
+}
+
 void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 {
-    // Before the first tick no drive is open yet; that tick looks for itself.
-    if (MediaPlayer1->Tag() == kDeviceFirstTick)
+    if (!FollowsDiscEvents())
         return;
     const std::string& Opened = MediaPlayer1->FileName();
     if (MediaPlayer1->CDbyDrive() && !Opened.empty() &&
@@ -1447,7 +1452,7 @@ void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 
 void TCDMainFrm::CDEvents1AfterRemove(TObject*, char)
 {
-    if (MediaPlayer1->Tag() == kDeviceFirstTick || DiscPresent())
+    if (!FollowsDiscEvents() || DiscPresent())
         return;
     UpDateTmr->SetEnabled(false);
     ClearDisplay();

@@ -198,6 +198,10 @@ private:
     bool ImportNewDisc(TCustomIniFile& Ini, const std::string& Section);
     // The menu's import from "CDPLAYER.INI"; the disc is loaded again.
     void ImportCDPlayerDisc(const std::string& Section);
+    // Disc events count only while the device is the window's: not before
+    // the first tick opens it (that tick looks for itself), nor while it is
+    // closed (handed over, or no usable device).
+    bool FollowsDiscEvents() const;
     // Brings the Audio CD play command up to this program's path when it
     // names this program (AudioCDPlayCommand.h).
     void AdoptAudioCDPlayCommand();

@@ -138,6 +138,45 @@ TEST_F(MainWindowEventsTest, DiscsComingAndGoingBeforeTheFirstTickAreLeftToIt)
     EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
 }
 
+namespace {
+
+class HandOverEventsTest : public MainWindowEventsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    HandOverEventsTest() : MainWindowEventsTest(GetParam()) {}
+};
+
+} // namespace
+
+TEST_P(HandOverEventsTest, WhileTheDiscIsHandedOverItsEventsChangeNothing)
+{
+    Insert();
+    TCDMainFrm& W = Window();
+    W.Hide();
+    Tick();
+    W.HandCdOver("CD \xbb .WAV");
+    const auto Handle = [] {
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&Msg);
+    };
+    // (On NT clearing the display opens the device again: the disc test does.)
+    const MCIDEVICEID Handed = W.MediaPlayer1->DeviceID();
+    EjectDisc('D');
+    Handle();
+    Insert();
+    Handle();
+    EXPECT_EQ(W.MediaPlayer1->DeviceID(), Handed) << "no event opens the device";
+    EXPECT_EQ(W.TrkInfo->Caption(), "CD \xbb .WAV");
+    EXPECT_FALSE(W.UpDateTmr->Enabled());
+    W.TakeCdBack();
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, HandOverEventsTest,
+                         ::testing::Values(kOneDrive,
+                                           "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\n"
+                                           "C=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n"));
+
 // -------------------------------------------------------------- the import
 
 TEST_F(MainWindowEventsTest, ANewDiscThatCDPlayerIniKnowsIsImportedOnYes)
