@@ -840,7 +840,8 @@ void TCDMainFrm::WaitForDisc()
         MSG Msg;
         Present = DiscPresent();
         if (!Present && !PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
-            Sleep(formReady_ ? kWaitSleep : kWaitSleepBeforeReady);
+            // A message (a disc's arrival, say) cuts the pause short.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, formReady_ ? kWaitSleep : kWaitSleepBeforeReady, QS_ALLINPUT);
             Present = DiscPresent();
         }
     } while (!Application->Terminated() && !Present && Active());
@@ -1434,8 +1435,16 @@ void TCDMainFrm::AttachPicClick(TObject*)
     PictureEditorDlg2->Show();
 }
 
+bool TCDMainFrm::FollowsDiscEvents() const
+{
+    const int32_t State = MediaPlayer1->Tag();
+    return State != kDeviceFirstTick && State != kDeviceClosed;
+}
+
 void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 {
+    if (!FollowsDiscEvents())
+        return;
     const std::string& Opened = MediaPlayer1->FileName();
     if (MediaPlayer1->CDbyDrive() && !Opened.empty() &&
         UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
@@ -1453,7 +1462,7 @@ void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 
 void TCDMainFrm::CDEvents1AfterRemove(TObject*, char)
 {
-    if (DiscPresent())
+    if (!FollowsDiscEvents() || DiscPresent())
         return;
     UpDateTmr->SetEnabled(false);
     ClearDisplay();
@@ -1664,8 +1673,11 @@ void TCDMainFrm::UpdateGauge(uint32_t Track)
 
 void TCDMainFrm::SyncDiscData(bool Save)
 {
-    if (MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
+    // Its questions' loops handle messages: an arrival or a reload met there
+    // leaves the disc to the load under way.
+    if (syncingDisc_ || MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
         return;
+    const TFlagScope Syncing(syncingDisc_, true);
     AttachPic->SetEnabled(true);
     lastTrack_ = 0;
     const int32_t Key = ComputeDiscKey(*MediaPlayer1);
@@ -1696,7 +1708,6 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
 {
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
-    ImportfromCDPLAYERINI1->SetEnabled(CDPlayerKnowsDisc(DiscDrive()));
     RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
     const TDiscTitles Titles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
     ShowDiscTitles(Titles);

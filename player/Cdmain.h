@@ -201,6 +201,10 @@ private:
     bool ImportNewDisc(TCustomIniFile& Ini, const std::string& Section);
     // The menu's import from "CDPLAYER.INI"; the disc is loaded again.
     void ImportCDPlayerDisc(const std::string& Section);
+    // Disc events count only while the device is the window's: not before
+    // the first tick opens it (that tick looks for itself), nor while it is
+    // closed (handed over, or no usable device).
+    bool FollowsDiscEvents() const;
     // Brings the Audio CD play command up to this program's path when it
     // names this program (AudioCDPlayCommand.h).
     void AdoptAudioCDPlayCommand();
@@ -282,6 +286,8 @@ private:
     bool formReady_ = false;
     bool tickBusy_ = false;
     bool discDataFresh_ = false;
+    // SyncDiscData is under way.
+    bool syncingDisc_ = false;
     int32_t freshTicks_ = 0;
     uint16_t lastTrack_ = 0;
     uint32_t lastPosition_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/rtl/FileNames.h"
+#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "player/AudioCDEvents.h"
 #include "player/AudioCDPlayCommand.h"
@@ -116,6 +117,65 @@ TEST_F(BroadcastEventsTest, DiscsInsertedAndTakenOutByAnotherProcessReachTheWind
     ASSERT_TRUE(HandleUntil([&] { return W.TrkInfo->Caption() == " No Disc!"; }));
     EXPECT_FALSE(W.UpDateTmr->Enabled());
 }
+
+TEST_F(MainWindowEventsTest, DiscsComingAndGoingBeforeTheFirstTickAreLeftToIt)
+{
+    TCDMainFrm& W = Window();
+    // As the program block leaves it: shown, the timer on, its first tick due.
+    W.UpDateTmr->SetEnabled(true);
+    Insert();
+    EjectDisc('D');
+    Insert();
+    for (int I = 0; I < 10; ++I) {
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&Msg);
+    }
+    EXPECT_EQ(W.MediaPlayer1->Tag(), kDeviceFirstTick);
+    EXPECT_TRUE(W.UpDateTmr->Enabled()) << "the first tick still comes";
+    W.Hide();
+    Tick();
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+}
+
+namespace {
+
+class HandOverEventsTest : public MainWindowEventsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    HandOverEventsTest() : MainWindowEventsTest(GetParam()) {}
+};
+
+} // namespace
+
+TEST_P(HandOverEventsTest, WhileTheDiscIsHandedOverItsEventsChangeNothing)
+{
+    Insert();
+    TCDMainFrm& W = Window();
+    W.Hide();
+    Tick();
+    W.HandCdOver("CD \xbb .WAV");
+    const auto Handle = [] {
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&Msg);
+    };
+    // (On NT clearing the display opens the device again: the disc test does.)
+    const MCIDEVICEID Handed = W.MediaPlayer1->DeviceID();
+    EjectDisc('D');
+    Handle();
+    Insert();
+    Handle();
+    EXPECT_EQ(W.MediaPlayer1->DeviceID(), Handed) << "no event opens the device";
+    EXPECT_EQ(W.TrkInfo->Caption(), "CD \xbb .WAV");
+    EXPECT_FALSE(W.UpDateTmr->Enabled());
+    W.TakeCdBack();
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, HandOverEventsTest,
+                         ::testing::Values(kOneDrive,
+                                           "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\n"
+                                           "C=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n"));
 
 // -------------------------------------------------------------- the import
 
@@ -288,4 +348,42 @@ TEST_F(MainWindowEventsTest, APlayCommandOfAnotherPlayerOrNoneIsLeftAlone)
     Window();
     EXPECT_FALSE(Machine.KeyExists("\\Software\\Classes\\AudioCD")) << "nothing is made";
     EXPECT_FALSE(User.KeyExists(kPolicies));
+}
+
+TEST_F(MainWindowEventsTest, TheNoDiscLoopEndsAsSoonAsADiscArrives)
+{
+    TCDMainFrm& W = Window();
+    ASSERT_TRUE(W.Active());
+    // The disc comes 600 ms into the loop's first pause of two seconds.
+    TTimer Inserter(nullptr);
+    Inserter.SetInterval(600);
+    Inserter.OnTimer = [&](TObject*) {
+        Inserter.SetEnabled(false);
+        Insert();
+    };
+    const DWORD Start = GetTickCount();
+    Tick();
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+    EXPECT_EQ(GetTickCount() - Start, 600u) << "the pause ends with the message that brought the disc";
+}
+
+TEST_F(MainWindowEventsTest, ADiscWhoseArrivalComesWhileItIsLoadedIsAskedAboutOnce)
+{
+    Insert();
+    WriteCDPlayerEntry();
+    EjectDisc('D');
+    TCDMainFrm& W = Window();
+    W.Hide();
+    Tick();
+    // The no-disc loop sees the disc before its arrival is handled, and
+    // loads it; the question's loop then handles the arrival.
+    Insert();
+    user.Work("Import Data", kImportQuestion, [](TCustomForm& Form) {
+        Application->ProcessMessages();
+        Form.SetModalResult(mrYes);
+    });
+    W.SyncDiscData(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(W.ArtistNameEB->Text(), "The Fjords");
+    EXPECT_EQ(user.Shown().size(), 1u);
 }

@@ -27,6 +27,9 @@ object ImportFrm: TImportFrm
     Width = 243
     Height = 13
     Caption = 'Importing new Data will overwrite any existing data!'
+    Font.Height = -11
+    Font.Name = 'MS Sans Serif'
+    ParentFont = False
   end
   object ImportGBox: TRadioGroup
     Left = 8
