@@ -15,18 +15,10 @@ constexpr char kTapeSizeIdent[] = "TapeSize";
 constexpr char kOptimizeIdent[] = "Optimize";
 constexpr char kSide1LengthIdent[] = "Side1Length";
 constexpr char kSide2LengthIdent[] = "Side2Length";
-constexpr char kCDASNIdent[] = "CDASN";
 constexpr char kSideLengthDefault[] = "30.0";
 
 constexpr char kArtistDefault[] = "Unknown Artist";
 constexpr char kTitleDefault[] = "Unknown Title";
-constexpr char kNewArtist[] = "unknown artist";
-constexpr char kNewTitle[] = "unknown";
-
-std::string DefaultTrackName(int32_t Track)
-{
-    return "Track " + IntToStr(Track);
-}
 
 float ReadSideMinutes(TCustomIniFile& Ini, const std::string& Section, const char* Ident)
 {
@@ -82,6 +74,11 @@ std::string DiscSectionName(int32_t DiscKey)
 std::string TrackIdent(int32_t Track)
 {
     return "Track" + IntToStr(Track);
+}
+
+std::string DefaultTrackName(int32_t Track)
+{
+    return "Track " + IntToStr(Track);
 }
 
 bool DiscIsKnown(TCustomIniFile& Ini, const std::string& Section)

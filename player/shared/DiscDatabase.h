@@ -24,12 +24,18 @@ constexpr char kCDPicIdent[] = "CDPic";
 constexpr char kGenreIdent[] = "Genre";
 constexpr char kGenreDefault[] = "Other";
 constexpr char kPlayOrderIdent[] = "PlayOrder";
+constexpr char kCDASNIdent[] = "CDASN";
+// The titles a new disc gets.
+constexpr char kNewArtist[] = "unknown artist";
+constexpr char kNewTitle[] = "unknown";
 // Side lists read with this default have no saved plan.
 constexpr char kNoSavedPlan[] = "ERROR";
 constexpr char kDefaultTapeSize[] = "60 minutes";
 
 // "Track" and the number: the key of a track's name.
 std::string TrackIdent(int32_t Track);
+// "Track " and the number: a track's name until it has one.
+std::string DefaultTrackName(int32_t Track);
 
 // A disc is in the database when its section has the key Side1Tracks, even
 // empty (every track on side two, or none fits).

@@ -12,6 +12,7 @@
 #include "platform/win/user/WindowClass.h"
 #include "platform/win/user/WindowStyles.h"
 #include "tests/support/TemporaryMachine.h"
+#include "tests/support/Velmachine.h"
 
 #include <gtest/gtest.h>
 
@@ -54,22 +55,6 @@ protected:
         UnregisterClassA("TMediaListener", 0);
     }
 
-    // Runs velmachine with the arguments; its exit code.
-    static DWORD Velmachine(const std::string& arguments)
-    {
-        std::string line = "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") +
-            "\" " + arguments;
-        PROCESS_INFORMATION started;
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
-            return 0xFFFFFFFF;
-        WaitForSingleObject(started.hProcess, INFINITE);
-        DWORD exitCode = 1;
-        GetExitCodeProcess(started.hProcess, &exitCode);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        return exitCode;
-    }
-
     // Pumps messages until `count` media changes arrived; false after ten seconds.
     static bool WaitForChanges(size_t count)
     {
@@ -91,7 +76,7 @@ protected:
 
 TEST_F(DiscCommands, InsertAndEjectReachTheWindowsOfOtherProcesses)
 {
-    ASSERT_EQ(Velmachine("demo"), 0u);
+    ASSERT_EQ(RunVelmachine("demo"), 0u);
     ASSERT_TRUE(WaitForChanges(1));
     EXPECT_EQ(changes[0].event, DBT_DEVICEARRIVAL);
     EXPECT_EQ(changes[0].unitMask, 1u << 3) << "D:, the first CD-ROM drive";
@@ -101,13 +86,13 @@ TEST_F(DiscCommands, InsertAndEjectReachTheWindowsOfOtherProcesses)
     ASSERT_TRUE(GetVolumeInformationA("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_STREQ(label, "Audio CD");
 
-    ASSERT_EQ(Velmachine("eject D:"), 0u);
+    ASSERT_EQ(RunVelmachine("eject D:"), 0u);
     ASSERT_TRUE(WaitForChanges(2));
     EXPECT_EQ(changes[1].event, DBT_DEVICEREMOVECOMPLETE);
     EXPECT_EQ(changes[1].unitMask, 1u << 3);
     EXPECT_FALSE(GetVolumeInformationA("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
 
-    ASSERT_EQ(Velmachine("insert D: \"" + demo.string() + "\""), 0u);
+    ASSERT_EQ(RunVelmachine("insert D: \"" + demo.string() + "\""), 0u);
     ASSERT_TRUE(WaitForChanges(3));
     EXPECT_EQ(changes[2].event, DBT_DEVICEARRIVAL);
 }
@@ -121,9 +106,9 @@ TEST_F(DiscCommands, ABadImageOrDriveIsRefusedAndChangesNothing)
         std::ifstream in(machine.Folder() / "machine.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
-    EXPECT_EQ(Velmachine("insert D: \"" + bad.string() + "\""), 1u);
-    EXPECT_EQ(Velmachine("insert C: \"" + bad.string() + "\""), 1u);
-    EXPECT_EQ(Velmachine("insert D: \"" + (machine.Folder() / "none.cue").string() + "\""), 1u);
+    EXPECT_EQ(RunVelmachine("insert D: \"" + bad.string() + "\""), 1u);
+    EXPECT_EQ(RunVelmachine("insert C: \"" + bad.string() + "\""), 1u);
+    EXPECT_EQ(RunVelmachine("insert D: \"" + (machine.Folder() / "none.cue").string() + "\""), 1u);
     std::ifstream in(machine.Folder() / "machine.ini", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }

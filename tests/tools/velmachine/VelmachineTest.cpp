@@ -1,3 +1,4 @@
+#include "tests/support/Velmachine.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/IniDocument.h"
@@ -85,22 +86,6 @@ protected:
         EXPECT_EQ(Read("WINDOWS/TEMP/ran.txt"), "machine\nuser\n") << "local machine first, each once";
         EXPECT_TRUE(RunOnceCommands().empty());
         EXPECT_FALSE(PendingWork().restartRequested);
-    }
-
-    // Runs velmachine with the arguments; its exit code.
-    static DWORD RunVelmachine(const std::string& arguments)
-    {
-        std::string line = "\"" + WindowsPathOf(std::string(VELMORIN_BINARY_DIR) + "/tools/velmachine/velmachine") +
-            "\" " + arguments;
-        PROCESS_INFORMATION started;
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started))
-            return 255;
-        WaitForSingleObject(started.hProcess, INFINITE);
-        DWORD exitCode = 255;
-        GetExitCodeProcess(started.hProcess, &exitCode);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        return exitCode;
     }
 
     TTemporaryMachine machine;
