@@ -44,6 +44,7 @@
 #include "player/shared/Globalv.h"
 #include "player/shared/Misc.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/Mscdsn.h"
 #include "player/shared/VelmorinSettings.h"
 #include "player/shared/Win95.h"
 
@@ -1338,6 +1339,15 @@ void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
         HandDiscToLookup(DiscSectionName(Key));
 }
 
+void TCDMainFrm::HandNewDiscOn(const std::string& Section)
+{
+    // The drive box names the open drive (a single drive's device is opened
+    // without a drive name).
+    const int32_t Drive = DriveCB->ItemIndex();
+    if (Drive < 0 || !CDPlayerKnowsDisc(DriveItem(Drive)))
+        HandDiscToLookup(Section);
+}
+
 void TCDMainFrm::HandDiscToLookup(const std::string& Section)
 {
     if (!CDDBpostFrm)
@@ -1619,6 +1629,7 @@ void TCDMainFrm::SyncDiscData(bool Save)
         EditTrk->SetEnabled(true);
         return;
     }
+    HandNewDiscOn(Section);
     // A new disc: "60 minutes" planned from it, the default titles and no
     // serial.
     WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()), "");
