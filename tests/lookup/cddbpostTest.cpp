@@ -224,10 +224,7 @@ TEST_F(LookupTest, ServerListAndChoiceComeBackAtTheFirstShowing)
         File.WriteString("cddbWindow", "SiteDefault", "HTTP://A.EXAMPLE.COM/cgi-bin/cddb.cgi");
         File.WriteString("Global", "Proxy", "proxy.example.com");
     }
-    delete Form;
-    Application->CreateForm(CDDBpostFrm);
-    Form = CDDBpostFrm;
-    TCDDBpostFrm& Fresh = *Form;
+    TCDDBpostFrm& Fresh = Recreate();
     Fresh.Show();
     EXPECT_EQ(Fresh.ProxyEdit->Text(), "proxy.example.com");
     ASSERT_GE(Fresh.SiteCoBox->ItemIndex(), 0);
@@ -412,10 +409,7 @@ TEST_F(LookupTest, PlacementIsReadAtTheFirstShowingAndWrittenAsTheFormMoves)
         File.WriteString("cddbWindow", "Left", "1.6"); // halved: 0.8
         File.WriteString("cddbWindow", "Top", " 1.0E-0001");
     }
-    delete Form;
-    Application->CreateForm(CDDBpostFrm);
-    Form = CDDBpostFrm;
-    Form->Show();
+    Recreate().Show();
     EXPECT_EQ(Form->Top(), int32_t(std::nearbyint(0.1 * ScreenHeight)));
     EXPECT_LE(Form->Left() + Form->Width(), ScreenWidth) << "kept on the screen";
     EXPECT_EQ(Form->SiteCoBox->Left(), Form->RefreshSitesBtn->Left() + Form->RefreshSitesBtn->Width() + 5);
@@ -445,10 +439,7 @@ TEST_F(LookupTest, TheStoredSizeScalesTheFormElastically)
         File.WriteString("cddbWindow", "Width", " 9.0E-0001");
         File.WriteString("cddbWindow", "Height", " 9.0E-0001");
     }
-    delete Form;
-    Application->CreateForm(CDDBpostFrm);
-    Form = CDDBpostFrm;
-    Form->Show();
+    Recreate().Show();
     EXPECT_EQ(Form->Width(), int32_t(std::nearbyint(0.9 * ScreenWidth)));
     EXPECT_EQ(Form->Height(), int32_t(std::nearbyint(0.9 * ScreenHeight)));
     ASSERT_GT(Form->ClientWidth(), DefaultClient);
@@ -458,9 +449,7 @@ TEST_F(LookupTest, TheStoredSizeScalesTheFormElastically)
 TEST_F(LookupTest, TheTimerShowsTheSelectedServerOnceTheFormIsSetUp)
 {
     TIniFile("Velmorin.ini").WriteString("cddbWindow", "SiteDefault", "http://freedb.dbpoweramp.com/~cddb/cddb.cgi");
-    delete Form;
-    Application->CreateForm(CDDBpostFrm);
-    Form = CDDBpostFrm;
+    Recreate();
     EXPECT_EQ(Form->Timer1->Interval(), 100u);
     clock.Advance(100);
     Application->ProcessMessages();
