@@ -98,6 +98,7 @@ void TDCAVIPlay::Open()
     stopFrame_ = FrameCount() - 1;
     currentFrame_ = startFrame_;
     ApplyAutoSize();
+    backgroundStale_ = true;
     Invalidate();
     Fire(OnOpen, this);
 }
@@ -253,12 +254,38 @@ TRect TDCAVIPlay::ContentRect() const
     return TRect{X, Y, X + Width, Y + Height};
 }
 
+void TDCAVIPlay::SaveBackground()
+{
+    TWinControl* Under = Parent();
+    TBitmap Whole;
+    Whole.SetSize(Under->ClientWidth(), Under->ClientHeight());
+    const HDC DC = Whole.Canvas()->Handle();
+    Under->Perform(WM_ERASEBKGND, WPARAM(DC), 0);
+    Under->Perform(WM_PAINT, WPARAM(DC), 0);
+    background_ = std::make_unique<TBitmap>();
+    background_->SetSize(Width(), Height());
+    background_->Canvas()->CopyRect(TRect{0, 0, Width(), Height()}, Whole.Canvas(), BoundsRect());
+    backgroundStale_ = false;
+}
+
+void TDCAVIPlay::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_MOVE || Message.Msg == WM_SIZE)
+        backgroundStale_ = true;
+    TCustomControl::WndProc(Message);
+}
+
 void TDCAVIPlay::Paint()
 {
     TCanvas& Canvas = *this->Canvas();
-    const TColor Background = transparent_ && Parent() ? Parent()->Color() : Color();
-    Canvas.Brush()->SetColor(Background);
-    Canvas.FillRect(TRect{0, 0, ClientWidth(), ClientHeight()});
+    if (transparent_ && Parent()) {
+        if (backgroundStale_ || !active_)
+            SaveBackground();
+        Canvas.Draw(0, 0, background_.get());
+    } else {
+        Canvas.Brush()->SetColor(Color());
+        Canvas.FillRect(TRect{0, 0, ClientWidth(), ClientHeight()});
+    }
     if (!Opened() || currentFrame_ < 0 || currentFrame_ >= FrameCount())
         return;
     TBitmap& Frame = *frames_[size_t(currentFrame_)];

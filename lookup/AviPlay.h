@@ -1,6 +1,7 @@
 // TDCAVIPlay: a control that plays the frames of an AVI clip in place,
-// stretched or centred, opaque or over its parent's colour with the frame's
-// bottom-left colour left out. Frames advance on a timer of the window's own
+// stretched or centred, opaque or transparent: then the frame's bottom-left
+// colour is left out over what lies behind the control, as its parent paints
+// it (its background and graphic controls) into a saved background. Frames advance on a timer of the window's own
 // loop, one every frame period of the clip (at least 1 ms); a clip that
 // cannot be read leaves the control closed, painting only its Color. The
 // clip's sound is not played (PlaySound is kept for form files).
@@ -64,6 +65,7 @@ public:
 protected:
     void Paint() override;
     void Loaded() override;
+    void WndProc(TMessage& Message) override;
 
 private:
     void Tick(TObject* Sender);
@@ -71,6 +73,8 @@ private:
     int32_t ClampFrame(int32_t Frame) const;
     TRect ContentRect() const;
     std::unique_ptr<TBitmap> FrameBitmap(const std::vector<uint8_t>& Pixels, int32_t Width, int32_t Height) const;
+    // The parent's picture under the control, painted into a memory bitmap.
+    void SaveBackground();
 
     bool active_ = false;
     bool autoSize_ = true;
@@ -88,4 +92,8 @@ private:
     int32_t passesLeft_ = 0;
     uint32_t framePeriod_ = 0;
     TTimer* timer_ = nullptr;
+    // What lies behind the control, for transparent drawing; taken again
+    // when stale (moved, resized, opened) and while the clip is not playing.
+    std::unique_ptr<TBitmap> background_;
+    bool backgroundStale_ = true;
 };

@@ -4,6 +4,7 @@
 #include "lookup/AviPlay.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/WindowPaint.h"
 #include "tests/support/TemporaryMachine.h"
@@ -148,6 +149,45 @@ TEST_F(AviPlayTest, TransparentFrameLeavesItsBottomLeftColourOut)
     EXPECT_EQ(PixelAt(4, 3), 0x00FF00u);
     EXPECT_EQ(PixelAt(3, 4), 0xFF0000u) << "the transparent colour shows the parent";
     EXPECT_EQ(PixelAt(4, 4), 0xFFFFFFu);
+}
+
+TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
+{
+    // A yellow panel with an aqua shape under the left half of the control.
+    auto* Panel = new TPanel(&Host);
+    Panel->SetBevelOuter(bvNone);
+    Panel->SetBounds(0, 0, 100, 100);
+    Panel->SetColor(clYellow);
+    Panel->SetParent(&Host);
+    auto* Shape = new TShape(&Host);
+    Shape->SetBounds(0, 0, 4, 8);
+    Shape->Brush()->SetColor(clAqua);
+    Shape->Pen()->SetColor(clAqua);
+    Shape->SetParent(Panel);
+    Avi->SetParent(Panel);
+    Avi->SetAutoSize(false);
+    Avi->SetBounds(0, 0, 8, 8);
+    Avi->SetFileName(WriteClip(2, 2, {Quadrants()}));
+    Avi->Seek(0);
+    const struct {
+        int32_t X, Y;
+        uint32_t Colour;
+        const char* Where;
+    } Pixels[] = {
+        {0, 0, 0x00FFFF, "beside the frame, over the shape"},
+        {7, 0, 0xFFFF00, "beside the frame, over the panel"},
+        {3, 4, 0x00FFFF, "the frame's transparent colour over the shape"},
+        {3, 3, 0x0000FF, "the frame"},
+        {4, 4, 0xFFFFFF, "the frame"},
+    };
+    for (const auto& P : Pixels)
+        EXPECT_EQ(PixelAt(P.X, P.Y), P.Colour) << P.Where;
+
+    // The shape changed behind the idle control shows at its next paint.
+    Shape->Brush()->SetColor(clFuchsia);
+    Shape->Pen()->SetColor(clFuchsia);
+    Avi->Invalidate();
+    EXPECT_EQ(PixelAt(3, 4), 0xFF00FFu);
 }
 
 } // namespace
