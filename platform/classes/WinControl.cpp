@@ -606,9 +606,10 @@ void TWinControl::RouteMouse(TMessage& Message)
         return;
     }
     if (!Target->Enabled()) {
-        // A disabled control hears the mouse come and go, nothing else.
+        // A disabled control hears the mouse come and go and shows its
+        // hint, nothing else.
         if (Message.Msg == WM_MOUSEMOVE)
-            detail::SetMouseControl(Target);
+            detail::MouseHovers(Target, ClientToScreen(P));
         return;
     }
     TMessage Forwarded{Message.Msg, Message.WParam, MakePoint(P.x - Target->Left(), P.y - Target->Top()), 0};
