@@ -4,6 +4,7 @@
 #include "platform/classes/ClassRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -88,6 +89,9 @@ void TDCAVIPlay::Open()
         for (const std::vector<uint8_t>& Pixels : Video.Frames)
             frames_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
         framePeriod_ = Video.FramePeriod();
+        scale_ = Video.Scale;
+        rate_ = Video.Rate;
+        audio_ = Video.Audio;
         openError_.clear();
         startFrame_ = ClampFrame(int32_t(std::min<uint32_t>(Video.Start, uint32_t(FrameCount() - 1))));
     } catch (const Exception& E) {
@@ -109,6 +113,7 @@ void TDCAVIPlay::Close()
         return;
     StopPlay();
     frames_.clear();
+    audio_ = TAviAudio{};
     Fire(OnClose, this);
 }
 
@@ -168,6 +173,7 @@ void TDCAVIPlay::Play(int32_t Start, int32_t Stop, int32_t Count)
     passesLeft_ = std::max(Count, 0);
     Fire(OnStart, this);
     active_ = true;
+    StartSound(currentFrame_, stopFrame_);
     timer_->SetInterval(framePeriod_);
     timer_->SetEnabled(true);
     Invalidate();
@@ -178,6 +184,7 @@ void TDCAVIPlay::StopPlay()
     timer_->SetEnabled(false);
     if (!active_)
         return;
+    sound_.Stop();
     active_ = false;
     Fire(OnStop, this);
     Invalidate();
@@ -193,9 +200,35 @@ void TDCAVIPlay::Tick(TObject*)
             return;
         }
         currentFrame_ = startFrame_ - 1;
+        StartSound(startFrame_, stopFrame_);
     }
     ++currentFrame_;
     Invalidate();
+}
+
+void TDCAVIPlay::SetPlaySound(bool Value)
+{
+    playSound_ = Value;
+    if (!active_)
+        return;
+    if (Value)
+        StartSound(currentFrame_, stopFrame_);
+    else
+        sound_.Stop();
+}
+
+// A frame's time in milliseconds, as the audio sample at that time.
+int64_t TDCAVIPlay::SampleOfFrame(int32_t Frame) const
+{
+    const int64_t Ms = std::llround(double(Frame) * scale_ * 1000.0 / rate_);
+    return Ms * audio_.SamplesPerSec / 1000;
+}
+
+void TDCAVIPlay::StartSound(int32_t From, int32_t To)
+{
+    if (!audio_.Present() || !playSound_)
+        return;
+    sound_.Play(Handle(), audio_, SampleOfFrame(From), SampleOfFrame(To));
 }
 
 void TDCAVIPlay::Seek(int32_t Frame)
@@ -272,6 +305,10 @@ void TDCAVIPlay::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_MOVE || Message.Msg == WM_SIZE)
         backgroundStale_ = true;
+    if (Message.Msg == MM_WOM_DONE) {
+        sound_.BufferDone();
+        return;
+    }
     TCustomControl::WndProc(Message);
 }
 
