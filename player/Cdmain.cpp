@@ -16,6 +16,7 @@
 #include "platform/classes/Gauges.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Menus.h"
+#include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
@@ -34,11 +35,14 @@
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "player/Abtvln.h"
+#include "player/AudioCDEvents.h"
+#include "player/AudioCDPlayCommand.h"
 #include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
 #include "player/TapeSequencer.h"
 #include "player/UpdateTimerRules.h"
+#include "player/importform.h"
 #include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
 #include "player/shared/Globalv.h"
@@ -91,6 +95,9 @@ constexpr char kRecordingExitQuestion[] =
 constexpr char kUnsavedExitQuestion[] =
     "Exiting this program now will cause your CD information to be lost.\nDo you really want to exit?";
 constexpr char kHelpTopic[] = "Introduction";
+constexpr char kImportQuestion[] = "Import CD data from CDPlayer (CDPLAYER.INI)?";
+constexpr char kImportCaption[] = "Import Data";
+constexpr char kImportComplete[] = "CDPlayer.INI import complete.";
 
 // The form file names the tab-column combo and its header: using them links
 // their units, which register them.
@@ -143,16 +150,6 @@ std::vector<std::string> ProgramArguments()
     if (!Arguments.empty())
         Arguments.erase(Arguments.begin());
     return Arguments;
-}
-
-// The volume of the drive is an audio CD: its label reads "AUDIO CD".
-bool IsAudioCDVolume(const std::string& Drive)
-{
-    char Label[64] = {};
-    const std::string Root = Drive.substr(0, 2) + "\\";
-    if (!GetVolumeInformationA(Root.c_str(), Label, sizeof Label, nullptr, nullptr, nullptr, nullptr, 0))
-        return false;
-    return UpperCase(Label) == "AUDIO CD";
 }
 
 // Opens the device on drive Drive ("E:"), waiting; EMCIDeviceError when it
@@ -309,7 +306,10 @@ struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
     }
     uint32_t Error() const override { return form.MediaPlayer1->Error(); }
     std::string ErrorMessage() const override { return form.MediaPlayer1->ErrorMessage(); }
-    bool HoldsAudioCD(const std::string& Drive) override { return IsAudioCDVolume(Drive); }
+    bool HoldsAudioCD(const std::string& Drive) override
+    {
+        return !Drive.empty() && form.AudioCDEvents1->IsAudioCD(Drive[0]);
+    }
     bool TakenByInstance(char Letter) override { return DriveInUse(Letter); }
     void Tell(const std::string& Text) override { ShowMessage(Text); }
 
@@ -360,6 +360,8 @@ const TMetaClass& TCDMainFrm::StaticClass()
                                         .Handler("AttachPicClick", &F::AttachPicClick)
                                         .Handler("Exit1Click", &F::Exit1Click)
                                         .Handler("RecordBtnClick", &F::RecordBtnClick)
+                                        .Handler("AudioCDEvents1AfterArrival", &F::AudioCDEvents1AfterArrival)
+                                        .Handler("CDEvents1AfterRemove", &F::CDEvents1AfterRemove)
                                         .Build();
     return Class;
 }
@@ -421,6 +423,9 @@ void TCDMainFrm::FormCreate(TObject*)
     PrevPopup = StoredComponent<TPopupMenu>(*this, "PrevPopup");
     StartPosPm = StoredComponent<TMenuItem>(*this, "StartPosPm");
     SaveDialog1 = StoredComponent<TSaveDialog>(*this, "SaveDialog1");
+    AudioCDEvents1 = StoredComponent<TAudioCDEvents>(*this, "AudioCDEvents1");
+    AudioCDEvents1->SetNotifyMode(nmEvent);
+    AdoptAudioCDPlayCommand();
     parts_ = std::make_unique<TParts>(*this);
     DriveCB->Items()->Clear();
     driveBitmap_ = std::make_unique<TBitmap>();
@@ -561,6 +566,8 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
         Application->CreateForm(RecordDlg);
     RecordDlg->FMediaPlayer = MediaPlayer1;
     TDiscPictureShow::EnsurePictureWindow(MediaPlayer1);
+    // The Audio CD verb the stored form switched on goes back to what it was.
+    AudioCDEvents1->OptionsAudioCD()->ApplyReset();
     lastTrack_ = 0;
     UpDateTmr->SetEnabled(false);
     FillDriveItems();
@@ -831,7 +838,8 @@ void TCDMainFrm::WaitForDisc()
         MSG Msg;
         Present = DiscPresent();
         if (!Present && !PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
-            Sleep(formReady_ ? kWaitSleep : kWaitSleepBeforeReady);
+            // A message (a disc's arrival, say) cuts the pause short.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, formReady_ ? kWaitSleep : kWaitSleepBeforeReady, QS_ALLINPUT);
             Present = DiscPresent();
         }
     } while (!Application->Terminated() && !Present && Active());
@@ -1335,16 +1343,59 @@ void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwner
 void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
 {
     const int32_t Key = ComputeDiscKey(*MediaPlayer1);
-    if (Key != 0)
-        HandDiscToLookup(DiscSectionName(Key));
+    if (Key == 0)
+        return;
+    const std::string Section = DiscSectionName(Key);
+    if (CDPlayerKnowsDisc(DiscDrive())) {
+        switch (ChooseImportSource()) {
+        case TImportChoice::Cancelled: return;
+        case TImportChoice::CDPlayerIni: ImportCDPlayerDisc(Section); return;
+        case TImportChoice::CDDB: break;
+        }
+    }
+    HandDiscToLookup(Section);
+}
+
+void TCDMainFrm::ImportCDPlayerDisc(const std::string& Section)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        ImportCDPlayerEntry(Ini, DiscDrive(), Section, int32_t(MediaPlayer1->Tracks()));
+    }
+    ShowMessage(kImportComplete);
+    SyncDiscData(false);
+}
+
+bool TCDMainFrm::ImportNewDisc(TCustomIniFile& Ini, const std::string& Section)
+{
+    const std::string Drive = DiscDrive();
+    if (!CDPlayerKnowsDisc(Drive) ||
+        Application->MessageBox(kImportQuestion, kImportCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    ImportCDPlayerEntry(Ini, Drive, Section, int32_t(MediaPlayer1->Tracks()));
+    WriteFirstTapePlan(Ini, Section, RecordDlg->PlanNewDisc());
+    return true;
+}
+
+std::string TCDMainFrm::DiscDrive() const
+{
+    const std::string& Opened = MediaPlayer1->FileName();
+    if (Opened.size() >= 2 && Opened[1] == ':')
+        return Opened.substr(0, 2);
+    const int32_t Chosen = DriveCB->ItemIndex();
+    return Chosen >= 0 ? DriveItem(Chosen).substr(0, 2) : std::string();
+}
+
+void TCDMainFrm::AdoptAudioCDPlayCommand()
+{
+    TAudioCDOptions& Options = *AudioCDEvents1->OptionsAudioCD();
+    if (const auto Command = AdoptedPlayCommand(Options.Player(), Application->ExeName()))
+        Options.SetPlayer(*Command);
 }
 
 void TCDMainFrm::HandNewDiscOn(const std::string& Section)
 {
-    // The drive box names the open drive (a single drive's device is opened
-    // without a drive name).
-    const int32_t Drive = DriveCB->ItemIndex();
-    if (Drive < 0 || !CDPlayerKnowsDisc(DriveItem(Drive)))
+    if (!CDPlayerKnowsDisc(DiscDrive()))
         HandDiscToLookup(Section);
 }
 
@@ -1380,8 +1431,16 @@ void TCDMainFrm::AttachPicClick(TObject*)
     PictureEditorDlg2->Show();
 }
 
+bool TCDMainFrm::FollowsDiscEvents() const
+{
+    const int32_t State = MediaPlayer1->Tag();
+    return State != kDeviceFirstTick && State != kDeviceClosed;
+}
+
 void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 {
+    if (!FollowsDiscEvents())
+        return;
     const std::string& Opened = MediaPlayer1->FileName();
     if (MediaPlayer1->CDbyDrive() && !Opened.empty() &&
         UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
@@ -1399,7 +1458,7 @@ void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 
 void TCDMainFrm::CDEvents1AfterRemove(TObject*, char)
 {
-    if (DiscPresent())
+    if (!FollowsDiscEvents() || DiscPresent())
         return;
     UpDateTmr->SetEnabled(false);
     ClearDisplay();
@@ -1629,10 +1688,14 @@ void TCDMainFrm::SyncDiscData(bool Save)
         EditTrk->SetEnabled(true);
         return;
     }
-    HandNewDiscOn(Section);
-    // A new disc: "60 minutes" planned from it, the default titles and no
-    // serial.
-    WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()), "");
+    // A new disc: imported from the system CD player's database, or handed
+    // to the lookup form when that database does not know it and given "60
+    // minutes" planned from it with the default titles and its serial.
+    if (!ImportNewDisc(Ini, Section)) {
+        HandNewDiscOn(Section);
+        WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()),
+                              ReadDiscSerial(DiscDrive()));
+    }
     LoadDisc(Ini, Section);
     EditTrk->SetEnabled(true);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class TAudioCDEvents;
 class TBitBtn;
 class TComboBox;
 class TCustomListBox;
@@ -103,6 +104,8 @@ public:
     TPopupMenu* PrevPopup = nullptr;
     TMenuItem* StartPosPm = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
+    // Tells of discs arriving and leaving; holds the Audio CD autorun options.
+    TAudioCDEvents* AudioCDEvents1 = nullptr;
 
     // The program's arguments, read by the first tick.
     std::vector<std::string> CommandLine;
@@ -191,6 +194,20 @@ private:
     void HandNewDiscOn(const std::string& Section);
     // Gives the lookup form the disc's section and the CD device and shows it.
     void HandDiscToLookup(const std::string& Section);
+    // The drive of the open device ("E:"): its FileName, else the drive chosen.
+    std::string DiscDrive() const;
+    // A new disc that "CDPLAYER.INI" knows, imported from there into Section
+    // with the tape planned when the user agrees; false when it was not.
+    bool ImportNewDisc(TCustomIniFile& Ini, const std::string& Section);
+    // The menu's import from "CDPLAYER.INI"; the disc is loaded again.
+    void ImportCDPlayerDisc(const std::string& Section);
+    // Disc events count only while the device is the window's: not before
+    // the first tick opens it (that tick looks for itself), nor while it is
+    // closed (handed over, or no usable device).
+    bool FollowsDiscEvents() const;
+    // Brings the Audio CD play command up to this program's path when it
+    // names this program (AudioCDPlayCommand.h).
+    void AdoptAudioCDPlayCommand();
     enum class TFirstTick { Opened, EndTick };
 
     void AppIdle(TObject* Sender, bool& Done);

@@ -12,6 +12,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/LastError.h"
+#include "player/AudioCDEvents.h"
 #include "player/Cdmain.h"
 #include "player/recording/ConversionLists.h"
 #include "player/recording/JobCommandLines.h"
@@ -29,6 +30,30 @@
 #include <cctype>
 
 namespace {
+
+// The Audio CD autorun off while outside programs read the disc, so that the
+// shell starts no player meanwhile; put back as it was when the scope ends.
+class TAudioCDAutoRunOff {
+public:
+    explicit TAudioCDAutoRunOff(TAudioCDOptions& Options) : options_(Options), was_(Options.AutoRun())
+    {
+        Options.SetAutoRun(false);
+    }
+    ~TAudioCDAutoRunOff()
+    {
+        try {
+            options_.SetAutoRun(was_);
+        } catch (const Exception&) {
+            // A registry that refuses the write keeps the switch off.
+        }
+    }
+    TAudioCDAutoRunOff(const TAudioCDAutoRunOff&) = delete;
+    TAudioCDAutoRunOff& operator=(const TAudioCDAutoRunOff&) = delete;
+
+private:
+    TAudioCDOptions& options_;
+    bool was_;
+};
 
 constexpr int32_t kNameColumn = 1;
 constexpr size_t kMaxLogSize = 64u * 1024u * 1024u;
@@ -147,9 +172,10 @@ void TConversionBatch::Run(const std::string& Mode)
     }
     main_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
     wav2mp3frm->BeginConversion();
-    // However the extraction ends, the player gets its CD back before an
-    // error is reported.
+    // However the extraction ends, the Audio CD autorun is put back and the
+    // player gets its CD back before an error is reported.
     try {
+        const TAudioCDAutoRunOff AutoRunOff(*main_.AudioCDEvents1->OptionsAudioCD());
         Extract(Mp3 && Parallel);
     } catch (...) {
         main_.TakeCdBack();

@@ -83,7 +83,7 @@ std::string DiscSerialText(uint32_t Serial)
 
 std::string ReadDiscSerial(const std::string& Drive)
 {
-    if (!IsWin95())
+    if (!IsWin95() || Drive.empty())
         return "";
     const std::string TrackFile = FirstTrackFile(Drive);
     if (TrackFile.empty())

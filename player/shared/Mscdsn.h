@@ -29,7 +29,7 @@ std::string DiscSerialText(uint32_t Serial);
 
 // The serial text of the disc in the drive ("E:"), from its first track file;
 // "" outside the Windows 95 family, without a track file or with a header
-// that can't be read or does not match.
+// that can't be read or does not match; "" for no drive ("").
 std::string ReadDiscSerial(const std::string& Drive);
 
 // "CDPLAYER.INI" has a title for the disc in the drive.

@@ -10,6 +10,7 @@
 #include "platform/win/user/DeviceChange.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
+#include "tests/player/AutoRunRegistry.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/Velmachine.h"
@@ -27,10 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMachine[] = "[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nE=cdrom\r\nF=cdrom\r\nZ=fixed,/\r\n";
-constexpr char kPolicies[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
-constexpr char kPolicy[] = "NoDriveTypeAutoRun";
-constexpr char kLocalShell[] = "\\Software\\Classes\\AudioCD\\Shell";
-constexpr char kClassesShell[] = "\\AudioCD\\Shell";
 
 struct TEvent {
     bool Arrival;
@@ -197,38 +194,6 @@ protected:
     // The policy key, made when Made.
     static bool OpenPolicies(TRegistry& Registry, bool Made) { return Registry.OpenKey(kPolicies, Made); }
 
-    // The value as its type and bytes; nothing when it is missing.
-    static std::optional<std::pair<TRegDataType, uint32_t>> StoredPolicy()
-    {
-        TRegistry Registry;
-        if (!OpenPolicies(Registry, false) || !Registry.ValueExists(kPolicy))
-            return std::nullopt;
-        const TRegDataType Type = Registry.GetDataType(kPolicy);
-        uint32_t Bits = 0;
-        if (Type == rdInteger)
-            Bits = uint32_t(Registry.ReadInteger(kPolicy));
-        else
-            Registry.ReadBinaryData(kPolicy, &Bits, sizeof Bits);
-        return std::pair{Type, Bits};
-    }
-
-    static void SetDefault(HKEY Root, const std::string& Key, const std::string& Value)
-    {
-        TRegistry Registry;
-        Registry.SetRootKey(Root);
-        ASSERT_TRUE(Registry.OpenKey(Key, true));
-        Registry.WriteString("", Value);
-    }
-
-    static std::optional<std::string> Default(HKEY Root, const std::string& Key)
-    {
-        TRegistry Registry;
-        Registry.SetRootKey(Root);
-        if (!Registry.OpenKeyReadOnly(Key))
-            return std::nullopt;
-        return Registry.ReadString("");
-    }
-
     static bool KeyExists(HKEY Root, const std::string& Key)
     {
         TRegistry Registry;
@@ -330,8 +295,8 @@ TEST_F(AutoRunOptionsTest, ThePlayVerbIsOnOnlyWhenBothShellKeysSayPlay)
     // two keys are one; a key without a default value reads as "".
     for (const TRow& Row : {TRow{"play", "play", true}, TRow{"PLAY", "PLAY", true}, TRow{"Play", "Play", true},
                             TRow{"", "", false}, TRow{"open", "open", false}, TRow{"play ", "play ", false}}) {
-        SetDefault(HKEY_LOCAL_MACHINE, kLocalShell, Row.Local);
-        EXPECT_EQ(Default(HKEY_CLASSES_ROOT, kClassesShell), Row.Classes);
+        SetKeyDefault(HKEY_LOCAL_MACHINE, kLocalShell, Row.Local);
+        EXPECT_EQ(KeyDefault(HKEY_CLASSES_ROOT, kClassesShell), Row.Classes);
         TAudioCDOptions Options;
         EXPECT_EQ(Options.AutoRun(), Row.On) << Row.Local;
         Options.SetReset(0);
@@ -349,17 +314,17 @@ TEST_F(AutoRunOptionsTest, ThePlayVerbAndCommandAreWrittenOnlyToKeysThatExist)
     }
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "\\Software\\Classes\\AudioCD")) << "no key is made";
 
-    SetDefault(HKEY_LOCAL_MACHINE, kLocalShell, "");
-    SetDefault(HKEY_LOCAL_MACHINE, std::string(kLocalShell) + "\\play\\command", "C:\\CDPLAYER.EXE /play %1");
+    SetKeyDefault(HKEY_LOCAL_MACHINE, kLocalShell, "");
+    SetKeyDefault(HKEY_LOCAL_MACHINE, std::string(kLocalShell) + "\\play\\command", "C:\\CDPLAYER.EXE /play %1");
     TAudioCDOptions Options;
     Options.SetAutoRun(true);
     Options.SetPlayer("C:\\Velmorin\\Velmorin32.exe /play %1");
-    EXPECT_EQ(Default(HKEY_CLASSES_ROOT, kClassesShell), "play");
-    EXPECT_EQ(Default(HKEY_CLASSES_ROOT, std::string(kClassesShell) + "\\play\\command"),
+    EXPECT_EQ(KeyDefault(HKEY_CLASSES_ROOT, kClassesShell), "play");
+    EXPECT_EQ(KeyDefault(HKEY_CLASSES_ROOT, std::string(kClassesShell) + "\\play\\command"),
               "C:\\Velmorin\\Velmorin32.exe /play %1");
     EXPECT_TRUE(Options.AutoRun());
     Options.SetAutoRun(false);
-    EXPECT_EQ(Default(HKEY_LOCAL_MACHINE, kLocalShell), "");
+    EXPECT_EQ(KeyDefault(HKEY_LOCAL_MACHINE, kLocalShell), "");
     EXPECT_FALSE(Options.AutoRun());
 }
 
@@ -374,21 +339,21 @@ TEST_F(AutoRunOptionsTest, TheResetPutsBackWhatItNamesAndRunsOnDestruction)
     for (const TRow& Row :
          {TRow{AudioCDReset(rAutorun), "", "new /play %1"}, TRow{AudioCDReset(rPlayer), "play", "old /play %1"},
           TRow{AudioCDReset(rAutorun) | AudioCDReset(rPlayer), "", "old /play %1"}, TRow{0, "play", "new /play %1"}}) {
-        SetDefault(HKEY_LOCAL_MACHINE, kLocalShell, "");
-        SetDefault(HKEY_LOCAL_MACHINE, Command, "old /play %1");
+        SetKeyDefault(HKEY_LOCAL_MACHINE, kLocalShell, "");
+        SetKeyDefault(HKEY_LOCAL_MACHINE, Command, "old /play %1");
         TAudioCDOptions Options;
         EXPECT_EQ(Options.Reset(), AudioCDReset(rAutorun)) << "the reset at creation";
         Options.SetReset(Row.Reset);
         Options.SetAutoRun(true);
         Options.SetPlayer("new /play %1");
         Options.ApplyReset();
-        EXPECT_EQ(Default(HKEY_LOCAL_MACHINE, kLocalShell), Row.Verb) << Row.Reset;
-        EXPECT_EQ(Default(HKEY_LOCAL_MACHINE, Command), Row.Command) << Row.Reset;
+        EXPECT_EQ(KeyDefault(HKEY_LOCAL_MACHINE, kLocalShell), Row.Verb) << Row.Reset;
+        EXPECT_EQ(KeyDefault(HKEY_LOCAL_MACHINE, Command), Row.Command) << Row.Reset;
     }
-    SetDefault(HKEY_LOCAL_MACHINE, kLocalShell, "");
+    SetKeyDefault(HKEY_LOCAL_MACHINE, kLocalShell, "");
     {
         TAudioCDEvents Events(nullptr);
         Events.OptionsAudioCD()->SetAutoRun(true);
     }
-    EXPECT_EQ(Default(HKEY_LOCAL_MACHINE, kLocalShell), "") << "destruction applies the reset";
+    EXPECT_EQ(KeyDefault(HKEY_LOCAL_MACHINE, kLocalShell), "") << "destruction applies the reset";
 }

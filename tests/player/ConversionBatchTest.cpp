@@ -1,9 +1,11 @@
 // The conversion batch on the demo machine: the demo disc in D: extracted by
 // velrip and encoded by Debian's lame, as the shipped plug-in files set them up.
+#include "player/AudioCDEvents.h"
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
+#include "tests/player/AutoRunRegistry.h"
 #include "tests/player/MainWindowFixture.h"
 #include "tests/support/RequiredTool.h"
 #include "tools/velmachine/DemoDisc.h"
@@ -140,6 +142,20 @@ TEST_F(ConversionBatchTest, TheWavModeNeverOpensTheEncoder)
     EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
     EXPECT_FALSE(encoderShown);
     EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
+}
+
+TEST_F(ConversionBatchTest, TheAudioCDAutorunIsOffOnlyWhileTheDiscIsHandedOver)
+{
+    for (const bool On : {true, false}) {
+        SetKeyDefault(HKEY_LOCAL_MACHINE, kLocalShell, On ? "play" : "");
+        TAudioCDOptions& Options = *Window().AudioCDEvents1->OptionsAudioCD();
+        std::optional<bool> DuringExtraction;
+        cd2wavfrm->OnShow = [&](TObject*) { DuringExtraction = Options.AutoRun(); };
+        ChooseConversion("CD -> .WAV", {"1"});
+        Window().RecordBtnClick(nullptr);
+        EXPECT_EQ(DuringExtraction, false) << On;
+        EXPECT_EQ(Options.AutoRun(), On) << "put back as it was";
+    }
 }
 
 TEST_F(ConversionBatchTest, WithoutAnExtractorNothingRunsAndTheTapeSizeGoesBack)

@@ -80,13 +80,16 @@ TEST_F(NewDiscLookupTest, AKnownDiscOpensNoLookup)
     EXPECT_EQ(Window().ArtistNameEB->Text(), "Known");
 }
 
-TEST_F(NewDiscLookupTest, ADiscThatTheSystemCDPlayerKnowsOpensNoLookup)
+TEST_F(NewDiscLookupTest, ADiscThatTheSystemCDPlayerKnowsOpensNoLookupEvenWhenItsImportIsDeclined)
 {
     Insert();
     const std::string Serial = ReadDiscSerial("D:");
     ASSERT_FALSE(Serial.empty());
     std::ofstream(machine.DriveC() / "WINDOWS" / kCDPlayerIni, std::ios::binary)
         << "[" << Serial << "]\r\ntitle=From the CD player\r\n";
+    // Its import is offered instead; declined, the disc gets the default
+    // entry and still no lookup.
+    user.Answer("Import Data", "Import CD data from CDPlayer (CDPLAYER.INI)?", mrNo);
     Tick();
     EXPECT_FALSE(LookupShown());
     EXPECT_TRUE(server.Requests().empty());

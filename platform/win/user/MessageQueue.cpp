@@ -225,6 +225,24 @@ BOOL WaitMessage()
     return TRUE;
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD)
+{
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    const std::optional<uint64_t> until = milliseconds == INFINITE ? std::nullopt
+                                                                   : std::optional(CurrentClock().Now() + milliseconds);
+    MSG msg;
+    while (!Retrieve(msg, 0, 0, 0, false)) {
+        if (until && CurrentClock().Now() >= *until)
+            return WAIT_TIMEOUT;
+        const std::optional<uint64_t> due = NextDeadline();
+        detail::WaitForInput(due && until ? std::min(*due, *until) : due ? due : until);
+    }
+    return WAIT_OBJECT_0 + count;
+}
+
 namespace detail {
 
 void RemovePostedMessages(HWND hwnd)

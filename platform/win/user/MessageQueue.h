@@ -4,6 +4,7 @@
 // clock (run), posted messages in order, WM_QUIT, WM_PAINT, then WM_TIMER.
 #pragma once
 
+#include "platform/win/kernel/HandleTable.h"
 #include "platform/win/user/Messages.h"
 
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -31,6 +32,13 @@ BOOL TranslateMessage(const MSG* msg);
 void PostQuitMessage(int32_t exitCode);
 // Returns when something is there to retrieve, waiting when nothing is.
 BOOL WaitMessage();
+
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+// Waits up to the milliseconds (INFINITE: without limit) for something to
+// retrieve: WAIT_OBJECT_0 + count when there is, WAIT_TIMEOUT when the time
+// ran out first. Only the message queue is waited on: a count other than 0
+// fails (WAIT_FAILED, ERROR_INVALID_PARAMETER); every kind of input wakes.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 
 namespace detail {
 

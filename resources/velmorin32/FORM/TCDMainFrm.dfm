@@ -487,4 +487,11 @@ object CDMainFrm: TCDMainFrm
     DefaultExt = '*.txt'
     Filter = 'Text Files (*.txt)|*.txt|All Files (*.*)|*.*'
   end
+  object AudioCDEvents1: TAudioCDEvents
+    Options.AutoRun = True
+    AfterArrival = AudioCDEvents1AfterArrival
+    AfterRemove = CDEvents1AfterRemove
+    OptionsAudioCD.AutoRun = True
+    OptionsAudioCD.Reset = [rAutorun]
+  end
 end

@@ -4,6 +4,7 @@
 #include "player/shared/Mscdsn.h"
 
 #include "platform/classes/IniFiles.h"
+#include "platform/rtl/HostPath.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/CdaFiles.h"
 #include "platform/win/kernel/SystemInfo.h"
@@ -144,6 +145,9 @@ TEST_F(MscdsnTest, TheSerialComesFromTheFirstTrackFileOfTheDrive)
     EjectDisc('D');
     EXPECT_EQ(ReadDiscSerial("D:"), "") << "no disc";
     EXPECT_EQ(ReadDiscSerial("Q:"), "") << "no drive";
+    InsertSerial(0x11);
+    ASSERT_TRUE(SetCurrentDir("D:\\"));
+    EXPECT_EQ(ReadDiscSerial(""), "") << "no drive named, not the current one";
 }
 
 TEST(MscdsnOnNT, TheSerialIsReadOnlyOnTheWindows95Family)

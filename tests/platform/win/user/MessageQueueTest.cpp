@@ -7,6 +7,7 @@
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/RegisteredMessages.h"
 #include "platform/win/user/Synchronize.h"
+#include "platform/win/user/Timers.h"
 
 #include <poll.h>
 #include <stdexcept>
@@ -329,3 +330,32 @@ TEST_F(MessageQueueTest, RegisteredMessagesAreTheSameForTheSameNameInAnyCase)
 }
 
 } // namespace
+
+TEST_F(MessageQueueTest, MsgWaitEndsWithTheFirstInputOrAfterItsTime)
+{
+    HWND hwnd = CreateTopLevel();
+    PumpQueued();
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 250, QS_ALLINPUT), WAIT_TIMEOUT);
+    EXPECT_EQ(GetTickCount() - start, 250u) << "the manual clock jumps over the wait";
+
+    PostMessageA(hwnd, WM_USER + 1, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 250, QS_ALLINPUT), WAIT_OBJECT_0);
+    EXPECT_EQ(GetTickCount() - start, 250u) << "a queued message ends the wait at once";
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, hwnd, WM_USER + 1, WM_USER + 1, PM_REMOVE)) << "and stays queued";
+
+    SetTimer(hwnd, 1, 100, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+    EXPECT_EQ(GetTickCount() - start, 350u) << "a timer coming due ends it";
+    KillTimer(hwnd, 1);
+
+    std::thread poster([hwnd] { PostMessageA(hwnd, WM_USER + 2, 0, 0); });
+    poster.join();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0)
+        << "a message from another thread";
+
+    const HANDLE none = 0;
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &none, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
