@@ -1669,8 +1669,11 @@ void TCDMainFrm::UpdateGauge(uint32_t Track)
 
 void TCDMainFrm::SyncDiscData(bool Save)
 {
-    if (MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
+    // Its questions' loops handle messages: an arrival or a reload met there
+    // leaves the disc to the load under way.
+    if (syncingDisc_ || MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
         return;
+    const TFlagScope Syncing(syncingDisc_, true);
     AttachPic->SetEnabled(true);
     lastTrack_ = 0;
     const int32_t Key = ComputeDiscKey(*MediaPlayer1);

@@ -286,6 +286,8 @@ private:
     bool formReady_ = false;
     bool tickBusy_ = false;
     bool discDataFresh_ = false;
+    // SyncDiscData is under way.
+    bool syncingDisc_ = false;
     int32_t freshTicks_ = 0;
     uint16_t lastTrack_ = 0;
     uint32_t lastPosition_ = 0;

@@ -370,3 +370,24 @@ TEST_F(MainWindowEventsTest, TheNoDiscLoopEndsAsSoonAsADiscArrives)
     EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
     EXPECT_EQ(GetTickCount() - Start, 600u) << "the pause ends with the message that brought the disc";
 }
+
+TEST_F(MainWindowEventsTest, ADiscWhoseArrivalComesWhileItIsLoadedIsAskedAboutOnce)
+{
+    Insert();
+    WriteCDPlayerEntry();
+    EjectDisc('D');
+    TCDMainFrm& W = Window();
+    W.Hide();
+    Tick();
+    // The no-disc loop sees the disc before its arrival is handled, and
+    // loads it; the question's loop then handles the arrival.
+    Insert();
+    user.Work("Import Data", kImportQuestion, [](TCustomForm& Form) {
+        Application->ProcessMessages();
+        Form.SetModalResult(mrYes);
+    });
+    W.SyncDiscData(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(W.ArtistNameEB->Text(), "The Fjords");
+    EXPECT_EQ(user.Shown().size(), 1u);
+}
