@@ -274,10 +274,10 @@ TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
     for (const auto& P : Pixels)
         EXPECT_EQ(PixelAt(P.X, P.Y), P.Colour) << P.Where;
 
-    // The shape changed behind the idle control shows at its next paint.
+    // The shape changed behind the idle control: the parent paints it, and
+    // the control, painted over its parent again, shows it.
     Shape->Brush()->SetColor(clFuchsia);
     Shape->Pen()->SetColor(clFuchsia);
-    Avi->Invalidate();
     EXPECT_EQ(PixelAt(3, 4), 0xFF00FFu);
 }
 
