@@ -67,6 +67,22 @@ TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
     EXPECT_FALSE(LookupShown());
 }
 
+TEST_F(NewDiscLookupTest, AnotherNewDiscTakesTheShownFormOver)
+{
+    Insert();
+    Tick();
+    ASSERT_TRUE(LookupShown());
+    TCDDBpostFrm* Form = CDDBpostFrm;
+    // Tracks of 4, 8 and 12 seconds: another disc key.
+    Insert('D', {300, 600, 900});
+    Window().AudioCDEvents1AfterArrival(nullptr, 'D');
+    EXPECT_EQ(CDDBpostFrm, Form) << "one form, made on first need";
+    EXPECT_TRUE(LookupShown());
+    EXPECT_NE(Form->FDiscSection, Section());
+    EXPECT_EQ(Form->FDiscSection, DiscSectionName(ComputeDiscKey(*Window().MediaPlayer1)));
+    EXPECT_EQ(Read(Form->FDiscSection, "Artist"), "unknown artist");
+}
+
 TEST_F(NewDiscLookupTest, AKnownDiscOpensNoLookup)
 {
     Insert();
