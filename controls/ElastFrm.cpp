@@ -285,11 +285,22 @@ void TElasticForm::SetStoredPlacement(double Left, double Top, double Width, dou
         PlaceAtStored();
 }
 
+namespace {
+
+// Tool bars and cool bars place the controls on them themselves.
+bool PlacesItsControls(const TWinControl& Bar)
+{
+    const std::string Class = Bar.ClassType().Name();
+    return Class == "TToolBar" || Class == "TCoolBar";
+}
+
+} // namespace
+
 void TElasticForm::CollectControls(TWinControl* Parent)
 {
     for (int32_t I = 0; I < Parent->ControlCount(); ++I) {
         TControl* Control = Parent->Controls(I);
-        if (!Control->Name().empty() && Parent->ClassType().Name() != "TToolBar") {
+        if (!Control->Name().empty() && !PlacesItsControls(*Parent)) {
             controls_.push_back(Control);
             frames_.push_back(TFrame{Control->Left(), Control->Width(), Control->Top(), Control->Height()});
             frames_.back().FontSize = Control->Font()->Size();

@@ -4,6 +4,7 @@
 #include "platform/classes/ClassRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -88,6 +89,9 @@ void TDCAVIPlay::Open()
         for (const std::vector<uint8_t>& Pixels : Video.Frames)
             frames_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
         framePeriod_ = Video.FramePeriod();
+        scale_ = Video.Scale;
+        rate_ = Video.Rate;
+        audio_ = Video.Audio;
         openError_.clear();
         startFrame_ = ClampFrame(int32_t(std::min<uint32_t>(Video.Start, uint32_t(FrameCount() - 1))));
     } catch (const Exception& E) {
@@ -98,6 +102,7 @@ void TDCAVIPlay::Open()
     stopFrame_ = FrameCount() - 1;
     currentFrame_ = startFrame_;
     ApplyAutoSize();
+    backgroundStale_ = true;
     Invalidate();
     Fire(OnOpen, this);
 }
@@ -108,6 +113,7 @@ void TDCAVIPlay::Close()
         return;
     StopPlay();
     frames_.clear();
+    audio_ = TAviAudio{};
     Fire(OnClose, this);
 }
 
@@ -167,6 +173,7 @@ void TDCAVIPlay::Play(int32_t Start, int32_t Stop, int32_t Count)
     passesLeft_ = std::max(Count, 0);
     Fire(OnStart, this);
     active_ = true;
+    StartSound(currentFrame_, stopFrame_);
     timer_->SetInterval(framePeriod_);
     timer_->SetEnabled(true);
     Invalidate();
@@ -177,6 +184,7 @@ void TDCAVIPlay::StopPlay()
     timer_->SetEnabled(false);
     if (!active_)
         return;
+    sound_.Stop();
     active_ = false;
     Fire(OnStop, this);
     Invalidate();
@@ -192,9 +200,35 @@ void TDCAVIPlay::Tick(TObject*)
             return;
         }
         currentFrame_ = startFrame_ - 1;
+        StartSound(startFrame_, stopFrame_);
     }
     ++currentFrame_;
     Invalidate();
+}
+
+void TDCAVIPlay::SetPlaySound(bool Value)
+{
+    playSound_ = Value;
+    if (!active_)
+        return;
+    if (Value)
+        StartSound(currentFrame_, stopFrame_);
+    else
+        sound_.Stop();
+}
+
+// A frame's time in milliseconds, as the audio sample at that time.
+int64_t TDCAVIPlay::SampleOfFrame(int32_t Frame) const
+{
+    const int64_t Ms = std::llround(double(Frame) * scale_ * 1000.0 / rate_);
+    return Ms * audio_.SamplesPerSec / 1000;
+}
+
+void TDCAVIPlay::StartSound(int32_t From, int32_t To)
+{
+    if (!audio_.Present() || !playSound_)
+        return;
+    sound_.Play(Handle(), audio_, SampleOfFrame(From), SampleOfFrame(To));
 }
 
 void TDCAVIPlay::Seek(int32_t Frame)
@@ -253,12 +287,42 @@ TRect TDCAVIPlay::ContentRect() const
     return TRect{X, Y, X + Width, Y + Height};
 }
 
+void TDCAVIPlay::SaveBackground()
+{
+    TWinControl* Under = Parent();
+    TBitmap Whole;
+    Whole.SetSize(Under->ClientWidth(), Under->ClientHeight());
+    const HDC DC = Whole.Canvas()->Handle();
+    Under->Perform(WM_ERASEBKGND, WPARAM(DC), 0);
+    Under->Perform(WM_PAINT, WPARAM(DC), 0);
+    background_ = std::make_unique<TBitmap>();
+    background_->SetSize(Width(), Height());
+    background_->Canvas()->CopyRect(TRect{0, 0, Width(), Height()}, Whole.Canvas(), BoundsRect());
+    backgroundStale_ = false;
+}
+
+void TDCAVIPlay::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_MOVE || Message.Msg == WM_SIZE)
+        backgroundStale_ = true;
+    if (Message.Msg == MM_WOM_DONE) {
+        sound_.BufferDone();
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
 void TDCAVIPlay::Paint()
 {
     TCanvas& Canvas = *this->Canvas();
-    const TColor Background = transparent_ && Parent() ? Parent()->Color() : Color();
-    Canvas.Brush()->SetColor(Background);
-    Canvas.FillRect(TRect{0, 0, ClientWidth(), ClientHeight()});
+    if (transparent_ && Parent()) {
+        if (backgroundStale_ || !active_)
+            SaveBackground();
+        Canvas.Draw(0, 0, background_.get());
+    } else {
+        Canvas.Brush()->SetColor(Color());
+        Canvas.FillRect(TRect{0, 0, ClientWidth(), ClientHeight()});
+    }
     if (!Opened() || currentFrame_ < 0 || currentFrame_ >= FrameCount())
         return;
     TBitmap& Frame = *frames_[size_t(currentFrame_)];

@@ -1,11 +1,14 @@
 // TDCAVIPlay: a control that plays the frames of an AVI clip in place,
-// stretched or centred, opaque or over its parent's colour with the frame's
-// bottom-left colour left out. Frames advance on a timer of the window's own
+// stretched or centred, opaque or transparent: then the frame's bottom-left
+// colour is left out over what lies behind the control, as its parent paints
+// it (its background and graphic controls) into a saved background. Frames advance on a timer of the window's own
 // loop, one every frame period of the clip (at least 1 ms); a clip that
-// cannot be read leaves the control closed, painting only its Color. The
-// clip's sound is not played (PlaySound is kept for form files).
+// cannot be read leaves the control closed, painting only its Color. With
+// PlaySound, the clip's sound from the play's first frame to its stop frame
+// is played with each pass.
 #pragma once
 
+#include "lookup/AudioPlay.h"
 #include "lookup/AviReader.h"
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/CustomControl.h"
@@ -31,7 +34,7 @@ public:
     const std::string& FileName() const { return fileName_; }
     void SetFileName(const std::string& Value);
     bool PlaySound() const { return playSound_; }
-    void SetPlaySound(bool Value) { playSound_ = Value; }
+    void SetPlaySound(bool Value);
     int32_t Repetitions() const { return repetitions_; }
     void SetRepetitions(int32_t Value) { repetitions_ = std::max(Value, 0); }
     int32_t StartFrame() const { return startFrame_; }
@@ -64,13 +67,20 @@ public:
 protected:
     void Paint() override;
     void Loaded() override;
+    void WndProc(TMessage& Message) override;
 
 private:
     void Tick(TObject* Sender);
+    // The sound of frames From to To (its time span), when there is sound
+    // and PlaySound.
+    void StartSound(int32_t From, int32_t To);
+    int64_t SampleOfFrame(int32_t Frame) const;
     void ApplyAutoSize();
     int32_t ClampFrame(int32_t Frame) const;
     TRect ContentRect() const;
     std::unique_ptr<TBitmap> FrameBitmap(const std::vector<uint8_t>& Pixels, int32_t Width, int32_t Height) const;
+    // The parent's picture under the control, painted into a memory bitmap.
+    void SaveBackground();
 
     bool active_ = false;
     bool autoSize_ = true;
@@ -87,5 +97,13 @@ private:
     int32_t currentFrame_ = 0;
     int32_t passesLeft_ = 0;
     uint32_t framePeriod_ = 0;
+    uint32_t scale_ = 1;
+    uint32_t rate_ = 1;
+    TAviAudio audio_;
+    TAudioPlay sound_;
     TTimer* timer_ = nullptr;
+    // What lies behind the control, for transparent drawing; taken again
+    // when stale (moved, resized, opened) and while the clip is not playing.
+    std::unique_ptr<TBitmap> background_;
+    bool backgroundStale_ = true;
 };

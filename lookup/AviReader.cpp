@@ -29,15 +29,27 @@ private:
     void Handle(const TChunk& Chunk);
     void ReadStreamHeader(const TChunk& Chunk);
     void ReadStreamFormat(const TChunk& Chunk);
+    void ReadAudioFormat(const TChunk& Chunk);
     void ReadIndex(const TChunk& Chunk);
     bool IsFrameChunk(const std::string& Id) const;
+    bool IsAudioChunk(const std::string& Id) const;
+    // The chunk an index entry points at; nothing when it lies outside.
+    std::optional<TChunk> IndexedChunk(size_t Entry) const;
+    void CollectAudio();
     void AddFrame(size_t Data, size_t Size);
     size_t StoredRowBytes() const { return (size_t(video_.Width) * bits_ / 8 + 3) & ~size_t(3); }
 
     const std::string& bytes_;
     TAviVideo video_;
     bool inVideoStream_ = false;
+    bool inAudioStream_ = false;
     bool haveVideo_ = false;
+    bool haveAudio_ = false;
+    // The audio stream's format is PCM that can be played, and its chunks
+    // were all found.
+    bool audioUsable_ = false;
+    int32_t audioStream_ = -1;
+    std::vector<TChunk> audioChunks_;
     bool formatRead_ = false;
     int32_t streams_ = 0;
     int32_t videoStream_ = -1;
@@ -84,7 +96,7 @@ void TAviParser::Handle(const TChunk& Chunk)
             throw EAviError("A list of the AVI file is truncated.");
         const std::string Type = FourCC(Chunk.Data);
         if (Type == "strl")
-            inVideoStream_ = false, ++streams_;
+            inVideoStream_ = inAudioStream_ = false, ++streams_;
         if (Type == "movi")
             movi_ = Chunk.Data;
         if (Type == "hdrl" || Type == "strl" || Type == "movi" || Type == "rec ")
@@ -93,10 +105,14 @@ void TAviParser::Handle(const TChunk& Chunk)
         ReadStreamHeader(Chunk);
     } else if (Chunk.Id == "strf" && inVideoStream_) {
         ReadStreamFormat(Chunk);
+    } else if (Chunk.Id == "strf" && inAudioStream_) {
+        ReadAudioFormat(Chunk);
     } else if (Chunk.Id == "idx1") {
         ReadIndex(Chunk);
     } else if (movi_ && !indexed_ && IsFrameChunk(Chunk.Id)) {
         movieFrames_.push_back(Chunk);
+    } else if (movi_ && !indexed_ && IsAudioChunk(Chunk.Id)) {
+        audioChunks_.push_back(Chunk);
     }
 }
 
@@ -104,6 +120,11 @@ void TAviParser::ReadStreamHeader(const TChunk& Chunk)
 {
     if (Chunk.Size < 36)
         throw EAviError("A stream header of the AVI file is truncated.");
+    if (!haveAudio_ && FourCC(Chunk.Data) == "auds") {
+        haveAudio_ = inAudioStream_ = true;
+        audioStream_ = streams_ - 1;
+        return;
+    }
     if (haveVideo_ || FourCC(Chunk.Data) != "vids")
         return;
     haveVideo_ = inVideoStream_ = true;
@@ -133,34 +154,82 @@ void TAviParser::ReadStreamFormat(const TChunk& Chunk)
     formatRead_ = true;
 }
 
-bool TAviParser::IsFrameChunk(const std::string& Id) const
+void TAviParser::ReadAudioFormat(const TChunk& Chunk)
+{
+    if (Chunk.Size < 16)
+        return;
+    const uint32_t TagAndChannels = U32(Chunk.Data);
+    TAviAudio& Audio = video_.Audio;
+    Audio.Channels = uint16_t(TagAndChannels >> 16);
+    Audio.SamplesPerSec = U32(Chunk.Data + 4);
+    Audio.BitsPerSample = uint16_t(U32(Chunk.Data + 12) >> 16);
+    audioUsable_ = (TagAndChannels & 0xFFFF) == 1 && (Audio.Channels == 1 || Audio.Channels == 2) &&
+        (Audio.BitsPerSample == 8 || Audio.BitsPerSample == 16) && Audio.SamplesPerSec > 0 &&
+        Audio.SamplesPerSec <= 192000;
+}
+
+namespace {
+
+// The stream number of a movie chunk "NNxx" whose type is Type; -1 for any
+// other chunk.
+int32_t StreamOfChunk(const std::string& Id, std::initializer_list<const char*> Types)
 {
     const auto Digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (Id.size() != 4 || !Digit(Id[0]) || !Digit(Id[1]) || (Id.substr(2) != "db" && Id.substr(2) != "dc"))
-        return false;
-    return (Id[0] - '0') * 10 + (Id[1] - '0') == videoStream_;
+    if (Id.size() != 4 || !Digit(Id[0]) || !Digit(Id[1]))
+        return -1;
+    for (const char* Type : Types)
+        if (Id.substr(2) == Type)
+            return (Id[0] - '0') * 10 + (Id[1] - '0');
+    return -1;
+}
+
+} // namespace
+
+bool TAviParser::IsFrameChunk(const std::string& Id) const
+{
+    return StreamOfChunk(Id, {"db", "dc"}) == videoStream_ && videoStream_ >= 0;
+}
+
+bool TAviParser::IsAudioChunk(const std::string& Id) const
+{
+    return StreamOfChunk(Id, {"wb"}) == audioStream_ && audioStream_ >= 0;
+}
+
+std::optional<TChunk> TAviParser::IndexedChunk(size_t Entry) const
+{
+    const size_t Offset = U32(Entry + 8);
+    const size_t Size = U32(Entry + 12);
+    // Offsets count from the "movi" tag; some writers give file offsets.
+    const size_t Header = *movi_ + Offset < bytes_.size() && FourCC(*movi_ + Offset) == FourCC(Entry) ? *movi_ + Offset
+                                                                                                      : Offset;
+    if (Header + 8 > bytes_.size() || Size > bytes_.size() - Header - 8 || FourCC(Header) != FourCC(Entry))
+        return std::nullopt;
+    return TChunk{FourCC(Entry), Header + 8, Size};
 }
 
 void TAviParser::ReadIndex(const TChunk& Chunk)
 {
     if (!movi_)
         throw EAviError("The AVI file's index comes before its frames.");
-    std::vector<TChunk> Frames;
+    std::vector<TChunk> Frames, Audio;
     for (size_t At = Chunk.Data; At + 16 <= Chunk.Data + Chunk.Size; At += 16) {
+        if (IsAudioChunk(FourCC(At))) {
+            const std::optional<TChunk> Samples = IndexedChunk(At);
+            audioUsable_ = audioUsable_ && Samples && Audio.size() < kMaxAviFrames;
+            if (audioUsable_)
+                Audio.push_back(*Samples);
+        }
         if (!IsFrameChunk(FourCC(At)))
             continue;
-        const size_t Offset = U32(At + 8);
-        const size_t Size = U32(At + 12);
-        // Offsets count from the "movi" tag; some writers give file offsets.
-        const size_t Header = *movi_ + Offset < bytes_.size() && FourCC(*movi_ + Offset) == FourCC(At) ? *movi_ + Offset
-                                                                                                       : Offset;
-        if (Header + 8 > bytes_.size() || Size > bytes_.size() - Header - 8 || FourCC(Header) != FourCC(At))
+        const std::optional<TChunk> Frame = IndexedChunk(At);
+        if (!Frame)
             throw EAviError("An index entry of the AVI file points outside its frames.");
-        Frames.push_back({FourCC(At), Header + 8, Size});
+        Frames.push_back(*Frame);
         if (Frames.size() > kMaxAviFrames)
             throw EAviError("The AVI clip has too many frames.");
     }
     movieFrames_ = std::move(Frames);
+    audioChunks_ = std::move(Audio);
     indexed_ = true;
 }
 
@@ -200,7 +269,22 @@ TAviVideo TAviParser::Parse()
         throw EAviError("The AVI clip has too many frames.");
     for (const TChunk& Frame : movieFrames_)
         AddFrame(Frame.Data, Frame.Size);
+    CollectAudio();
     return std::move(video_);
+}
+
+// The audio chunks' samples one after the other (within the file, so within
+// its size limit), cut to whole samples.
+void TAviParser::CollectAudio()
+{
+    TAviAudio& Audio = video_.Audio;
+    if (!audioUsable_) {
+        Audio = TAviAudio{};
+        return;
+    }
+    for (const TChunk& Samples : audioChunks_)
+        Audio.Pcm.append(bytes_, Samples.Data, Samples.Size);
+    Audio.Pcm.resize(Audio.SampleCount() * Audio.BlockAlign());
 }
 
 } // namespace

@@ -38,9 +38,11 @@ std::string CDDBWebSiteURL = "https://gnudb.org/";
 
 namespace {
 
-// The form file names the tab-column combo box and the cool bar: using them
-// links their units, which register them.
-[[maybe_unused]] const bool FormClassesLinked = (TrhTabComboBox::StaticClass(), TCoolBar::StaticClass(), true);
+// The form file names the tab-column combo box, the cool bar, the elastic
+// form and the caption help: using them links their units, which register
+// them.
+[[maybe_unused]] const bool FormClassesLinked = (TrhTabComboBox::StaticClass(), TCoolBar::StaticClass(),
+                                                 TElasticForm::StaticClass(), TCapHelp::StaticClass(), true);
 
 constexpr char kIniName[] = "Velmorin.ini";
 // The main window's message to reload the disc's data (WM_USER + 3).
@@ -567,6 +569,7 @@ const TMetaClass& TCDDBpostFrm::StaticClass()
                                         .Handler("FormDestroy", &F::FormDestroy)
                                         .Handler("FormResize", &F::FormResize)
                                         .Handler("BrowsingStop", &F::BrowsingStop)
+                                        .Handler("Timer1Timer", &F::Timer1Timer)
                                         .Handler("SendButtonClick", &F::SendButtonClick)
                                         .Handler("AbortButtonClick", &F::AbortButtonClick)
                                         .Handler("RefreshSitesBtnClick", &F::RefreshSitesBtnClick)
@@ -613,6 +616,9 @@ void TCDDBpostFrm::FormCreate(TObject*)
     CoolBar1 = StoredComponent<TCoolBar>(*this, "CoolBar1");
     ProgressBar1 = StoredComponent<TProgressBar>(*this, "ProgressBar1");
     StatusBar1 = StoredComponent<TStaticText>(*this, "StatusBar1");
+    Timer1 = StoredComponent<TTimer>(*this, "Timer1");
+    ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
+    CapHelp1 = StoredComponent<TCapHelp>(*this, "CapHelp1");
     HttpCli1->ContentTypePost = "application/x-www-form-urlencoded";
     HttpCli1->OnHeaderBegin = [this](TObject* S) { HttpCli1HeaderBegin(S); };
     HttpCli1->OnHeaderEnd = [this](TObject* S) { HttpCli1HeaderEnd(S); };
@@ -672,6 +678,15 @@ void TCDDBpostFrm::BrowsingStop(TObject*)
     ShowStillFrame();
 }
 
+void TCDDBpostFrm::Timer1Timer(TObject*)
+{
+    if (!FInitialized)
+        return;
+    Timer1->SetEnabled(false);
+    SiteCoBox->SetItemIndex(-1);
+    SiteCoBox->SetItemIndex(SiteCoBox->Tag());
+}
+
 void TCDDBpostFrm::FormShow(TObject*)
 {
     ShowStillFrame();
@@ -697,6 +712,10 @@ void TCDDBpostFrm::LoadPlacement()
         if (*Value > Limit)
             *Value /= 2;
     Placement = FitPlacement(Placement, {Left(), Top(), Width(), Height()});
+    // The elastic form places and sizes the form at its first show from
+    // these fractions, as from its own stored state.
+    ElasticForm1->SetStoredPlacement(double(Placement.Left) / ScreenWidth, double(Placement.Top) / ScreenHeight,
+                                     double(Placement.Width) / ScreenWidth, double(Placement.Height) / ScreenHeight);
     SetBounds(Placement.Left, Placement.Top, Placement.Width, Placement.Height);
 }
 

@@ -6,6 +6,8 @@
 // time, with the window's messages pumped while it runs.
 #pragma once
 
+#include "controls/CapHelp.h"
+#include "controls/ElastFrm.h"
 #include "controls/RHTabBox.h"
 #include "lookup/AviPlay.h"
 #include "lookup/CDDBReply.h"
@@ -15,6 +17,7 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/classes/Timer.h"
 
 #include <memory>
 
@@ -65,6 +68,9 @@ public:
     TProgressBar* ProgressBar1 = nullptr;
     TStaticText* StatusBar1 = nullptr;
     THttpCli* HttpCli1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    TElasticForm* ElasticForm1 = nullptr;
+    TCapHelp* CapHelp1 = nullptr;
 
     // The main window's CD device control, lent; never freed here.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
@@ -77,6 +83,9 @@ public:
     void FormDestroy(TObject* Sender);
     void FormResize(TObject* Sender);
     void BrowsingStop(TObject* Sender);
+    // Once the form is set up: the combo's selection set anew, so the
+    // owner-drawn combo shows it.
+    void Timer1Timer(TObject* Sender);
     void SendButtonClick(TObject* Sender);
     void AbortButtonClick(TObject* Sender);
     void RefreshSitesBtnClick(TObject* Sender);

@@ -1395,6 +1395,12 @@ void TCDMainFrm::AdoptAudioCDPlayCommand()
         Options.SetPlayer(*Command);
 }
 
+void TCDMainFrm::HandNewDiscOn(const std::string& Section)
+{
+    if (!CDPlayerKnowsDisc(DiscDrive()))
+        HandDiscToLookup(Section);
+}
+
 void TCDMainFrm::HandDiscToLookup(const std::string& Section)
 {
     if (!CDDBpostFrm)
@@ -1695,11 +1701,14 @@ void TCDMainFrm::SyncDiscData(bool Save)
         EditTrk->SetEnabled(true);
         return;
     }
-    // A new disc: imported from the system CD player's database, or "60
+    // A new disc: imported from the system CD player's database, or handed
+    // to the lookup form when that database does not know it and given "60
     // minutes" planned from it with the default titles and its serial.
-    if (!ImportNewDisc(Ini, Section))
+    if (!ImportNewDisc(Ini, Section)) {
+        HandNewDiscOn(Section);
         WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()),
                               ReadDiscSerial(DiscDrive()));
+    }
     LoadDisc(Ini, Section);
     EditTrk->SetEnabled(true);
 }

@@ -192,6 +192,9 @@ public:
     void WndProc(TMessage& Message) override;
 
 private:
+    // A disc new to "Velmorin.ini" goes to the lookup form, shown without
+    // waiting, unless "CDPLAYER.INI" knows it (whose import comes first).
+    void HandNewDiscOn(const std::string& Section);
     // Gives the lookup form the disc's section and the CD device and shows it.
     void HandDiscToLookup(const std::string& Section);
     // The drive of the open device ("E:"): its FileName, else the drive chosen.

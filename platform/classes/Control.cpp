@@ -57,6 +57,13 @@ TControl* MouseControl()
     return HoverControl;
 }
 
+void MouseHovers(TControl* Control, POINT Screen)
+{
+    SetMouseControl(Control);
+    if (Application)
+        Application->Hints().MouseMoved(Screen);
+}
+
 } // namespace detail
 
 const TEnumType& AlignType()
@@ -353,9 +360,7 @@ void TControl::HandleMouse(TMessage& Message)
         return;
     switch (Message.Msg) {
     case WM_MOUSEMOVE:
-        detail::SetMouseControl(this);
-        if (Application)
-            Application->Hints().MouseMoved(ClientToScreen(POINT{X, Y}));
+        detail::MouseHovers(this, ClientToScreen(POINT{X, Y}));
         MouseMove(Shift, X, Y);
         break;
     case WM_LBUTTONDOWN:

@@ -237,4 +237,7 @@ namespace detail {
 // CM_MOUSEENTER.
 void SetMouseControl(TControl* Control);
 TControl* MouseControl();
+// The pointer moved over Control, to Screen: it becomes the hover control
+// and the hint manager hears of the move (disabled controls show hints too).
+void MouseHovers(TControl* Control, POINT Screen);
 } // namespace detail

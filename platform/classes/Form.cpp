@@ -547,6 +547,10 @@ void TCustomForm::Paint()
 void TCustomForm::HandleActivate(bool Activating)
 {
     active_ = Activating;
+    // A form being destroyed (its OnDestroy has run) tells no one: the
+    // window of another form going away may still activate it.
+    if (ComponentState().Contains(csDestroying))
+        return;
     if (Activating) {
         if (activeControl_ && activeControl_->CanFocus())
             ::SetFocus(activeControl_->Handle());

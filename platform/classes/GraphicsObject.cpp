@@ -1,6 +1,9 @@
 #include "platform/classes/GraphicsObject.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/gdi/GdiObjects.h"
+
+#include <utility>
 
 TGraphicsObject::~TGraphicsObject()
 {
@@ -16,9 +19,16 @@ HGDIOBJ TGraphicsObject::GetHandle() const
 
 void TGraphicsObject::Changed()
 {
+    // The old object is dropped before OnChange, so a handler that reads the
+    // handle gets one made from the new properties, and deleted after it, so
+    // a canvas can take it out of its device context first.
+    const HGDIOBJ Old = std::exchange(FHandle, HGDIOBJ(0));
+    const ScopeGuard DeleteOld([Old] {
+        if (Old)
+            DeleteObject(Old);
+    });
     if (OnChange)
         OnChange(this);
-    ReleaseHandle();
 }
 
 void TGraphicsObject::ReleaseHandle() const

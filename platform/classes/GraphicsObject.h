@@ -1,6 +1,7 @@
 // What fonts, pens and brushes share: a GDI object made from their properties
-// on demand, made again after every change, and OnChange. OnChange runs
-// before the old object is deleted, so a canvas can take it out of its device
+// on demand, made again after every change, and OnChange. During OnChange
+// the handle is already the new properties' (made when asked for); the old
+// object is deleted after it, so a canvas can take it out of its device
 // context first.
 #pragma once
 
@@ -16,7 +17,7 @@ protected:
     // The object, made with MakeHandle when there is none.
     HGDIOBJ GetHandle() const;
     virtual HGDIOBJ MakeHandle() const = 0;
-    // Tells OnChange, then drops the object.
+    // Drops the object, tells OnChange, then deletes the old object.
     void Changed();
     // Sets a property's field; a new value is a change.
     template <typename T>

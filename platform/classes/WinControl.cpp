@@ -479,7 +479,12 @@ void TWinControl::WndProc(TMessage& Message)
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR: HandleKeyMessage(Message); return;
-    case WM_PAINT: PaintHandler(); return;
+    case WM_PAINT:
+        if (Message.WParam)
+            PaintInto(HDC(Message.WParam));
+        else
+            PaintHandler();
+        return;
     case WM_SYSCHAR:
         // Alt and a character: the accelerator of a control on the form.
         if (TCustomForm* Form = GetParentForm(this);
@@ -531,6 +536,12 @@ void TWinControl::PaintHandler()
     PaintWindow(DC);
     PaintControls(DC, Paint.rcPaint);
     EndPaint(handle_, &Paint);
+}
+
+void TWinControl::PaintInto(HDC DC)
+{
+    PaintWindow(DC);
+    PaintControls(DC, ClientRect());
 }
 
 void TWinControl::PaintControls(HDC DC, const RECT& Area)
@@ -595,9 +606,10 @@ void TWinControl::RouteMouse(TMessage& Message)
         return;
     }
     if (!Target->Enabled()) {
-        // A disabled control hears the mouse come and go, nothing else.
+        // A disabled control hears the mouse come and go and shows its
+        // hint, nothing else.
         if (Message.Msg == WM_MOUSEMOVE)
-            detail::SetMouseControl(Target);
+            detail::MouseHovers(Target, ClientToScreen(P));
         return;
     }
     TMessage Forwarded{Message.Msg, Message.WParam, MakePoint(P.x - Target->Left(), P.y - Target->Top()), 0};

@@ -140,6 +140,10 @@ private:
     void HandleKeyMessage(TMessage& Message);
     // WM_PAINT: the window's picture, then its graphic children in order.
     void PaintHandler();
+    // WM_PAINT with a device context in wParam: the same picture of the
+    // whole client area drawn into that context (a control that shows what
+    // lies behind it has its parent paint into a memory bitmap).
+    void PaintInto(HDC DC);
     void PaintControls(HDC DC, const RECT& Area);
     // WM_ERASEBKGND: the client area in the control's colour.
     void EraseBackground(HDC DC);

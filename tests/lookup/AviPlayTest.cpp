@@ -4,7 +4,9 @@
 #include "lookup/AviPlay.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/ExtCtrls.h"
 #include "platform/win/kernel/Clock.h"
+#include "platform/win/mm/SoundDevice.h"
 #include "platform/win/user/WindowPaint.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/AviWriter/AviWriter.h"
@@ -31,7 +33,7 @@ protected:
     // top row first) at Rate frames a second; returns its Windows path.
     std::string WriteClip(int32_t Width, int32_t Height, std::vector<std::vector<uint8_t>> Frames, uint32_t Rate = 15)
     {
-        TAviClipSpec Clip{Width, Height, 1, Rate, std::move(Frames)};
+        TAviClipSpec Clip{Width, Height, 1, Rate, std::move(Frames), {}};
         const std::string Bytes = AviFileBytes(Clip);
         std::ofstream(machine.DriveC() / "clip.avi", std::ios::binary).write(Bytes.data(), std::streamsize(Bytes.size()));
         return "C:\\clip.avi";
@@ -148,6 +150,135 @@ TEST_F(AviPlayTest, TransparentFrameLeavesItsBottomLeftColourOut)
     EXPECT_EQ(PixelAt(4, 3), 0x00FF00u);
     EXPECT_EQ(PixelAt(3, 4), 0xFF0000u) << "the transparent colour shows the parent";
     EXPECT_EQ(PixelAt(4, 4), 0xFFFFFFu);
+}
+
+// The sound device, recording what is written to it.
+class TRecordedSound : public TSoundSink {
+public:
+    explicit TRecordedSound(std::string& Played) : played_(Played) {}
+    void Write(const char* Pcm, size_t Bytes) override { played_.append(Pcm, Bytes); }
+    void Reset() override {}
+
+private:
+    std::string& played_;
+};
+
+class AviSoundTest : public AviPlayTest {
+protected:
+    AviSoundTest()
+    {
+        detail::SetSoundDeviceOpener([this](const TPcmFormat& Format) {
+            Formats.push_back(Format);
+            return std::make_unique<TRecordedSound>(Played);
+        });
+    }
+    ~AviSoundTest() override { detail::SetSoundDeviceOpener(nullptr); }
+
+    // Ten frames at 10 a second with 8 kHz mono 8-bit sound: the 800
+    // samples of frame k are all k + 1.
+    std::string ClipWithSound()
+    {
+        TAviClipSpec Clip{2, 2, 1, 10, std::vector<std::vector<uint8_t>>(10, std::vector<uint8_t>(12)), {}};
+        for (char k = 0; k < 10; ++k)
+            Clip.Audio.Pcm.append(800, char(k + 1));
+        const std::string Bytes = AviFileBytes(Clip);
+        std::ofstream(machine.DriveC() / "sound.avi", std::ios::binary).write(Bytes.data(), std::streamsize(Bytes.size()));
+        return "C:\\sound.avi";
+    }
+    static std::string Frames(std::initializer_list<char> Ks)
+    {
+        std::string Pcm;
+        for (char k : Ks)
+            Pcm.append(800, char(k + 1));
+        return Pcm;
+    }
+
+    std::string Played;
+    std::vector<TPcmFormat> Formats;
+};
+
+TEST_F(AviSoundTest, EachPassPlaysTheSoundFromItsFirstFrameToItsStopFrame)
+{
+    const struct {
+        const char* Row;
+        bool PlaySound;
+        int32_t Passes;
+        std::string Played;
+    } Rows[] = {
+        {"one pass", true, 1, Frames({2, 3, 4})},
+        {"the sound starts again with the second pass", true, 2, Frames({2, 3, 4, 2, 3, 4})},
+        {"PlaySound off, as on the lookup form", false, 1, ""},
+    };
+    for (const auto& Row : Rows) {
+        Played.clear();
+        Avi->SetFileName("");
+        Avi->SetFileName(ClipWithSound());
+        ASSERT_TRUE(Avi->Opened()) << Avi->OpenError();
+        Avi->SetPlaySound(Row.PlaySound);
+        Avi->Play(2, 5, Row.Passes);
+        RunUntil([&] { return !Avi->Active(); });
+        EXPECT_EQ(Played.size(), Row.Played.size()) << Row.Row;
+        EXPECT_TRUE(Played == Row.Played) << Row.Row;
+    }
+    ASSERT_FALSE(Formats.empty());
+    EXPECT_EQ(Formats[0].samplesPerSec, 8000u);
+    EXPECT_EQ(Formats[0].channels, 1);
+    EXPECT_EQ(Formats[0].bitsPerSample, 8);
+}
+
+TEST_F(AviSoundTest, StoppingOrSwitchingTheSoundOffSilencesIt)
+{
+    Avi->SetFileName(ClipWithSound());
+    Avi->SetRepetitions(0);
+    Avi->SetActive(true);
+    EXPECT_FALSE(Played.empty());
+    Avi->SetPlaySound(false);
+    const size_t Before = Played.size();
+    clock.Advance(2000);
+    Application->ProcessMessages();
+    EXPECT_EQ(Played.size(), Before) << "no pass starts the sound again";
+    Avi->SetPlaySound(true);
+    EXPECT_GT(Played.size(), Before);
+    Avi->SetActive(false);
+}
+
+TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
+{
+    // A yellow panel with an aqua shape under the left half of the control.
+    auto* Panel = new TPanel(&Host);
+    Panel->SetBevelOuter(bvNone);
+    Panel->SetBounds(0, 0, 100, 100);
+    Panel->SetColor(clYellow);
+    Panel->SetParent(&Host);
+    auto* Shape = new TShape(&Host);
+    Shape->SetBounds(0, 0, 4, 8);
+    Shape->Brush()->SetColor(clAqua);
+    Shape->Pen()->SetColor(clAqua);
+    Shape->SetParent(Panel);
+    Avi->SetParent(Panel);
+    Avi->SetAutoSize(false);
+    Avi->SetBounds(0, 0, 8, 8);
+    Avi->SetFileName(WriteClip(2, 2, {Quadrants()}));
+    Avi->Seek(0);
+    const struct {
+        int32_t X, Y;
+        uint32_t Colour;
+        const char* Where;
+    } Pixels[] = {
+        {0, 0, 0x00FFFF, "beside the frame, over the shape"},
+        {7, 0, 0xFFFF00, "beside the frame, over the panel"},
+        {3, 4, 0x00FFFF, "the frame's transparent colour over the shape"},
+        {3, 3, 0x0000FF, "the frame"},
+        {4, 4, 0xFFFFFF, "the frame"},
+    };
+    for (const auto& P : Pixels)
+        EXPECT_EQ(PixelAt(P.X, P.Y), P.Colour) << P.Where;
+
+    // The shape changed behind the idle control: the parent paints it, and
+    // the control, painted over its parent again, shows it.
+    Shape->Brush()->SetColor(clFuchsia);
+    Shape->Pen()->SetColor(clFuchsia);
+    EXPECT_EQ(PixelAt(3, 4), 0xFF00FFu);
 }
 
 } // namespace

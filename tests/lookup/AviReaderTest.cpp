@@ -68,9 +68,50 @@ void PutU32(std::string& Bytes, size_t At, uint32_t Value)
         Bytes[At + size_t(i)] = char(Value >> (8 * i));
 }
 
-size_t Find(const std::string& Bytes, const std::string& Tag)
+size_t Find(const std::string& Bytes, const std::string& Tag, size_t From = 0)
 {
-    return Bytes.find(Tag);
+    return Bytes.find(Tag, From);
+}
+
+// SmallClip with 16-bit stereo sound: 5 samples.
+std::string SmallClipWithSound()
+{
+    TAviClipSpec Clip;
+    Clip.Width = 3;
+    Clip.Height = 2;
+    Clip.Frames = {std::vector<uint8_t>(18, 0x11), std::vector<uint8_t>(18, 0x22)};
+    Clip.Audio = {22050, 2, 16, std::string("abcdefghijklmnopqrst")};
+    return AviFileBytes(Clip);
+}
+
+TEST(AviReaderTest, PcmSoundIsReadAndOtherSoundLeftOut)
+{
+    const TAviVideo Video = ReadAvi(SmallClipWithSound());
+    EXPECT_EQ(Video.Audio.SamplesPerSec, 22050u);
+    EXPECT_EQ(Video.Audio.Channels, 2);
+    EXPECT_EQ(Video.Audio.BitsPerSample, 16);
+    EXPECT_EQ(Video.Audio.Pcm, "abcdefghijklmnopqrst");
+    EXPECT_EQ(Video.Audio.SampleCount(), 5u);
+    EXPECT_FALSE(ReadAvi(SmallClip()).Audio.Present());
+
+    // Each spoils the sound only: the frames are still read, silently.
+    const struct {
+        const char* Name;
+        std::function<void(std::string&)> Spoil;
+    } Cases[] = {
+        {"not PCM", [](std::string& B) { B[Find(B, "strf", Find(B, "auds")) + 8] = 2; }},
+        {"24-bit samples", [](std::string& B) { B[Find(B, "strf", Find(B, "auds")) + 22] = 24; }},
+        {"no samples per second", [](std::string& B) { PutU32(B, Find(B, "strf", Find(B, "auds")) + 12, 0); }},
+        {"index entry outside the file",
+         [](std::string& B) { PutU32(B, Find(B, "01wb", Find(B, "idx1")) + 8, 1u << 30); }},
+    };
+    for (const auto& C : Cases) {
+        std::string Bytes = SmallClipWithSound();
+        C.Spoil(Bytes);
+        const TAviVideo Spoilt = ReadAvi(Bytes);
+        EXPECT_EQ(Spoilt.Frames.size(), 2u) << C.Name;
+        EXPECT_FALSE(Spoilt.Audio.Present()) << C.Name;
+    }
 }
 
 TEST(AviReaderTest, HostileFilesGiveAClearError)

@@ -77,6 +77,15 @@ protected:
         return *server;
     }
 
+    // The form made anew, as at the program's next start; not shown yet.
+    TCDDBpostFrm& Recreate()
+    {
+        delete Form;
+        Application->CreateForm(CDDBpostFrm);
+        Form = CDDBpostFrm;
+        return *Form;
+    }
+
     std::string Ini(const std::string& Section, const std::string& Key)
     {
         TIniFile File("Velmorin.ini");

@@ -224,10 +224,7 @@ TEST_F(LookupTest, ServerListAndChoiceComeBackAtTheFirstShowing)
         File.WriteString("cddbWindow", "SiteDefault", "HTTP://A.EXAMPLE.COM/cgi-bin/cddb.cgi");
         File.WriteString("Global", "Proxy", "proxy.example.com");
     }
-    delete Form;
-    Application->CreateForm(CDDBpostFrm);
-    Form = CDDBpostFrm;
-    TCDDBpostFrm& Fresh = *Form;
+    TCDDBpostFrm& Fresh = Recreate();
     Fresh.Show();
     EXPECT_EQ(Fresh.ProxyEdit->Text(), "proxy.example.com");
     ASSERT_GE(Fresh.SiteCoBox->ItemIndex(), 0);
@@ -412,10 +409,7 @@ TEST_F(LookupTest, PlacementIsReadAtTheFirstShowingAndWrittenAsTheFormMoves)
         File.WriteString("cddbWindow", "Left", "1.6"); // halved: 0.8
         File.WriteString("cddbWindow", "Top", " 1.0E-0001");
     }
-    delete Form;
-    Application->CreateForm(CDDBpostFrm);
-    Form = CDDBpostFrm;
-    Form->Show();
+    Recreate().Show();
     EXPECT_EQ(Form->Top(), int32_t(std::nearbyint(0.1 * ScreenHeight)));
     EXPECT_LE(Form->Left() + Form->Width(), ScreenWidth) << "kept on the screen";
     EXPECT_EQ(Form->SiteCoBox->Left(), Form->RefreshSitesBtn->Left() + Form->RefreshSitesBtn->Width() + 5);
@@ -423,6 +417,47 @@ TEST_F(LookupTest, PlacementIsReadAtTheFirstShowingAndWrittenAsTheFormMoves)
     Form->SetBounds(ScreenWidth / 4, ScreenHeight / 4, Form->Width(), Form->Height());
     EXPECT_EQ(Ini("cddbWindow", "Left"), "2.5E-0001");
     EXPECT_EQ(Ini("cddbWindow", "Top"), "2.5E-0001");
+}
+
+TEST_F(LookupTest, TheStoredSizeScalesTheFormElastically)
+{
+    TElasticForm& Elastic = *Form->ElasticForm1;
+    EXPECT_EQ(Elastic.DesignScreenWidth(), 1024);
+    EXPECT_EQ(Elastic.DesignScreenHeight(), 768);
+    EXPECT_EQ(Elastic.DesignPixelsPerInch(), 120);
+    EXPECT_EQ(Elastic.DesignFormClientWidth(), 622);
+    EXPECT_EQ(Elastic.DesignFormClientHeight(), 420);
+    ASSERT_NE(Form->CapHelp1, nullptr);
+    EXPECT_FALSE(Form->CapHelp1->Enabled());
+
+    // The buttons keep their share of the client width in a larger form.
+    const double DefaultClient = Form->ClientWidth();
+    const int32_t DefaultButton = Form->SendButton->Width();
+    const int32_t ScreenWidth = Screen->Width(), ScreenHeight = Screen->Height();
+    {
+        TIniFile File("Velmorin.ini");
+        File.WriteString("cddbWindow", "Width", " 9.0E-0001");
+        File.WriteString("cddbWindow", "Height", " 9.0E-0001");
+    }
+    Recreate().Show();
+    EXPECT_EQ(Form->Width(), int32_t(std::nearbyint(0.9 * ScreenWidth)));
+    EXPECT_EQ(Form->Height(), int32_t(std::nearbyint(0.9 * ScreenHeight)));
+    ASSERT_GT(Form->ClientWidth(), DefaultClient);
+    EXPECT_NEAR(Form->SendButton->Width(), DefaultButton * Form->ClientWidth() / DefaultClient, 2.0);
+}
+
+TEST_F(LookupTest, TheTimerShowsTheSelectedServerOnceTheFormIsSetUp)
+{
+    TIniFile("Velmorin.ini").WriteString("cddbWindow", "SiteDefault", "http://freedb.dbpoweramp.com/~cddb/cddb.cgi");
+    Recreate();
+    EXPECT_EQ(Form->Timer1->Interval(), 100u);
+    clock.Advance(100);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Form->Timer1->Enabled()) << "runs until the form is shown";
+    Form->Show();
+    Form->SiteCoBox->SetItemIndex(-1);
+    RunUntil([&] { return !Form->Timer1->Enabled(); });
+    EXPECT_EQ(Form->SiteCoBox->ItemIndex(), 0);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ uint32_t Tmsf(int Track, int Minute, int Second)
     return MCI_MAKE_TMSF(BYTE(Track), BYTE(Minute), BYTE(Second), 0);
 }
 
-// A disc in D: and the main window after its first tick.
+// A disc in D: and the main window after its first tick, back with the
+// user: the lookup form that the new disc opened is closed.
 class MainCommandsTest : public MainWindowTest {
 protected:
     explicit MainCommandsTest(const char* MachineIni = kOneDrive) : MainWindowTest(MachineIni) {}
@@ -60,6 +61,8 @@ protected:
     {
         Insert();
         Tick();
+        if (CDDBpostFrm)
+            CDDBpostFrm->Close();
         return Window();
     }
 

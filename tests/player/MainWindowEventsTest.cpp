@@ -226,16 +226,20 @@ namespace {
 class ImportMenuTest : public MainWindowEventsTest {
 protected:
     // The window with a disc in the database as a new disc left it, which
-    // CDPLAYER.INI then knows.
+    // CDPLAYER.INI then knows; the lookup form that the new disc opened is
+    // closed.
     TCDMainFrm& Started()
     {
         Insert();
         TCDMainFrm& W = Window();
         W.Hide();
         Tick();
+        if (CDDBpostFrm)
+            CDDBpostFrm->Close();
         WriteCDPlayerEntry();
         return W;
     }
+    static bool LookupShown() { return CDDBpostFrm && CDDBpostFrm->Visible(); }
 
     // The user picks the item of the import form and presses the button.
     void Choose(int32_t Item, const char* Button)
@@ -260,7 +264,7 @@ TEST_F(ImportMenuTest, CDPlayerIniChosenImportsAndShowsTheDiscAgain)
     EXPECT_EQ(Read(kSection, "Title"), "Low Tide");
     EXPECT_EQ(Read(kSection, "PlayOrder"), "2 0 1");
     EXPECT_EQ(Read(kSection, "TapeSize"), "60 minutes") << "the plan stays";
-    EXPECT_EQ(CDDBpostFrm, nullptr);
+    EXPECT_FALSE(LookupShown());
 }
 
 TEST_F(ImportMenuTest, TheOtherChoiceOrAnUnknownDiscOpensTheLookupAndAbortDoesNothing)
@@ -268,7 +272,7 @@ TEST_F(ImportMenuTest, TheOtherChoiceOrAnUnknownDiscOpensTheLookupAndAbortDoesNo
     TCDMainFrm& W = Started();
     Choose(0, "AbortBtn");
     W.ImportfromCDPLAYERINI1Click(nullptr);
-    EXPECT_EQ(CDDBpostFrm, nullptr);
+    EXPECT_FALSE(LookupShown());
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
 
     Choose(1, "OKBtn");

@@ -48,8 +48,8 @@ std::string MainHeader(const TAviClipSpec& Clip)
     PutU32(H, 0);    // padding granularity
     PutU32(H, 0x10); // AVIF_HASINDEX
     PutU32(H, uint32_t(Clip.Frames.size()));
-    PutU32(H, 0); // initial frames
-    PutU32(H, 1); // streams
+    PutU32(H, 0);                              // initial frames
+    PutU32(H, Clip.Audio.Pcm.empty() ? 1 : 2); // streams
     PutU32(H, FrameBytes(Clip));
     PutU32(H, uint32_t(Clip.Width));
     PutU32(H, uint32_t(Clip.Height));
@@ -94,6 +94,52 @@ std::string StreamFormat(const TAviClipSpec& Clip)
     return Chunk("strf", F);
 }
 
+uint16_t BlockAlign(const TAviAudioSpec& Audio)
+{
+    return uint16_t(Audio.Channels * Audio.BitsPerSample / 8);
+}
+
+std::string AudioStreamHeader(const TAviAudioSpec& Audio)
+{
+    std::string H = "auds";
+    PutU32(H, 0); // handler
+    PutU32(H, 0); // flags
+    PutU16(H, 0); // priority
+    PutU16(H, 0); // language
+    PutU32(H, 0); // initial frames
+    PutU32(H, 1); // scale: one sample
+    PutU32(H, Audio.SamplesPerSec);
+    PutU32(H, 0); // start
+    PutU32(H, uint32_t(Audio.Pcm.size() / BlockAlign(Audio)));
+    PutU32(H, uint32_t(Audio.Pcm.size()));
+    PutU32(H, 0xFFFFFFFF); // quality
+    PutU32(H, BlockAlign(Audio));
+    for (int i = 0; i < 4; ++i)
+        PutU16(H, 0);
+    return Chunk("strh", H);
+}
+
+std::string AudioStreamFormat(const TAviAudioSpec& Audio)
+{
+    std::string F;
+    PutU16(F, 1); // PCM
+    PutU16(F, Audio.Channels);
+    PutU32(F, Audio.SamplesPerSec);
+    PutU32(F, Audio.SamplesPerSec * BlockAlign(Audio));
+    PutU16(F, BlockAlign(Audio));
+    PutU16(F, Audio.BitsPerSample);
+    PutU16(F, 0);
+    return Chunk("strf", F);
+}
+
+void AddIndexEntry(std::string& Index, const char* Id, uint32_t Offset, uint32_t Size)
+{
+    Index += Id;
+    PutU32(Index, 0x10); // AVIIF_KEYFRAME
+    PutU32(Index, Offset);
+    PutU32(Index, Size);
+}
+
 // The frame bottom-up with rows padded to 4 bytes.
 std::string FrameData(const TAviClipSpec& Clip, const std::vector<uint8_t>& Frame)
 {
@@ -112,12 +158,15 @@ std::string AviFileBytes(const TAviClipSpec& Clip)
 {
     std::string Movie, Index;
     for (const std::vector<uint8_t>& Frame : Clip.Frames) {
-        Index += "00db";
-        PutU32(Index, 0x10); // AVIIF_KEYFRAME
-        PutU32(Index, uint32_t(4 + Movie.size()));
-        PutU32(Index, FrameBytes(Clip));
+        AddIndexEntry(Index, "00db", uint32_t(4 + Movie.size()), FrameBytes(Clip));
         Movie += Chunk("00db", FrameData(Clip, Frame));
     }
-    const std::string Header = List("hdrl", MainHeader(Clip) + List("strl", StreamHeader(Clip) + StreamFormat(Clip)));
+    std::string Streams = List("strl", StreamHeader(Clip) + StreamFormat(Clip));
+    if (!Clip.Audio.Pcm.empty()) {
+        Streams += List("strl", AudioStreamHeader(Clip.Audio) + AudioStreamFormat(Clip.Audio));
+        AddIndexEntry(Index, "01wb", uint32_t(4 + Movie.size()), uint32_t(Clip.Audio.Pcm.size()));
+        Movie += Chunk("01wb", Clip.Audio.Pcm);
+    }
+    const std::string Header = List("hdrl", MainHeader(Clip) + Streams);
     return Chunk("RIFF", "AVI " + Header + List("movi", Movie) + Chunk("idx1", Index));
 }

@@ -221,4 +221,20 @@ object CDDBpostFrm: TCDDBpostFrm
       TabOrder = 1
     end
   end
+  object Timer1: TTimer
+    Interval = 100
+    OnTimer = Timer1Timer
+  end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 1024
+    DesignScreenHeight = 768
+    DesignPixelsPerInch = 120
+    DesignFormWidth = 630
+    DesignFormHeight = 448
+    DesignFormClientWidth = 622
+    DesignFormClientHeight = 420
+  end
+  object CapHelp1: TCapHelp
+    Enabled = False
+  end
 end

@@ -275,6 +275,24 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplicationsRun)
     EXPECT_TRUE(Main->Visible()); // the main form is not hidden, the program ends
 }
 
+TEST_F(FormTest, FormsBeingDestroyedWithTheApplicationHearNoActivation)
+{
+    // The second form's window goes first and activates the main form,
+    // whose OnDestroy has run by then.
+    TLoggingForm* Main = nullptr;
+    TLoggingForm* Second = nullptr;
+    Application->CreateForm(Main);
+    Main->Show();
+    Application->CreateForm(Second);
+    Second->Show();
+    Pump();
+    ASSERT_TRUE(Second->Active());
+    TLoggingForm::Log().clear();
+    delete Application;
+    Application = nullptr;
+    EXPECT_EQ(TLoggingForm::Log(), (std::vector<std::string>{"Destroy", "Destroy"}));
+}
+
 TEST_F(FormTest, BorderStylesGiveTheirWindowStyles)
 {
     struct Case {

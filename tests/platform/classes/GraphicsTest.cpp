@@ -105,6 +105,21 @@ TEST_F(GraphicsTest, FontChangesReachOnChangeAndANewHandle)
     EXPECT_EQ(log.lfHeight, -11);
 }
 
+TEST_F(GraphicsTest, OnChangeReadsTheHandleOfTheNewProperties)
+{
+    TFont font;
+    const HFONT before = font.Handle();
+    HFONT seen = 0;
+    font.OnChange = [&](TObject*) { seen = font.Handle(); };
+    font.SetHeight(-20);
+    EXPECT_NE(seen, before);
+    EXPECT_EQ(font.Handle(), seen) << "the handle made during OnChange is kept";
+    LOGFONTA log;
+    ASSERT_GT(GetObjectA(seen, sizeof(log), &log), 0);
+    EXPECT_EQ(log.lfHeight, -20);
+    EXPECT_EQ(GetObjectType(before), 0u) << "the old font object is gone";
+}
+
 TEST_F(GraphicsTest, FormFilesSetFontPropertiesByName)
 {
     TPictureHolder holder(nullptr);

@@ -1,5 +1,6 @@
 #include "tests/support/FormTestSupport.h"
 
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/HintManager.h"
 #include "platform/win/gdi/GdiTypes.h"
@@ -98,6 +99,31 @@ TEST_F(HintTest, LeavingOrClickingHidesIt)
     Wait(Application->HintPause());
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->Caption(), "Stop");
+}
+
+TEST_F(HintTest, DisabledControlsShowTheirHintsToo)
+{
+    // The mouse falls through a disabled control to its parent.
+    auto* Shape = new TShape(&Form);
+    Shape->SetBounds(10, 100, 40, 40);
+    Shape->SetHint("Eject");
+    Shape->SetParent(&Form);
+    const struct {
+        TControl* Control;
+        const char* Hint;
+    } Cases[] = {{Hinted, "Play"}, {Shape, "Eject"}};
+    for (const auto& C : Cases) {
+        C.Control->SetEnabled(false);
+        MoveTo(&Form, 120, 150);
+        MoveTo(&Form, C.Control->Left() + 5, C.Control->Top() + 6);
+        Wait(Application->HintPause());
+        ASSERT_NE(Shown(), nullptr) << C.Hint;
+        EXPECT_EQ(Shown()->Caption(), C.Hint);
+        RECT R;
+        GetWindowRect(Shown()->Handle(), &R);
+        EXPECT_EQ(R.left, 100 + C.Control->Left() + 5) << C.Hint;
+        EXPECT_EQ(R.top, 100 + C.Control->Top() + 6 + 20) << C.Hint;
+    }
 }
 
 TEST_F(HintTest, ShowHintComesFromTheParentUnlessSet)

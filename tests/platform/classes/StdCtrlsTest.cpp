@@ -184,6 +184,18 @@ TEST_F(StdCtrlsTest, AutoSizedLabelsFitTheirText)
     }
 }
 
+TEST_F(StdCtrlsTest, AnAutoSizedLabelFitsItsTextInANewFont)
+{
+    TLabel Label(nullptr);
+    Label.Font()->SetName(detail::TestFontName);
+    Label.Font()->SetHeight(-16);
+    Label.SetBounds(100, 10, 50, 20);
+    Label.SetCaption("Hello");
+    Label.SetParent(&Form);
+    Label.Font()->SetHeight(-32);
+    EXPECT_EQ(Label.BoundsRect(), (RECT{100, 10, 180, 42}));
+}
+
 TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl)
 {
     struct Case {

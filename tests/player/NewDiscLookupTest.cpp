@@ -1,0 +1,114 @@
+// A disc that neither "Velmorin.ini" nor "CDPLAYER.INI" knows goes to the
+// lookup form as soon as the main window loads it; a search there against the
+// project's CDDB test server stores the entry, and the main window shows it.
+#include "tests/player/MainWindowFixture.h"
+
+#include "controls/RHTabBox.h"
+#include "lookup/HttpProt.h"
+#include "platform/classes/Edit.h"
+#include "player/shared/DiscDatabase.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
+#include "player/shared/Mscdsn.h"
+#include "tests/lookup/ProgramVersionScope.h"
+#include "tools/CDDBTestServer/CDDBTestServer.h"
+
+#include <fstream>
+
+namespace {
+
+// The CDDB id of the player's default disc.
+constexpr char kDiscId[] = "0b001603";
+
+class NewDiscLookupTest : public MainWindowTest {
+protected:
+    NewDiscLookupTest() : savedSite_(DefaultCDDBSite) { DefaultCDDBSite = server.Url(); }
+    ~NewDiscLookupTest() override { DefaultCDDBSite = savedSite_; }
+
+    std::string Section() const { return DiscSectionName(kDiscKey); }
+    bool LookupShown() const { return CDDBpostFrm && CDDBpostFrm->Visible(); }
+
+    // The hello names the program's version, which start-up reads.
+    ProgramVersionScope version{"2.0"};
+    TCDDBTestServer server{
+        {{"rock", kDiscId, {"DTITLE=Quenmark Trio / Night Drive", "TTITLE0=Dusk", "TTITLE1=Tunnel"}}}};
+
+private:
+    std::string savedSite_;
+};
+
+TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
+{
+    Insert();
+    Tick();
+    TCDMainFrm& W = Window();
+    ASSERT_TRUE(LookupShown()) << "shown without waiting, by the first tick";
+    EXPECT_EQ(CDDBpostFrm->FDiscSection, Section());
+    EXPECT_EQ(CDDBpostFrm->FMediaPlayer, W.MediaPlayer1);
+    EXPECT_TRUE(CDDBpostFrm->Active());
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist") << "the default entry is there meanwhile";
+    EXPECT_TRUE(server.Requests().empty()) << "nothing is looked up before Search";
+
+    // A wait for the server's reply would jump the manual clock to a
+    // time-out at once.
+    CDDBpostFrm->HttpCli1->Timeout = 0;
+    CDDBpostFrm->SendButtonClick(nullptr);
+    EXPECT_EQ(server.Connections(), 2) << CDDBpostFrm->DisplayMemo->Lines()->Text();
+    EXPECT_FALSE(LookupShown());
+    RunUntil([&] { return W.TitleNameEB->Text() == "Night Drive"; });
+    EXPECT_EQ(W.ArtistNameEB->Text(), "Quenmark Trio");
+    ASSERT_EQ(W.TrackNameTCB->Items()->Count(), 3);
+    EXPECT_EQ(W.TrackNameTCB->Items()->Strings(0), "1\tDusk");
+    EXPECT_EQ(W.TrackNameTCB->Items()->Strings(1), "2\tTunnel");
+    EXPECT_EQ(W.TrackNameTCB->Items()->Strings(2), "3\tTrack 3");
+    EXPECT_EQ(Read(Section(), "Genre"), "rock");
+
+    // Known now: loading the disc again opens nothing.
+    W.SyncDiscData(false);
+    EXPECT_FALSE(LookupShown());
+}
+
+TEST_F(NewDiscLookupTest, AnotherNewDiscTakesTheShownFormOver)
+{
+    Insert();
+    Tick();
+    ASSERT_TRUE(LookupShown());
+    TCDDBpostFrm* Form = CDDBpostFrm;
+    // Tracks of 4, 8 and 12 seconds: another disc key.
+    Insert('D', {300, 600, 900});
+    Window().AudioCDEvents1AfterArrival(nullptr, 'D');
+    EXPECT_EQ(CDDBpostFrm, Form) << "one form, made on first need";
+    EXPECT_TRUE(LookupShown());
+    EXPECT_NE(Form->FDiscSection, Section());
+    EXPECT_EQ(Form->FDiscSection, DiscSectionName(ComputeDiscKey(*Window().MediaPlayer1)));
+    EXPECT_EQ(Read(Form->FDiscSection, "Artist"), "unknown artist");
+}
+
+TEST_F(NewDiscLookupTest, AKnownDiscOpensNoLookup)
+{
+    Insert();
+    {
+        TIniFile Ini(kVelmorinIni);
+        Ini.WriteString(Section(), "Side1Tracks", "1, 2");
+        Ini.WriteString(Section(), "Artist", "Known");
+    }
+    Tick();
+    EXPECT_FALSE(LookupShown());
+    EXPECT_EQ(Window().ArtistNameEB->Text(), "Known");
+}
+
+TEST_F(NewDiscLookupTest, ADiscThatTheSystemCDPlayerKnowsOpensNoLookupEvenWhenItsImportIsDeclined)
+{
+    Insert();
+    const std::string Serial = ReadDiscSerial("D:");
+    ASSERT_FALSE(Serial.empty());
+    std::ofstream(machine.DriveC() / "WINDOWS" / kCDPlayerIni, std::ios::binary)
+        << "[" << Serial << "]\r\ntitle=From the CD player\r\n";
+    // Its import is offered instead; declined, the disc gets the default
+    // entry and still no lookup.
+    user.Answer("Import Data", "Import CD data from CDPlayer (CDPLAYER.INI)?", mrNo);
+    Tick();
+    EXPECT_FALSE(LookupShown());
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+} // namespace
