@@ -119,7 +119,7 @@ void InstallArchive(benchmark::State& State)
         file->SetFileName("file" + std::to_string(i) + ".dat");
     }
     for (auto _ : State) {
-        EmptyFolder(State, "C:\\Program Files\\Benchmark");
+        EmptyFolder(State, "C:\\Program Files\\MyApplication");
         install->Execute();
     }
     State.SetBytesProcessed(State.iterations() * int64_t{kFiles} * int64_t{kFileSize});
