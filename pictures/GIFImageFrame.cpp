@@ -13,6 +13,7 @@
 #include "platform/win/gdi/GdiObjects.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -24,15 +25,26 @@ constexpr uint8_t SortFlag = 0x20;
 constexpr uint8_t ReservedBits = 0x18;
 constexpr uint8_t TrailerByte = ';';
 
-// The fewest bits that hold every pixel value.
+// The fewest bits that hold every pixel value: those of all values or-ed
+// together (the highest bit set is the highest value's), 8 pixels at a time.
 int32_t PixelBits(const TGIFPixels& Data)
 {
     const uint8_t* bytes = Data.data();
-    uint8_t highest = 0;
-    for (size_t i = 0, held = Data.Held(); i < held; ++i)
-        highest = std::max(highest, bytes[i]);
+    const size_t held = Data.Held();
+    uint64_t words = 0;
+    size_t i = 0;
+    for (; i + 8 <= held; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        words |= word;
+    }
+    uint32_t all = 0;
+    for (; words != 0; words >>= 8)
+        all |= static_cast<uint32_t>(words & 0xFF);
+    for (; i < held; ++i)
+        all |= bytes[i];
     int32_t bits = 0;
-    while ((1 << bits) <= highest)
+    while ((1u << bits) <= all)
         ++bits;
     return bits;
 }

@@ -371,14 +371,21 @@ public:
         return position > 0 && position <= chain.size() && chain[position - 1] == Code ? position : 0;
     }
 
-    // Records the new table entry Prefix + Pixel = Code.
-    void Added(int32_t Prefix, uint8_t Pixel, int32_t Code)
+    // Records the new table entry Prefix + Pixel = Code. Inlined: it runs for
+    // every code, and most codes extend no run.
+    [[gnu::always_inline]] void Added(int32_t Prefix, uint8_t Pixel, int32_t Code)
+    {
+        if (FEnd[Pixel] != Prefix)
+            FPosition[static_cast<size_t>(Code)] = 0;
+        else
+            Grow(Pixel, Code);
+    }
+
+private:
+    // The run of Pixel that ends at the prefix gets Code.
+    [[gnu::noinline]] void Grow(uint8_t Pixel, int32_t Code)
     {
         const auto code = static_cast<size_t>(Code);
-        if (FEnd[Pixel] != Prefix) {
-            FPosition[code] = 0;
-            return;
-        }
         std::vector<uint16_t>& chain = FChains[Pixel];
         if (chain.size() == 1)
             FGrown.push_back(Pixel);
@@ -387,7 +394,6 @@ public:
         FPosition[code] = static_cast<uint16_t>(chain.size());
     }
 
-private:
     std::vector<std::vector<uint16_t>> FChains;
     // The last code of each chain.
     std::array<uint16_t, 256> FEnd{};

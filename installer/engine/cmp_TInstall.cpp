@@ -25,6 +25,7 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/ProgramCommandLine.h"
 #include "platform/win/kernel/Reboot.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <cmath>
@@ -541,13 +542,24 @@ void TCustomInstall::Execute()
     if (OnAfterInitialized)
         OnAfterInitialized(this);
     BroadcastStartPhases();
-    Run();
+    RunInOneRegistryBatch();
     RetryRegistrations();
     if (unfinishedCount_ > 0 || reboot_)
         WriteContinuation();
     if (RebootIfAsked())
         return;
     FinishGood();
+}
+
+void TCustomInstall::RunInOneRegistryBatch()
+{
+    // The registry writes of the run (each file's uninstall log entry above
+    // all) are stored together, and all of them before the run goes on to
+    // report its end.
+    const RegistryBatch batch;
+    Run();
+    if (RegistryBatch::Commit() != ERROR_SUCCESS)
+        throw EIRCannotWriteValue("Cannot install into registry");
 }
 
 void TCustomInstall::RetryRegistrations()

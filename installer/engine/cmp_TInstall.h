@@ -142,6 +142,7 @@ private:
     void StartRun();
     void ReadArchiveInformation();
     void BroadcastStartPhases();
+    void RunInOneRegistryBatch();
     void RetryRegistrations();
     void WriteContinuation();
     bool RebootIfAsked();

@@ -2,20 +2,12 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Identifiers.h"
+#include "platform/rtl/EraseFromBack.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 
 namespace {
-
-// Items are unique; the search runs from the back, where removals mostly are
-// (an owner destroys its components the last first).
-void Erase(std::vector<TComponent*>& List, TComponent* Item)
-{
-    const auto Found = std::find(List.rbegin(), List.rend(), Item);
-    if (Found != List.rend())
-        List.erase(std::next(Found).base());
-}
 
 bool Contains(const std::vector<TComponent*>& List, TComponent* Item)
 {
@@ -77,7 +69,7 @@ void TComponent::SetComponentIndex(int32_t Value)
     auto& Siblings = owner_->components_;
     const int32_t Last = static_cast<int32_t>(Siblings.size()) - 1;
     Value = std::clamp(Value, 0, Last);
-    Erase(Siblings, this);
+    EraseFromBack(Siblings, this);
     Siblings.insert(Siblings.begin() + Value, this);
 }
 
@@ -230,18 +222,24 @@ void TComponent::Insert(TComponent* AComponent)
 
 void TComponent::Remove(TComponent* AComponent)
 {
-    Erase(components_, AComponent);
+    EraseFromBack(components_, AComponent);
     componentNames_.Remove(AComponent->name_, AComponent);
     AComponent->owner_ = nullptr;
 }
 
 void TComponent::DropFreeNotification(TComponent* AComponent)
 {
-    Erase(freeNotifies_, AComponent);
+    EraseFromBack(freeNotifies_, AComponent);
 }
 
 void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
 {
+    // An owner being destroyed takes all it owns with it: none of them lives
+    // on to use what it would be told, so removing n components costs n
+    // calls, not n * n. References among them are cleared through
+    // FreeNotification, which the destructor honours regardless.
+    if (state_.Contains(csDestroying))
+        return;
     for (std::size_t I = 0; I < components_.size(); ++I)
         components_[I]->Notification(AComponent, Operation);
 }

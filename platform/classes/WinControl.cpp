@@ -8,6 +8,7 @@
 #include "platform/classes/Menus.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/WindowClasses.h"
+#include "platform/rtl/EraseFromBack.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/Shapes.h"
@@ -122,10 +123,10 @@ void TWinControl::RemoveControl(TControl* AControl)
     if (mouseTarget_ == AControl)
         mouseTarget_ = nullptr;
     if (auto* Windowed = dynamic_cast<TWinControl*>(AControl)) {
-        std::erase(tabList_, Windowed);
+        EraseFromBack(tabList_, Windowed);
         Windowed->DestroyHandle();
     }
-    std::erase(controls_, AControl);
+    EraseFromBack(controls_, AControl);
     AControl->parent_ = nullptr;
     Realign();
 }

@@ -1,6 +1,8 @@
 // Installing a 200 MB archive of 2,000 files through the install tree, against
-// extracting the same files with the archive class alone; and a run of a tree
-// of 10,000 install objects with its notifications.
+// extracting the same files with the archive class alone, each into an empty
+// folder (the last run's files removed and everything flushed untimed, so
+// neither pays for freeing the blocks of files written before); and a run of
+// a tree of 10,000 install objects with its notifications.
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
@@ -8,14 +10,17 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/TemporaryMachine.h"
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,15 @@ struct TDistribution {
     }
 };
 
+// Removes what the last run put into Folder, outside the time measured.
+void EmptyFolder(benchmark::State& State, const std::string& Folder)
+{
+    State.PauseTiming();
+    std::filesystem::remove_all(HostPathOf(Folder));
+    ::sync();
+    State.ResumeTiming();
+}
+
 const TDistribution& Distribution()
 {
     static const TDistribution Set;
@@ -72,6 +86,7 @@ void ExtractArchiveAlone(benchmark::State& State)
     archive.SetCompressedFile("C:\\SETUP\\files.1");
     archive.SetExtractDirectory("C:\\Extracted");
     for (auto _ : State) {
+        EmptyFolder(State, "C:\\Extracted");
         TStringList lines;
         for (int32_t i = 0; i < kFiles; ++i)
             lines.Add(SourceName(i));
@@ -103,8 +118,10 @@ void InstallArchive(benchmark::State& State)
         file->SetIncludeFromDir("C:\\SRC");
         file->SetFileName("file" + std::to_string(i) + ".dat");
     }
-    for (auto _ : State)
+    for (auto _ : State) {
+        EmptyFolder(State, "C:\\Program Files\\MyApplication");
         install->Execute();
+    }
     State.SetBytesProcessed(State.iterations() * int64_t{kFiles} * int64_t{kFileSize});
     delete form;
 }

@@ -1,5 +1,6 @@
 // Loading a form of 100 controls (target: under 5 ms), with and without
-// making their windows.
+// making their windows; destroying forms of 10,000 and 100,000 sibling
+// controls, where the time per control stays the same as the count grows.
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -84,7 +85,40 @@ void LoadFormOf100ControlsWithWindows(benchmark::State& State)
     LoadForm(State, true);
 }
 
+// Count controls side by side on the form, windowed and not by turns, and
+// as many again on a panel of the form.
+std::string SiblingControls(int64_t Count)
+{
+    const auto Controls = [Count](const std::string& Prefix, const std::string& Indent) {
+        std::string Text;
+        for (int64_t Number = 0; Number < Count; ++Number)
+            Text += Indent + "object " + Prefix + std::to_string(Number) +
+                (Number % 2 ? ": TBenchBox\n" : ": TBenchMark\n") + Indent +
+                "  Left = " + std::to_string(Number % 500) + "\n" + Indent + "end\n";
+        return Text;
+    };
+    return "object Main: TForm\n" + Controls("Child", "  ") + "  object Panel: TBenchBox\n" +
+        Controls("Inner", "    ") + "  end\nend\n";
+}
+
+void DestroyFormOfSiblings(benchmark::State& State)
+{
+    TTemporaryMachine Machine;
+    TApplicationScope Scope;
+    RegisterClasses({&TBenchBox::StaticClass(), &TBenchMark::StaticClass()});
+    const std::string Text = SiblingControls(State.range(0));
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto* Form = new TForm(nullptr);
+        ReadFormText(Form, Text);
+        State.ResumeTiming();
+        delete Form;
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0) * 2);
+}
+
 } // namespace
 
+BENCHMARK(DestroyFormOfSiblings)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFormOf100Controls)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFormOf100ControlsWithWindows)->Unit(benchmark::kMillisecond);

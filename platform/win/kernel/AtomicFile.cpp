@@ -8,9 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <system_error>
-#include <thread>
-
 namespace {
 
 // An open file descriptor, closed when it goes out of scope.
@@ -58,7 +55,8 @@ FileStamp StampOf(const struct stat& status)
                      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
-DWORD ReadAll(int fd, std::size_t maxSize, std::string& text, FileStamp& stamp)
+// Reads from the file's current position, offset, to its end.
+DWORD ReadAll(int fd, std::size_t offset, std::size_t maxSize, std::string& text, FileStamp& stamp)
 {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
@@ -66,9 +64,10 @@ DWORD ReadAll(int fd, std::size_t maxSize, std::string& text, FileStamp& stamp)
     if (!S_ISREG(status.st_mode))
         return ERROR_ACCESS_DENIED;
     stamp = StampOf(status);
-    if (static_cast<std::size_t>(status.st_size) > maxSize)
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size > maxSize)
         return ERROR_NOT_ENOUGH_MEMORY;
-    text.resize(static_cast<std::size_t>(status.st_size));
+    text.resize(size > offset ? size - offset : 0);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
@@ -161,53 +160,15 @@ void SyncFolder(const std::filesystem::path& folder)
         ::fsync(dir.Get());
 }
 
-// A replaced file at least this long has its storage freed off the writer's
-// path: freeing a large file's blocks takes milliseconds.
-constexpr off_t LargeFileSize = off_t{1} << 20;
+} // namespace
 
-// The file about to be replaced, held open across the rename when it is
-// large, so that its blocks are freed when it is closed rather than inside
-// the rename; a thread of its own closes it. Readers are not affected: they
-// see the old file or the new one as before.
-class ReplacedFile {
-public:
-    explicit ReplacedFile(const std::filesystem::path& file) : fd_(OpenRetrying(file, O_RDONLY | O_NONBLOCK))
-    {
-        struct stat status {};
-        if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || status.st_size < LargeFileSize))
-            Close();
-    }
-    ~ReplacedFile()
-    {
-        if (fd_ < 0)
-            return;
-        try {
-            std::thread([fd = fd_] { ::close(fd); }).detach();
-        } catch (const std::system_error&) {
-            Close();
-        }
-    }
-    ReplacedFile(const ReplacedFile&) = delete;
-    ReplacedFile& operator=(const ReplacedFile&) = delete;
-
-private:
-    void Close()
-    {
-        ::close(fd_);
-        fd_ = -1;
-    }
-
-    int fd_;
-};
-
-DWORD Replace(const std::filesystem::path& file, const TTextPieces& text, FileStamp& written)
+DWORD ReplaceFileWithPieces(const std::filesystem::path& file, const TTextPieces& text, FileStamp& written)
 {
     const std::filesystem::path temporary = Companion(file, ".tmp");
     if (const DWORD error = WriteTemporary(temporary, file, text, written); error != ERROR_SUCCESS) {
         ::unlink(temporary.c_str());
         return error;
     }
-    const ReplacedFile replaced(file);
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const DWORD error = LastErrno();
         ::unlink(temporary.c_str());
@@ -217,47 +178,31 @@ DWORD Replace(const std::filesystem::path& file, const TTextPieces& text, FileSt
     return ERROR_SUCCESS;
 }
 
-// Holds the file's writer lock while it lives.
-class WriterLock {
-public:
-    explicit WriterLock(const std::filesystem::path& file)
-        : lock_(OpenRetrying(Companion(file, ".lock"), O_RDWR | O_CREAT, 0666))
-    {
-        if (!lock_.IsOpen()) {
-            error_ = errno == ENOENT ? ERROR_PATH_NOT_FOUND : LastErrno();
-            return;
-        }
-        int locked;
-        do
-            locked = ::flock(lock_.Get(), LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        if (locked != 0)
-            error_ = LastErrno();
-    }
-
-    DWORD Error() const { return error_; }
-
-private:
-    FileDescriptor lock_;
-    DWORD error_ = ERROR_SUCCESS;
-};
-
-DWORD ReadWholeFileStamped(const std::filesystem::path& file, std::size_t maxSize, std::string& text, FileStamp& stamp)
+FileWriterLock::FileWriterLock(const std::filesystem::path& file)
+    : lock_(OpenRetrying(Companion(file, ".lock"), O_RDWR | O_CREAT, 0666))
 {
-    text.clear();
-    stamp = FileStamp{};
-    const FileDescriptor in(OpenRetrying(file, O_RDONLY | O_NONBLOCK));
-    if (!in.IsOpen())
-        return LastErrno();
-    return ReadAll(in.Get(), maxSize, text, stamp);
+    if (lock_ < 0) {
+        error_ = errno == ENOENT ? ERROR_PATH_NOT_FOUND : LastErrno();
+        return;
+    }
+    int locked;
+    do
+        locked = ::flock(lock_, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        error_ = LastErrno();
 }
 
-} // namespace
+FileWriterLock::~FileWriterLock()
+{
+    if (lock_ >= 0)
+        ::close(lock_);
+}
 
 DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std::string& text)
 {
     FileStamp stamp;
-    return ReadWholeFileStamped(file, maxSize, text, stamp);
+    return ReadFileFrom(file, 0, maxSize, text, stamp);
 }
 
 DWORD RefreshKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known, bool& changed)
@@ -269,7 +214,7 @@ DWORD RefreshKnownFile(const std::filesystem::path& file, std::size_t maxSize, K
         return ERROR_SUCCESS;
     known.known = false;
     changed = true;
-    DWORD error = ReadWholeFileStamped(file, maxSize, known.text, known.stamp);
+    DWORD error = ReadFileFrom(file, 0, maxSize, known.text, known.stamp);
     if (error == ERROR_FILE_NOT_FOUND)
         error = ERROR_SUCCESS;
     known.known = error == ERROR_SUCCESS;
@@ -282,42 +227,66 @@ DWORD UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxSiz
     return UpdateKnownFile(file, maxSize, known, [&](const std::string& current, bool) { return change(current); });
 }
 
-DWORD UpdateKnownFilePieces(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
-                            const TKnownFilePiecesChange& change)
+DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
+                      const TKnownFileChange& change)
 {
     if (!file.has_filename())
         return ERROR_PATH_NOT_FOUND;
-    const WriterLock lock(file);
+    const FileWriterLock lock(file);
     if (lock.Error() != ERROR_SUCCESS)
         return lock.Error();
     bool changed = false;
     if (const DWORD error = RefreshKnownFile(file, maxSize, known, changed); error != ERROR_SUCCESS)
         return error;
-    const std::optional<TTextPieces> next = change(known.text, changed);
+    std::optional<std::string> next = change(known.text, changed);
     if (!next)
         return ERROR_SUCCESS;
     known.known = false;
-    std::size_t size = 0;
-    for (std::string_view piece : *next)
-        size += piece.size();
-    if (size > maxSize)
+    if (next->size() > maxSize)
         return ERROR_NOT_ENOUGH_MEMORY;
-    if (const DWORD error = Replace(file, *next, known.stamp); error != ERROR_SUCCESS)
+    if (const DWORD error = ReplaceFileWithPieces(file, TTextPieces{*next}, known.stamp); error != ERROR_SUCCESS)
         return error;
-    known.text.clear();
+    known.text = std::move(*next);
     known.known = true;
     return ERROR_SUCCESS;
 }
 
-DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
-                      const TKnownFileChange& change)
+FileStamp FileStampOf(const std::filesystem::path& file, bool* readOnly)
 {
-    std::optional<std::string> written;
-    const DWORD error = UpdateKnownFilePieces(file, maxSize, known, [&](const std::string& current, bool changed) {
-        written = change(current, changed);
-        return written ? std::optional<TTextPieces>(TTextPieces{*written}) : std::nullopt;
-    });
-    if (error == ERROR_SUCCESS && written)
-        known.text = std::move(*written);
-    return error;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return FileStamp{};
+    if (readOnly)
+        *readOnly = IsReadOnly(status);
+    return StampOf(status);
+}
+
+DWORD ReadFileFrom(const std::filesystem::path& file, std::size_t offset, std::size_t maxSize, std::string& text,
+                   FileStamp& stamp)
+{
+    text.clear();
+    stamp = FileStamp{};
+    const FileDescriptor in(OpenRetrying(file, O_RDONLY | O_NONBLOCK));
+    if (!in.IsOpen())
+        return LastErrno();
+    if (offset > 0 && ::lseek(in.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+        return LastErrno();
+    return ReadAll(in.Get(), offset, maxSize, text, stamp);
+}
+
+DWORD WriteDurablyAt(const std::filesystem::path& file, std::size_t offset, std::string_view bytes, FileStamp& written)
+{
+    const FileDescriptor out(OpenRetrying(file, O_WRONLY));
+    if (!out.IsOpen())
+        return LastErrno();
+    if (::ftruncate(out.Get(), static_cast<off_t>(offset)) != 0 ||
+        ::lseek(out.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+        return LastErrno();
+    if (const DWORD error = WriteRetrying(out.Get(), bytes); error != ERROR_SUCCESS)
+        return error;
+    struct stat status {};
+    if (::fdatasync(out.Get()) != 0 || ::fstat(out.Get(), &status) != 0)
+        return LastErrno();
+    written = StampOf(status);
+    return ERROR_SUCCESS;
 }

@@ -6,6 +6,7 @@
 // writer killed at any moment leaves the old file whole and no write is lost.
 #pragma once
 
+#include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
@@ -71,9 +72,37 @@ DWORD UpdateKnownFile(const std::filesystem::path& file, std::size_t maxSize, Kn
 // parts need not be joined to be written.
 using TTextPieces = std::vector<std::string_view>;
 
-// As UpdateKnownFile with the new text in pieces. After a write known holds
-// the stamp of the file written and an empty text: the caller keeps the text
-// itself, and known.text is the file's again once the file changes.
-using TKnownFilePiecesChange = std::function<std::optional<TTextPieces>(const std::string& current, bool changed)>;
-DWORD UpdateKnownFilePieces(const std::filesystem::path& file, std::size_t maxSize, KnownFile& known,
-                            const TKnownFilePiecesChange& change);
+// The pieces of the file's writers, for stores that keep more than one file
+// (the registry and its journal). Each runs under the file's writer lock.
+
+// Holds the writer lock of file while it lives (Error tells whether it is held).
+class FileWriterLock {
+public:
+    explicit FileWriterLock(const std::filesystem::path& file);
+    ~FileWriterLock();
+    FileWriterLock(const FileWriterLock&) = delete;
+    FileWriterLock& operator=(const FileWriterLock&) = delete;
+
+    DWORD Error() const { return error_; }
+
+private:
+    int lock_;
+    DWORD error_ = ERROR_SUCCESS;
+};
+
+// Replaces file with text through its temporary file, flushed to disk before
+// the rename; written gets the stamp of the new file. A read-only file is
+// refused with ERROR_ACCESS_DENIED.
+DWORD ReplaceFileWithPieces(const std::filesystem::path& file, const TTextPieces& text, FileStamp& written);
+
+// The stamp of the file as it is now (the empty stamp for a missing one);
+// readOnly, when given, tells whether its write permission bits are all clear.
+FileStamp FileStampOf(const std::filesystem::path& file, bool* readOnly = nullptr);
+
+// Reads the file from offset to its end (the whole file at most maxSize).
+DWORD ReadFileFrom(const std::filesystem::path& file, std::size_t offset, std::size_t maxSize, std::string& text,
+                   FileStamp& stamp);
+
+// Cuts the existing file at offset, writes bytes there and flushes them to
+// disk before returning; written gets the file's new stamp.
+DWORD WriteDurablyAt(const std::filesystem::path& file, std::size_t offset, std::string_view bytes, FileStamp& written);

@@ -3,6 +3,7 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/CdMedia.h"
+#include "platform/win/kernel/FileChangeNotice.h"
 #include "platform/win/kernel/HostFiles.h"
 #include "platform/win/kernel/IniDocument.h"
 #include "platform/win/kernel/LastError.h"
@@ -97,9 +98,16 @@ std::shared_ptr<const TMachine> Machine()
 {
     static std::mutex guard;
     static std::shared_ptr<const TMachine> machine;
+    // Set up before machine.ini is looked at, so no later change is missed.
+    static std::unique_ptr<TFileChangeNotice> notice;
     const fs::path folder = MachineFolder();
+    const fs::path ini = folder / "machine.ini";
     std::lock_guard lock(guard);
-    if (!machine || machine->Folder() != folder || machine->Stamp() != detail::FileStamp(folder / "machine.ini"))
+    if (machine && machine->Folder() == folder && notice && notice->Watches(ini) && !notice->MayHaveChanged())
+        return machine;
+    if (!notice || !notice->Watches(ini))
+        notice = std::make_unique<TFileChangeNotice>(ini);
+    if (!machine || machine->Folder() != folder || machine->Stamp() != detail::FileStamp(ini))
         machine = std::make_shared<const TMachine>(folder);
     return machine;
 }

@@ -45,7 +45,9 @@ private:
 
 // The machine of MachineFolder(), opened again when $VELMORIN_MACHINE names
 // another folder (as test fixtures do) and when machine.ini changed (a disc
-// inserted or ejected by another program).
+// inserted or ejected by another program). machine.ini is looked at again
+// only after a change notice for it (FileChangeNotice.h), so a call costs a
+// read of the notices, not a stat.
 std::shared_ptr<const TMachine> Machine();
 
 // Installs the machine's path mappings into the runtime (HostPathOf,

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Charset.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/FolderNames.h"
 #include "platform/win/kernel/ShortNames.h"
 
 #include <algorithm>
@@ -93,6 +94,9 @@ std::optional<std::string> MatchHostName(const std::string& folder, const std::s
     const std::string exact = Win1252ToUtf8(name);
     if (Exists(JoinHost(folder, exact)))
         return exact;
+    if (const std::optional<std::string> kept = FindFolderName(folder, AnsiUpperCase(name)))
+        if (!kept->empty() || name.find('~') == std::string::npos)
+            return kept->empty() ? std::nullopt : kept;
     const std::vector<std::string> hostNames = SortedHostNames(folder);
     const std::vector<std::string> names = WindowsNames(hostNames);
     std::optional<size_t> index = IndexOfName(names, name);

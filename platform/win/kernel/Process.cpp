@@ -7,6 +7,7 @@
 #include "platform/win/kernel/CommandLine.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/RegistryStore.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -337,6 +338,8 @@ DWORD SpawnError(int error)
 pid_t Spawn(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment,
             const std::string& folder)
 {
+    // The new process sees the registry as this one does.
+    RegistryBatch::Commit();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -52,7 +52,6 @@ Key* Below(Key& key, const TRegistryPath& names)
 }
 
 using TKeyRead = std::function<LONG(const RegistryKey&)>;
-using TKeyChange = std::function<LONG(RegistryKey&)>;
 
 LONG Query(HKEY key, const TKeyRead& read)
 {
@@ -65,17 +64,16 @@ LONG Query(HKEY key, const TKeyRead& read)
     });
 }
 
-LONG Change(HKEY key, REGSAM needed, const TKeyChange& change)
+// Applies change to the key of the handle; its key path is filled in here.
+RegistryChangeResult Change(HKEY key, REGSAM needed, RegistryChange change)
 {
     const auto handle = FindRegistryHandle(key);
     if (!handle)
-        return Result(ERROR_INVALID_HANDLE);
+        return RegistryChangeResult{Result(ERROR_INVALID_HANDLE)};
     if ((handle->access & needed) != needed)
-        return Result(ERROR_ACCESS_DENIED);
-    return EditRegistry([&](RegistryDocument& document) {
-        RegistryKey* found = document.Find(handle->path);
-        return found ? change(*found) : Result(ERROR_KEY_DELETED);
-    });
+        return RegistryChangeResult{Result(ERROR_ACCESS_DENIED)};
+    change.key = handle->path;
+    return EditRegistry(change);
 }
 
 LONG CopyData(const std::string& data, BYTE* out, DWORD* size)
@@ -136,16 +134,18 @@ LONG OpenHandle(HKEY key, const char* subKey, REGSAM desired, HKEY* result, bool
     if (!names)
         return Result(ERROR_INVALID_PARAMETER);
     bool created = false;
-    const LONG error = create ? Change(key, 0,
-                                       [&](RegistryKey& base) {
-                                           RegistryKey* made = &base;
-                                           for (const std::string& name : *names)
-                                               made = &made->CreateSubKey(name, &created);
-                                           return Result(ERROR_SUCCESS);
-                                       })
-                              : Query(key, [&](const RegistryKey& base) {
-                                    return Result(Below(base, *names) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-                                });
+    LONG error;
+    if (create) {
+        RegistryChange change{TRegistryChangeKind::CreateKey};
+        change.names = *names;
+        const RegistryChangeResult made = Change(key, 0, std::move(change));
+        error = made.error;
+        created = made.changed;
+    } else {
+        error = Query(key, [&](const RegistryKey& base) {
+            return Result(Below(base, *names) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        });
+    }
     if (error != ERROR_SUCCESS)
         return error;
     *result = OpenRegistryHandle(RegistryHandle{Joined(handle->path, *names), desired});
@@ -194,17 +194,10 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
     const auto names = SubKeyNames(*handle, subKey);
     if (!names || names->empty())
         return Result(ERROR_INVALID_PARAMETER);
-    const bool refuseSubKeys = RefusesKeysWithSubKeys();
-    return Change(key, 0, [&](RegistryKey& base) {
-        RegistryKey* parent = Below(base, TRegistryPath(names->begin(), names->end() - 1));
-        const RegistryKey* doomed = parent ? parent->SubKey(names->back()) : nullptr;
-        if (!doomed)
-            return Result(ERROR_FILE_NOT_FOUND);
-        if (refuseSubKeys && !doomed->SubKeys().empty())
-            return Result(ERROR_ACCESS_DENIED);
-        parent->DeleteSubKey(names->back());
-        return Result(ERROR_SUCCESS);
-    });
+    RegistryChange change{TRegistryChangeKind::DeleteKey};
+    change.names = *names;
+    change.refuseSubKeys = RefusesKeysWithSubKeys();
+    return Change(key, 0, std::move(change)).error;
 }
 
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize)
@@ -222,18 +215,18 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BY
 {
     if (!data && dataSize > 0)
         return Result(ERROR_INVALID_PARAMETER);
-    const std::string bytes(reinterpret_cast<const char*>(data), data ? dataSize : 0);
-    return Change(key, KEY_SET_VALUE, [&](RegistryKey& found) {
-        found.SetValue(valueName ? valueName : "", type, bytes);
-        return Result(ERROR_SUCCESS);
-    });
+    RegistryChange change{TRegistryChangeKind::SetValue};
+    change.valueName = valueName ? valueName : "";
+    change.type = type;
+    change.data.assign(reinterpret_cast<const char*>(data), data ? dataSize : 0);
+    return Change(key, KEY_SET_VALUE, std::move(change)).error;
 }
 
 LONG RegDeleteValueA(HKEY key, const char* valueName)
 {
-    return Change(key, KEY_SET_VALUE, [&](RegistryKey& found) {
-        return Result(found.DeleteValue(valueName ? valueName : "") ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-    });
+    RegistryChange change{TRegistryChangeKind::DeleteValue};
+    change.valueName = valueName ? valueName : "";
+    return Change(key, KEY_SET_VALUE, std::move(change)).error;
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, char* className, DWORD* classSize,

@@ -4,27 +4,27 @@
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/MachineFolder.h"
 #include "platform/win/kernel/RegistryHandles.h"
+#include "platform/win/kernel/RegistryJournal.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Whether the pieces joined are text; a file just read is compared whole, as
-// the document's own record of changes starts only with its first text.
-bool SameText(const TTextPieces& pieces, std::string_view text)
+// The longest a batch's change waits to be stored (checked at each change).
+constexpr std::chrono::milliseconds BatchCommitInterval{500};
+
+LONG Result(DWORD error)
 {
-    for (std::string_view piece : pieces) {
-        if (text.substr(0, piece.size()) != piece)
-            return false;
-        text.remove_prefix(piece.size());
-    }
-    return text.empty();
+    return static_cast<LONG>(error);
 }
 
-// The registry file as last read or written, with its parsed document. The
-// document is valid exactly while file.known holds.
+// The registry file and its journal as last read or written, with the parsed
+// document (valid while loaded_ holds) and the changes of open batches not
+// yet stored.
 class ParsedRegistry {
 public:
     static ParsedRegistry& Instance()
@@ -37,67 +37,226 @@ public:
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
-        bool changed = false;
-        if (const DWORD error = RefreshKnownFile(path_, RegistryDocument::MaxTextSize, file_, changed);
-            error != ERROR_SUCCESS)
-            return static_cast<LONG>(error);
-        if (changed)
-            if (const LONG error = Parse(); error != ERROR_SUCCESS)
+        // A batch's own changes stand until they are stored.
+        if (pending_.empty())
+            if (const LONG error = Refresh(); error != ERROR_SUCCESS)
                 return error;
         return read(*document_);
     }
 
-    LONG Edit(const std::function<LONG(RegistryDocument&)>& edit)
+    RegistryChangeResult Edit(const RegistryChange& change)
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
-        LONG result = ERROR_SUCCESS;
-        const DWORD storeError = UpdateKnownFilePieces(
-            path_, RegistryDocument::MaxTextSize, file_,
-            [&](const std::string& current, bool changed) -> std::optional<TTextPieces> {
-                if (changed && (result = Parse()) != ERROR_SUCCESS)
-                    return std::nullopt;
-                file_.known = false; // until the edited document is the file's again
-                if ((result = edit(*document_)) != ERROR_SUCCESS)
-                    return std::nullopt;
-                TTextPieces next = document_->TextPieces();
-                if (changed ? !SameText(next, current) : document_->TextChanged())
-                    return next;
-                file_.known = true;
-                return std::nullopt;
-            });
-        if (result == ERROR_SUCCESS && storeError == ERROR_SUCCESS)
-            document_->MarkUnchanged();
-        return result != ERROR_SUCCESS ? result : static_cast<LONG>(storeError);
+        if (batches_ > 0)
+            return EditInBatch(change);
+        const FileWriterLock writer(path_);
+        if (writer.Error() != ERROR_SUCCESS)
+            return RegistryChangeResult{Result(writer.Error())};
+        if (const LONG error = Refresh(); error != ERROR_SUCCESS)
+            return RegistryChangeResult{error};
+        const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
+        if (result.error != ERROR_SUCCESS || !result.changed)
+            return result;
+        if (const LONG error = Store({change}); error != ERROR_SUCCESS)
+            return RegistryChangeResult{error};
+        return result;
+    }
+
+    void OpenBatch()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        ++batches_;
+    }
+
+    LONG CloseBatch()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return --batches_ == 0 ? CommitPending() : Result(ERROR_SUCCESS);
+    }
+
+    LONG Commit()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return CommitPending();
     }
 
 private:
-    // Forgets the registry of another machine folder.
+    // Forgets the registry of another machine folder, storing what a batch
+    // changed in it first.
     void FollowMachine()
     {
         const std::filesystem::path path = RegistryFilePath();
         if (path == path_)
             return;
+        CommitPending();
         path_ = path;
-        file_ = KnownFile{};
+        journal_ = RegistryJournal(RegistryJournalPath(path_));
+        Forget();
     }
 
-    LONG Parse()
+    void Forget()
     {
+        loaded_ = false;
+        journal_.Forget();
+    }
+
+    RegistryChangeResult EditInBatch(const RegistryChange& change)
+    {
+        if (pending_.empty())
+            if (const LONG error = Refresh(); error != ERROR_SUCCESS)
+                return RegistryChangeResult{error};
+        const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
+        if (result.error != ERROR_SUCCESS || !result.changed)
+            return result;
+        if (pending_.empty())
+            pendingSince_ = std::chrono::steady_clock::now();
+        pending_.push_back(change);
+        // A long batch is stored step by step, so a kill loses little of it.
+        if (std::chrono::steady_clock::now() - pendingSince_ >= BatchCommitInterval)
+            if (const LONG error = CommitPending(); error != ERROR_SUCCESS)
+                return RegistryChangeResult{error};
+        return result;
+    }
+
+    // Stores the pending changes, applied again on top of the registry as it
+    // is now when another process stored changes meanwhile (those that no
+    // longer apply are dropped, as they would have failed then).
+    LONG CommitPending()
+    {
+        if (pending_.empty())
+            return ERROR_SUCCESS;
+        std::vector<RegistryChange> changes = std::move(pending_);
+        pending_.clear();
+        const FileWriterLock writer(path_);
+        if (writer.Error() != ERROR_SUCCESS) {
+            Forget();
+            return Result(writer.Error());
+        }
+        if (ChangedOnDisk()) {
+            Forget();
+            if (const LONG error = Refresh(); error != ERROR_SUCCESS)
+                return error;
+            std::erase_if(changes, [&](const RegistryChange& change) {
+                const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
+                return result.error != ERROR_SUCCESS || !result.changed;
+            });
+            if (changes.empty())
+                return ERROR_SUCCESS;
+        }
+        return Store(changes);
+    }
+
+    bool ChangedOnDisk() const
+    {
+        return !loaded_ || FileStampOf(path_) != baseStamp_ ||
+            FileStampOf(RegistryJournalPath(path_)) != journal_.State().stamp;
+    }
+
+    // Brings the document up to the files: the journal's new records when
+    // only it grew, else the whole registry read again.
+    LONG Refresh()
+    {
+        if (!loaded_ || FileStampOf(path_) != baseStamp_)
+            return Load();
+        std::vector<RegistryChange> changes;
+        DWORD error = ERROR_SUCCESS;
+        if (!journal_.Follow(generation_, changes, error))
+            return Load();
+        if (error != ERROR_SUCCESS) {
+            Forget();
+            return Result(error);
+        }
+        Apply(changes);
+        return ERROR_SUCCESS;
+    }
+
+    LONG Load()
+    {
+        Forget();
+        std::string text;
+        DWORD error = ReadFileFrom(path_, 0, RegistryDocument::MaxTextSize, text, baseStamp_);
+        if (error == ERROR_FILE_NOT_FOUND)
+            error = ERROR_SUCCESS;
+        if (error != ERROR_SUCCESS)
+            return Result(error);
         try {
-            document_.emplace(file_.text);
+            document_.emplace(text);
         } catch (const ERegistryFileError&) {
-            file_.known = false;
-            return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+            return Result(ERROR_REGISTRY_CORRUPT);
         }
         AddRegistryRootKeys(*document_);
+        generation_ = RegistryGeneration(text);
+        std::vector<RegistryChange> changes;
+        journal_.Follow(generation_, changes, error);
+        if (error != ERROR_SUCCESS)
+            return Result(error);
+        Apply(changes);
+        loaded_ = true;
+        return ERROR_SUCCESS;
+    }
+
+    void Apply(const std::vector<RegistryChange>& changes)
+    {
+        for (const RegistryChange& change : changes)
+            ApplyRegistryChange(*document_, change);
+    }
+
+    // Stores changes, already applied to the document: appended to the
+    // journal while it stays small beside the file, else the file written
+    // whole. On an error the registry is read again on next use.
+    LONG Store(const std::vector<RegistryChange>& changes)
+    {
+        bool readOnly = false;
+        FileStampOf(path_, &readOnly);
+        LONG error = Result(ERROR_ACCESS_DENIED);
+        if (!readOnly) {
+            const std::string record = RegistryJournalRecord(changes);
+            error = JournalTakes(record.size()) ? Result(journal_.Append(generation_, record)) : Rewrite();
+        }
+        if (error != ERROR_SUCCESS)
+            Forget();
+        return error;
+    }
+
+    bool JournalTakes(std::size_t recordSize) const
+    {
+        const auto fileSize = static_cast<std::size_t>(std::max<std::int64_t>(baseStamp_.size, 0));
+        return !generation_.empty() && fileSize >= RegistryJournalFromSize &&
+            journal_.State().end + recordSize <= fileSize / 4;
+    }
+
+    // Writes the registry whole, a large one under a new generation, and
+    // drops the journal folded into it.
+    LONG Rewrite()
+    {
+        TTextPieces pieces = document_->TextPieces();
+        std::size_t size = 0;
+        for (std::string_view piece : pieces)
+            size += piece.size();
+        const std::string generation = size >= RegistryJournalFromSize ? NewRegistryGeneration() : std::string();
+        const std::string line = generation.empty() ? std::string() : RegistryGenerationLine(generation);
+        if (size + line.size() > RegistryDocument::MaxTextSize)
+            return Result(ERROR_NOT_ENOUGH_MEMORY);
+        if (!line.empty())
+            pieces.insert(pieces.begin(), line);
+        if (const DWORD error = ReplaceFileWithPieces(path_, pieces, baseStamp_); error != ERROR_SUCCESS)
+            return Result(error);
+        generation_ = generation;
+        journal_.Remove();
         return ERROR_SUCCESS;
     }
 
     std::mutex mutex_;
     std::filesystem::path path_;
-    KnownFile file_;
+    bool loaded_ = false;
+    FileStamp baseStamp_;
+    std::string generation_;
+    RegistryJournal journal_{std::filesystem::path()};
     std::optional<RegistryDocument> document_;
+    int batches_ = 0;
+    std::vector<RegistryChange> pending_;
+    std::chrono::steady_clock::time_point pendingSince_;
 };
 
 } // namespace
@@ -112,7 +271,22 @@ LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read)
     return ParsedRegistry::Instance().Read(read);
 }
 
-LONG EditRegistry(const std::function<LONG(RegistryDocument&)>& edit)
+RegistryChangeResult EditRegistry(const RegistryChange& change)
 {
-    return ParsedRegistry::Instance().Edit(edit);
+    return ParsedRegistry::Instance().Edit(change);
+}
+
+RegistryBatch::RegistryBatch()
+{
+    ParsedRegistry::Instance().OpenBatch();
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    ParsedRegistry::Instance().CloseBatch();
+}
+
+LONG RegistryBatch::Commit()
+{
+    return ParsedRegistry::Instance().Commit();
 }

@@ -1,26 +1,57 @@
-// The machine's registry, kept in "registry.reg" of the machine folder. Every
-// read sees the file as it is now; every edit re-reads it under its lock and
-// replaces it atomically (see AtomicFile.h), so all processes of the machine
-// share one registry and lose no change. The parsed registry is kept and
-// reused while the file's stamp is unchanged, so a call costs a stat and a
-// lookup, not a parse. The predefined root keys always exist. A missing file is an empty registry;
-// a file that can't be read as one gives ERROR_REGISTRY_CORRUPT and is left
-// untouched.
+// The machine's registry, kept in "registry.reg" of the machine folder, with
+// the journal of the changes since the file was last written whole when the
+// registry is large (RegistryJournal.h). Every read sees the registry as it
+// is now; every edit re-reads it under its writer lock and stores the change
+// before it returns, so all processes of the machine share one registry and
+// lose no change: a small registry is replaced atomically (AtomicFile.h), a
+// large one gets a record appended to its journal, flushed to disk, and is
+// written whole again (the journal folded in) when the journal has grown to
+// a quarter of it. The parsed registry is kept and reused while the files'
+// stamps are unchanged, so a call costs two stats and a lookup, not a parse.
+// The predefined root keys always exist. A missing file is an empty
+// registry; a file that can't be read as one gives ERROR_REGISTRY_CORRUPT and
+// is left untouched.
 #pragma once
 
+#include "platform/win/kernel/RegistryChange.h"
 #include "platform/win/kernel/RegistryDocument.h"
 #include "platform/win/kernel/WinTypes.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 
 std::filesystem::path RegistryFilePath();
 
+// From this size on the registry keeps a journal.
+constexpr std::size_t RegistryJournalFromSize = std::size_t{256} << 10;
+
 // Runs read over the registry; returns its result or the error that kept the
 // registry from being read.
 LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read);
 
-// Runs edit over the registry and stores the result when edit returns
-// ERROR_SUCCESS; returns edit's result or the error that kept the registry
-// from being read or stored.
-LONG EditRegistry(const std::function<LONG(RegistryDocument&)>& edit);
+// Applies change to the registry and stores it; returns its result or the
+// error that kept the registry from being read or stored.
+RegistryChangeResult EditRegistry(const RegistryChange& change);
+
+// While a batch is open, the process's registry edits are applied at once
+// (its own reads see them) and stored together: when the batch commits (at
+// the latest when the last open batch closes, before the process starts a
+// program, and with the first change made half a second or more after the
+// oldest one waiting), all in one atomic step, on top of whatever other
+// processes stored meanwhile. A process killed before a commit loses the
+// changes of the batch since the last one, never part of a step. Other
+// processes see the changes from the commit on.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    // Commits when it is the last open batch; an error then is lost (call
+    // Commit first to learn it).
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // Stores the changes made so far; returns the error that kept them from
+    // being stored (they are dropped then, and the registry re-read).
+    static LONG Commit();
+};

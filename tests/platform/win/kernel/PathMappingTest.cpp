@@ -1,10 +1,12 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/Machine.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -105,6 +107,31 @@ TEST(Machine, ANewFolderGetsItsDefaults)
     for (const char* folder : {"WINDOWS", "WINDOWS/SYSTEM", "WINDOWS/TEMP", "Program Files"})
         EXPECT_TRUE(fs::is_directory(machine.DriveC() / folder)) << folder;
     EXPECT_EQ(Machine()->Folder(), machine.Folder());
+}
+
+// The machine is kept between calls and read again after any change to
+// machine.ini, made by this process or another, in place or by replacing it.
+TEST(Machine, AChangedMachineIniIsReadAgain)
+{
+    TTemporaryMachine machine;
+    const fs::path ini = machine.Folder() / "machine.ini";
+    const auto platformAfter = [&](const std::string& from, const std::string& to, bool replace) {
+        std::ifstream in(ini, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find(from), from.size(), to);
+        const fs::path target = replace ? machine.Folder() / "next.ini" : ini;
+        std::ofstream(target, std::ios::binary) << text;
+        if (replace)
+            fs::rename(target, ini);
+        return Machine()->Settings().kind;
+    };
+    ASSERT_EQ(Machine()->Settings().kind, TMachineKind::Windows95);
+    EXPECT_EQ(platformAfter("Platform=Windows 95", "Platform=Windows NT", false), TMachineKind::WindowsNT);
+    EXPECT_EQ(platformAfter("Platform=Windows NT", "Platform=Windows 95", true), TMachineKind::Windows95);
+    RunInChildProcesses(1, [&](int) {
+        return platformAfter("Platform=Windows 95", "Platform=Windows NT", true) == TMachineKind::WindowsNT;
+    });
+    EXPECT_EQ(Machine()->Settings().kind, TMachineKind::WindowsNT) << "changed by another process";
 }
 
 TEST(Machine, DrivesMayPointAnywhere)
