@@ -70,7 +70,7 @@ TMachine::TMachine(fs::path folder)
             fs::create_directories(host);
     // A machine without a registry is new: it gets the shell's folder values.
     if (!fs::exists(folder_ / "registry.reg") && folder_ == MachineFolder())
-        WriteShellFolderDefaults();
+        WriteShellFolderDefaults(folder_ / "registry.reg");
 }
 
 std::optional<TWindowsPath> TMachine::FullPath(const std::string& windowsPath)

@@ -159,13 +159,12 @@ void AppendData(std::string& out, const RegistryValue& value)
 
 // Adds the lines of the key and of the keys below it; path holds the names
 // from the top down to the key's parent and is left as it was.
-void AddKeyPieces(std::vector<std::string_view>& pieces, const RegistryKey& key, std::vector<std::string_view>& path,
-                  bool& changed)
+void AddKeyPieces(std::vector<std::string_view>& pieces, const RegistryKey& key, std::vector<std::string_view>& path)
 {
     path.push_back(key.Name());
-    pieces.push_back(key.Text(path, changed));
+    pieces.push_back(key.Text(path));
     for (const RegistryKey& subKey : key.SubKeys())
-        AddKeyPieces(pieces, subKey, path, changed);
+        AddKeyPieces(pieces, subKey, path);
     path.pop_back();
 }
 
@@ -385,7 +384,7 @@ const RegistryValue* RegistryKey::Value(std::string_view name) const
     return position ? &values_[*position] : nullptr;
 }
 
-const std::string& RegistryKey::Text(const std::vector<std::string_view>& path, bool& changed) const
+const std::string& RegistryKey::Text(const std::vector<std::string_view>& path) const
 {
     if (!stale_)
         return text_;
@@ -405,7 +404,6 @@ const std::string& RegistryKey::Text(const std::vector<std::string_view>& path, 
         AppendData(text, value);
         text.push_back('\n');
     }
-    changed = changed || text != text_;
     text_ = std::move(text);
     stale_ = false;
     return text_;
@@ -471,20 +469,9 @@ std::vector<std::string_view> RegistryDocument::TextPieces() const
     pieces.reserve(keys_ + 1);
     std::vector<std::string_view> path;
     for (const RegistryKey& key : top_.SubKeys())
-        AddKeyPieces(pieces, key, path, changed_);
+        AddKeyPieces(pieces, key, path);
     keys_ = pieces.size() - 1;
     return pieces;
-}
-
-bool RegistryDocument::TextChanged() const
-{
-    return changed_ || keys_ != markedKeys_;
-}
-
-void RegistryDocument::MarkUnchanged() const
-{
-    changed_ = false;
-    markedKeys_ = keys_;
 }
 
 const RegistryKey* RegistryDocument::Find(const TRegistryPath& path) const

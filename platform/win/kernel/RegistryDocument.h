@@ -65,9 +65,8 @@ public:
     // The key's own lines of the text form (its "[path]" line and its
     // values), path being the names from the top down to this key. Made once
     // and kept until a value changes, so that writing a large registry
-    // regenerates only the keys that changed; changed is set when the lines
-    // differ from the ones made before (always for a new key).
-    const std::string& Text(const std::vector<std::string_view>& path, bool& changed) const;
+    // regenerates only the keys that changed.
+    const std::string& Text(const std::vector<std::string_view>& path) const;
 
 private:
     // Positions by name folded to upper case, so a lookup costs one fold and
@@ -105,11 +104,6 @@ public:
     // The text as pieces (each key's lines, in order), valid until the next
     // edit.
     std::vector<std::string_view> TextPieces() const;
-    // Whether the text last made (by Text or TextPieces) may differ from the
-    // one made before the last MarkUnchanged (true for a new document): a
-    // value edited, a key made or removed.
-    bool TextChanged() const;
-    void MarkUnchanged() const;
 
     const RegistryKey* Find(const TRegistryPath& path) const;
     RegistryKey* Find(const TRegistryPath& path);
@@ -121,10 +115,8 @@ public:
 
 private:
     RegistryKey top_{""};
-    // Keys' lines that differ from their last ones since MarkUnchanged, and
-    // the number of keys then.
-    mutable bool changed_ = true;
-    mutable std::size_t markedKeys_ = 0;
+    // The number of keys in the last pieces, so the next ones are made
+    // without growing.
     mutable std::size_t keys_ = 0;
     // The length of the last text, so the next one is made without growing.
     mutable std::size_t textSize_ = 0;

@@ -1,11 +1,12 @@
 #include "platform/win/kernel/ShellFolderDefaults.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/RegistryApi.h"
+#include "platform/win/kernel/RegistryDocument.h"
 #include "platform/win/kernel/RegistryHandles.h"
-#include "platform/win/kernel/RegistryStore.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,18 +68,22 @@ std::string ShellFolder(const std::string& Value)
     return folder.empty() ? DefaultShellFolder(Value) : folder;
 }
 
-void WriteShellFolderDefaults()
+void WriteShellFolderDefaults(const std::filesystem::path& RegistryFile)
 {
-    // Straight into the registry document: the machine being opened must not
-    // be asked for while it is made.
+    // Straight into the file, in one atomic step: the machine being made must
+    // not be asked for, and a batch of registry edits open in this process
+    // belongs to another machine.
     TRegistryPath path = FindRegistryHandle(HKEY_CURRENT_USER)->path;
     for (const char* part : {"Software", "Microsoft", "Windows", "CurrentVersion", "Explorer", "Shell Folders"})
         path.emplace_back(part);
-    EditRegistry([&path](RegistryDocument& Document) -> LONG {
-        RegistryKey& key = Document.Create(path);
-        for (const TShellFolderDefault& folder : kDefaults)
-            if (!key.Value(folder.Value))
-                key.SetValue(folder.Value, REG_SZ, PathOf(folder) + '\0');
-        return static_cast<LONG>(ERROR_SUCCESS);
-    });
+    UpdateFileAtomically(RegistryFile, RegistryDocument::MaxTextSize,
+                         [&path](const std::string& Current) -> std::optional<std::string> {
+                             if (!Current.empty())
+                                 return std::nullopt;
+                             RegistryDocument document;
+                             RegistryKey& key = document.Create(path);
+                             for (const TShellFolderDefault& folder : kDefaults)
+                                 key.SetValue(folder.Value, REG_SZ, PathOf(folder) + '\0');
+                             return document.Text();
+                         });
 }

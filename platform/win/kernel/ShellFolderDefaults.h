@@ -4,6 +4,7 @@
 // and every program that reads the values find the same folders.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -24,5 +25,6 @@ std::string DefaultShellFolder(const std::string& Value);
 // else the default.
 std::string ShellFolder(const std::string& Value);
 
-// Gives the registry every shell folder value it lacks (a new machine).
-void WriteShellFolderDefaults();
+// Gives a new machine's registry file (missing or empty) the shell folder
+// values.
+void WriteShellFolderDefaults(const std::filesystem::path& RegistryFile);

@@ -202,9 +202,9 @@ TEST(RegistryDocument, TextFollowsEveryEditAfterItWasMade)
     }
 }
 
-TEST(RegistryDocument, TextChangedTellsWhetherTheTextCanDifferSinceItWasMarked)
+TEST(RegistryDocument, EveryEditReachesTheKeptText)
 {
-    // The store writes the file only when this says the text changed.
+    // Each key keeps its lines between edits; an edit must renew them.
     struct Case {
         const char* name;
         std::function<void(RegistryDocument&)> edit;
@@ -243,13 +243,8 @@ TEST(RegistryDocument, TextChangedTellsWhetherTheTextCanDifferSinceItWasMarked)
         document.Create({"HKEY_LOCAL_MACHINE", "Software", "Old"});
         key(document)->SetValue("Size", REG_DWORD, "\1\0\0\0"s);
         document.Create({"HKEY_USERS"});
-        EXPECT_TRUE(document.TextChanged()) << "a new document";
         const std::string before = document.Text();
-        document.MarkUnchanged();
         c.edit(document);
-        document.Text();
-        document.TextPieces();
-        EXPECT_EQ(document.TextChanged(), c.changed) << "made twice, the change is still seen";
         EXPECT_EQ(document.Text() != before, c.changed);
     }
 }
