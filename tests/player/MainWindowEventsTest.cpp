@@ -284,6 +284,26 @@ TEST_F(ImportMenuTest, TheOtherChoiceOrAnUnknownDiscOpensTheLookupAndAbortDoesNo
     EXPECT_TRUE(CDDBpostFrm->Visible()) << "no import form for a disc CDPLAYER.INI does not know";
 }
 
+TEST_F(ImportMenuTest, ADiscChangedWhileTheUserChoosesIsLeftAlone)
+{
+    TCDMainFrm& W = Started();
+    const std::string Serial = ReadDiscSerial("D:");
+    user.Work("Import CD Data", "", [this, &W](TCustomForm& Form) {
+        EjectDisc('D');
+        W.CDEvents1AfterRemove(nullptr, 'D');
+        Insert('D', {300, 450, 900, 600});
+        W.AudioCDEvents1AfterArrival(nullptr, 'D');
+        static_cast<TImportFrm&>(Form).ImportGBox->SetItemIndex(0);
+        TScriptedUser::ClickControl(Form, "OKBtn");
+    });
+    W.ImportfromCDPLAYERINI1Click(nullptr);
+    ASSERT_NE(ReadDiscSerial("D:"), Serial);
+    EXPECT_EQ(Read(kSection, "CDASN"), Serial) << "the first disc's entry keeps its serial";
+    EXPECT_EQ(Read(kSection, "PlayOrder"), "(none)") << "nothing was imported into it";
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist") << "the new disc is shown";
+    EXPECT_EQ(TrackItems().size(), 4u);
+}
+
 TEST_F(ImportMenuTest, TheImportFormHasItsHelpEverywhereAndKeepsItsNotesTogether)
 {
     Application->CreateForm(ImportFrm);
