@@ -20,22 +20,34 @@ constexpr TShellKey kShellKeys[] = {
 };
 constexpr const char* kPlayCommand = "\\play\\command";
 
-// The default value of an existing key; nothing when the key does not open.
+bool IsText(TRegDataType Type)
+{
+    return Type == rdString || Type == rdExpandString;
+}
+
+// The default value of an existing key, plain text or text to expand;
+// nothing when the key does not open or holds no text.
 std::optional<std::string> ReadDefault(HKEY Root, const std::string& Key)
 {
     TRegistry Registry;
     Registry.SetRootKey(Root);
-    if (!Registry.OpenKey(Key, false) || Registry.GetDataType("") != rdString)
+    if (!Registry.OpenKey(Key, false) || !IsText(Registry.GetDataType("")))
         return std::nullopt;
     return Registry.ReadString("");
 }
 
-// Writes the default value of an existing key; a missing key stays missing.
+// Writes the default value of an existing key, as text to expand when it is
+// one already (a command naming "%SystemRoot%" must go on working); a missing
+// key stays missing.
 void WriteDefault(HKEY Root, const std::string& Key, const std::string& Value)
 {
     TRegistry Registry;
     Registry.SetRootKey(Root);
-    if (Registry.OpenKey(Key, false))
+    if (!Registry.OpenKey(Key, false))
+        return;
+    if (Registry.GetDataType("") == rdExpandString)
+        Registry.WriteExpandString("", Value);
+    else
         Registry.WriteString("", Value);
 }
 

@@ -1349,7 +1349,12 @@ void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
         return;
     const std::string Section = DiscSectionName(Key);
     if (CDPlayerKnowsDisc(DiscDrive())) {
-        switch (ChooseImportSource()) {
+        const TImportChoice Choice = ChooseImportSource();
+        // The choice's loop handles messages: a disc that came meanwhile is
+        // not the one the user chose for.
+        if (ComputeDiscKey(*MediaPlayer1) != Key)
+            return;
+        switch (Choice) {
         case TImportChoice::Cancelled: return;
         case TImportChoice::CDPlayerIni: ImportCDPlayerDisc(Section); return;
         case TImportChoice::CDDB: break;

@@ -15,6 +15,8 @@ constexpr char kTapeSizeIdent[] = "TapeSize";
 constexpr char kOptimizeIdent[] = "Optimize";
 constexpr char kSide1LengthIdent[] = "Side1Length";
 constexpr char kSide2LengthIdent[] = "Side2Length";
+constexpr char kPlayOrderIdent[] = "PlayOrder";
+constexpr char kCDASNIdent[] = "CDASN";
 constexpr char kSideLengthDefault[] = "30.0";
 
 constexpr char kArtistDefault[] = "Unknown Artist";
@@ -43,6 +45,13 @@ void WritePlanKeys(TCustomIniFile& Ini, const std::string& Section, const TTapeP
         Ini.WriteString(Section, kOptimizeIdent, "");
     Ini.WriteString(Section, kSide1LengthIdent, StrReal(Plan.Side1Minutes));
     Ini.WriteString(Section, kSide2LengthIdent, StrReal(Plan.Side2Minutes));
+}
+
+void WriteTrackNames(TCustomIniFile& Ini, const std::string& Section, const std::vector<std::string>& Names)
+{
+    int32_t track = 0;
+    for (const std::string& name : Names)
+        Ini.WriteString(Section, TrackIdent(++track), name);
 }
 
 } // namespace
@@ -100,9 +109,17 @@ void WriteDiscTitles(TCustomIniFile& Ini, const std::string& Section, const TDis
 {
     Ini.WriteString(Section, kArtistIdent, Titles.Artist);
     Ini.WriteString(Section, kTitleIdent, Titles.Title);
-    int32_t track = 0;
-    for (const std::string& name : Titles.TrackNames)
-        Ini.WriteString(Section, TrackIdent(++track), name);
+    WriteTrackNames(Ini, Section, Titles.TrackNames);
+}
+
+void WriteImportedDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TDiscTitles& Titles,
+                            const std::string& PlayOrder, const std::string& Serial)
+{
+    Ini.WriteString(Section, kTitleIdent, Titles.Title);
+    Ini.WriteString(Section, kArtistIdent, Titles.Artist);
+    Ini.WriteString(Section, kPlayOrderIdent, PlayOrder);
+    WriteTrackNames(Ini, Section, Titles.TrackNames);
+    Ini.WriteString(Section, kCDASNIdent, Serial);
 }
 
 TTapePlan ReadTapePlan(TCustomIniFile& Ini, const std::string& Section)

@@ -23,8 +23,6 @@ constexpr char kSide2TracksIdent[] = "Side2Tracks";
 constexpr char kCDPicIdent[] = "CDPic";
 constexpr char kGenreIdent[] = "Genre";
 constexpr char kGenreDefault[] = "Other";
-constexpr char kPlayOrderIdent[] = "PlayOrder";
-constexpr char kCDASNIdent[] = "CDASN";
 // The titles a new disc gets.
 constexpr char kNewArtist[] = "unknown artist";
 constexpr char kNewTitle[] = "unknown";
@@ -54,6 +52,10 @@ struct TDiscTitles {
 TDiscTitles ReadDiscTitles(TCustomIniFile& Ini, const std::string& Section, int32_t TrackCount);
 // Artist, Title and Track1 ... TrackN.
 void WriteDiscTitles(TCustomIniFile& Ini, const std::string& Section, const TDiscTitles& Titles);
+// The entry copied from the system CD player's database, keys in its order:
+// Title, Artist, PlayOrder, Track1 ... TrackN and last CDASN, the serial.
+void WriteImportedDiscEntry(TCustomIniFile& Ini, const std::string& Section, const TDiscTitles& Titles,
+                            const std::string& PlayOrder, const std::string& Serial);
 
 // The tape plan: the side lists as text ("1, 2, 3"), the tape size's caption
 // and the two sides' capacities in minutes.

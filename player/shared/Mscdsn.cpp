@@ -112,7 +112,5 @@ void ImportCDPlayerEntry(TCustomIniFile& Ini, const std::string& Drive, const st
                                    std::min({CDPlayer.ReadInteger(Serial, kNumTracksKey, 0), TrackCount, kMostTracks}));
     for (int32_t Track = 1; Track <= Named; ++Track)
         Titles.TrackNames.push_back(CDPlayer.ReadString(Serial, IntToStr(Track - 1), DefaultTrackName(Track)));
-    WriteDiscTitles(Ini, Section, Titles);
-    Ini.WriteString(Section, kPlayOrderIdent, CDPlayer.ReadString(Serial, kOrderKey, ""));
-    Ini.WriteString(Section, kCDASNIdent, Serial);
+    WriteImportedDiscEntry(Ini, Section, Titles, CDPlayer.ReadString(Serial, kOrderKey, ""), Serial);
 }

@@ -35,8 +35,9 @@ std::string ReadDiscSerial(const std::string& Drive);
 // "CDPLAYER.INI" has a title for the disc in the drive.
 bool CDPlayerKnowsDisc(const std::string& Drive);
 
-// Copies the disc's entry from "CDPLAYER.INI" into Section of Ini: Title
-// ("unknown"), Artist ("unknown artist"), PlayOrder (""), Track1 ... TrackN
-// ("Track " + number) for the entry's "numtracks", at most TrackCount and 99,
-// and last CDASN, the serial text. Nothing without a serial.
+// Copies the disc's entry from "CDPLAYER.INI" into Section of Ini, in this
+// order: Title ("unknown"), Artist ("unknown artist"), PlayOrder (""), Track1
+// ... TrackN ("Track " + number) for the entry's "numtracks", at most
+// TrackCount and 99, and last CDASN, the serial text. Nothing without a
+// serial.
 void ImportCDPlayerEntry(TCustomIniFile& Ini, const std::string& Drive, const std::string& Section, int32_t TrackCount);

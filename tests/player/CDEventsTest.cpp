@@ -328,6 +328,33 @@ TEST_F(AutoRunOptionsTest, ThePlayVerbAndCommandAreWrittenOnlyToKeysThatExist)
     EXPECT_FALSE(Options.AutoRun());
 }
 
+TEST_F(AutoRunOptionsTest, TextToExpandIsReadAndWrittenBackInItsType)
+{
+    const std::string Command = std::string(kLocalShell) + "\\play\\command";
+    for (const std::string& Key : {std::string(kLocalShell), Command}) {
+        TRegistry Registry;
+        Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(Registry.OpenKey(Key, true));
+        Registry.WriteExpandString("", Key == Command ? "%SystemRoot%\\CDPLAYER.EXE /play %1" : "Play");
+    }
+    {
+        TAudioCDOptions Options;
+        EXPECT_TRUE(Options.AutoRun());
+        EXPECT_EQ(Options.Player(), "%SystemRoot%\\CDPLAYER.EXE /play %1");
+        Options.SetReset(AudioCDReset(rAutorun) | AudioCDReset(rPlayer));
+        Options.SetAutoRun(false);
+        Options.SetPlayer("C:\\Velmorin\\Velmorin32.exe /play %1");
+    }
+    for (const auto& [Key, Value] :
+         {std::pair{std::string(kLocalShell), "play"}, std::pair{Command, "%SystemRoot%\\CDPLAYER.EXE /play %1"}}) {
+        TRegistry Registry;
+        Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(Registry.OpenKeyReadOnly(Key));
+        EXPECT_EQ(Registry.GetDataType(""), rdExpandString) << Key;
+        EXPECT_EQ(Registry.ReadString(""), Value) << Key;
+    }
+}
+
 TEST_F(AutoRunOptionsTest, TheResetPutsBackWhatItNamesAndRunsOnDestruction)
 {
     struct TRow {

@@ -11,6 +11,7 @@
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/rtl/FileNames.h"
+#include "platform/win/kernel/FileHandles.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "player/AudioCDEvents.h"
@@ -23,6 +24,7 @@
 
 #include "controls/RHTabBox.h"
 
+#include <array>
 #include <chrono>
 #include <fstream>
 
@@ -40,10 +42,11 @@ protected:
     explicit MainWindowEventsTest(const char* MachineIni = kOneDrive) : MainWindowTest(MachineIni) {}
 
     // The disc's entry in CDPLAYER.INI, under the serial of the disc in D:.
-    void WriteCDPlayerEntry()
+    void WriteCDPlayerEntry() { WriteCDPlayerEntry(ReadDiscSerial("D:")); }
+    void WriteCDPlayerEntry(const std::string& Serial)
     {
         std::ofstream(machine.DriveC() / "WINDOWS" / "CDPLAYER.INI", std::ios::binary)
-            << "[" << ReadDiscSerial("D:") << "]\r\nEntryType=1\r\nartist=The Fjords\r\ntitle=Low Tide\r\n"
+            << "[" << Serial << "]\r\nEntryType=1\r\nartist=The Fjords\r\ntitle=Low Tide\r\n"
             << "numtracks=3\r\n0=Ebb\r\n1=Flow\r\n2=Slack Water\r\norder=2 0 1\r\n";
     }
 
@@ -223,6 +226,52 @@ TEST_F(MainWindowEventsTest, ANewDiscGetsTheDefaultEntryWithItsSerialOnNoOrWhenU
 
 namespace {
 
+class NTImportTest : public MainWindowEventsTest {
+protected:
+    NTImportTest()
+        : MainWindowEventsTest(
+              "[Machine]\r\nPlatform=Windows NT\r\n[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n")
+    {
+    }
+
+    // The serial in the header of the disc's first track file, read past
+    // the platform test.
+    static std::string TrackFileSerial()
+    {
+        const HANDLE File = CreateFileA("D:\\Track01.cda", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+        std::array<uint8_t, kCdaHeaderSize> Header{};
+        DWORD Read = 0;
+        const bool Whole = File != INVALID_HANDLE_VALUE &&
+            ReadFile(File, Header.data(), DWORD(Header.size()), &Read, nullptr) && Read == Header.size();
+        if (File != INVALID_HANDLE_VALUE)
+            CloseHandle(File);
+        const auto Serial = Whole ? CdaHeaderSerial(Header) : std::nullopt;
+        return Serial ? DiscSerialText(*Serial) : "";
+    }
+};
+
+} // namespace
+
+TEST_F(NTImportTest, ADiscIsNeverOfferedForImportOutsideTheWindows95Family)
+{
+    Insert();
+    const std::string Serial = TrackFileSerial();
+    ASSERT_NE(Serial, "");
+    WriteCDPlayerEntry(Serial);
+    TCDMainFrm& W = Window();
+    W.Hide();
+    Tick();
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{}) << "no import question";
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
+    EXPECT_EQ(Read(kSection, "CDASN"), "") << "no serial outside the Windows 95 family";
+    W.ImportfromCDPLAYERINI1Click(nullptr);
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{}) << "no import form";
+    ASSERT_NE(CDDBpostFrm, nullptr);
+    EXPECT_TRUE(CDDBpostFrm->Visible()) << "the lookup instead";
+}
+
+namespace {
+
 class ImportMenuTest : public MainWindowEventsTest {
 protected:
     // The window with a disc in the database as a new disc left it, which
@@ -286,6 +335,26 @@ TEST_F(ImportMenuTest, TheOtherChoiceOrAnUnknownDiscOpensTheLookupAndAbortDoesNo
     fs::remove(machine.DriveC() / "WINDOWS" / "CDPLAYER.INI");
     W.ImportfromCDPLAYERINI1Click(nullptr);
     EXPECT_TRUE(CDDBpostFrm->Visible()) << "no import form for a disc CDPLAYER.INI does not know";
+}
+
+TEST_F(ImportMenuTest, ADiscChangedWhileTheUserChoosesIsLeftAlone)
+{
+    TCDMainFrm& W = Started();
+    const std::string Serial = ReadDiscSerial("D:");
+    user.Work("Import CD Data", "", [this, &W](TCustomForm& Form) {
+        EjectDisc('D');
+        W.CDEvents1AfterRemove(nullptr, 'D');
+        Insert('D', {300, 450, 900, 600});
+        W.AudioCDEvents1AfterArrival(nullptr, 'D');
+        static_cast<TImportFrm&>(Form).ImportGBox->SetItemIndex(0);
+        TScriptedUser::ClickControl(Form, "OKBtn");
+    });
+    W.ImportfromCDPLAYERINI1Click(nullptr);
+    ASSERT_NE(ReadDiscSerial("D:"), Serial);
+    EXPECT_EQ(Read(kSection, "CDASN"), Serial) << "the first disc's entry keeps its serial";
+    EXPECT_EQ(Read(kSection, "PlayOrder"), "(none)") << "nothing was imported into it";
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist") << "the new disc is shown";
+    EXPECT_EQ(TrackItems().size(), 4u);
 }
 
 TEST_F(ImportMenuTest, TheImportFormHasItsHelpEverywhereAndKeepsItsNotesTogether)

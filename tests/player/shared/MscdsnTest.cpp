@@ -174,51 +174,51 @@ TEST_F(MscdsnTest, TheEntryIsCopiedAsATable)
          "2=Slack Water\r\norder=2 0 1\r\n",
          3,
          true,
-         {"Artist=The Fjords", "Title=Low Tide", "Track1=Ebb", "Track2=Flow", "Track3=Slack Water", "PlayOrder=2 0 1",
+         {"Title=Low Tide", "Artist=The Fjords", "PlayOrder=2 0 1", "Track1=Ebb", "Track2=Flow", "Track3=Slack Water",
           "CDASN=7a2b1c3d"}},
         {"a short serial text, missing names and order",
          0x0012AB0C,
          "[12abc]\r\ntitle=Quiet\r\nnumtracks=2\r\n1=Second\r\n",
          5,
          true,
-         {"Artist=unknown artist", "Title=Quiet", "Track1=Track 1", "Track2=Second", "PlayOrder=", "CDASN=12abc"}},
+         {"Title=Quiet", "Artist=unknown artist", "PlayOrder=", "Track1=Track 1", "Track2=Second", "CDASN=12abc"}},
         {"numtracks 0",
          0x11,
          "[11]\r\ntitle=T\r\nartist=A\r\nnumtracks=0\r\n0=never\r\n",
          3,
          true,
-         {"Artist=A", "Title=T", "PlayOrder=", "CDASN=11"}},
+         {"Title=T", "Artist=A", "PlayOrder=", "CDASN=11"}},
         {"numtracks missing",
          0x11,
          "[11]\r\ntitle=T\r\n0=never\r\n",
          3,
          true,
-         {"Artist=unknown artist", "Title=T", "PlayOrder=", "CDASN=11"}},
+         {"Title=T", "Artist=unknown artist", "PlayOrder=", "CDASN=11"}},
         {"numtracks beyond the disc",
          0x11,
          "[11]\r\ntitle=T\r\nnumtracks=2000000000\r\n",
          2,
          true,
-         {"Artist=unknown artist", "Title=T", "Track1=Track 1", "Track2=Track 2", "PlayOrder=", "CDASN=11"}},
+         {"Title=T", "Artist=unknown artist", "PlayOrder=", "Track1=Track 1", "Track2=Track 2", "CDASN=11"}},
         {"numtracks negative or no number",
          0x11,
          "[11]\r\ntitle=T\r\nnumtracks=-4\r\n",
          2,
          true,
-         {"Artist=unknown artist", "Title=T", "PlayOrder=", "CDASN=11"}},
+         {"Title=T", "Artist=unknown artist", "PlayOrder=", "CDASN=11"}},
         {"an unknown disc still imports its defaults",
          0x22,
          "[11]\r\ntitle=T\r\n",
          1,
          false,
-         {"Artist=unknown artist", "Title=unknown", "PlayOrder=", "CDASN=22"}},
+         {"Title=unknown", "Artist=unknown artist", "PlayOrder=", "CDASN=22"}},
         {"a title that is empty",
          0x22,
          "[22]\r\ntitle=\r\nartist=A\r\n",
          1,
          false,
-         {"Artist=A", "Title=", "PlayOrder=", "CDASN=22"}},
-        {"no CDPLAYER.INI", 0x22, "", 1, false, {"Artist=unknown artist", "Title=unknown", "PlayOrder=", "CDASN=22"}},
+         {"Title=", "Artist=A", "PlayOrder=", "CDASN=22"}},
+        {"no CDPLAYER.INI", 0x22, "", 1, false, {"Title=unknown", "Artist=unknown artist", "PlayOrder=", "CDASN=22"}},
     };
     for (const TRow& Row : Rows) {
         fs::remove(machine.DriveC() / "WINDOWS" / "Velmorin.ini");
@@ -248,13 +248,14 @@ TEST_F(MscdsnTest, AHostileCDPlayerIniIsReadWithinBounds)
     EXPECT_TRUE(CDPlayerKnowsDisc("D:"));
     Import(99);
     const std::vector<std::string> Written = Section();
-    // Title, Artist, 99 tracks, PlayOrder and CDASN.
+    // Title, Artist, PlayOrder, 99 tracks and CDASN.
     ASSERT_EQ(Written.size(), 103u);
-    EXPECT_EQ(Written[0], "Artist=Fine");
-    EXPECT_EQ(Written[1].substr(0, 6), "Title=");
-    EXPECT_LT(Written[1].size(), 2048u) << "a value is read through the profile buffer";
-    EXPECT_LT(Written[2].size(), 2048u);
-    EXPECT_EQ(Written[3], "Track2=Two");
-    EXPECT_EQ(Written[100], "Track99=Track 99");
+    EXPECT_EQ(Written[0].substr(0, 6), "Title=");
+    EXPECT_LT(Written[0].size(), 2048u) << "a value is read through the profile buffer";
+    EXPECT_EQ(Written[1], "Artist=Fine");
+    EXPECT_EQ(Written[2], "PlayOrder=");
+    EXPECT_LT(Written[3].size(), 2048u);
+    EXPECT_EQ(Written[4], "Track2=Two");
+    EXPECT_EQ(Written[101], "Track99=Track 99");
     EXPECT_EQ(Written[102], "CDASN=7a2b1c3d");
 }
