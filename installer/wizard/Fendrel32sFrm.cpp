@@ -20,6 +20,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
@@ -213,9 +214,9 @@ void TSetupFrm::FormCreate(TObject*)
 void TSetupFrm::FindEarlierUninstaller()
 {
     if (FileExists(kEarlierUninstaller) &&
-        Asked("Before installing this version of Velmorin, the previous version must be uninstalled. Run the "
-              "uninstall program now?",
-              mtWarning, mbYesNo, mrYes)) {
+        Application->MessageBox("Before installing this version of Velmorin, the previous version must be "
+                                "uninstalled. Run the uninstall program now?",
+                                "Must UnInstall", MB_YESNO | MB_ICONWARNING) == IDYES) {
         uninstallerPath_ = kEarlierUninstaller;
         UnInstallBtnClick(this);
     }

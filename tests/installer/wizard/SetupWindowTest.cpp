@@ -159,7 +159,7 @@ TEST_F(SetupWindowTest, FormerVersionIsUninstalledFirstWhenTheUserAgrees)
 {
     const std::string Marker = "C:\\ran.txt";
     PutProgram("C:\\Quenmark\\Velmorin\\UNINST~1.EXE", Marker);
-    user.Answer("Warning",
+    user.Answer("Must UnInstall",
                 "Before installing this version of Velmorin, the previous version must be uninstalled. Run the "
                 "uninstall program now?",
                 mrYes);
@@ -473,7 +473,7 @@ TEST_F(SetupWindowTest, FormerVersionIsLeftWhenTheUserDeclines)
 {
     const std::string Marker = "C:\\ran.txt";
     PutProgram("C:\\Quenmark\\Velmorin\\UNINST~1.EXE", Marker);
-    user.Answer("Warning", "", mrNo);
+    user.Answer("Must UnInstall", "", mrNo);
     Create();
     EXPECT_FALSE(FileExists(Marker)) << "the uninstaller would have been waited for";
 }
