@@ -357,7 +357,9 @@ void TSetupFrm::CheckControlsUpdate()
 void TSetupFrm::DropControlsUpdate()
 {
     COMCTL32update->SetContainer(nullptr);
+    COMCTL32update->SetNet(false);
     COMCTL32update->SetInclude(false);
+    COMCTL32update->SetNetLocation(nullptr);
     Install1->SetNetLocation(nullptr);
 }
 

@@ -195,9 +195,13 @@ TEST_F(SetupWindowTest, ControlsUpdateIsDroppedWhenNotNeeded)
         PutVersioned(kSystemComctl, Version);
         TSetupFrm& Setup = Create();
         ASSERT_NE(Setup.COMCTL32update->Container(), nullptr);
+        Setup.COMCTL32update->SetNet(true);
+        Setup.COMCTL32update->SetNetLocation(Setup.NetLocation);
         Setup.CheckControlsUpdate();
         EXPECT_EQ(Setup.COMCTL32update->Container(), nullptr) << Version;
         EXPECT_FALSE(Setup.COMCTL32update->Include()) << Version;
+        EXPECT_FALSE(Setup.COMCTL32update->Net()) << Version;
+        EXPECT_EQ(Setup.COMCTL32update->NetLocation(), nullptr) << Version;
         EXPECT_EQ(Setup.Install1->NetLocation(), nullptr) << Version;
         delete SetupFrm;
     }
