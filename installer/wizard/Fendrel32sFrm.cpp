@@ -22,7 +22,6 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
-#include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
@@ -34,7 +33,6 @@
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
-#include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/kernel/ShowCommands.h"
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
@@ -222,12 +220,9 @@ void TSetupFrm::FindEarlierUninstaller()
     }
     uninstallerPath_ = kFixedUninstaller;
     if (!FileExists(uninstallerPath_) && IsWin95()) {
-        TRegistry Registry;
-        Registry.SetRootKey(HKEY_LOCAL_MACHINE);
-        if (Registry.OpenKeyReadOnly(kUninstallKey)) {
-            uninstallCommand_ = Registry.ValueExists("UninstallString") ? Registry.ReadString("UninstallString") : "";
-            uninstallerPath_ = UninstallerOfCommand(uninstallCommand_);
-        }
+        // A value that is missing or no text counts as no command.
+        uninstallCommand_ = RegReadString(kHKLM, kUninstallKey, "UninstallString", "");
+        uninstallerPath_ = UninstallerOfCommand(uninstallCommand_);
     }
     if (!FileExists(uninstallerPath_))
         uninstallerPath_ = TIniFile(kVelmorinIni).ReadString("Global", "UnInstallFileName", "");

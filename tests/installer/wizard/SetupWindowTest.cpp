@@ -155,6 +155,22 @@ TEST_F(SetupWindowTest, EarlierUninstallerIsFound)
     }
 }
 
+// A removable-programs entry whose command is no text does not stop the
+// landing screen: the player's settings still name the uninstaller.
+TEST_F(SetupWindowTest, UninstallCommandThatIsNoTextIsPassedOver)
+{
+    Put("C:\\Ini\\uninstall.exe");
+    TIniFile(kVelmorinIni).WriteString("Global", "UnInstallFileName", "C:\\Ini\\uninstall.exe");
+    TRegistry Registry;
+    Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Registry.OpenKey(kUninstallKey, true));
+    Registry.WriteInteger("UninstallString", 1);
+    TSetupFrm& Setup = Create();
+    EXPECT_EQ(Setup.UninstallerPath(), "C:\\Ini\\uninstall.exe");
+    EXPECT_EQ(Setup.UninstallCommand(), "");
+    EXPECT_TRUE(Setup.UnInstallBtn->Enabled());
+}
+
 TEST_F(SetupWindowTest, FormerVersionIsUninstalledFirstWhenTheUserAgrees)
 {
     const std::string Marker = "C:\\ran.txt";
