@@ -343,6 +343,16 @@ TEST_F(SetupWindowTest, GoodInstallLeavesWhatThePlayerReads)
     EXPECT_FALSE(RegistryHas(HKEY_CLASSES_ROOT, "cdafile\\DefaultIcon\\OrginalIcon", ""));
 }
 
+// A command longer than the old 254-character buffers comes back whole.
+TEST_F(SetupWindowTest, LongAudioCDCommandIsPutBackWhole)
+{
+    const std::string Long = "C:\\Players\\" + std::string(300, 'p') + ".exe /play %1";
+    SetRegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", "", Long);
+    AudioCDPlayer::Take("C:\\V\\Velmorin32.exe");
+    AudioCDPlayer::Undo();
+    EXPECT_EQ(RegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", ""), Long);
+}
+
 TEST_F(SetupWindowTest, ProxyWithAHostIsKept)
 {
     Put(std::string(kProgramFolder) + "Velmorin32.exe");
