@@ -454,6 +454,9 @@ TEST_F(SetupWindowTest, LandingScreenIsLaidOutOnItsWindow)
     Setup.FormResize(&Setup);
     EXPECT_EQ(Shortest->BoundsRect(), Feature);
     EXPECT_EQ(Setup.Feature1->Width(), Widest);
+    const RECT TitleBounds = Setup.Title->BoundsRect();
+    Setup.FormResize(&Setup);
+    EXPECT_EQ(Setup.Title->BoundsRect(), TitleBounds);
 }
 
 // A DLL's version: the system folder's copy first, else the first copy along
