@@ -459,6 +459,29 @@ TEST_F(SetupWindowTest, LandingScreenIsLaidOutOnItsWindow)
     EXPECT_EQ(Setup.Title->BoundsRect(), TitleBounds);
 }
 
+// On a window too low for the web address below the pictures, the address
+// moves just above the exit button; on one narrower than the maker's logo
+// the layout stops before the pictures.
+TEST_F(SetupWindowTest, SmallWindowsMoveTheWebAddressOrStopTheLayout)
+{
+    TSetupFrm& Setup = Create();
+    Setup.SetWindowState(wsNormal);
+    Setup.Show();
+    Setup.SetBounds(0, 0, 640, 200);
+    Pump();
+    const TBitBtn& Exit = *Setup.ExitBtn;
+    EXPECT_EQ(Setup.WWWLbl->Left(), Exit.Left());
+    EXPECT_EQ(Setup.WWWLbl->Top() + Setup.WWWLbl->Height(), Exit.Top() - 5);
+
+    const RECT Logo = Setup.QuenmarkLogo->BoundsRect();
+    const RECT Button = Setup.SetupBtn->BoundsRect();
+    Setup.SetBounds(0, 0, Setup.QuenmarkLogo->Width() / 2, 200);
+    Pump();
+    ASSERT_LT(Setup.ClientWidth(), Setup.QuenmarkLogo->Width() - 2);
+    EXPECT_EQ(Setup.QuenmarkLogo->BoundsRect(), Logo);
+    EXPECT_EQ(Setup.SetupBtn->BoundsRect(), Button);
+}
+
 // A DLL's version: the system folder's copy first, else the first copy along
 // the Windows folders; the name's folder part does not count.
 TEST_F(SetupWindowTest, DllVersionIsSearchedInTheSystemFolderThenAlongTheWindowsFolders)
