@@ -7,8 +7,6 @@
 
 namespace {
 
-// The registry's 255-byte buffers leave 254 characters of a value.
-constexpr size_t MaxValueLength = 254;
 constexpr char AbsentMark[] = "WasAbsent";
 
 struct TBackup {
@@ -27,12 +25,13 @@ public:
     TClassesRoot() { registry_.SetRootKey(HKEY_CLASSES_ROOT); }
 
     bool Exists(const std::string& Key) { return registry_.KeyExists(FromRoot(Key)); }
-    // The key's default value; none when the key or the value is missing.
+    // The key's default value, whole (a cut command could not be put
+    // back); none when the key or the value is missing.
     std::optional<std::string> Value(const std::string& Key)
     {
         if (!registry_.OpenKey(FromRoot(Key), false) || !registry_.ValueExists(""))
             return std::nullopt;
-        return registry_.ReadString("").substr(0, MaxValueLength);
+        return registry_.ReadString("");
     }
     bool Marked(const std::string& Key)
     {

@@ -20,8 +20,8 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
-#include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
@@ -33,7 +33,6 @@
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
-#include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/kernel/ShowCommands.h"
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
@@ -213,20 +212,17 @@ void TSetupFrm::FormCreate(TObject*)
 void TSetupFrm::FindEarlierUninstaller()
 {
     if (FileExists(kEarlierUninstaller) &&
-        Asked("Before installing this version of Velmorin, the previous version must be uninstalled. Run the "
-              "uninstall program now?",
-              mtWarning, mbYesNo, mrYes)) {
+        Application->MessageBox("Before installing this version of Velmorin, the previous version must be "
+                                "uninstalled. Run the uninstall program now?",
+                                "Must UnInstall", MB_YESNO | MB_ICONWARNING) == IDYES) {
         uninstallerPath_ = kEarlierUninstaller;
         UnInstallBtnClick(this);
     }
     uninstallerPath_ = kFixedUninstaller;
     if (!FileExists(uninstallerPath_) && IsWin95()) {
-        TRegistry Registry;
-        Registry.SetRootKey(HKEY_LOCAL_MACHINE);
-        if (Registry.OpenKeyReadOnly(kUninstallKey)) {
-            uninstallCommand_ = Registry.ValueExists("UninstallString") ? Registry.ReadString("UninstallString") : "";
-            uninstallerPath_ = UninstallerOfCommand(uninstallCommand_);
-        }
+        // A value that is missing or no text counts as no command.
+        uninstallCommand_ = RegReadString(kHKLM, kUninstallKey, "UninstallString", "");
+        uninstallerPath_ = UninstallerOfCommand(uninstallCommand_);
     }
     if (!FileExists(uninstallerPath_))
         uninstallerPath_ = TIniFile(kVelmorinIni).ReadString("Global", "UnInstallFileName", "");
@@ -356,7 +352,9 @@ void TSetupFrm::CheckControlsUpdate()
 void TSetupFrm::DropControlsUpdate()
 {
     COMCTL32update->SetContainer(nullptr);
+    COMCTL32update->SetNet(false);
     COMCTL32update->SetInclude(false);
+    COMCTL32update->SetNetLocation(nullptr);
     Install1->SetNetLocation(nullptr);
 }
 

@@ -222,6 +222,42 @@ TEST_F(FramedLabel3DTest, ShadowOffsetIsTakenOnlyWhileShadowed)
     EXPECT_THROW(Label->SetShadowOffset(11), EInvalidOperation);
 }
 
+// A shadowed caption (the landing screen's feature lines): the face in the
+// font's colour and one shadow pass ShadowOffset pixels down and right, no
+// highlight pass.
+TEST_F(FramedLabel3DTest, ShadowedTextIsTheFaceAndOneShadowBelowRight)
+{
+    auto* Label = AddLabel(tsShadowed);
+    Label->SetShadowOffset(7);
+    Label->SetShowFrame(false);
+    Label->SetAlignmentVertical(vaTop);
+    Label->Font()->SetColor(clBlack);
+    Label->SetCaption("HI");
+    TScreenPixels Shown = Pixels();
+    std::set<std::pair<int32_t, int32_t>> Face, Shadow;
+    for (int32_t Y = 10; Y < 50; ++Y)
+        for (int32_t X = 10; X < 70; ++X) {
+            const COLORREF C = Shown.At(X, Y);
+            if (C == RGB(0, 0, 0)) {
+                Face.insert({X, Y});
+            } else if (C == RGB(255, 0, 0)) {
+                Shadow.insert({X, Y});
+            } else {
+                ASSERT_EQ(C, RGB(255, 255, 255)) << X << "," << Y;
+            }
+        }
+    ASSERT_FALSE(Face.empty());
+    for (const auto& [X, Y] : Face)
+        EXPECT_GE(std::min(X, Y), 10 + 3) << "inside the text offset";
+    for (const auto& [X, Y] : Face) {
+        if (!Face.count({X + 7, Y + 7})) {
+            EXPECT_TRUE(Shadow.count({X + 7, Y + 7})) << X + 7 << "," << Y + 7;
+        }
+    }
+    for (const auto& [X, Y] : Shadow)
+        EXPECT_TRUE(Face.count({X - 7, Y - 7})) << X << "," << Y;
+}
+
 TEST_F(FramedLabel3DTest, RaisedAndRecessedFramesAreTwoBevels)
 {
     struct Case {

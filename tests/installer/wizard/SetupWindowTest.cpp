@@ -155,11 +155,27 @@ TEST_F(SetupWindowTest, EarlierUninstallerIsFound)
     }
 }
 
+// A removable-programs entry whose command is no text does not stop the
+// landing screen: the player's settings still name the uninstaller.
+TEST_F(SetupWindowTest, UninstallCommandThatIsNoTextIsPassedOver)
+{
+    Put("C:\\Ini\\uninstall.exe");
+    TIniFile(kVelmorinIni).WriteString("Global", "UnInstallFileName", "C:\\Ini\\uninstall.exe");
+    TRegistry Registry;
+    Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Registry.OpenKey(kUninstallKey, true));
+    Registry.WriteInteger("UninstallString", 1);
+    TSetupFrm& Setup = Create();
+    EXPECT_EQ(Setup.UninstallerPath(), "C:\\Ini\\uninstall.exe");
+    EXPECT_EQ(Setup.UninstallCommand(), "");
+    EXPECT_TRUE(Setup.UnInstallBtn->Enabled());
+}
+
 TEST_F(SetupWindowTest, FormerVersionIsUninstalledFirstWhenTheUserAgrees)
 {
     const std::string Marker = "C:\\ran.txt";
     PutProgram("C:\\Quenmark\\Velmorin\\UNINST~1.EXE", Marker);
-    user.Answer("Warning",
+    user.Answer("Must UnInstall",
                 "Before installing this version of Velmorin, the previous version must be uninstalled. Run the "
                 "uninstall program now?",
                 mrYes);
@@ -195,9 +211,13 @@ TEST_F(SetupWindowTest, ControlsUpdateIsDroppedWhenNotNeeded)
         PutVersioned(kSystemComctl, Version);
         TSetupFrm& Setup = Create();
         ASSERT_NE(Setup.COMCTL32update->Container(), nullptr);
+        Setup.COMCTL32update->SetNet(true);
+        Setup.COMCTL32update->SetNetLocation(Setup.NetLocation);
         Setup.CheckControlsUpdate();
         EXPECT_EQ(Setup.COMCTL32update->Container(), nullptr) << Version;
         EXPECT_FALSE(Setup.COMCTL32update->Include()) << Version;
+        EXPECT_FALSE(Setup.COMCTL32update->Net()) << Version;
+        EXPECT_EQ(Setup.COMCTL32update->NetLocation(), nullptr) << Version;
         EXPECT_EQ(Setup.Install1->NetLocation(), nullptr) << Version;
         delete SetupFrm;
     }
@@ -323,6 +343,16 @@ TEST_F(SetupWindowTest, GoodInstallLeavesWhatThePlayerReads)
     EXPECT_FALSE(RegistryHas(HKEY_CLASSES_ROOT, "cdafile\\DefaultIcon\\OrginalIcon", ""));
 }
 
+// A command longer than the old 254-character buffers comes back whole.
+TEST_F(SetupWindowTest, LongAudioCDCommandIsPutBackWhole)
+{
+    const std::string Long = "C:\\Players\\" + std::string(300, 'p') + ".exe /play %1";
+    SetRegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", "", Long);
+    AudioCDPlayer::Take("C:\\V\\Velmorin32.exe");
+    AudioCDPlayer::Undo();
+    EXPECT_EQ(RegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", ""), Long);
+}
+
 TEST_F(SetupWindowTest, ProxyWithAHostIsKept)
 {
     Put(std::string(kProgramFolder) + "Velmorin32.exe");
@@ -424,6 +454,32 @@ TEST_F(SetupWindowTest, LandingScreenIsLaidOutOnItsWindow)
     Setup.FormResize(&Setup);
     EXPECT_EQ(Shortest->BoundsRect(), Feature);
     EXPECT_EQ(Setup.Feature1->Width(), Widest);
+    const RECT TitleBounds = Setup.Title->BoundsRect();
+    Setup.FormResize(&Setup);
+    EXPECT_EQ(Setup.Title->BoundsRect(), TitleBounds);
+}
+
+// On a window too low for the web address below the pictures, the address
+// moves just above the exit button; on one narrower than the maker's logo
+// the layout stops before the pictures.
+TEST_F(SetupWindowTest, SmallWindowsMoveTheWebAddressOrStopTheLayout)
+{
+    TSetupFrm& Setup = Create();
+    Setup.SetWindowState(wsNormal);
+    Setup.Show();
+    Setup.SetBounds(0, 0, 640, 200);
+    Pump();
+    const TBitBtn& Exit = *Setup.ExitBtn;
+    EXPECT_EQ(Setup.WWWLbl->Left(), Exit.Left());
+    EXPECT_EQ(Setup.WWWLbl->Top() + Setup.WWWLbl->Height(), Exit.Top() - 5);
+
+    const RECT Logo = Setup.QuenmarkLogo->BoundsRect();
+    const RECT Button = Setup.SetupBtn->BoundsRect();
+    Setup.SetBounds(0, 0, Setup.QuenmarkLogo->Width() / 2, 200);
+    Pump();
+    ASSERT_LT(Setup.ClientWidth(), Setup.QuenmarkLogo->Width() - 2);
+    EXPECT_EQ(Setup.QuenmarkLogo->BoundsRect(), Logo);
+    EXPECT_EQ(Setup.SetupBtn->BoundsRect(), Button);
 }
 
 // A DLL's version: the system folder's copy first, else the first copy along
@@ -473,7 +529,7 @@ TEST_F(SetupWindowTest, FormerVersionIsLeftWhenTheUserDeclines)
 {
     const std::string Marker = "C:\\ran.txt";
     PutProgram("C:\\Quenmark\\Velmorin\\UNINST~1.EXE", Marker);
-    user.Answer("Warning", "", mrNo);
+    user.Answer("Must UnInstall", "", mrNo);
     Create();
     EXPECT_FALSE(FileExists(Marker)) << "the uninstaller would have been waited for";
 }
