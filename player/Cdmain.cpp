@@ -1373,15 +1373,19 @@ void TCDMainFrm::ImportCDPlayerDisc(const std::string& Section)
     SyncDiscData(false);
 }
 
-bool TCDMainFrm::ImportNewDisc(TCustomIniFile& Ini, const std::string& Section)
+TCDMainFrm::TNewDiscImport TCDMainFrm::ImportNewDisc(TCustomIniFile& Ini, const std::string& Section, int32_t Key)
 {
     const std::string Drive = DiscDrive();
-    if (!CDPlayerKnowsDisc(Drive) ||
-        Application->MessageBox(kImportQuestion, kImportCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return false;
+    if (!CDPlayerKnowsDisc(Drive))
+        return TNewDiscImport::NotImported;
+    const int Answer = Application->MessageBox(kImportQuestion, kImportCaption, MB_YESNO | MB_ICONQUESTION);
+    if (!DiscPresent() || ComputeDiscKey(*MediaPlayer1) != Key)
+        return TNewDiscImport::DiscChanged;
+    if (Answer != IDYES)
+        return TNewDiscImport::NotImported;
     ImportCDPlayerEntry(Ini, Drive, Section, int32_t(MediaPlayer1->Tracks()));
     WriteFirstTapePlan(Ini, Section, RecordDlg->PlanNewDisc());
-    return true;
+    return TNewDiscImport::Imported;
 }
 
 std::string TCDMainFrm::DiscDrive() const
@@ -1685,15 +1689,28 @@ void TCDMainFrm::UpdateGauge(uint32_t Track)
 void TCDMainFrm::SyncDiscData(bool Save)
 {
     // Its questions' loops handle messages: an arrival or a reload met there
-    // leaves the disc to the load under way.
-    if (syncingDisc_ || MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
+    // leaves the disc to the load under way, which starts again when its
+    // disc was changed meanwhile.
+    if (syncingDisc_)
         return;
-    const TFlagScope Syncing(syncingDisc_, true);
+    bool Done = false;
+    {
+        const TFlagScope Syncing(syncingDisc_, true);
+        Done = SyncDisc(Save);
+    }
+    if (!Done)
+        SyncDiscData(false);
+}
+
+bool TCDMainFrm::SyncDisc(bool Save)
+{
+    if (MediaPlayer1->DeviceID() == 0 || !DiscPresent() || MediaPlayer1->Mode() == mpNotReady)
+        return true;
     AttachPic->SetEnabled(true);
     lastTrack_ = 0;
     const int32_t Key = ComputeDiscKey(*MediaPlayer1);
     if (Key == 0)
-        return;
+        return true;
     const std::string Section = DiscSectionName(Key);
     TIniFile Ini(kVelmorinIni);
     if (DiscIsKnown(Ini, Section)) {
@@ -1704,18 +1721,22 @@ void TCDMainFrm::SyncDiscData(bool Save)
             LoadDisc(Ini, Section);
         }
         EditTrk->SetEnabled(true);
-        return;
+        return true;
     }
     // A new disc: imported from the system CD player's database, or handed
     // to the lookup form when that database does not know it and given "60
     // minutes" planned from it with the default titles and its serial.
-    if (!ImportNewDisc(Ini, Section)) {
+    const TNewDiscImport Import = ImportNewDisc(Ini, Section, Key);
+    if (Import == TNewDiscImport::DiscChanged)
+        return false;
+    if (Import == TNewDiscImport::NotImported) {
         HandNewDiscOn(Section);
         WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()),
                               ReadDiscSerial(DiscDrive()));
     }
     LoadDisc(Ini, Section);
     EditTrk->SetEnabled(true);
+    return true;
 }
 
 void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)

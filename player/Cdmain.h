@@ -200,8 +200,13 @@ private:
     // The drive of the open device ("E:"): its FileName, else the drive chosen.
     std::string DiscDrive() const;
     // A new disc that "CDPLAYER.INI" knows, imported from there into Section
-    // with the tape planned when the user agrees; false when it was not.
-    bool ImportNewDisc(TCustomIniFile& Ini, const std::string& Section);
+    // with the tape planned when the user agrees.
+    enum class TNewDiscImport { Imported, NotImported, DiscChanged };
+    // DiscChanged: another disc (Key is the one asked about) came while the
+    // question was open; nothing is written then.
+    TNewDiscImport ImportNewDisc(TCustomIniFile& Ini, const std::string& Section, int32_t Key);
+    // SyncDiscData's work; false when the disc changed under its question.
+    bool SyncDisc(bool Save);
     // The menu's import from "CDPLAYER.INI"; the disc is loaded again.
     void ImportCDPlayerDisc(const std::string& Section);
     // Disc events count only while the device is the window's: not before

@@ -202,6 +202,28 @@ TEST_F(MainWindowEventsTest, ANewDiscThatCDPlayerIniKnowsIsImportedOnYes)
     EXPECT_EQ(CDDBpostFrm, nullptr);
 }
 
+TEST_F(MainWindowEventsTest, ANewDiscChangedUnderTheImportQuestionIsLeftAloneAndTheOtherLoaded)
+{
+    Insert();
+    WriteCDPlayerEntry();
+    TCDMainFrm& W = Window();
+    W.Hide();
+    user.Work("Import Data", kImportQuestion, [this, &W](TCustomForm& Form) {
+        EjectDisc('D');
+        W.CDEvents1AfterRemove(nullptr, 'D');
+        Insert('D', {300, 450, 900, 600});
+        W.AudioCDEvents1AfterArrival(nullptr, 'D');
+        Form.SetModalResult(mrYes);
+    });
+    Tick();
+    EXPECT_EQ(Read(kSection, "CDASN"), "(none)") << "nothing written for the disc taken out";
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist") << "the disc put in is loaded";
+    EXPECT_EQ(TrackItems().size(), 4u);
+    EXPECT_EQ(user.Shown().size(), 1u) << "the new disc is not in CDPLAYER.INI";
+    ASSERT_NE(CDDBpostFrm, nullptr);
+    EXPECT_TRUE(CDDBpostFrm->Visible());
+}
+
 TEST_F(MainWindowEventsTest, ANewDiscGetsTheDefaultEntryWithItsSerialOnNoOrWhenUnknown)
 {
     for (const bool Known : {true, false}) {
