@@ -352,6 +352,33 @@ void TCustomInstall::SetUseLoadingProgram(bool Value)
     }
 }
 
+void TCustomInstall::SetDistributeType(TDistributeType Value)
+{
+    if (!Loading()) {
+        if (!ComponentState().Contains(csDesigning))
+            throw IEInstall("DistributeType can only be set at design-time");
+        if (Value != dtTraditional && !NetLocation())
+            throw IEInstallNetLocNil(
+                "Must assign a net location via the NetLocation property before you can set the distribute type");
+    }
+    distributeType_ = Value;
+}
+
+void TCustomInstall::SetNetLocation(TCustomNetInstallLocation* Value)
+{
+    TFileContainer::SetNetLocation(Value);
+    if (!Value)
+        distributeType_ = dtTraditional;
+}
+
+void TCustomInstall::Notification(TComponent* AComponent, TOperation Operation)
+{
+    const bool location = Operation == opRemove && AComponent == NetLocation();
+    TFileContainer::Notification(AComponent, Operation);
+    if (location)
+        distributeType_ = dtTraditional;
+}
+
 void TCustomInstall::SetAutoMaximizeWindow(bool Value)
 {
     autoMaximizeWindow_ = Value;
@@ -387,6 +414,7 @@ void TCustomInstall::SetCommandLine(const std::vector<std::string>& Parameters)
                         "\"-sC:\\My Build\"");
     sourceDir_ = HasSwitch('S') ? RemoveBackslash(SwitchValue('S')) : RemoveBackslash(ExtractFileDir(ProgramPath()));
     CurrentRunKey() = FindRunRecord(ProgramPath(), false, "");
+    TakeRecordedLocalCopy();
     const TInstallType types[] = {itDefault, itCompact, itFull, itCustom};
     SelectInstallType(itAlways);
     for (TInstallType type : types)

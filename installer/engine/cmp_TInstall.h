@@ -22,6 +22,10 @@ class IEInstall : public IException {
 public:
     using IException::IException;
 };
+class IEInstallNetLocNil : public IEInstall {
+public:
+    using IEInstall::IEInstall;
+};
 class TCustomNetInstallLocation;
 
 // How the files reach the user: all in the archive, all from the net
@@ -82,7 +86,10 @@ public:
     bool UseLoadingProgram() const { return useLoadingProgram_; }
     void SetUseLoadingProgram(bool Value);
     TDistributeType DistributeType() const { return distributeType_; }
-    void SetDistributeType(TDistributeType Value) { distributeType_ = Value; }
+    // Only at design time (loading only stores it); any type but dtTraditional
+    // needs a NetLocation, and clearing the NetLocation resets it.
+    void SetDistributeType(TDistributeType Value);
+    void SetNetLocation(TCustomNetInstallLocation* Value) override;
     // The picture of the wizard pages that have none of their own; the
     // program's bitmap "INSTALLTHEME1" when it has one.
     TPicture* DialogThemeBitmap() const { return dialogThemeBitmap_.get(); }
@@ -130,6 +137,7 @@ public:
 
 protected:
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // "-b" and "-f": the distribution build and the transfer to floppies.
     virtual void Build(const std::string& BuildInfo);
     virtual void TransferToFloppies(const std::string& Drive);

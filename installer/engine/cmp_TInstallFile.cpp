@@ -90,10 +90,13 @@ int32_t PercentOfTotal(int64_t Done, int64_t Total)
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(Done) / static_cast<double>(Total) * 100.0));
 }
 
-// A program file must be runnable where it lands, as every ".EXE" is on
-// Windows; host files are made without the execute permission.
-void MakeRunnable(const std::string& Path)
+// A program file (DestName ".EXE") must be runnable where it lands at Path,
+// as every program is on Windows; host files are made without the execute
+// permission.
+void MakeRunnableIfProgram(const std::string& DestName, const std::string& Path)
 {
+    if (!SameText(ExtractFileExt(DestName), ".EXE"))
+        return;
     const std::string host = HostPathOf(Path);
     struct stat info {};
     if (!host.empty() && stat(host.c_str(), &info) == 0)
@@ -286,8 +289,18 @@ const std::string& TFileRelated::LocalArchivePath() const
     return localArchive_;
 }
 
+void TFileRelated::TakeRecordedLocalCopy()
+{
+    if (HasLocalCopy() || CurrentRunKey().empty())
+        return;
+    const std::string recorded = RegReadString(kHKLM, CurrentRunKey() + "\\" + Name(), "LocalFile", "");
+    if (!recorded.empty() && FileExists(recorded))
+        localArchive_ = recorded;
+}
+
 void TFileRelated::Download()
 {
+    TakeRecordedLocalCopy();
     if (HasLocalCopy())
         return;
     TCustomNetInstallLocation* location = FindNetLocation();
@@ -441,9 +454,19 @@ void TFileContainer::Compress(TCompressOptions Options)
 {
     if ((Options & coForceNetFilesLocal) && (Options & coForceFilesNet))
         throw IEFileContainer("Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress");
-    busyState_ = 1;
+    RunBusy(1, [this, Options] { CompressChildren(Options); });
+}
+
+void TFileContainer::Copy()
+{
+    RunBusy(3, [this] { CopyChildren(); });
+}
+
+void TFileContainer::RunBusy(int32_t State, const std::function<void()>& Work)
+{
+    busyState_ = State;
     try {
-        CompressSteps(Options);
+        ProcessSteps(State, Work);
     } catch (...) {
         busyState_ = 0;
         try {
@@ -456,7 +479,7 @@ void TFileContainer::Compress(TCompressOptions Options)
     Broadcast(this, ncCloseCopyPages, nullptr);
 }
 
-void TFileContainer::CompressSteps(TCompressOptions Options)
+void TFileContainer::ProcessSteps(int32_t State, const std::function<void()>& Work)
 {
     if (OnBeforeProcess)
         OnBeforeProcess(this);
@@ -466,8 +489,17 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
         Container()->DoInformationEventControl(this, scBeforeProcess, this);
     // The outermost container of the run reads the whole subtree at once.
     const auto* parent = dynamic_cast<const TFileContainer*>(Container());
-    if (!parent || parent->BusyState() != 1)
+    if (!parent || parent->BusyState() != State)
         ReadSourceInfo();
+    Work();
+    if (OnAfterProcess)
+        OnAfterProcess(this);
+    if (Container())
+        Container()->DoInformationEventControl(this, scAfterProcess, this);
+}
+
+void TFileContainer::CompressChildren(TCompressOptions Options)
+{
     totalSize_ = IncludedSize((Options & coIncludeAll) != 0);
     runningTotal_ = 0;
     const std::string netArchive = NetArchivePath(Options);
@@ -489,10 +521,18 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
         }
         saved.Restore();
     }
-    if (OnAfterProcess)
-        OnAfterProcess(this);
-    if (Container())
-        Container()->DoInformationEventControl(this, scAfterProcess, this);
+}
+
+void TFileContainer::CopyChildren()
+{
+    totalSize_ = IncludedSize();
+    runningTotal_ = 0;
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i)))
+            file->Copy();
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* container = dynamic_cast<TFileContainer*>(Child(i)))
+            container->Copy();
 }
 
 std::string TFileContainer::NetArchivePath(TCompressOptions Options)
@@ -567,6 +607,7 @@ void TFileContainer::InstallContent()
 {
     busyState_ = 2;
     try {
+        TakeRecordedLocalCopy();
         ReadArchiveInfo();
         Broadcast(this, ncSelectFileGroups, nullptr);
         if (Container())
@@ -722,6 +763,8 @@ const TMetaClass& TCustomInstallFile::StaticClass()
             .Event("OnNewDisk", &TCustomInstallFile::OnNewDisk)
             .Event("OnBeforeCompress", &TCustomInstallFile::OnBeforeCompress)
             .Event("OnAfterCompress", &TCustomInstallFile::OnAfterCompress)
+            .Event("OnBeforeCopy", &TCustomInstallFile::OnBeforeCopy)
+            .Event("OnAfterCopy", &TCustomInstallFile::OnAfterCopy)
             .Build();
     return Class;
 }
@@ -834,29 +877,46 @@ THrvcCompress& TCustomInstallFile::ArchiveFor(const std::string& Path, std::uniq
     return *Own;
 }
 
-void TCustomInstallFile::HookArchive(THrvcCompress& Archive)
+void TCustomInstallFile::WithHooks(THrvcCompress& Archive, const std::function<void()>& Operation)
 {
     Archive.OnAborted = [](TObject*) { throw EAIUserAbort(); };
     Archive.OnNewDisk = [this](THrvcCompress*, int32_t Disk, std::string& Path) { NewDiskFromArchive(Disk, Path); };
     Archive.OnStatus = [this](THrvcCompress*, const TlzhFileStats& Stats) { StatusFromArchive(Stats); };
+    ScopeGuard unhook([&Archive] {
+        Archive.OnAborted = nullptr;
+        Archive.OnNewDisk = nullptr;
+        Archive.OnStatus = nullptr;
+    });
+    Operation();
 }
-
-namespace {
-
-void UnhookArchive(THrvcCompress& Archive)
-{
-    Archive.OnAborted = nullptr;
-    Archive.OnNewDisk = nullptr;
-    Archive.OnStatus = nullptr;
-}
-
-} // namespace
 
 void TCustomInstallFile::Compress()
 {
-    state_ = 1;
+    RunOperation(
+        1, scBeforeCompress, OnBeforeCompress, [this] { CompressSource(); }, OnAfterCompress, scAfterCompress);
+}
+
+void TCustomInstallFile::Copy()
+{
+    RunOperation(
+        3, scBeforeCopy, OnBeforeCopy, [this] { CopySource(); }, OnAfterCopy, scAfterCopy);
+}
+
+void TCustomInstallFile::RunOperation(int32_t State, int32_t BeforeCode, const TInstallFileNotifyEvent& Before,
+                                      const std::function<void()>& Work, const TInstallFileNotifyEvent& After,
+                                      int32_t AfterCode)
+{
+    state_ = State;
     try {
-        CompressSteps();
+        PassUp(BeforeCode, this);
+        if (Before)
+            Before(this);
+        if (Include()) {
+            Work();
+            if (After)
+                After(this);
+            PassUp(AfterCode, this);
+        }
     } catch (const EAbort&) {
     } catch (...) {
         state_ = 0;
@@ -866,13 +926,8 @@ void TCustomInstallFile::Compress()
     Broadcast(this, ncCloseCopyPages, nullptr);
 }
 
-void TCustomInstallFile::CompressSteps()
+void TCustomInstallFile::CompressSource()
 {
-    PassUp(scBeforeCompress, this);
-    if (OnBeforeCompress)
-        OnBeforeCompress(this);
-    if (!Include())
-        return;
     const std::string path = ArchivePath();
     if (path.empty())
         throw CreateFmt<IECustomInstallFile>(BlankArchiveText(), {Name()});
@@ -882,15 +937,20 @@ void TCustomInstallFile::CompressSteps()
     TStringList lines;
     lines.Add(AddBackslash(includeFromDir_) + fileName_);
     archive.SetFilesToProcess(&lines);
-    HookArchive(archive);
-    {
-        ScopeGuard unhook([&archive] { UnhookArchive(archive); });
-        archive.Compress(AddToArchive() == lzcOnlyAdd, uniqueId_);
-    }
+    WithHooks(archive, [&] { archive.Compress(AddToArchive() == lzcOnlyAdd, uniqueId_); });
     buildState_ = 2;
-    if (OnAfterCompress)
-        OnAfterCompress(this);
-    PassUp(scAfterCompress, this);
+}
+
+void TCustomInstallFile::CopySource()
+{
+    const std::string folder = DestinationDirectory();
+    if (folder.empty())
+        throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
+    ForceDirectories(folder);
+    THrvcCompress archive(nullptr);
+    archive.SetOverwrite(overwriteMode_);
+    WithHooks(archive, [&] { archive.CopyFile(AddBackslash(includeFromDir_) + fileName_, DestinationPath()); });
+    MakeRunnableIfProgram(destName_, DestinationPath());
 }
 
 void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
@@ -1011,15 +1071,12 @@ void TCustomInstallFile::Extract()
     TStringList lines;
     lines.Add(AddBackslash(includeFromDir_) + fileName_);
     archive.SetFilesToProcess(&lines);
-    HookArchive(archive);
+    state_ = 2;
     {
-        ScopeGuard unhook([&archive] { UnhookArchive(archive); });
-        state_ = 2;
         ScopeGuard idle([this] { state_ = 0; });
-        archive.Extract();
+        WithHooks(archive, [&archive] { archive.Extract(); });
     }
-    if (SameText(ExtractFileExt(destName_), ".EXE"))
-        MakeRunnable(AddBackslash(folder) + ExtractName());
+    MakeRunnableIfProgram(destName_, AddBackslash(folder) + ExtractName());
     if (own && own->Abort())
         MainArchive().SetAbort(true);
 }

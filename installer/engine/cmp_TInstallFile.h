@@ -72,7 +72,7 @@ public:
     bool Net() const { return net_; }
     void SetNet(bool Value) { net_ = Value; }
     TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
-    void SetNetLocation(TCustomNetInstallLocation* Value);
+    virtual void SetNetLocation(TCustomNetInstallLocation* Value);
 
     // The location the object's net archive comes from: its own, else its
     // containers', else the install's; null when there is none.
@@ -86,6 +86,9 @@ public:
     bool HasLocalCopy() const;
     // The downloaded archive; IEFileContainer without one.
     const std::string& LocalArchivePath() const;
+    // Takes the archive an earlier run of this install downloaded, as recorded
+    // under the run key, when the file is still there.
+    void TakeRecordedLocalCopy();
     // Fetches the net archive (the object's name + ".1") into a temporary
     // file, unless it was fetched already, and records it under the run key.
     void Download();
@@ -149,13 +152,24 @@ public:
     bool HasNetFiles() const;
     // Compresses the files into their archives with the build's options.
     virtual void Compress(TCompressOptions Options);
+    // Copies the source files to their destinations: the files, then the
+    // sub-containers.
+    virtual void Copy();
     void DoInformationEventControl(TInstallContainer* Sender, int32_t Code, TObject* Parameter) override;
 
 protected:
     void InstallContent() override;
 
 private:
-    void CompressSteps(TCompressOptions Options);
+    // Runs Work in busy state State between the process steps; it always
+    // ends idle with ncCloseCopyPages.
+    void RunBusy(int32_t State, const std::function<void()>& Work);
+    // OnBeforeProcess; unless excluded: scBeforeProcess up, the subtree's
+    // source files read (unless the container above runs in the same state
+    // and read them), Work, OnAfterProcess and scAfterProcess up.
+    void ProcessSteps(int32_t State, const std::function<void()>& Work);
+    void CompressChildren(TCompressOptions Options);
+    void CopyChildren();
     // The container's net archive; empty when net files are local and there
     // is no location.
     std::string NetArchivePath(TCompressOptions Options);
@@ -249,6 +263,8 @@ public:
     TInstallFileNewDiskEvent OnNewDisk;
     TInstallFileNotifyEvent OnBeforeCompress;
     TInstallFileNotifyEvent OnAfterCompress;
+    TInstallFileNotifyEvent OnBeforeCopy;
+    TInstallFileNotifyEvent OnAfterCopy;
 
     void ReadInfoFromArchive(THrvcCompress& Archive);
     // The archive the file's information is read from at install time; empty
@@ -258,6 +274,9 @@ public:
     void ReadInfoFromSource();
     // Compresses the source file into the file's archive.
     void Compress();
+    // Copies the source file to the destination path under the overwrite
+    // rule.
+    void Copy();
     void ContinueAfterReboot() override;
     void WriteUninstallLog(const std::string& Key) override;
     // Registers the file as a self-registering server: an ".EXE" runs with
@@ -281,8 +300,16 @@ private:
     TFileContainer& FileContainer() const;
     // The archive object for Path: the main archive for the install's own.
     THrvcCompress& ArchiveFor(const std::string& Path, std::unique_ptr<THrvcCompress>& Own);
-    void HookArchive(THrvcCompress& Archive);
-    void CompressSteps();
+    // Runs Operation with the archive's abort, next-volume and status hooks
+    // on this file.
+    void WithHooks(THrvcCompress& Archive, const std::function<void()>& Operation);
+    // Runs an operation in state State: passes BeforeCode up and fires
+    // Before; unless the file is excluded, runs Work, fires After and passes
+    // AfterCode up. An EAbort ends it quietly; it ends with ncCloseCopyPages.
+    void RunOperation(int32_t State, int32_t BeforeCode, const TInstallFileNotifyEvent& Before,
+                      const std::function<void()>& Work, const TInstallFileNotifyEvent& After, int32_t AfterCode);
+    void CompressSource();
+    void CopySource();
     void PostInstall();
     void AfterInstall();
     void RegisterHelp();
