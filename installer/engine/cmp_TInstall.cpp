@@ -605,8 +605,8 @@ bool TCustomInstall::RebootIfAsked()
         reboot_ = proceed;
     }
     if (reboot_) {
-        if (!CurrentRunKey().empty())
-            RegWriteInteger(kHKLM, CurrentRunKey(), "Language", 0);
+        if (!CurrentRunKey().empty() && MainTranslator())
+            RegWriteInteger(kHKLM, CurrentRunKey(), "Language", MainTranslator()->TranslateIntoLanguage());
         RebootWindows();
     }
     running_ = false;
@@ -641,6 +641,7 @@ void TCustomInstall::ContinueInstall()
 {
     running_ = true;
     CurrentRunKey() = FindRunRecord(ProgramPath(), false, "");
+    RestoreLanguage();
     const std::string key = UnfinishedKey();
     TLocalMachineRegistry registry;
     std::vector<std::string> entries;
@@ -667,6 +668,18 @@ void TCustomInstall::ContinueInstall()
                 InstallContainers().Containers(i)->ContinueAfterReboot();
     }
     FinishGood();
+}
+
+void TCustomInstall::RestoreLanguage()
+{
+    TTranslator* translator = MainTranslator();
+    if (!translator || CurrentRunKey().empty())
+        return;
+    const int32_t stored = RegReadInteger(kHKLM, CurrentRunKey(), "Language",
+                                          static_cast<int32_t>(translator->TranslateIntoLanguage()));
+    // A number that names no language leaves the translator as it is.
+    if (stored >= 0 && stored < HrvcLanguageType().Count())
+        translator->SetTranslateIntoLanguage(static_cast<THrvcLanguage>(stored));
 }
 
 void TCustomInstall::HandleException(TObject*, const Exception& E)

@@ -154,6 +154,8 @@ private:
     void WriteContinuation();
     bool RebootIfAsked();
     void RebootWindows();
+    // The continuation speaks the language the run before the reboot spoke.
+    void RestoreLanguage();
     void FinishGood();
     void WriteCleanupBatch();
     void CleanupRegistry();

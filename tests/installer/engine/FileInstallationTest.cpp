@@ -275,6 +275,39 @@ TEST(InstallRun, ContinuationRunsEveryUnfinishedEntry)
     EXPECT_THROW(rig.Install()->ContinueInstall(), IEInstall);
 }
 
+TEST(InstallRun, TheContinuationSpeaksTheLanguageOfTheRunBeforeTheReboot)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}});
+    rig.AddFile("a.txt", 1);
+    auto* translator = new TTranslator(rig.Form());
+    ASSERT_EQ(MainTranslator(), translator);
+    translator->SetTranslateIntoLanguage(hlGerman);
+    rig.Install()->SetReboot(true);
+    rig.Install()->Execute();
+    EXPECT_EQ(TInstallRig::Number(CurrentRunKey(), "Language"), static_cast<int32_t>(hlGerman));
+
+    struct TCase {
+        const char* What;
+        int32_t Stored; // -1: no value
+        THrvcLanguage After;
+    };
+    const TCase cases[] = {
+        {"the stored language", hlGerman, hlGerman},
+        {"no stored language keeps the current one", -1, hlFrench},
+        {"a number that names no language keeps the current one", 99, hlFrench},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string key = FindRunRecord(ProgramPath(), true, "");
+        if (c.Stored >= 0)
+            RegWriteInteger(kHKLM, key, "Language", c.Stored);
+        translator->SetTranslateIntoLanguage(hlFrench);
+        rig.Install()->ContinueInstall();
+        EXPECT_EQ(translator->TranslateIntoLanguage(), c.After);
+    }
+}
+
 TEST(InstallRun, MainFormShowRunsTheFormsHandlerThenTheInstallOnce)
 {
     TInstallRig rig;
