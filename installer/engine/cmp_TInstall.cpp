@@ -253,6 +253,23 @@ TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program)
     return trailer;
 }
 
+namespace {
+
+// A new install on a form being designed brings the form's translator,
+// unless the form has one (a form being read makes its own).
+void EnsureMainTranslator(TComponent& Owner)
+{
+    if (Owner.ComponentState().Contains(csLoading))
+        return;
+    for (int32_t i = 0; i < Owner.ComponentCount(); ++i)
+        if (dynamic_cast<TTranslator*>(Owner.Components(i)))
+            return;
+    auto* translator = new TTranslator(&Owner);
+    translator->SetName("MainTranslator");
+}
+
+} // namespace
+
 // TCustomInstall
 
 TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
@@ -268,7 +285,9 @@ TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
     SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsMainArchiveFile::StaticClass()));
     if (const HBITMAP Theme = LoadBitmapA(HInstance, "INSTALLTHEME1"))
         dialogThemeBitmap_->Bitmap()->SetHandle(Theme);
-    if (Application && !ComponentState().Contains(csDesigning))
+    if (ComponentState().Contains(csDesigning))
+        EnsureMainTranslator(*AOwner);
+    else if (Application)
         Application->OnException = [this](TObject* Sender, const Exception& E) { HandleException(Sender, E); };
 }
 

@@ -329,6 +329,7 @@ const TMetaClass& TInstallObject::StaticClass()
 
 void TInstallObject::SetContainer(TInstallContainer* Value)
 {
+    containerSet_ = true;
     if (Value == container_)
         return;
     if (Value)
@@ -344,6 +345,24 @@ void TInstallObject::SetContainer(TInstallContainer* Value)
     } else if (DestDirType() && DestDirType() == ContainerDestDirSpecifier()) {
         SetDestDirType(nullptr);
     }
+}
+
+bool TInstallObject::AttachToInstall()
+{
+    TCustomInstall* install = CurrentInstall();
+    if (!install || !ComponentState().Contains(csDesigning))
+        return false;
+    SetContainer(install);
+    containerSet_ = false;
+    attached_ = true;
+    return true;
+}
+
+void TInstallObject::Loaded()
+{
+    if (attached_ && !containerSet_)
+        SetContainer(nullptr);
+    TInstallContainer::Loaded();
 }
 
 void TInstallObject::RemoveContainer(TInstallContainer* Node)

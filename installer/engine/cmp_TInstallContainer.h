@@ -216,8 +216,17 @@ public:
     virtual void SetContainer(TInstallContainer* Value);
     void RemoveContainer(TInstallContainer* Node) override;
 
+protected:
+    // A new object at design time hangs below the install component, unless
+    // the form being read gives it a Container of its own (or none). True
+    // when it was attached.
+    bool AttachToInstall();
+    void Loaded() override;
+
 private:
     TInstallContainer* container_ = nullptr;
+    bool containerSet_ = false;
+    bool attached_ = false;
 };
 
 // Every live install container.

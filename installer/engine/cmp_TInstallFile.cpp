@@ -250,6 +250,12 @@ void TFileRelated::Notification(TComponent* AComponent, TOperation Operation)
         netLocation_ = nullptr;
 }
 
+void TFileRelated::AttachAtDesignTime()
+{
+    if (AttachToInstall())
+        SetArchiveFileType(Specifier(TpsContainerArchiveFile::StaticClass()));
+}
+
 TCustomNetInstallLocation* TFileRelated::FindNetLocation() const
 {
     for (const TInstallContainer* node = this; node;) {
@@ -373,6 +379,7 @@ void TArchiveSettings::Restore() const
 
 TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner)
 {
+    AttachAtDesignTime();
 }
 
 const TMetaClass& TFileContainer::StaticClass()
@@ -710,6 +717,8 @@ void TFileContainer::HandleSkippedOrKept(TObject* Parameter)
 
 TInstallFileGroup::TInstallFileGroup(TComponent* AOwner) : TFileContainer(AOwner)
 {
+    if (Container())
+        groupName_ = "Group #" + IntToStr(Container()->ChildCountOfKind(kFileContainerKind));
 }
 
 const TMetaClass& TInstallFileGroup::StaticClass()
@@ -726,6 +735,7 @@ const TMetaClass& TInstallFileGroup::StaticClass()
 TCustomInstallFile::TCustomInstallFile(TComponent* AOwner) : TFileRelated(AOwner), uniqueId_(TakeLowestFreeId())
 {
     InstallFiles().push_back(this);
+    AttachAtDesignTime();
 }
 
 TCustomInstallFile::~TCustomInstallFile()

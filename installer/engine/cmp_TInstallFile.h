@@ -95,6 +95,8 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // At design time: below the install component, in its container's archive.
+    void AttachAtDesignTime();
 
 private:
     void ReportDownload(const std::string& FileName, int32_t Bytes, int32_t TotalBytes, int32_t FileSize);
@@ -200,6 +202,7 @@ public:
     void SetGroupName(const std::string& Value) { groupName_ = Value; }
 
 private:
+    // "Group #" + the number of groups of its container at construction.
     std::string groupName_ = "Unnamed File Group";
 };
 
