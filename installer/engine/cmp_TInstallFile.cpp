@@ -23,10 +23,13 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/kernel/VersionInfo.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -155,6 +158,29 @@ std::string TemporaryArchiveName()
         DeleteFileA(name);
     }
     throw IEFileRelated("Cannot make a temporary file for the download");
+}
+
+// Whether the file's version information says "OLESelfRegister" in its
+// first language's strings.
+bool IsSelfRegistering(const std::string& Path)
+{
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA(Path, &handle);
+    if (size == 0)
+        return false;
+    std::vector<uint8_t> block(size);
+    if (!GetFileVersionInfoA(Path, handle, size, block.data()))
+        return false;
+    const void* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translation, &length) || length < 4)
+        return false;
+    uint16_t ids[2] = {};
+    std::memcpy(ids, translation, sizeof ids);
+    char key[64] = {};
+    std::snprintf(key, sizeof key, "\\StringFileInfo\\%04X%04X\\OLESelfRegister", ids[0], ids[1]);
+    const void* value = nullptr;
+    return VerQueryValueA(block.data(), key, &value, &length) != 0;
 }
 
 std::string BlankDestinationText()
@@ -455,6 +481,15 @@ bool TFileContainer::HasNetFiles() const
         if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i)); file && file->Net())
             return true;
     return false;
+}
+
+TCustomInstallFile* TFileContainer::FindFile(const std::string& Source) const
+{
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i));
+            file && SameText(AddBackslash(file->IncludeFromDir()) + file->FileName(), Source))
+            return file;
+    return nullptr;
 }
 
 void TFileContainer::Compress(TCompressOptions Options)
@@ -779,11 +814,122 @@ const TMetaClass& TCustomInstallFile::StaticClass()
     return Class;
 }
 
+bool TCustomInstallFile::Designed() const
+{
+    return !Loading() && ComponentState().Contains(csDesigning);
+}
+
+void TCustomInstallFile::SetContainer(TInstallContainer* Value)
+{
+    if (Designed() && Value != Container()) {
+        if (Value && !dynamic_cast<TFileContainer*>(Value))
+            throw CreateFmt<IECustomInstallFile>("The following TInstallFile component %s requires the Container "
+                                                 "property to be a component descended from the TFileContainer "
+                                                 "component",
+                                                 {Name()});
+        CheckUnique(Value, includeFromDir_, fileName_);
+    }
+    TFileRelated::SetContainer(Value);
+}
+
+void TCustomInstallFile::CheckUnique(TInstallContainer* Container, const std::string& Dir, const std::string& Name) const
+{
+    const auto* container = dynamic_cast<TFileContainer*>(Container);
+    if (!container || Name.empty())
+        return;
+    const std::string source = AddBackslash(Dir) + Name;
+    const TCustomInstallFile* found = container->FindFile(source);
+    if (found && found != this)
+        throw CreateFmt<IEfcDuplicateFile>("There is already a file with the name :%s", {source});
+}
+
+void TCustomInstallFile::CheckLibraryName(const std::string& Name, TInstallFileType Type) const
+{
+    if (Type != iftNormal && Name.size() > 12)
+        throw CreateFmt<IECustomInstallFile>(
+            "The following file :%s: is specified to be a Shared DLL file. To be installed on the user's system, "
+            "shared DLLs must be loaded into the WININIT.INI. However, the WININIT.INI supports only old 8.3 "
+            "character filenames",
+            {Name});
+}
+
 void TCustomInstallFile::SetFileName(const std::string& Value)
 {
-    if (!Loading() && !Value.empty() && Value != fileName_)
+    const bool changed = Value != fileName_;
+    const bool designed = changed && Designed();
+    if (designed) {
+        CheckUnique(Container(), includeFromDir_, Value);
+        if (!Value.empty())
+            CheckLibraryName(Value, fileType_);
+    }
+    if (!Loading() && !Value.empty() && changed)
         destName_ = Value;
     fileName_ = Value;
+    if (designed)
+        TakeSourceRules();
+}
+
+void TCustomInstallFile::SetIncludeFromDir(const std::string& Value)
+{
+    const bool designed = Value != includeFromDir_ && Designed();
+    if (designed)
+        CheckUnique(Container(), Value, fileName_);
+    includeFromDir_ = Value;
+    if (designed)
+        TakeSourceRules();
+}
+
+void TCustomInstallFile::TakeSourceRules()
+{
+    const std::string extension = UpperCase(ExtractFileExt(fileName_));
+    registerAsHelp_ = extension == ".HLP" || extension == ".CNT";
+    const bool activeX = extension == ".OCX" || IsSelfRegistering(AddBackslash(includeFromDir_) + fileName_);
+    const bool becameActiveX = activeX && !activeX_;
+    activeX_ = activeX;
+    if (becameActiveX)
+        SetFileType(iftSystemWideDLL);
+}
+
+void TCustomInstallFile::SetDestName(const std::string& Value)
+{
+    if (Designed())
+        CheckLibraryName(Value, fileType_);
+    destName_ = Value;
+}
+
+void TCustomInstallFile::SetDestDirType(TCustomPathSpecifier* Value)
+{
+    const bool changed = Value != DestDirType();
+    TFileRelated::SetDestDirType(Value);
+    const std::string extension = UpperCase(ExtractFileExt(fileName_));
+    const bool program = extension == ".DLL" || extension == ".OCX" || extension == ".BLL" || extension == ".EXE";
+    if (!changed || !program || !Designed())
+        return;
+    if (dynamic_cast<TpsWindow*>(Value) || dynamic_cast<TpsBDEDLL*>(Value))
+        overwriteMode_ = owVersionDate;
+    else if (dynamic_cast<TpsSystem*>(Value))
+        SetFileType(iftSystemWideDLL);
+}
+
+void TCustomInstallFile::SetFileType(TInstallFileType Value)
+{
+    if (Value == fileType_ || !Designed()) {
+        fileType_ = Value;
+        return;
+    }
+    CheckLibraryName(destName_, Value);
+    fileType_ = Value;
+    if (Value != iftNormal)
+        overwriteMode_ = owVersionDate;
+    if (Value == iftVendorSharedDLL || Value == iftSystemWideDLL)
+        updateDLLCounter_ = true;
+    if (Value == iftApplicationSpecificDLL || Value == iftVendorSharedDLL) {
+        SetDestDir("\\System");
+        SetDestDirType(Specifier(Value == iftApplicationSpecificDLL ? TpsMainInstall::StaticClass()
+                                                                    : TpsCommonFiles::StaticClass()));
+    } else if (Value == iftSystemWideDLL) {
+        SetDestDirType(Specifier(TpsSystem::StaticClass()));
+    }
 }
 
 void TCustomInstallFile::SetUniqueID(int32_t Value)

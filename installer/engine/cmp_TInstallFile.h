@@ -152,6 +152,9 @@ public:
     void ReadSourceInfo();
     // Whether a file child is marked Net.
     bool HasNetFiles() const;
+    // The file child whose source path (IncludeFromDir + "\" + FileName) is
+    // Source, without regard to case; null when there is none.
+    TCustomInstallFile* FindFile(const std::string& Source) const;
     // Compresses the files into their archives with the build's options.
     virtual void Compress(TCompressOptions Options);
     // Copies the source files to their destinations: the files, then the
@@ -215,14 +218,22 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
     int32_t KindId() const override { return kInstallFileKind; }
 
+    // While the file is designed (outside loading) its setters keep the
+    // properties consistent: the container must be a file container holding
+    // no other file of the same source; the source's name decides help and
+    // self-registration; the type decides the overwrite rule, the shared count
+    // and the folder; a library's name must fit 8.3.
+    void SetContainer(TInstallContainer* Value) override;
     const std::string& FileName() const { return fileName_; }
+    // A changed, non-blank name becomes the DestName too.
     void SetFileName(const std::string& Value);
     const std::string& IncludeFromDir() const { return includeFromDir_; }
-    void SetIncludeFromDir(const std::string& Value) { includeFromDir_ = Value; }
+    void SetIncludeFromDir(const std::string& Value);
     const std::string& DestName() const { return destName_; }
-    void SetDestName(const std::string& Value) { destName_ = Value; }
+    void SetDestName(const std::string& Value);
+    void SetDestDirType(TCustomPathSpecifier* Value) override;
     TInstallFileType FileType() const { return fileType_; }
-    void SetFileType(TInstallFileType Value) { fileType_ = Value; }
+    void SetFileType(TInstallFileType Value);
     TOverwriteType OverwriteMode() const { return overwriteMode_; }
     void SetOverwriteMode(TOverwriteType Value) { overwriteMode_ = Value; }
     bool ActiveX() const { return activeX_; }
@@ -290,6 +301,13 @@ protected:
     void InstallContent() override;
 
 private:
+    bool Designed() const;
+    // IEfcDuplicateFile when Container holds another file of this source.
+    void CheckUnique(TInstallContainer* Container, const std::string& Dir, const std::string& Name) const;
+    // IECustomInstallFile for a library whose name does not fit 8.3.
+    void CheckLibraryName(const std::string& Name, TInstallFileType Type) const;
+    // Help and self-registration as the source file's name and version say.
+    void TakeSourceRules();
     void PassUp(int32_t Code, TObject* Parameter);
     bool ShouldInstall(const std::string& Path);
     void ReplaceIfInUse(const std::string& Path);
