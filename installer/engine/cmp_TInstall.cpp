@@ -561,13 +561,16 @@ void TCustomInstall::ReadArchiveInformation()
         OnBeforeReadArchiveInfo(this);
     Broadcast(this, ncBeforeReadArchiveInfo, nullptr);
     PushStatus("Reading file information...");
-    ReadArchiveInfo();
-    PopStatus();
-    if (distributeType_ != dtTraditional) {
-        if (!NetLocation())
-            throw IEInstall("Cannot read the remote list of files without a NetLocation");
-        ReadRemoteFileList(*NetLocation());
+    {
+        const THourGlass hourGlass;
+        ReadArchiveInfo();
+        if (distributeType_ != dtTraditional) {
+            if (!NetLocation())
+                throw IEInstall("Cannot read the remote list of files without a NetLocation");
+            ReadRemoteFileList(*NetLocation());
+        }
     }
+    PopStatus();
     if (OnAfterReadArchiveInfo)
         OnAfterReadArchiveInfo(this);
     Broadcast(this, ncAfterReadArchiveInfo, nullptr);
@@ -760,6 +763,15 @@ void TCustomInstall::Shutdown()
         OnBeforeShutdown(this, quitOut);
     if (quitOut && Application)
         Application->Terminate();
+}
+
+void TCustomInstall::AddPresetupFile(const std::string& Path, bool RefuseDuplicates)
+{
+    if (RefuseDuplicates)
+        for (int32_t i = 0; i < presetupFiles_->Count(); ++i)
+            if (SameText(ExtractFileName(presetupFiles_->Strings(i)), ExtractFileName(Path)))
+                return;
+    presetupFiles_->Add(Path);
 }
 
 void TCustomInstall::AddUnfinished(const std::string& Name, int32_t Kind)

@@ -131,6 +131,9 @@ public:
     bool AskUserAbort();
     void Shutdown();
 
+    // Appends Path to PresetupFiles, unless RefuseDuplicates and an entry of
+    // the same file name (folders and case aside) is there.
+    void AddPresetupFile(const std::string& Path, bool RefuseDuplicates);
     void AddUnfinished(const std::string& Name, int32_t Kind);
     // NT without a delayed move: a self-deleting batch run once at the next start.
     void QueueBatchReplacement(const std::string& OldPath, const std::string& NewPath, const std::string& FileName);

@@ -9,8 +9,10 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
+#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
@@ -217,6 +219,18 @@ std::vector<TCustomInstallFile*>& RegistrationRetries()
     return Files;
 }
 
+THourGlass::THourGlass() : previous_(Screen ? Screen->Cursor() : crDefault)
+{
+    if (Screen)
+        Screen->SetCursor(crHourGlass);
+}
+
+THourGlass::~THourGlass()
+{
+    if (Screen)
+        Screen->SetCursor(previous_);
+}
+
 // TFileRelated
 
 TFileRelated::TFileRelated(TComponent* AOwner) : TInstallObject(AOwner)
@@ -408,6 +422,11 @@ TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner)
     AttachAtDesignTime();
 }
 
+TFileContainer::~TFileContainer()
+{
+    FreeFiles(false);
+}
+
 const TMetaClass& TFileContainer::StaticClass()
 {
     static const TMetaClass Class =
@@ -481,6 +500,14 @@ bool TFileContainer::HasNetFiles() const
         if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i)); file && file->Net())
             return true;
     return false;
+}
+
+void TFileContainer::FreeFiles(bool OnlyMissing)
+{
+    for (int32_t i = ChildCount() - 1; i >= 0; --i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i));
+            file && (!OnlyMissing || !FileExists(AddBackslash(file->IncludeFromDir()) + file->FileName())))
+            delete file;
 }
 
 TCustomInstallFile* TFileContainer::FindFile(const std::string& Source) const
@@ -649,18 +676,21 @@ void TFileContainer::InstallContent()
 {
     busyState_ = 2;
     try {
-        TakeRecordedLocalCopy();
-        ReadArchiveInfo();
-        Broadcast(this, ncSelectFileGroups, nullptr);
-        if (Container())
-            Container()->DoInformationEventControl(this, scBeforeProcess, this);
-        totalSize_ = IncludedSize();
-        runningTotal_ = 0;
-        if (OnBeforeInstallObjects)
-            OnBeforeInstallObjects(this);
-        TInstallContainer::InstallContent();
-        if (Container())
-            Container()->DoInformationEventControl(this, scAfterProcess, this);
+        {
+            const THourGlass hourGlass;
+            TakeRecordedLocalCopy();
+            ReadArchiveInfo();
+            Broadcast(this, ncSelectFileGroups, nullptr);
+            if (Container())
+                Container()->DoInformationEventControl(this, scBeforeProcess, this);
+            totalSize_ = IncludedSize();
+            runningTotal_ = 0;
+            if (OnBeforeInstallObjects)
+                OnBeforeInstallObjects(this);
+            TInstallContainer::InstallContent();
+            if (Container())
+                Container()->DoInformationEventControl(this, scAfterProcess, this);
+        }
         const bool aborted = MainArchive().Abort();
         Broadcast(this, ncCloseCopyPages, nullptr);
         if (OnAfterInstallObjects)

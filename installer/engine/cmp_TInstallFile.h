@@ -54,6 +54,18 @@ using TInstallFileNewDiskEvent =
     std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
 using TAfterInstallObjectsEvent = std::function<void(TInstallContainer* Container, bool WasAborted)>;
 
+// The hourglass cursor while it lives (without a screen, nothing).
+class THourGlass {
+public:
+    THourGlass();
+    ~THourGlass();
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    int16_t previous_ = 0;
+};
+
 // A node backed by an archive.
 class TFileRelated : public TInstallObject {
 public:
@@ -123,6 +135,8 @@ struct TArchiveSettings {
 class TFileContainer : public TFileRelated {
 public:
     explicit TFileContainer(TComponent* AOwner);
+    // Frees its files with it (the form owns the other children).
+    ~TFileContainer() override;
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
     int32_t KindId() const override { return kFileContainerKind; }
@@ -152,6 +166,9 @@ public:
     void ReadSourceInfo();
     // Whether a file child is marked Net.
     bool HasNetFiles() const;
+    // Frees every file child; with OnlyMissing, those whose source file no
+    // longer exists.
+    void FreeFiles(bool OnlyMissing);
     // The file child whose source path (IncludeFromDir + "\" + FileName) is
     // Source, without regard to case; null when there is none.
     TCustomInstallFile* FindFile(const std::string& Source) const;

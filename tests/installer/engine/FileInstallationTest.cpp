@@ -3,6 +3,7 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/FileHandles.h"
@@ -306,6 +307,60 @@ TEST(InstallRun, TheContinuationSpeaksTheLanguageOfTheRunBeforeTheReboot)
         rig.Install()->ContinueInstall();
         EXPECT_EQ(translator->TranslateIntoLanguage(), c.After);
     }
+}
+
+TEST(InstallRun, TheHourglassShowsWhileTheGroupsInstallAndGoesByEveryEnd)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a failing run" : "a good run");
+        TInstallRig rig;
+        rig.BuildArchive({{"a.txt", "a"}});
+        TInstallFile* file = rig.AddFile("a.txt", 1);
+        TCursor during = crDefault;
+        file->OnBeforeInstall = [&during, fails](TCustomInstallFile*) {
+            during = Screen->Cursor();
+            if (fails)
+                throw EAIUserAbort();
+        };
+        Screen->SetCursor(crCross);
+        try {
+            rig.Install()->Execute();
+        } catch (const EAIUserAbort&) {
+        }
+        EXPECT_EQ(during, crHourGlass);
+        EXPECT_EQ(Screen->Cursor(), crCross);
+    }
+}
+
+TEST(FileGroups, FreeTheirFilesOnRequestAndWithThemselves)
+{
+    TInstallRig rig;
+    rig.Write("C:\\SRC\\here.txt", "here");
+    TInstallFile* here = rig.AddFile("here.txt", 1);
+    rig.AddFile("gone.txt", 2);
+    rig.Group()->FreeFiles(true);
+    ASSERT_EQ(rig.Group()->ChildCount(), 1);
+    EXPECT_EQ(rig.Group()->Child(0), here);
+    EXPECT_EQ(rig.Form()->FindComponent("File2"), nullptr);
+
+    auto* receiver = new TCodeRecorder(rig.Form());
+    receiver->SetName("Receiver");
+    receiver->SetContainer(rig.Group());
+    delete rig.Group();
+    EXPECT_EQ(rig.Form()->FindComponent("File1"), nullptr) << "a group's files go with it";
+    EXPECT_EQ(rig.Form()->FindComponent("Receiver"), receiver) << "the form owns the other children";
+    EXPECT_EQ(receiver->Container(), nullptr);
+}
+
+TEST(InstallRun, PresetupFilesRefuseASecondFileOfTheSameNameWhenAsked)
+{
+    TInstallRig rig;
+    TCustomInstall& install = *rig.Install();
+    install.AddPresetupFile("C:\\LIB\\helper.dll", true);
+    install.AddPresetupFile("D:\\OTHER\\HELPER.DLL", true);
+    install.AddPresetupFile("C:\\LIB\\extra.dll", true);
+    install.AddPresetupFile("D:\\OTHER\\helper.dll", false);
+    EXPECT_EQ(install.PresetupFiles()->Text(), "C:\\LIB\\helper.dll\r\nC:\\LIB\\extra.dll\r\nD:\\OTHER\\helper.dll\r\n");
 }
 
 TEST(InstallRun, MainFormShowRunsTheFormsHandlerThenTheInstallOnce)
