@@ -448,15 +448,25 @@ const TMetaClass& TFileContainer::StaticClass()
 
 int64_t TFileContainer::IncludedSize(bool All) const
 {
+    return SumOfFiles(All, &TCustomInstallFile::ArchiveSize);
+}
+
+int64_t TFileContainer::IncludedCompressedSize(bool All) const
+{
+    return SumOfFiles(All, &TCustomInstallFile::CompressedSize);
+}
+
+int64_t TFileContainer::SumOfFiles(bool All, int32_t (TCustomInstallFile::*SizeOf)() const) const
+{
     int64_t total = 0;
     for (int32_t i = 0; i < ChildCount(); ++i) {
         TInstallContainer* child = Child(i);
         if (!All && !child->IsIncluded())
             continue;
         if (auto* file = dynamic_cast<TCustomInstallFile*>(child))
-            total += file->ArchiveSize();
+            total += (file->*SizeOf)();
         else if (auto* container = dynamic_cast<TFileContainer*>(child))
-            total += container->IncludedSize(All);
+            total += container->SumOfFiles(All, SizeOf);
     }
     return total;
 }
@@ -1146,6 +1156,7 @@ void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
         return;
     const TFileHeaderRecord header = Archive.GetFileStats(index).Header;
     size_ = header.FileSize;
+    compressedSize_ = header.CompressedSize;
     date_ = header.FileDate;
     version_ = header.FileVersion.substr(0, 20);
 }

@@ -160,6 +160,8 @@ public:
     // The sizes of the included files, with included sub-containers; with
     // All, of every file and sub-container.
     int64_t IncludedSize(bool All = false) const;
+    // The same for the files' compressed sizes in their archives.
+    int64_t IncludedCompressedSize(bool All = false) const;
     // Reads every file's size, date and version from its archive.
     void ReadArchiveInfo();
     // Reads every file's size, date and version from its source file.
@@ -190,6 +192,7 @@ private:
     // source files read (unless the container above runs in the same state
     // and read them), Work, OnAfterProcess and scAfterProcess up.
     void ProcessSteps(int32_t State, const std::function<void()>& Work);
+    int64_t SumOfFiles(bool All, int32_t (TCustomInstallFile::*SizeOf)() const) const;
     void CompressChildren(TCompressOptions Options);
     void CopyChildren();
     // The container's net archive; empty when net files are local and there
@@ -267,6 +270,7 @@ public:
 
     // From the archive.
     int32_t ArchiveSize() const { return size_; }
+    int32_t CompressedSize() const { return compressedSize_; }
     TDateTime ArchiveDate() const { return date_; }
     const std::string& ArchiveVersion() const { return version_; }
     // The size, date and version a net distribution's file list gives.
@@ -363,6 +367,7 @@ private:
     bool activeX_ = false, registerAsHelp_ = false, runAfterInstall_ = false, updateDLLCounter_ = false;
     int32_t uniqueId_ = 0;
     int32_t size_ = 0;
+    int32_t compressedSize_ = 0;
     TDateTime date_ = 0;
     std::string version_;
     bool replacedAtReboot_ = false;

@@ -1,5 +1,6 @@
 #include "InstallRig.h"
 
+#include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Registry.h"
@@ -350,6 +351,24 @@ TEST(FileGroups, FreeTheirFilesOnRequestAndWithThemselves)
     EXPECT_EQ(rig.Form()->FindComponent("File1"), nullptr) << "a group's files go with it";
     EXPECT_EQ(rig.Form()->FindComponent("Receiver"), receiver) << "the form owns the other children";
     EXPECT_EQ(receiver->Container(), nullptr);
+}
+
+TEST(FileGroups, CountTheCompressedSizesOfTheirIncludedFiles)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", std::string(20000, 'a')}, {"b.txt", "bbbb"}});
+    rig.AddFile("a.txt", 1);
+    rig.AddFile("b.txt", 2)->SetInclude(false);
+    rig.Install()->Execute();
+    THrvcCompress archive(nullptr);
+    archive.SetCompressedFile("C:\\SETUP\\files.1");
+    const int32_t a = archive.GetFileStats(0).Header.CompressedSize;
+    const int32_t b = archive.GetFileStats(1).Header.CompressedSize;
+    ASSERT_GT(a, 0);
+    EXPECT_LT(a, 20000);
+    EXPECT_EQ(rig.Group()->IncludedCompressedSize(), a);
+    EXPECT_EQ(rig.Group()->IncludedCompressedSize(true), a + b);
+    EXPECT_EQ(rig.Install()->IncludedCompressedSize(true), a + b) << "with the sub-groups";
 }
 
 TEST(InstallRun, PresetupFilesRefuseASecondFileOfTheSameNameWhenAsked)
