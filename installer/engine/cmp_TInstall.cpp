@@ -562,7 +562,7 @@ void TCustomInstall::ReadArchiveInformation()
     Broadcast(this, ncBeforeReadArchiveInfo, nullptr);
     PushStatus("Reading file information...");
     {
-        const THourGlass hourGlass;
+        const TScreenCursor hourGlass(crHourGlass);
         ReadArchiveInfo();
         if (distributeType_ != dtTraditional) {
             if (!NetLocation())

@@ -219,13 +219,13 @@ std::vector<TCustomInstallFile*>& RegistrationRetries()
     return Files;
 }
 
-THourGlass::THourGlass() : previous_(Screen ? Screen->Cursor() : crDefault)
+TScreenCursor::TScreenCursor(int16_t Cursor) : previous_(Screen ? Screen->Cursor() : crDefault)
 {
     if (Screen)
-        Screen->SetCursor(crHourGlass);
+        Screen->SetCursor(Cursor);
 }
 
-THourGlass::~THourGlass()
+TScreenCursor::~TScreenCursor()
 {
     if (Screen)
         Screen->SetCursor(previous_);
@@ -687,7 +687,7 @@ void TFileContainer::InstallContent()
     busyState_ = 2;
     try {
         {
-            const THourGlass hourGlass;
+            const TScreenCursor hourGlass(crHourGlass);
             TakeRecordedLocalCopy();
             ReadArchiveInfo();
             Broadcast(this, ncSelectFileGroups, nullptr);

@@ -54,13 +54,14 @@ using TInstallFileNewDiskEvent =
     std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
 using TAfterInstallObjectsEvent = std::function<void(TInstallContainer* Container, bool WasAborted)>;
 
-// The hourglass cursor while it lives (without a screen, nothing).
-class THourGlass {
+// Shows a screen cursor (a TCursor: crHourGlass, crArrow ...) while it
+// lives, then the one before it; without a screen, nothing.
+class TScreenCursor {
 public:
-    THourGlass();
-    ~THourGlass();
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
+    explicit TScreenCursor(int16_t Cursor);
+    ~TScreenCursor();
+    TScreenCursor(const TScreenCursor&) = delete;
+    TScreenCursor& operator=(const TScreenCursor&) = delete;
 
 private:
     int16_t previous_ = 0;

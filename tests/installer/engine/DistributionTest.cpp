@@ -1,12 +1,15 @@
 #include "ArchiveFixture.h"
 #include "InstallRig.h"
 
+#include "platform/classes/Screen.h"
+
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/NetFileList.h"
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/routines_Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +277,7 @@ struct TFloppyRig : TBuildRig {
     {
         const std::string prompt = "Please insert disk " + std::to_string(Number);
         rig.User().Work("Confirm", prompt, [this, Out, Number](TCustomForm& Form) {
+            PromptCursors.push_back(Screen->Cursor());
             std::filesystem::rename(rig.Host("C:\\FLOPPY"), rig.Host("C:\\DISK" + std::to_string(Out)));
             if (Number == 1)
                 std::filesystem::rename(rig.Host("C:\\DISK1"), rig.Host("C:\\FLOPPY"));
@@ -282,6 +286,8 @@ struct TFloppyRig : TBuildRig {
             TScriptedUser::ClickControl(Form, "OK");
         });
     }
+
+    std::vector<TCursor> PromptCursors;
 };
 
 TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
@@ -289,10 +295,13 @@ TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
     TFloppyRig floppy;
     floppy.InsertWhenAsked(1, 2);
     floppy.InsertWhenAsked(2, 1);
+    Screen->SetCursor(crCross);
     {
         TFileSizeLimit disk(40000);
         TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
     }
+    EXPECT_EQ(floppy.PromptCursors, (std::vector<TCursor>{crArrow, crArrow})) << "the arrow while the user is asked";
+    EXPECT_EQ(Screen->Cursor(), crCross);
     TInstallRig& rig = floppy.rig;
     EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.exe"), "LOADER");
     EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.1"), rig.Read("C:\\OUT\\setup.1"));
