@@ -1,8 +1,6 @@
 #include "ArchiveFixture.h"
 #include "InstallRig.h"
 
-#include "platform/classes/Screen.h"
-
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/NetFileList.h"
