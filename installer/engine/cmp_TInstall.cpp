@@ -304,6 +304,42 @@ TCustomInstall::~TCustomInstall()
         WinExec(batchFile_.c_str(), SW_HIDE);
 }
 
+namespace {
+
+auto TextSetter(std::string TBuildInfo::*Field)
+{
+    return [Field](TBuildInfo& Info, const std::string& Value) { Info.*Field = Value; };
+}
+
+} // namespace
+
+const TMetaClass& TBuildInfo::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TBuildInfo>("TBuildInfo", nullptr)
+            .String("AppName", &TBuildInfo::AppName, TextSetter(&TBuildInfo::AppName))
+            .String("AppURL", &TBuildInfo::AppURL, TextSetter(&TBuildInfo::AppURL))
+            .String("BuildDirectory", &TBuildInfo::BuildDirectory, TextSetter(&TBuildInfo::BuildDirectory))
+            .String("CredentialsFile", &TBuildInfo::CredentialsFile, TextSetter(&TBuildInfo::CredentialsFile))
+            .String("OCXName", &TBuildInfo::OCXName, TextSetter(&TBuildInfo::OCXName))
+            .String("PrivateKeyFile", &TBuildInfo::PrivateKeyFile, TextSetter(&TBuildInfo::PrivateKeyFile))
+            .Boolean("SignCode", &TBuildInfo::SignCode, [](TBuildInfo& Info, bool Value) { Info.SignCode = Value; })
+            .Default(false)
+            .String("URLPath", &TBuildInfo::URLPath, TextSetter(&TBuildInfo::URLPath))
+            .Build();
+    return Class;
+}
+
+void TBuildInfo::Assign(TPersistent* Source)
+{
+    auto* other = dynamic_cast<TBuildInfo*>(Source);
+    if (!other) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    *this = *other;
+}
+
 const TEnumType& DistributeTypeType()
 {
     static const TEnumType Type("TDistributeType", {"dtTraditional", "dtWeb", "dtTraditionalNet"});
@@ -314,6 +350,7 @@ const TMetaClass& TCustomInstall::StaticClass()
 {
     static const TMetaClass Class =
         TClassBuilder<TCustomInstall>("TCustomInstall", &TFileContainer::StaticClass())
+            .Object("BuildInfo", &TCustomInstall::BuildInfo, &TCustomInstall::SetBuildInfo)
             .Object("Information", &TCustomInstall::Information, &TCustomInstall::SetInformation)
             .Object("PresetupFiles", &TCustomInstall::PresetupFiles, &TCustomInstall::SetPresetupFiles)
             .Object("DialogThemeBitmap", &TCustomInstall::DialogThemeBitmap, &TCustomInstall::SetDialogThemeBitmap)

@@ -57,6 +57,18 @@ constexpr int32_t kSelfExtractTrailerSize = 56;
 // The trailer of Program; IEInstall when it cannot be read or is no trailer.
 TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program);
 
+// Settings of a signed net distribution the install keeps with its form;
+// neither the run nor the build reads them.
+class TBuildInfo : public TPersistent {
+public:
+    static const TMetaClass& StaticClass();
+    std::string ClassName() const override { return "TBuildInfo"; }
+    void Assign(TPersistent* Source) override;
+
+    std::string AppName, AppURL, BuildDirectory = "c:\\build", CredentialsFile, OCXName, PrivateKeyFile, URLPath;
+    bool SignCode = false;
+};
+
 using TBeforeRunFileEvent = std::function<void(TObject* Install, TCustomInstallFile* FileToRun, bool& DefaultAction)>;
 using TRebootWindowsEvent = std::function<void(TObject* Install, bool& Continue)>;
 using TUserAbortEvent = std::function<void(TObject* Install, bool& QuitOut)>;
@@ -69,6 +81,8 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    TBuildInfo* BuildInfo() const { return buildInfo_.get(); }
+    void SetBuildInfo(TBuildInfo* Value) { buildInfo_->Assign(Value); }
     TInstallInformation* Information() const { return information_.get(); }
     void SetInformation(TInstallInformation* Value) { information_->Assign(Value); }
     TStrings* PresetupFiles() const { return presetupFiles_.get(); }
@@ -165,6 +179,7 @@ private:
     void RunFilesAfterInstall();
     std::string ProgramPath() const;
 
+    std::unique_ptr<TBuildInfo> buildInfo_ = std::make_unique<TBuildInfo>();
     std::unique_ptr<TInstallInformation> information_ = std::make_unique<TInstallInformation>();
     std::unique_ptr<TStringList> presetupFiles_ = std::make_unique<TStringList>();
     std::unique_ptr<TPicture> dialogThemeBitmap_ = std::make_unique<TPicture>();

@@ -195,6 +195,8 @@ TEST_F(InstallTreeTest, AFormReadAtDesignTimeKeepsTheContainersItStores)
   object MainTranslator: TTranslator
   end
   object Install: TInstall
+    BuildInfo.AppName = 'Velmorin'
+    BuildInfo.SignCode = True
   end
   object Loose: TInstallFileGroup
   end
@@ -208,6 +210,9 @@ end
     EXPECT_EQ(dynamic_cast<TInstallObject*>(form->FindComponent("Loose"))->Container(), nullptr);
     EXPECT_EQ(dynamic_cast<TInstallObject*>(form->FindComponent("Below"))->Container(), install);
     EXPECT_EQ(install->ChildCount(), 1);
+    EXPECT_EQ(install->BuildInfo()->AppName, "Velmorin");
+    EXPECT_TRUE(install->BuildInfo()->SignCode);
+    EXPECT_EQ(install->BuildInfo()->BuildDirectory, "c:\\build") << "the default stays";
     delete form;
 }
 
