@@ -151,6 +151,13 @@ TInstallContainer* TInstallContainer::ChildOfKind(int32_t Index, int32_t Kind) c
         {Index, Kind});
 }
 
+void TInstallContainer::FreeChildrenOfKind(int32_t Kind)
+{
+    for (int32_t i = ChildCount() - 1; i >= 0; --i)
+        if (i < ChildCount() && Child(i)->KindId() == Kind)
+            delete Child(i);
+}
+
 namespace {
 
 bool InChainOf(const TInstallContainer* Node, const TInstallContainer* Candidate)

@@ -162,6 +162,8 @@ public:
     TInstallContainer* Child(int32_t Index) const;
     int32_t ChildCountOfKind(int32_t Kind) const;
     TInstallContainer* ChildOfKind(int32_t Index, int32_t Kind) const;
+    // Frees every child of that kind id.
+    void FreeChildrenOfKind(int32_t Kind);
     virtual void AddChild(TInstallContainer* Child);
     virtual void RemoveChild(TInstallContainer* Child);
     // Tells this node that Node goes away.

@@ -424,7 +424,7 @@ TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner)
 
 TFileContainer::~TFileContainer()
 {
-    FreeFiles(false);
+    FreeChildrenOfKind(kInstallFileKind);
 }
 
 const TMetaClass& TFileContainer::StaticClass()
@@ -512,11 +512,11 @@ bool TFileContainer::HasNetFiles() const
     return false;
 }
 
-void TFileContainer::FreeFiles(bool OnlyMissing)
+void TFileContainer::FreeMissingFiles()
 {
     for (int32_t i = ChildCount() - 1; i >= 0; --i)
         if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i));
-            file && (!OnlyMissing || !FileExists(AddBackslash(file->IncludeFromDir()) + file->FileName())))
+            file && !FileExists(AddBackslash(file->IncludeFromDir()) + file->FileName()))
             delete file;
 }
 

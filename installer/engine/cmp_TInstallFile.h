@@ -169,9 +169,8 @@ public:
     void ReadSourceInfo();
     // Whether a file child is marked Net.
     bool HasNetFiles() const;
-    // Frees every file child; with OnlyMissing, those whose source file no
-    // longer exists.
-    void FreeFiles(bool OnlyMissing);
+    // Frees every file child whose source file no longer exists.
+    void FreeMissingFiles();
     // The file child whose source path (IncludeFromDir + "\" + FileName) is
     // Source, without regard to case; null when there is none.
     TCustomInstallFile* FindFile(const std::string& Source) const;

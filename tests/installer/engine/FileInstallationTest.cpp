@@ -339,7 +339,7 @@ TEST(FileGroups, FreeTheirFilesOnRequestAndWithThemselves)
     rig.Write("C:\\SRC\\here.txt", "here");
     TInstallFile* here = rig.AddFile("here.txt", 1);
     rig.AddFile("gone.txt", 2);
-    rig.Group()->FreeFiles(true);
+    rig.Group()->FreeMissingFiles();
     ASSERT_EQ(rig.Group()->ChildCount(), 1);
     EXPECT_EQ(rig.Group()->Child(0), here);
     EXPECT_EQ(rig.Form()->FindComponent("File2"), nullptr);
