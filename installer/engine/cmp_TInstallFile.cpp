@@ -11,10 +11,12 @@
 #include "installer/engine/routines_Strings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -1076,7 +1078,9 @@ THrvcCompress& TCustomInstallFile::ArchiveFor(const std::string& Path, std::uniq
 void TCustomInstallFile::WithHooks(THrvcCompress& Archive, const std::function<void()>& Operation)
 {
     Archive.OnAborted = [](TObject*) { throw EAIUserAbort(); };
-    Archive.OnNewDisk = [this](THrvcCompress*, int32_t Disk, std::string& Path) { NewDiskFromArchive(Disk, Path); };
+    Archive.OnNewDisk = [this, &Archive](THrvcCompress*, int32_t Disk, std::string& Path) {
+        NewDiskFromArchive(Archive, Disk, Path);
+    };
     Archive.OnStatus = [this](THrvcCompress*, const TlzhFileStats& Stats) { StatusFromArchive(Stats); };
     ScopeGuard unhook([&Archive] {
         Archive.OnAborted = nullptr;
@@ -1305,7 +1309,7 @@ void TCustomInstallFile::StatusFromArchive(const TlzhFileStats& Stats)
     PassUp(state_ == 1 ? scStatusCompress : state_ == 3 ? scStatusCopy : scStatus, &pair);
 }
 
-void TCustomInstallFile::NewDiskFromArchive(int32_t DiskNumber, std::string& Path)
+void TCustomInstallFile::NewDiskFromArchive(THrvcCompress& Archive, int32_t DiskNumber, std::string& Path)
 {
     SetTag(0);
     TDiskParameter disk;
@@ -1318,6 +1322,11 @@ void TCustomInstallFile::NewDiskFromArchive(int32_t DiskNumber, std::string& Pat
         OnNewDisk(this, DiskNumber, disk.Path);
     Broadcast(this, ncNewDisk, &pair);
     PassUp(scNewDisk, &pair);
+    // Nobody asked the user (no handler here or in a container): ask now.
+    if (!OnNewDisk && Tag() == 0 &&
+        MessageDlg(Format(TranslateText("Please insert disk #%d"), {DiskNumber}), mtInformation,
+                   MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) != mrOk)
+        Archive.SetAbort(true);
     Path = RemoveBackslash(disk.Path);
 }
 

@@ -359,7 +359,9 @@ private:
     void RegisterExe();
     void RegisterLibrary();
     void StatusFromArchive(const TlzhFileStats& Stats);
-    void NewDiskFromArchive(int32_t DiskNumber, std::string& Path);
+    // The next volume: the file's and its containers' handlers, else the
+    // user is asked ("Please insert disk #%d"); Cancel aborts Archive.
+    void NewDiskFromArchive(THrvcCompress& Archive, int32_t DiskNumber, std::string& Path);
 
     std::string fileName_, includeFromDir_, destName_, extractName_;
     TInstallFileType fileType_ = iftNormal;
