@@ -3,6 +3,7 @@
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "platform/classes/Application.h"
+#include "platform/classes/Control.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Format.h"
@@ -46,6 +47,7 @@ void CopyRange(const std::string& Source, int32_t First, int32_t Count, const st
 
 void AskForDisk(int32_t Number)
 {
+    const TScreenCursor arrow(crArrow);
     if (MessageDlg(Format(TranslateText("Please insert disk %d"), {Number}), mtConfirmation,
                    MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) != mrOk)
         throw IEInstall("Aborted by user");
@@ -55,6 +57,7 @@ void AskForDisk(int32_t Number)
 
 void TransferSetupToFloppies(TCustomInstall& Install, const std::string& Program, const std::string& Drive)
 {
+    const TScreenCursor hourGlass(crHourGlass);
     const TSelfExtractTrailer trailer = ReadSelfExtractTrailer(Program);
     const std::string root = IncludeTrailingBackslash(Drive);
     Install.PushStatus(TranslateText("Transferring this installation to floppies. Please wait..."));

@@ -275,6 +275,8 @@ std::unique_ptr<TFileStream> THrvcCompress::OpenVolume(int32_t Volume, uint16_t 
                 throw MissingVolume(Volume);
             std::string Folder = ExtractFileDir(Path);
             OnNewDisk(this, Volume, Folder);
+            // A Cancel in the handler ends the operation, not only the asking.
+            CheckAbort();
             Path = IncludeTrailingBackslash(Folder) + ExtractFileName(Path);
         }
         if (FileExists(Path)) {

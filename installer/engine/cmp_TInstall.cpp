@@ -254,6 +254,23 @@ TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program)
     return trailer;
 }
 
+namespace {
+
+// A new install on a form being designed brings the form's translator,
+// unless the form has one (a form being read makes its own).
+void EnsureMainTranslator(TComponent& Owner)
+{
+    if (Owner.ComponentState().Contains(csLoading))
+        return;
+    for (int32_t i = 0; i < Owner.ComponentCount(); ++i)
+        if (dynamic_cast<TTranslator*>(Owner.Components(i)))
+            return;
+    auto* translator = new TTranslator(&Owner);
+    translator->SetName("MainTranslator");
+}
+
+} // namespace
+
 // TCustomInstall
 
 TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
@@ -269,7 +286,9 @@ TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
     SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsMainArchiveFile::StaticClass()));
     if (const HBITMAP Theme = LoadBitmapA(HInstance, "INSTALLTHEME1"))
         dialogThemeBitmap_->Bitmap()->SetHandle(Theme);
-    if (Application && !ComponentState().Contains(csDesigning))
+    if (ComponentState().Contains(csDesigning))
+        EnsureMainTranslator(*AOwner);
+    else if (Application)
         Application->OnException = [this](TObject* Sender, const Exception& E) { HandleException(Sender, E); };
 }
 
@@ -286,6 +305,42 @@ TCustomInstall::~TCustomInstall()
         WinExec(batchFile_.c_str(), SW_HIDE);
 }
 
+namespace {
+
+auto TextSetter(std::string TBuildInfo::*Field)
+{
+    return [Field](TBuildInfo& Info, const std::string& Value) { Info.*Field = Value; };
+}
+
+} // namespace
+
+const TMetaClass& TBuildInfo::StaticClass()
+{
+    static const TMetaClass Class =
+        TClassBuilder<TBuildInfo>("TBuildInfo", nullptr)
+            .String("AppName", &TBuildInfo::AppName, TextSetter(&TBuildInfo::AppName))
+            .String("AppURL", &TBuildInfo::AppURL, TextSetter(&TBuildInfo::AppURL))
+            .String("BuildDirectory", &TBuildInfo::BuildDirectory, TextSetter(&TBuildInfo::BuildDirectory))
+            .String("CredentialsFile", &TBuildInfo::CredentialsFile, TextSetter(&TBuildInfo::CredentialsFile))
+            .String("OCXName", &TBuildInfo::OCXName, TextSetter(&TBuildInfo::OCXName))
+            .String("PrivateKeyFile", &TBuildInfo::PrivateKeyFile, TextSetter(&TBuildInfo::PrivateKeyFile))
+            .Boolean("SignCode", &TBuildInfo::SignCode, [](TBuildInfo& Info, bool Value) { Info.SignCode = Value; })
+            .Default(false)
+            .String("URLPath", &TBuildInfo::URLPath, TextSetter(&TBuildInfo::URLPath))
+            .Build();
+    return Class;
+}
+
+void TBuildInfo::Assign(TPersistent* Source)
+{
+    auto* other = dynamic_cast<TBuildInfo*>(Source);
+    if (!other) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    *this = *other;
+}
+
 const TEnumType& DistributeTypeType()
 {
     static const TEnumType Type("TDistributeType", {"dtTraditional", "dtWeb", "dtTraditionalNet"});
@@ -296,6 +351,7 @@ const TMetaClass& TCustomInstall::StaticClass()
 {
     static const TMetaClass Class =
         TClassBuilder<TCustomInstall>("TCustomInstall", &TFileContainer::StaticClass())
+            .Object("BuildInfo", &TCustomInstall::BuildInfo, &TCustomInstall::SetBuildInfo)
             .Object("Information", &TCustomInstall::Information, &TCustomInstall::SetInformation)
             .Object("PresetupFiles", &TCustomInstall::PresetupFiles, &TCustomInstall::SetPresetupFiles)
             .Object("DialogThemeBitmap", &TCustomInstall::DialogThemeBitmap, &TCustomInstall::SetDialogThemeBitmap)
@@ -353,6 +409,33 @@ void TCustomInstall::SetUseLoadingProgram(bool Value)
     }
 }
 
+void TCustomInstall::SetDistributeType(TDistributeType Value)
+{
+    if (!Loading()) {
+        if (!ComponentState().Contains(csDesigning))
+            throw IEInstall("DistributeType can only be set at design-time");
+        if (Value != dtTraditional && !NetLocation())
+            throw IEInstallNetLocNil(
+                "Must assign a net location via the NetLocation property before you can set the distribute type");
+    }
+    distributeType_ = Value;
+}
+
+void TCustomInstall::SetNetLocation(TCustomNetInstallLocation* Value)
+{
+    TFileContainer::SetNetLocation(Value);
+    if (!Value)
+        distributeType_ = dtTraditional;
+}
+
+void TCustomInstall::Notification(TComponent* AComponent, TOperation Operation)
+{
+    const bool location = Operation == opRemove && AComponent == NetLocation();
+    TFileContainer::Notification(AComponent, Operation);
+    if (location)
+        distributeType_ = dtTraditional;
+}
+
 void TCustomInstall::SetAutoMaximizeWindow(bool Value)
 {
     autoMaximizeWindow_ = Value;
@@ -388,6 +471,7 @@ void TCustomInstall::SetCommandLine(const std::vector<std::string>& Parameters)
                         "\"-sC:\\My Build\"");
     sourceDir_ = HasSwitch('S') ? RemoveBackslash(SwitchValue('S')) : RemoveBackslash(ExtractFileDir(ProgramPath()));
     CurrentRunKey() = FindRunRecord(ProgramPath(), false, "");
+    TakeRecordedLocalCopy();
     const TInstallType types[] = {itDefault, itCompact, itFull, itCustom};
     SelectInstallType(itAlways);
     for (TInstallType type : types)
@@ -515,13 +599,16 @@ void TCustomInstall::ReadArchiveInformation()
         OnBeforeReadArchiveInfo(this);
     Broadcast(this, ncBeforeReadArchiveInfo, nullptr);
     PushStatus("Reading file information...");
-    ReadArchiveInfo();
-    PopStatus();
-    if (distributeType_ != dtTraditional) {
-        if (!NetLocation())
-            throw IEInstall("Cannot read the remote list of files without a NetLocation");
-        ReadRemoteFileList(*NetLocation());
+    {
+        const TScreenCursor hourGlass(crHourGlass);
+        ReadArchiveInfo();
+        if (distributeType_ != dtTraditional) {
+            if (!NetLocation())
+                throw IEInstall("Cannot read the remote list of files without a NetLocation");
+            ReadRemoteFileList(*NetLocation());
+        }
     }
+    PopStatus();
     if (OnAfterReadArchiveInfo)
         OnAfterReadArchiveInfo(this);
     Broadcast(this, ncAfterReadArchiveInfo, nullptr);
@@ -589,8 +676,8 @@ bool TCustomInstall::RebootIfAsked()
         reboot_ = proceed;
     }
     if (reboot_) {
-        if (!CurrentRunKey().empty())
-            RegWriteInteger(kHKLM, CurrentRunKey(), "Language", 0);
+        if (!CurrentRunKey().empty() && MainTranslator())
+            RegWriteInteger(kHKLM, CurrentRunKey(), "Language", MainTranslator()->TranslateIntoLanguage());
         RebootWindows();
     }
     running_ = false;
@@ -625,6 +712,7 @@ void TCustomInstall::ContinueInstall()
 {
     running_ = true;
     CurrentRunKey() = FindRunRecord(ProgramPath(), false, "");
+    RestoreLanguage();
     const std::string key = UnfinishedKey();
     TLocalMachineRegistry registry;
     std::vector<std::string> entries;
@@ -651,6 +739,18 @@ void TCustomInstall::ContinueInstall()
                 InstallContainers().Containers(i)->ContinueAfterReboot();
     }
     FinishGood();
+}
+
+void TCustomInstall::RestoreLanguage()
+{
+    TTranslator* translator = MainTranslator();
+    if (!translator || CurrentRunKey().empty())
+        return;
+    const int32_t stored = RegReadInteger(kHKLM, CurrentRunKey(), "Language",
+                                          static_cast<int32_t>(translator->TranslateIntoLanguage()));
+    // A number that names no language leaves the translator as it is.
+    if (stored >= 0 && stored < HrvcLanguageType().Count())
+        translator->SetTranslateIntoLanguage(static_cast<THrvcLanguage>(stored));
 }
 
 void TCustomInstall::HandleException(TObject*, const Exception& E)
@@ -712,6 +812,15 @@ void TCustomInstall::Shutdown()
         OnBeforeShutdown(this, quitOut);
     if (quitOut && Application)
         Application->Terminate();
+}
+
+void TCustomInstall::AddPresetupFile(const std::string& Path, bool RefuseDuplicates)
+{
+    if (RefuseDuplicates)
+        for (int32_t i = 0; i < presetupFiles_->Count(); ++i)
+            if (SameText(ExtractFileName(presetupFiles_->Strings(i)), ExtractFileName(Path)))
+                return;
+    presetupFiles_->Add(Path);
 }
 
 void TCustomInstall::AddUnfinished(const std::string& Name, int32_t Kind)

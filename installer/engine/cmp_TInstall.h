@@ -22,6 +22,10 @@ class IEInstall : public IException {
 public:
     using IException::IException;
 };
+class IEInstallNetLocNil : public IEInstall {
+public:
+    using IEInstall::IEInstall;
+};
 class TCustomNetInstallLocation;
 
 // How the files reach the user: all in the archive, all from the net
@@ -53,6 +57,18 @@ constexpr int32_t kSelfExtractTrailerSize = 56;
 // The trailer of Program; IEInstall when it cannot be read or is no trailer.
 TSelfExtractTrailer ReadSelfExtractTrailer(const std::string& Program);
 
+// Settings of a signed net distribution the install keeps with its form;
+// neither the run nor the build reads them.
+class TBuildInfo : public TPersistent {
+public:
+    static const TMetaClass& StaticClass();
+    std::string ClassName() const override { return "TBuildInfo"; }
+    void Assign(TPersistent* Source) override;
+
+    std::string AppName, AppURL, BuildDirectory = "c:\\build", CredentialsFile, OCXName, PrivateKeyFile, URLPath;
+    bool SignCode = false;
+};
+
 using TBeforeRunFileEvent = std::function<void(TObject* Install, TCustomInstallFile* FileToRun, bool& DefaultAction)>;
 using TRebootWindowsEvent = std::function<void(TObject* Install, bool& Continue)>;
 using TUserAbortEvent = std::function<void(TObject* Install, bool& QuitOut)>;
@@ -65,6 +81,8 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
 
+    TBuildInfo* BuildInfo() const { return buildInfo_.get(); }
+    void SetBuildInfo(TBuildInfo* Value) { buildInfo_->Assign(Value); }
     TInstallInformation* Information() const { return information_.get(); }
     void SetInformation(TInstallInformation* Value) { information_->Assign(Value); }
     TStrings* PresetupFiles() const { return presetupFiles_.get(); }
@@ -82,7 +100,10 @@ public:
     bool UseLoadingProgram() const { return useLoadingProgram_; }
     void SetUseLoadingProgram(bool Value);
     TDistributeType DistributeType() const { return distributeType_; }
-    void SetDistributeType(TDistributeType Value) { distributeType_ = Value; }
+    // Only at design time (loading only stores it); any type but dtTraditional
+    // needs a NetLocation, and clearing the NetLocation resets it.
+    void SetDistributeType(TDistributeType Value);
+    void SetNetLocation(TCustomNetInstallLocation* Value) override;
     // The picture of the wizard pages that have none of their own; the
     // program's bitmap "INSTALLTHEME1" when it has one.
     TPicture* DialogThemeBitmap() const { return dialogThemeBitmap_.get(); }
@@ -124,12 +145,16 @@ public:
     bool AskUserAbort();
     void Shutdown();
 
+    // Appends Path to PresetupFiles, unless RefuseDuplicates and an entry of
+    // the same file name (folders and case aside) is there.
+    void AddPresetupFile(const std::string& Path, bool RefuseDuplicates);
     void AddUnfinished(const std::string& Name, int32_t Kind);
     // NT without a delayed move: a self-deleting batch run once at the next start.
     void QueueBatchReplacement(const std::string& OldPath, const std::string& NewPath, const std::string& FileName);
 
 protected:
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // "-b" and "-f": the distribution build and the transfer to floppies.
     virtual void Build(const std::string& BuildInfo);
     virtual void TransferToFloppies(const std::string& Drive);
@@ -147,12 +172,15 @@ private:
     void WriteContinuation();
     bool RebootIfAsked();
     void RebootWindows();
+    // The continuation speaks the language the run before the reboot spoke.
+    void RestoreLanguage();
     void FinishGood();
     void WriteCleanupBatch();
     void CleanupRegistry();
     void RunFilesAfterInstall();
     std::string ProgramPath() const;
 
+    std::unique_ptr<TBuildInfo> buildInfo_ = std::make_unique<TBuildInfo>();
     std::unique_ptr<TInstallInformation> information_ = std::make_unique<TInstallInformation>();
     std::unique_ptr<TStringList> presetupFiles_ = std::make_unique<TStringList>();
     std::unique_ptr<TPicture> dialogThemeBitmap_ = std::make_unique<TPicture>();

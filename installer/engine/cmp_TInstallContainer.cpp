@@ -151,6 +151,13 @@ TInstallContainer* TInstallContainer::ChildOfKind(int32_t Index, int32_t Kind) c
         {Index, Kind});
 }
 
+void TInstallContainer::FreeChildrenOfKind(int32_t Kind)
+{
+    for (int32_t i = ChildCount() - 1; i >= 0; --i)
+        if (i < ChildCount() && Child(i)->KindId() == Kind)
+            delete Child(i);
+}
+
 namespace {
 
 bool InChainOf(const TInstallContainer* Node, const TInstallContainer* Candidate)
@@ -329,6 +336,7 @@ const TMetaClass& TInstallObject::StaticClass()
 
 void TInstallObject::SetContainer(TInstallContainer* Value)
 {
+    containerSet_ = true;
     if (Value == container_)
         return;
     if (Value)
@@ -344,6 +352,24 @@ void TInstallObject::SetContainer(TInstallContainer* Value)
     } else if (DestDirType() && DestDirType() == ContainerDestDirSpecifier()) {
         SetDestDirType(nullptr);
     }
+}
+
+bool TInstallObject::AttachToInstall()
+{
+    TCustomInstall* install = CurrentInstall();
+    if (!install || !ComponentState().Contains(csDesigning))
+        return false;
+    SetContainer(install);
+    containerSet_ = false;
+    attached_ = true;
+    return true;
+}
+
+void TInstallObject::Loaded()
+{
+    if (attached_ && !containerSet_)
+        SetContainer(nullptr);
+    TInstallContainer::Loaded();
 }
 
 void TInstallObject::RemoveContainer(TInstallContainer* Node)

@@ -162,6 +162,8 @@ public:
     TInstallContainer* Child(int32_t Index) const;
     int32_t ChildCountOfKind(int32_t Kind) const;
     TInstallContainer* ChildOfKind(int32_t Index, int32_t Kind) const;
+    // Frees every child of that kind id.
+    void FreeChildrenOfKind(int32_t Kind);
     virtual void AddChild(TInstallContainer* Child);
     virtual void RemoveChild(TInstallContainer* Child);
     // Tells this node that Node goes away.
@@ -216,8 +218,17 @@ public:
     virtual void SetContainer(TInstallContainer* Value);
     void RemoveContainer(TInstallContainer* Node) override;
 
+protected:
+    // A new object at design time hangs below the install component, unless
+    // the form being read gives it a Container of its own (or none). True
+    // when it was attached.
+    bool AttachToInstall();
+    void Loaded() override;
+
 private:
     TInstallContainer* container_ = nullptr;
+    bool containerSet_ = false;
+    bool attached_ = false;
 };
 
 // Every live install container.

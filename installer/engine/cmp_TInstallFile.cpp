@@ -9,10 +9,14 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
+#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -23,10 +27,13 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "platform/win/kernel/VersionInfo.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -90,10 +97,13 @@ int32_t PercentOfTotal(int64_t Done, int64_t Total)
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(Done) / static_cast<double>(Total) * 100.0));
 }
 
-// A program file must be runnable where it lands, as every ".EXE" is on
-// Windows; host files are made without the execute permission.
-void MakeRunnable(const std::string& Path)
+// A program file (DestName ".EXE") must be runnable where it lands at Path,
+// as every program is on Windows; host files are made without the execute
+// permission.
+void MakeRunnableIfProgram(const std::string& DestName, const std::string& Path)
 {
+    if (!SameText(ExtractFileExt(DestName), ".EXE"))
+        return;
     const std::string host = HostPathOf(Path);
     struct stat info {};
     if (!host.empty() && stat(host.c_str(), &info) == 0)
@@ -154,6 +164,29 @@ std::string TemporaryArchiveName()
     throw IEFileRelated("Cannot make a temporary file for the download");
 }
 
+// Whether the file's version information says "OLESelfRegister" in its
+// first language's strings.
+bool IsSelfRegistering(const std::string& Path)
+{
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA(Path, &handle);
+    if (size == 0)
+        return false;
+    std::vector<uint8_t> block(size);
+    if (!GetFileVersionInfoA(Path, handle, size, block.data()))
+        return false;
+    const void* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translation, &length) || length < 4)
+        return false;
+    uint16_t ids[2] = {};
+    std::memcpy(ids, translation, sizeof ids);
+    char key[64] = {};
+    std::snprintf(key, sizeof key, "\\StringFileInfo\\%04X%04X\\OLESelfRegister", ids[0], ids[1]);
+    const void* value = nullptr;
+    return VerQueryValueA(block.data(), key, &value, &length) != 0;
+}
+
 std::string BlankDestinationText()
 {
     return "Cannot compress,copy, or install the following file because it's destination directory is blank. File is "
@@ -186,6 +219,18 @@ std::vector<TCustomInstallFile*>& RegistrationRetries()
 {
     static std::vector<TCustomInstallFile*> Files;
     return Files;
+}
+
+TScreenCursor::TScreenCursor(int16_t Cursor) : previous_(Screen ? Screen->Cursor() : crDefault)
+{
+    if (Screen)
+        Screen->SetCursor(Cursor);
+}
+
+TScreenCursor::~TScreenCursor()
+{
+    if (Screen)
+        Screen->SetCursor(previous_);
 }
 
 // TFileRelated
@@ -247,6 +292,12 @@ void TFileRelated::Notification(TComponent* AComponent, TOperation Operation)
         netLocation_ = nullptr;
 }
 
+void TFileRelated::AttachAtDesignTime()
+{
+    if (AttachToInstall())
+        SetArchiveFileType(Specifier(TpsContainerArchiveFile::StaticClass()));
+}
+
 TCustomNetInstallLocation* TFileRelated::FindNetLocation() const
 {
     for (const TInstallContainer* node = this; node;) {
@@ -286,8 +337,18 @@ const std::string& TFileRelated::LocalArchivePath() const
     return localArchive_;
 }
 
+void TFileRelated::TakeRecordedLocalCopy()
+{
+    if (HasLocalCopy() || CurrentRunKey().empty())
+        return;
+    const std::string recorded = RegReadString(kHKLM, CurrentRunKey() + "\\" + Name(), "LocalFile", "");
+    if (!recorded.empty() && FileExists(recorded))
+        localArchive_ = recorded;
+}
+
 void TFileRelated::Download()
 {
+    TakeRecordedLocalCopy();
     if (HasLocalCopy())
         return;
     TCustomNetInstallLocation* location = FindNetLocation();
@@ -360,6 +421,12 @@ void TArchiveSettings::Restore() const
 
 TFileContainer::TFileContainer(TComponent* AOwner) : TFileRelated(AOwner)
 {
+    AttachAtDesignTime();
+}
+
+TFileContainer::~TFileContainer()
+{
+    FreeChildrenOfKind(kInstallFileKind);
 }
 
 const TMetaClass& TFileContainer::StaticClass()
@@ -383,15 +450,25 @@ const TMetaClass& TFileContainer::StaticClass()
 
 int64_t TFileContainer::IncludedSize(bool All) const
 {
+    return SumOfFiles(All, &TCustomInstallFile::ArchiveSize);
+}
+
+int64_t TFileContainer::IncludedCompressedSize(bool All) const
+{
+    return SumOfFiles(All, &TCustomInstallFile::CompressedSize);
+}
+
+int64_t TFileContainer::SumOfFiles(bool All, int32_t (TCustomInstallFile::*SizeOf)() const) const
+{
     int64_t total = 0;
     for (int32_t i = 0; i < ChildCount(); ++i) {
         TInstallContainer* child = Child(i);
         if (!All && !child->IsIncluded())
             continue;
         if (auto* file = dynamic_cast<TCustomInstallFile*>(child))
-            total += file->ArchiveSize();
+            total += (file->*SizeOf)();
         else if (auto* container = dynamic_cast<TFileContainer*>(child))
-            total += container->IncludedSize(All);
+            total += container->SumOfFiles(All, SizeOf);
     }
     return total;
 }
@@ -437,13 +514,40 @@ bool TFileContainer::HasNetFiles() const
     return false;
 }
 
+void TFileContainer::FreeMissingFiles()
+{
+    for (int32_t i = ChildCount() - 1; i >= 0; --i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i));
+            file && !FileExists(AddBackslash(file->IncludeFromDir()) + file->FileName()))
+            delete file;
+}
+
+TCustomInstallFile* TFileContainer::FindFile(const std::string& Source) const
+{
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i));
+            file && SameText(AddBackslash(file->IncludeFromDir()) + file->FileName(), Source))
+            return file;
+    return nullptr;
+}
+
 void TFileContainer::Compress(TCompressOptions Options)
 {
     if ((Options & coForceNetFilesLocal) && (Options & coForceFilesNet))
         throw IEFileContainer("Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress");
-    busyState_ = 1;
+    RunBusy(1, [this, Options] { CompressChildren(Options); });
+}
+
+void TFileContainer::Copy()
+{
+    RunBusy(3, [this] { CopyChildren(); });
+}
+
+void TFileContainer::RunBusy(int32_t State, const std::function<void()>& Work)
+{
+    busyState_ = State;
     try {
-        CompressSteps(Options);
+        ProcessSteps(State, Work);
     } catch (...) {
         busyState_ = 0;
         try {
@@ -456,7 +560,7 @@ void TFileContainer::Compress(TCompressOptions Options)
     Broadcast(this, ncCloseCopyPages, nullptr);
 }
 
-void TFileContainer::CompressSteps(TCompressOptions Options)
+void TFileContainer::ProcessSteps(int32_t State, const std::function<void()>& Work)
 {
     if (OnBeforeProcess)
         OnBeforeProcess(this);
@@ -466,8 +570,17 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
         Container()->DoInformationEventControl(this, scBeforeProcess, this);
     // The outermost container of the run reads the whole subtree at once.
     const auto* parent = dynamic_cast<const TFileContainer*>(Container());
-    if (!parent || parent->BusyState() != 1)
+    if (!parent || parent->BusyState() != State)
         ReadSourceInfo();
+    Work();
+    if (OnAfterProcess)
+        OnAfterProcess(this);
+    if (Container())
+        Container()->DoInformationEventControl(this, scAfterProcess, this);
+}
+
+void TFileContainer::CompressChildren(TCompressOptions Options)
+{
     totalSize_ = IncludedSize((Options & coIncludeAll) != 0);
     runningTotal_ = 0;
     const std::string netArchive = NetArchivePath(Options);
@@ -489,10 +602,18 @@ void TFileContainer::CompressSteps(TCompressOptions Options)
         }
         saved.Restore();
     }
-    if (OnAfterProcess)
-        OnAfterProcess(this);
-    if (Container())
-        Container()->DoInformationEventControl(this, scAfterProcess, this);
+}
+
+void TFileContainer::CopyChildren()
+{
+    totalSize_ = IncludedSize();
+    runningTotal_ = 0;
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(Child(i)))
+            file->Copy();
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        if (auto* container = dynamic_cast<TFileContainer*>(Child(i)))
+            container->Copy();
 }
 
 std::string TFileContainer::NetArchivePath(TCompressOptions Options)
@@ -567,17 +688,21 @@ void TFileContainer::InstallContent()
 {
     busyState_ = 2;
     try {
-        ReadArchiveInfo();
-        Broadcast(this, ncSelectFileGroups, nullptr);
-        if (Container())
-            Container()->DoInformationEventControl(this, scBeforeProcess, this);
-        totalSize_ = IncludedSize();
-        runningTotal_ = 0;
-        if (OnBeforeInstallObjects)
-            OnBeforeInstallObjects(this);
-        TInstallContainer::InstallContent();
-        if (Container())
-            Container()->DoInformationEventControl(this, scAfterProcess, this);
+        {
+            const TScreenCursor hourGlass(crHourGlass);
+            TakeRecordedLocalCopy();
+            ReadArchiveInfo();
+            Broadcast(this, ncSelectFileGroups, nullptr);
+            if (Container())
+                Container()->DoInformationEventControl(this, scBeforeProcess, this);
+            totalSize_ = IncludedSize();
+            runningTotal_ = 0;
+            if (OnBeforeInstallObjects)
+                OnBeforeInstallObjects(this);
+            TInstallContainer::InstallContent();
+            if (Container())
+                Container()->DoInformationEventControl(this, scAfterProcess, this);
+        }
         const bool aborted = MainArchive().Abort();
         Broadcast(this, ncCloseCopyPages, nullptr);
         if (OnAfterInstallObjects)
@@ -669,6 +794,8 @@ void TFileContainer::HandleSkippedOrKept(TObject* Parameter)
 
 TInstallFileGroup::TInstallFileGroup(TComponent* AOwner) : TFileContainer(AOwner)
 {
+    if (Container())
+        groupName_ = "Group #" + IntToStr(Container()->ChildCountOfKind(kFileContainerKind));
 }
 
 const TMetaClass& TInstallFileGroup::StaticClass()
@@ -685,6 +812,7 @@ const TMetaClass& TInstallFileGroup::StaticClass()
 TCustomInstallFile::TCustomInstallFile(TComponent* AOwner) : TFileRelated(AOwner), uniqueId_(TakeLowestFreeId())
 {
     InstallFiles().push_back(this);
+    AttachAtDesignTime();
 }
 
 TCustomInstallFile::~TCustomInstallFile()
@@ -722,15 +850,128 @@ const TMetaClass& TCustomInstallFile::StaticClass()
             .Event("OnNewDisk", &TCustomInstallFile::OnNewDisk)
             .Event("OnBeforeCompress", &TCustomInstallFile::OnBeforeCompress)
             .Event("OnAfterCompress", &TCustomInstallFile::OnAfterCompress)
+            .Event("OnBeforeCopy", &TCustomInstallFile::OnBeforeCopy)
+            .Event("OnAfterCopy", &TCustomInstallFile::OnAfterCopy)
             .Build();
     return Class;
 }
 
+bool TCustomInstallFile::Designed() const
+{
+    return !Loading() && ComponentState().Contains(csDesigning);
+}
+
+void TCustomInstallFile::SetContainer(TInstallContainer* Value)
+{
+    if (Designed() && Value != Container()) {
+        if (Value && !dynamic_cast<TFileContainer*>(Value))
+            throw CreateFmt<IECustomInstallFile>("The following TInstallFile component %s requires the Container "
+                                                 "property to be a component descended from the TFileContainer "
+                                                 "component",
+                                                 {Name()});
+        CheckUnique(Value, includeFromDir_, fileName_);
+    }
+    TFileRelated::SetContainer(Value);
+}
+
+void TCustomInstallFile::CheckUnique(TInstallContainer* Container, const std::string& Dir, const std::string& Name) const
+{
+    const auto* container = dynamic_cast<TFileContainer*>(Container);
+    if (!container || Name.empty())
+        return;
+    const std::string source = AddBackslash(Dir) + Name;
+    const TCustomInstallFile* found = container->FindFile(source);
+    if (found && found != this)
+        throw CreateFmt<IEfcDuplicateFile>("There is already a file with the name :%s", {source});
+}
+
+void TCustomInstallFile::CheckLibraryName(const std::string& Name, TInstallFileType Type) const
+{
+    if (Type != iftNormal && Name.size() > 12)
+        throw CreateFmt<IECustomInstallFile>(
+            "The following file :%s: is specified to be a Shared DLL file. To be installed on the user's system, "
+            "shared DLLs must be loaded into the WININIT.INI. However, the WININIT.INI supports only old 8.3 "
+            "character filenames",
+            {Name});
+}
+
 void TCustomInstallFile::SetFileName(const std::string& Value)
 {
-    if (!Loading() && !Value.empty() && Value != fileName_)
+    const bool changed = Value != fileName_;
+    const bool designed = changed && Designed();
+    if (designed) {
+        CheckUnique(Container(), includeFromDir_, Value);
+        if (!Value.empty())
+            CheckLibraryName(Value, fileType_);
+    }
+    if (!Loading() && !Value.empty() && changed)
         destName_ = Value;
     fileName_ = Value;
+    if (designed)
+        TakeSourceRules();
+}
+
+void TCustomInstallFile::SetIncludeFromDir(const std::string& Value)
+{
+    const bool designed = Value != includeFromDir_ && Designed();
+    if (designed)
+        CheckUnique(Container(), Value, fileName_);
+    includeFromDir_ = Value;
+    if (designed)
+        TakeSourceRules();
+}
+
+void TCustomInstallFile::TakeSourceRules()
+{
+    const std::string extension = UpperCase(ExtractFileExt(fileName_));
+    registerAsHelp_ = extension == ".HLP" || extension == ".CNT";
+    const bool activeX = extension == ".OCX" || IsSelfRegistering(AddBackslash(includeFromDir_) + fileName_);
+    const bool becameActiveX = activeX && !activeX_;
+    activeX_ = activeX;
+    if (becameActiveX)
+        SetFileType(iftSystemWideDLL);
+}
+
+void TCustomInstallFile::SetDestName(const std::string& Value)
+{
+    if (Designed())
+        CheckLibraryName(Value, fileType_);
+    destName_ = Value;
+}
+
+void TCustomInstallFile::SetDestDirType(TCustomPathSpecifier* Value)
+{
+    const bool changed = Value != DestDirType();
+    TFileRelated::SetDestDirType(Value);
+    const std::string extension = UpperCase(ExtractFileExt(fileName_));
+    const bool program = extension == ".DLL" || extension == ".OCX" || extension == ".BLL" || extension == ".EXE";
+    if (!changed || !program || !Designed())
+        return;
+    if (dynamic_cast<TpsWindow*>(Value) || dynamic_cast<TpsBDEDLL*>(Value))
+        overwriteMode_ = owVersionDate;
+    else if (dynamic_cast<TpsSystem*>(Value))
+        SetFileType(iftSystemWideDLL);
+}
+
+void TCustomInstallFile::SetFileType(TInstallFileType Value)
+{
+    if (Value == fileType_ || !Designed()) {
+        fileType_ = Value;
+        return;
+    }
+    CheckLibraryName(destName_, Value);
+    fileType_ = Value;
+    if (Value != iftNormal)
+        overwriteMode_ = owVersionDate;
+    if (Value == iftVendorSharedDLL || Value == iftSystemWideDLL)
+        updateDLLCounter_ = true;
+    if (Value == iftApplicationSpecificDLL || Value == iftVendorSharedDLL) {
+        SetDestDir("\\System");
+        SetDestDirType(Specifier(Value == iftApplicationSpecificDLL ? TpsMainInstall::StaticClass()
+                                                                    : TpsCommonFiles::StaticClass()));
+    } else if (Value == iftSystemWideDLL) {
+        SetDestDirType(Specifier(TpsSystem::StaticClass()));
+    }
 }
 
 void TCustomInstallFile::SetUniqueID(int32_t Value)
@@ -834,29 +1075,48 @@ THrvcCompress& TCustomInstallFile::ArchiveFor(const std::string& Path, std::uniq
     return *Own;
 }
 
-void TCustomInstallFile::HookArchive(THrvcCompress& Archive)
+void TCustomInstallFile::WithHooks(THrvcCompress& Archive, const std::function<void()>& Operation)
 {
     Archive.OnAborted = [](TObject*) { throw EAIUserAbort(); };
-    Archive.OnNewDisk = [this](THrvcCompress*, int32_t Disk, std::string& Path) { NewDiskFromArchive(Disk, Path); };
+    Archive.OnNewDisk = [this, &Archive](THrvcCompress*, int32_t Disk, std::string& Path) {
+        NewDiskFromArchive(Archive, Disk, Path);
+    };
     Archive.OnStatus = [this](THrvcCompress*, const TlzhFileStats& Stats) { StatusFromArchive(Stats); };
+    ScopeGuard unhook([&Archive] {
+        Archive.OnAborted = nullptr;
+        Archive.OnNewDisk = nullptr;
+        Archive.OnStatus = nullptr;
+    });
+    Operation();
 }
-
-namespace {
-
-void UnhookArchive(THrvcCompress& Archive)
-{
-    Archive.OnAborted = nullptr;
-    Archive.OnNewDisk = nullptr;
-    Archive.OnStatus = nullptr;
-}
-
-} // namespace
 
 void TCustomInstallFile::Compress()
 {
-    state_ = 1;
+    RunOperation(
+        1, scBeforeCompress, OnBeforeCompress, [this] { CompressSource(); }, OnAfterCompress, scAfterCompress);
+}
+
+void TCustomInstallFile::Copy()
+{
+    RunOperation(
+        3, scBeforeCopy, OnBeforeCopy, [this] { CopySource(); }, OnAfterCopy, scAfterCopy);
+}
+
+void TCustomInstallFile::RunOperation(int32_t State, int32_t BeforeCode, const TInstallFileNotifyEvent& Before,
+                                      const std::function<void()>& Work, const TInstallFileNotifyEvent& After,
+                                      int32_t AfterCode)
+{
+    state_ = State;
     try {
-        CompressSteps();
+        PassUp(BeforeCode, this);
+        if (Before)
+            Before(this);
+        if (Include()) {
+            Work();
+            if (After)
+                After(this);
+            PassUp(AfterCode, this);
+        }
     } catch (const EAbort&) {
     } catch (...) {
         state_ = 0;
@@ -866,13 +1126,8 @@ void TCustomInstallFile::Compress()
     Broadcast(this, ncCloseCopyPages, nullptr);
 }
 
-void TCustomInstallFile::CompressSteps()
+void TCustomInstallFile::CompressSource()
 {
-    PassUp(scBeforeCompress, this);
-    if (OnBeforeCompress)
-        OnBeforeCompress(this);
-    if (!Include())
-        return;
     const std::string path = ArchivePath();
     if (path.empty())
         throw CreateFmt<IECustomInstallFile>(BlankArchiveText(), {Name()});
@@ -882,15 +1137,20 @@ void TCustomInstallFile::CompressSteps()
     TStringList lines;
     lines.Add(AddBackslash(includeFromDir_) + fileName_);
     archive.SetFilesToProcess(&lines);
-    HookArchive(archive);
-    {
-        ScopeGuard unhook([&archive] { UnhookArchive(archive); });
-        archive.Compress(AddToArchive() == lzcOnlyAdd, uniqueId_);
-    }
+    WithHooks(archive, [&] { archive.Compress(AddToArchive() == lzcOnlyAdd, uniqueId_); });
     buildState_ = 2;
-    if (OnAfterCompress)
-        OnAfterCompress(this);
-    PassUp(scAfterCompress, this);
+}
+
+void TCustomInstallFile::CopySource()
+{
+    const std::string folder = DestinationDirectory();
+    if (folder.empty())
+        throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
+    ForceDirectories(folder);
+    THrvcCompress archive(nullptr);
+    archive.SetOverwrite(overwriteMode_);
+    WithHooks(archive, [&] { archive.CopyFile(AddBackslash(includeFromDir_) + fileName_, DestinationPath()); });
+    MakeRunnableIfProgram(destName_, DestinationPath());
 }
 
 void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
@@ -900,6 +1160,7 @@ void TCustomInstallFile::ReadInfoFromArchive(THrvcCompress& Archive)
         return;
     const TFileHeaderRecord header = Archive.GetFileStats(index).Header;
     size_ = header.FileSize;
+    compressedSize_ = header.CompressedSize;
     date_ = header.FileDate;
     version_ = header.FileVersion.substr(0, 20);
 }
@@ -1011,15 +1272,12 @@ void TCustomInstallFile::Extract()
     TStringList lines;
     lines.Add(AddBackslash(includeFromDir_) + fileName_);
     archive.SetFilesToProcess(&lines);
-    HookArchive(archive);
+    state_ = 2;
     {
-        ScopeGuard unhook([&archive] { UnhookArchive(archive); });
-        state_ = 2;
         ScopeGuard idle([this] { state_ = 0; });
-        archive.Extract();
+        WithHooks(archive, [&archive] { archive.Extract(); });
     }
-    if (SameText(ExtractFileExt(destName_), ".EXE"))
-        MakeRunnable(AddBackslash(folder) + ExtractName());
+    MakeRunnableIfProgram(destName_, AddBackslash(folder) + ExtractName());
     if (own && own->Abort())
         MainArchive().SetAbort(true);
 }
@@ -1051,7 +1309,7 @@ void TCustomInstallFile::StatusFromArchive(const TlzhFileStats& Stats)
     PassUp(state_ == 1 ? scStatusCompress : state_ == 3 ? scStatusCopy : scStatus, &pair);
 }
 
-void TCustomInstallFile::NewDiskFromArchive(int32_t DiskNumber, std::string& Path)
+void TCustomInstallFile::NewDiskFromArchive(THrvcCompress& Archive, int32_t DiskNumber, std::string& Path)
 {
     SetTag(0);
     TDiskParameter disk;
@@ -1064,6 +1322,11 @@ void TCustomInstallFile::NewDiskFromArchive(int32_t DiskNumber, std::string& Pat
         OnNewDisk(this, DiskNumber, disk.Path);
     Broadcast(this, ncNewDisk, &pair);
     PassUp(scNewDisk, &pair);
+    // Nobody asked the user (no handler here or in a container): ask now.
+    if (!OnNewDisk && Tag() == 0 &&
+        MessageDlg(Format(TranslateText("Please insert disk #%d"), {DiskNumber}), mtInformation,
+                   MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) != mrOk)
+        Archive.SetAbort(true);
     Path = RemoveBackslash(disk.Path);
 }
 

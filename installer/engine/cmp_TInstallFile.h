@@ -54,6 +54,19 @@ using TInstallFileNewDiskEvent =
     std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
 using TAfterInstallObjectsEvent = std::function<void(TInstallContainer* Container, bool WasAborted)>;
 
+// Shows a screen cursor (a TCursor: crHourGlass, crArrow ...) while it
+// lives, then the one before it; without a screen, nothing.
+class TScreenCursor {
+public:
+    explicit TScreenCursor(int16_t Cursor);
+    ~TScreenCursor();
+    TScreenCursor(const TScreenCursor&) = delete;
+    TScreenCursor& operator=(const TScreenCursor&) = delete;
+
+private:
+    int16_t previous_ = 0;
+};
+
 // A node backed by an archive.
 class TFileRelated : public TInstallObject {
 public:
@@ -72,7 +85,7 @@ public:
     bool Net() const { return net_; }
     void SetNet(bool Value) { net_ = Value; }
     TCustomNetInstallLocation* NetLocation() const { return netLocation_; }
-    void SetNetLocation(TCustomNetInstallLocation* Value);
+    virtual void SetNetLocation(TCustomNetInstallLocation* Value);
 
     // The location the object's net archive comes from: its own, else its
     // containers', else the install's; null when there is none.
@@ -86,12 +99,17 @@ public:
     bool HasLocalCopy() const;
     // The downloaded archive; IEFileContainer without one.
     const std::string& LocalArchivePath() const;
+    // Takes the archive an earlier run of this install downloaded, as recorded
+    // under the run key, when the file is still there.
+    void TakeRecordedLocalCopy();
     // Fetches the net archive (the object's name + ".1") into a temporary
     // file, unless it was fetched already, and records it under the run key.
     void Download();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // At design time: below the install component, in its container's archive.
+    void AttachAtDesignTime();
 
 private:
     void ReportDownload(const std::string& FileName, int32_t Bytes, int32_t TotalBytes, int32_t FileSize);
@@ -118,6 +136,8 @@ struct TArchiveSettings {
 class TFileContainer : public TFileRelated {
 public:
     explicit TFileContainer(TComponent* AOwner);
+    // Frees its files with it (the form owns the other children).
+    ~TFileContainer() override;
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
     int32_t KindId() const override { return kFileContainerKind; }
@@ -141,21 +161,40 @@ public:
     // The sizes of the included files, with included sub-containers; with
     // All, of every file and sub-container.
     int64_t IncludedSize(bool All = false) const;
+    // The same for the files' compressed sizes in their archives.
+    int64_t IncludedCompressedSize(bool All = false) const;
     // Reads every file's size, date and version from its archive.
     void ReadArchiveInfo();
     // Reads every file's size, date and version from its source file.
     void ReadSourceInfo();
     // Whether a file child is marked Net.
     bool HasNetFiles() const;
+    // Frees every file child whose source file no longer exists.
+    void FreeMissingFiles();
+    // The file child whose source path (IncludeFromDir + "\" + FileName) is
+    // Source, without regard to case; null when there is none.
+    TCustomInstallFile* FindFile(const std::string& Source) const;
     // Compresses the files into their archives with the build's options.
     virtual void Compress(TCompressOptions Options);
+    // Copies the source files to their destinations: the files, then the
+    // sub-containers.
+    virtual void Copy();
     void DoInformationEventControl(TInstallContainer* Sender, int32_t Code, TObject* Parameter) override;
 
 protected:
     void InstallContent() override;
 
 private:
-    void CompressSteps(TCompressOptions Options);
+    // Runs Work in busy state State between the process steps; it always
+    // ends idle with ncCloseCopyPages.
+    void RunBusy(int32_t State, const std::function<void()>& Work);
+    // OnBeforeProcess; unless excluded: scBeforeProcess up, the subtree's
+    // source files read (unless the container above runs in the same state
+    // and read them), Work, OnAfterProcess and scAfterProcess up.
+    void ProcessSteps(int32_t State, const std::function<void()>& Work);
+    int64_t SumOfFiles(bool All, int32_t (TCustomInstallFile::*SizeOf)() const) const;
+    void CompressChildren(TCompressOptions Options);
+    void CopyChildren();
     // The container's net archive; empty when net files are local and there
     // is no location.
     std::string NetArchivePath(TCompressOptions Options);
@@ -186,6 +225,7 @@ public:
     void SetGroupName(const std::string& Value) { groupName_ = Value; }
 
 private:
+    // "Group #" + the number of groups of its container at construction.
     std::string groupName_ = "Unnamed File Group";
 };
 
@@ -198,14 +238,22 @@ public:
     const TMetaClass& ClassType() const override { return StaticClass(); }
     int32_t KindId() const override { return kInstallFileKind; }
 
+    // While the file is designed (outside loading) its setters keep the
+    // properties consistent: the container must be a file container holding
+    // no other file of the same source; the source's name decides help and
+    // self-registration; the type decides the overwrite rule, the shared count
+    // and the folder; a library's name must fit 8.3.
+    void SetContainer(TInstallContainer* Value) override;
     const std::string& FileName() const { return fileName_; }
+    // A changed, non-blank name becomes the DestName too.
     void SetFileName(const std::string& Value);
     const std::string& IncludeFromDir() const { return includeFromDir_; }
-    void SetIncludeFromDir(const std::string& Value) { includeFromDir_ = Value; }
+    void SetIncludeFromDir(const std::string& Value);
     const std::string& DestName() const { return destName_; }
-    void SetDestName(const std::string& Value) { destName_ = Value; }
+    void SetDestName(const std::string& Value);
+    void SetDestDirType(TCustomPathSpecifier* Value) override;
     TInstallFileType FileType() const { return fileType_; }
-    void SetFileType(TInstallFileType Value) { fileType_ = Value; }
+    void SetFileType(TInstallFileType Value);
     TOverwriteType OverwriteMode() const { return overwriteMode_; }
     void SetOverwriteMode(TOverwriteType Value) { overwriteMode_ = Value; }
     bool ActiveX() const { return activeX_; }
@@ -222,6 +270,7 @@ public:
 
     // From the archive.
     int32_t ArchiveSize() const { return size_; }
+    int32_t CompressedSize() const { return compressedSize_; }
     TDateTime ArchiveDate() const { return date_; }
     const std::string& ArchiveVersion() const { return version_; }
     // The size, date and version a net distribution's file list gives.
@@ -249,6 +298,8 @@ public:
     TInstallFileNewDiskEvent OnNewDisk;
     TInstallFileNotifyEvent OnBeforeCompress;
     TInstallFileNotifyEvent OnAfterCompress;
+    TInstallFileNotifyEvent OnBeforeCopy;
+    TInstallFileNotifyEvent OnAfterCopy;
 
     void ReadInfoFromArchive(THrvcCompress& Archive);
     // The archive the file's information is read from at install time; empty
@@ -258,6 +309,9 @@ public:
     void ReadInfoFromSource();
     // Compresses the source file into the file's archive.
     void Compress();
+    // Copies the source file to the destination path under the overwrite
+    // rule.
+    void Copy();
     void ContinueAfterReboot() override;
     void WriteUninstallLog(const std::string& Key) override;
     // Registers the file as a self-registering server: an ".EXE" runs with
@@ -268,6 +322,13 @@ protected:
     void InstallContent() override;
 
 private:
+    bool Designed() const;
+    // IEfcDuplicateFile when Container holds another file of this source.
+    void CheckUnique(TInstallContainer* Container, const std::string& Dir, const std::string& Name) const;
+    // IECustomInstallFile for a library whose name does not fit 8.3.
+    void CheckLibraryName(const std::string& Name, TInstallFileType Type) const;
+    // Help and self-registration as the source file's name and version say.
+    void TakeSourceRules();
     void PassUp(int32_t Code, TObject* Parameter);
     bool ShouldInstall(const std::string& Path);
     void ReplaceIfInUse(const std::string& Path);
@@ -281,8 +342,16 @@ private:
     TFileContainer& FileContainer() const;
     // The archive object for Path: the main archive for the install's own.
     THrvcCompress& ArchiveFor(const std::string& Path, std::unique_ptr<THrvcCompress>& Own);
-    void HookArchive(THrvcCompress& Archive);
-    void CompressSteps();
+    // Runs Operation with the archive's abort, next-volume and status hooks
+    // on this file.
+    void WithHooks(THrvcCompress& Archive, const std::function<void()>& Operation);
+    // Runs an operation in state State: passes BeforeCode up and fires
+    // Before; unless the file is excluded, runs Work, fires After and passes
+    // AfterCode up. An EAbort ends it quietly; it ends with ncCloseCopyPages.
+    void RunOperation(int32_t State, int32_t BeforeCode, const TInstallFileNotifyEvent& Before,
+                      const std::function<void()>& Work, const TInstallFileNotifyEvent& After, int32_t AfterCode);
+    void CompressSource();
+    void CopySource();
     void PostInstall();
     void AfterInstall();
     void RegisterHelp();
@@ -290,7 +359,9 @@ private:
     void RegisterExe();
     void RegisterLibrary();
     void StatusFromArchive(const TlzhFileStats& Stats);
-    void NewDiskFromArchive(int32_t DiskNumber, std::string& Path);
+    // The next volume: the file's and its containers' handlers, else the
+    // user is asked ("Please insert disk #%d"); Cancel aborts Archive.
+    void NewDiskFromArchive(THrvcCompress& Archive, int32_t DiskNumber, std::string& Path);
 
     std::string fileName_, includeFromDir_, destName_, extractName_;
     TInstallFileType fileType_ = iftNormal;
@@ -298,6 +369,7 @@ private:
     bool activeX_ = false, registerAsHelp_ = false, runAfterInstall_ = false, updateDLLCounter_ = false;
     int32_t uniqueId_ = 0;
     int32_t size_ = 0;
+    int32_t compressedSize_ = 0;
     TDateTime date_ = 0;
     std::string version_;
     bool replacedAtReboot_ = false;

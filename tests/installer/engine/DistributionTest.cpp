@@ -7,6 +7,7 @@
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/routines_Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,7 @@ struct TFloppyRig : TBuildRig {
     {
         const std::string prompt = "Please insert disk " + std::to_string(Number);
         rig.User().Work("Confirm", prompt, [this, Out, Number](TCustomForm& Form) {
+            PromptCursors.push_back(Screen->Cursor());
             std::filesystem::rename(rig.Host("C:\\FLOPPY"), rig.Host("C:\\DISK" + std::to_string(Out)));
             if (Number == 1)
                 std::filesystem::rename(rig.Host("C:\\DISK1"), rig.Host("C:\\FLOPPY"));
@@ -282,6 +284,8 @@ struct TFloppyRig : TBuildRig {
             TScriptedUser::ClickControl(Form, "OK");
         });
     }
+
+    std::vector<TCursor> PromptCursors;
 };
 
 TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
@@ -289,10 +293,13 @@ TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
     TFloppyRig floppy;
     floppy.InsertWhenAsked(1, 2);
     floppy.InsertWhenAsked(2, 1);
+    Screen->SetCursor(crCross);
     {
         TFileSizeLimit disk(40000);
         TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
     }
+    EXPECT_EQ(floppy.PromptCursors, (std::vector<TCursor>{crArrow, crArrow})) << "the arrow while the user is asked";
+    EXPECT_EQ(Screen->Cursor(), crCross);
     TInstallRig& rig = floppy.rig;
     EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.exe"), "LOADER");
     EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.1"), rig.Read("C:\\OUT\\setup.1"));
@@ -322,6 +329,65 @@ TEST(FloppyTransfer, ASetupThatDoesNotFitTheFirstDiskSaysSo)
         FAIL() << "no exception";
     } catch (const IEInstall& E) {
         EXPECT_EQ(E.Message(), "Cannot create setup.1 on the A drive. Probably not enough room");
+    }
+}
+
+// Installing from the floppies: a file that goes on past the first disk
+// needs the second; a group's disk handler finds it, else the user is asked.
+TEST(FloppyTransfer, AnInstallFromTheDisksAsksForTheNextUnlessAGroupFindsIt)
+{
+    TFloppyRig floppy;
+    floppy.InsertWhenAsked(1, 2);
+    floppy.InsertWhenAsked(2, 1);
+    {
+        TFileSizeLimit disk(40000);
+        TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
+    }
+    TInstallRig& rig = floppy.rig;
+    // The two disks as the transfer left them, put back before each install.
+    const auto copyFolder = [&rig](const char* From, const char* To) {
+        std::filesystem::remove_all(rig.Host(To));
+        std::filesystem::copy(rig.Host(From), rig.Host(To), std::filesystem::copy_options::recursive);
+    };
+    copyFolder("C:\\FLOPPY", "C:\\KEPT1");
+    copyFolder("C:\\DISK2", "C:\\KEPT2");
+
+    // The user's inserting runs first: after a run that read both disks the
+    // main archive starts from the disk it read last.
+    enum TWay { UserInserts, UserCancels, GroupFinds };
+    for (const TWay way : {UserInserts, UserCancels, GroupFinds}) {
+        SCOPED_TRACE(way == UserInserts ? "the user inserts it" : way == UserCancels ? "the user cancels" : "a group");
+        copyFolder("C:\\KEPT1", "C:\\FLOPPY");
+        copyFolder("C:\\KEPT2", "C:\\DISK2");
+        DeleteFile(TInstallRig::Destination("app.exe"));
+        const std::string prompt = "Please insert disk #2";
+        rig.Group()->OnNewDisk = nullptr;
+        if (way == UserInserts)
+            rig.User().Work("Information", prompt, [&rig](TCustomForm& Form) {
+                std::filesystem::remove_all(rig.Host("C:\\FLOPPY"));
+                std::filesystem::rename(rig.Host("C:\\DISK2"), rig.Host("C:\\FLOPPY"));
+                TScriptedUser::ClickControl(Form, "OK");
+            });
+        else if (way == UserCancels)
+            rig.User().Answer("Information", prompt, mrCancel);
+        else
+            rig.Group()->OnNewDisk = [](TCustomInstallFile*, int32_t, std::string& Path) { Path = "C:\\DISK2"; };
+        // A new start of the installer, from the first disk.
+        MainArchive().SetCompressedFile("");
+        MainArchive().SetOffset(0);
+        MainArchive().SetAbort(false);
+        rig.Install()->SetCommandLine({"-sC:\\FLOPPY"});
+        bool aborted = false;
+        try {
+            rig.Install()->Execute();
+        } catch (const EAIUserAbort&) {
+            aborted = true;
+        }
+        EXPECT_EQ(aborted, way == UserCancels);
+        EXPECT_EQ(FileExists(TInstallRig::Destination("app.exe")), way != UserCancels);
+        if (way != UserCancels) {
+            EXPECT_EQ(rig.Read(TInstallRig::Destination("app.exe")), rig.Read("C:\\SRC\\app.exe"));
+        }
     }
 }
 

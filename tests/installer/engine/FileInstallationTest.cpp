@@ -1,8 +1,10 @@
 #include "InstallRig.h"
 
+#include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/FileHandles.h"
@@ -273,6 +275,111 @@ TEST(InstallRun, ContinuationRunsEveryUnfinishedEntry)
     const std::string again = FindRunRecord(ProgramPath(), true, "");
     RegWriteString(kHKLM, again + "\\Unfinished", "LateNode", "zero");
     EXPECT_THROW(rig.Install()->ContinueInstall(), IEInstall);
+}
+
+TEST(InstallRun, TheContinuationSpeaksTheLanguageOfTheRunBeforeTheReboot)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}});
+    rig.AddFile("a.txt", 1);
+    auto* translator = new TTranslator(rig.Form());
+    ASSERT_EQ(MainTranslator(), translator);
+    translator->SetTranslateIntoLanguage(hlGerman);
+    rig.Install()->SetReboot(true);
+    rig.Install()->Execute();
+    EXPECT_EQ(TInstallRig::Number(CurrentRunKey(), "Language"), static_cast<int32_t>(hlGerman));
+
+    struct TCase {
+        const char* What;
+        int32_t Stored; // -1: no value
+        THrvcLanguage After;
+    };
+    const TCase cases[] = {
+        {"the stored language", hlGerman, hlGerman},
+        {"no stored language keeps the current one", -1, hlFrench},
+        {"a number that names no language keeps the current one", 99, hlFrench},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string key = FindRunRecord(ProgramPath(), true, "");
+        if (c.Stored >= 0)
+            RegWriteInteger(kHKLM, key, "Language", c.Stored);
+        translator->SetTranslateIntoLanguage(hlFrench);
+        rig.Install()->ContinueInstall();
+        EXPECT_EQ(translator->TranslateIntoLanguage(), c.After);
+    }
+}
+
+TEST(InstallRun, TheHourglassShowsWhileTheGroupsInstallAndGoesByEveryEnd)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a failing run" : "a good run");
+        TInstallRig rig;
+        rig.BuildArchive({{"a.txt", "a"}});
+        TInstallFile* file = rig.AddFile("a.txt", 1);
+        TCursor during = crDefault;
+        file->OnBeforeInstall = [&during, fails](TCustomInstallFile*) {
+            during = Screen->Cursor();
+            if (fails)
+                throw EAIUserAbort();
+        };
+        Screen->SetCursor(crCross);
+        try {
+            rig.Install()->Execute();
+        } catch (const EAIUserAbort&) {
+        }
+        EXPECT_EQ(during, crHourGlass);
+        EXPECT_EQ(Screen->Cursor(), crCross);
+    }
+}
+
+TEST(FileGroups, FreeTheirFilesOnRequestAndWithThemselves)
+{
+    TInstallRig rig;
+    rig.Write("C:\\SRC\\here.txt", "here");
+    TInstallFile* here = rig.AddFile("here.txt", 1);
+    rig.AddFile("gone.txt", 2);
+    rig.Group()->FreeMissingFiles();
+    ASSERT_EQ(rig.Group()->ChildCount(), 1);
+    EXPECT_EQ(rig.Group()->Child(0), here);
+    EXPECT_EQ(rig.Form()->FindComponent("File2"), nullptr);
+
+    auto* receiver = new TCodeRecorder(rig.Form());
+    receiver->SetName("Receiver");
+    receiver->SetContainer(rig.Group());
+    delete rig.Group();
+    EXPECT_EQ(rig.Form()->FindComponent("File1"), nullptr) << "a group's files go with it";
+    EXPECT_EQ(rig.Form()->FindComponent("Receiver"), receiver) << "the form owns the other children";
+    EXPECT_EQ(receiver->Container(), nullptr);
+}
+
+TEST(FileGroups, CountTheCompressedSizesOfTheirIncludedFiles)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", std::string(20000, 'a')}, {"b.txt", "bbbb"}});
+    rig.AddFile("a.txt", 1);
+    rig.AddFile("b.txt", 2)->SetInclude(false);
+    rig.Install()->Execute();
+    THrvcCompress archive(nullptr);
+    archive.SetCompressedFile("C:\\SETUP\\files.1");
+    const int32_t a = archive.GetFileStats(0).Header.CompressedSize;
+    const int32_t b = archive.GetFileStats(1).Header.CompressedSize;
+    ASSERT_GT(a, 0);
+    EXPECT_LT(a, 20000);
+    EXPECT_EQ(rig.Group()->IncludedCompressedSize(), a);
+    EXPECT_EQ(rig.Group()->IncludedCompressedSize(true), a + b);
+    EXPECT_EQ(rig.Install()->IncludedCompressedSize(true), a + b) << "with the sub-groups";
+}
+
+TEST(InstallRun, PresetupFilesRefuseASecondFileOfTheSameNameWhenAsked)
+{
+    TInstallRig rig;
+    TCustomInstall& install = *rig.Install();
+    install.AddPresetupFile("C:\\LIB\\helper.dll", true);
+    install.AddPresetupFile("D:\\OTHER\\HELPER.DLL", true);
+    install.AddPresetupFile("C:\\LIB\\extra.dll", true);
+    install.AddPresetupFile("D:\\OTHER\\helper.dll", false);
+    EXPECT_EQ(install.PresetupFiles()->Text(), "C:\\LIB\\helper.dll\r\nC:\\LIB\\extra.dll\r\nD:\\OTHER\\helper.dll\r\n");
 }
 
 TEST(InstallRun, MainFormShowRunsTheFormsHandlerThenTheInstallOnce)

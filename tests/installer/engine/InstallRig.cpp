@@ -39,6 +39,7 @@ TInstallRig::TInstallRig(const std::string& Platform) : Machine(MachineIniOf(Pla
     CurrentRunKey().clear();
     MainArchive().SetCompressedFile("");
     MainArchive().SetOffset(0);
+    MainArchive().SetAbort(false);
     form_ = new TForm(Application);
     install_ = new TInstall(form_);
     install_->SetName("Install");

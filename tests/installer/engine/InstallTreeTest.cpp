@@ -2,6 +2,9 @@
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/cmp_TInstallFile.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Form.h"
+#include "platform/classes/FormReader.h"
 #include "tests/support/FormTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +158,62 @@ TEST_F(InstallTreeTest, CleanupBatchQuotesEveryPath)
         CleanupBatchLines("C:\\My Setup\\setup.exe", "C:\\WINDOWS\\TEMP\\bat1.bat"),
         (std::vector<std::string>{"ERASE \"C:\\My Setup\\setup.exe\"", "DELTREE /Y \"C:\\My Setup\"",
                                   "ERASE \"C:\\WINDOWS\\TEMP\\bat1.PIF\"", "ERASE \"C:\\WINDOWS\\TEMP\\bat1.bat\""}));
+}
+
+// Objects made on a form being designed hang below its install component.
+TEST_F(InstallTreeTest, NewObjectsAtDesignTimeHangBelowTheInstall)
+{
+    const auto specifier = [](const TMetaClass& Class) { return PathSpecifiers().SpecifierOfClass(Class); };
+    auto* form = new TForm(Application);
+    form->SetDesigning(true);
+    auto* install = new TInstall(form);
+    auto* translator = dynamic_cast<TTranslator*>(form->FindComponent("MainTranslator"));
+    ASSERT_NE(translator, nullptr) << "the install brings the form's translator";
+    auto* first = new TInstallFileGroup(form);
+    auto* second = new TInstallFileGroup(form);
+    auto* file = new TInstallFile(form);
+    for (TFileRelated* object : std::initializer_list<TFileRelated*>{first, second, file}) {
+        EXPECT_EQ(object->Container(), install);
+        EXPECT_EQ(object->DestDirType(), specifier(TpsContainerDestDir::StaticClass()));
+        EXPECT_EQ(object->ArchiveFileType(), specifier(TpsContainerArchiveFile::StaticClass()));
+    }
+    EXPECT_EQ(first->GroupName(), "Group #1");
+    EXPECT_EQ(second->GroupName(), "Group #2");
+    form->SetDesigning(false);
+    auto* running = new TInstallFileGroup(form);
+    EXPECT_EQ(running->Container(), nullptr) << "not while the program runs";
+    EXPECT_EQ(running->GroupName(), "Unnamed File Group");
+    delete form;
+}
+
+TEST_F(InstallTreeTest, AFormReadAtDesignTimeKeepsTheContainersItStores)
+{
+    RegisterClasses({&TInstall::StaticClass(), &TInstallFileGroup::StaticClass(), &TTranslator::StaticClass()});
+    auto* form = new TForm(Application);
+    form->SetDesigning(true);
+    ReadFormText(form, R"(object Setup: TForm
+  object MainTranslator: TTranslator
+  end
+  object Install: TInstall
+    BuildInfo.AppName = 'Velmorin'
+    BuildInfo.SignCode = True
+  end
+  object Loose: TInstallFileGroup
+  end
+  object Below: TInstallFileGroup
+    Container = Install
+  end
+end
+)");
+    auto* install = dynamic_cast<TInstall*>(form->FindComponent("Install"));
+    ASSERT_NE(install, nullptr);
+    EXPECT_EQ(dynamic_cast<TInstallObject*>(form->FindComponent("Loose"))->Container(), nullptr);
+    EXPECT_EQ(dynamic_cast<TInstallObject*>(form->FindComponent("Below"))->Container(), install);
+    EXPECT_EQ(install->ChildCount(), 1);
+    EXPECT_EQ(install->BuildInfo()->AppName, "Velmorin");
+    EXPECT_TRUE(install->BuildInfo()->SignCode);
+    EXPECT_EQ(install->BuildInfo()->BuildDirectory, "c:\\build") << "the default stays";
+    delete form;
 }
 
 TEST_F(InstallTreeTest, MetaVariables)

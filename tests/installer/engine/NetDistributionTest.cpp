@@ -7,7 +7,9 @@
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/kernel/FileHandles.h"
+#include "platform/win/kernel/SystemInfo.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,15 @@ std::vector<std::string> Stored(const std::string& Archive)
     for (int32_t i = 0; i < archive.FileCount(); ++i)
         names.push_back(archive.GetFileStats(i).FileName);
     return names;
+}
+
+// The distribution type is chosen while the install is being designed.
+void DesignDistributeType(TInstall& Install, TDistributeType Type)
+{
+    TComponent* form = Install.Owner();
+    form->SetDesigning(true);
+    ScopeGuard running([form] { form->SetDesigning(false); });
+    Install.SetDistributeType(Type);
 }
 
 std::string Reply(const std::string& Body)
@@ -60,7 +71,7 @@ public:
         Location->LoginInformation()->SetHostname("files.example");
         Location->LoginInformation()->SetDirectory("dist");
         rig.Install()->SetNetLocation(Location);
-        rig.Install()->SetDistributeType(Type);
+        DesignDistributeType(*rig.Install(), Type);
         rig.Write("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
         rig.Write("C:\\LIB\\H32V35.TXT", "");
         rig.Write("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
@@ -337,6 +348,110 @@ TEST(NetDistribution, OnlyAddPutsEveryFileIntoItsContainersArchive)
     EXPECT_FALSE(FileExists("C:\\MEDIA\\data.1"));
     EXPECT_EQ(build.Data->ArchiveFile(), "C:\\MEDIA\\data.1");
     EXPECT_EQ(build.Data->ArchiveFileType(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetDistribution, DistributeTypeIsChosenAtDesignTimeAndNeedsALocation)
+{
+    struct TCase {
+        const char* What;
+        bool Designing;
+        bool WithLocation;
+        TDistributeType Value;
+        const char* Error; // "" for none
+        TDistributeType After;
+    };
+    const TCase cases[] = {
+        {"not while running", false, true, dtWeb, "DistributeType can only be set at design-time", dtTraditional},
+        {"a net type needs a location", true, false, dtWeb,
+         "Must assign a net location via the NetLocation property before you can set the distribute type",
+         dtTraditional},
+        {"traditional needs none", true, false, dtTraditional, "", dtTraditional},
+        {"a net type with a location", true, true, dtTraditionalNet, "", dtTraditionalNet},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TInstallRig rig;
+        TInstall& install = *rig.Install();
+        if (c.WithLocation)
+            install.SetNetLocation(new TNetInstallLocation(rig.Form()));
+        rig.Form()->SetDesigning(c.Designing);
+        std::string raised;
+        try {
+            install.SetDistributeType(c.Value);
+        } catch (const IEInstall& E) {
+            raised = E.Message();
+            EXPECT_EQ(dynamic_cast<const IEInstallNetLocNil*>(&E) != nullptr, !c.WithLocation);
+        }
+        rig.Form()->SetDesigning(false);
+        EXPECT_EQ(raised, c.Error);
+        EXPECT_EQ(install.DistributeType(), c.After);
+    }
+}
+
+TEST(NetDistribution, LosingTheLocationMakesTheDistributionTraditional)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the location is destroyed" : "the property is cleared");
+        TInstallRig rig;
+        auto* location = new TNetInstallLocation(rig.Form());
+        rig.Install()->SetNetLocation(location);
+        DesignDistributeType(*rig.Install(), dtWeb);
+        if (destroyed)
+            delete location;
+        else
+            rig.Install()->SetNetLocation(nullptr);
+        EXPECT_EQ(rig.Install()->NetLocation(), nullptr);
+        EXPECT_EQ(rig.Install()->DistributeType(), dtTraditional);
+    }
+}
+
+// An archive an earlier run of this install downloaded, recorded as that run
+// records it: a temporary copy named under the run key.
+void RecordEarlierDownload(const TNetBuildRig& Build, const std::string& Component, bool FileStillThere)
+{
+    char program[MAX_PATH + 1] = {};
+    GetModuleFileNameA(0, program, sizeof program);
+    const std::string key = FindRunRecord(program, true, "");
+    ASSERT_FALSE(key.empty());
+    const std::string local = "C:\\WINDOWS\\TEMP\\" + Component + "-earlier.1";
+    if (FileStillThere)
+        Build.rig.Write(local, Build.rig.Read(kNetFolder + "\\" + Component + ".1"));
+    RegWriteString(4, key + "\\" + Component, "LocalFile", local);
+}
+
+TEST(NetDistribution, AnArchiveAnEarlierRunDownloadedIsNotFetchedAgain)
+{
+    struct TCase {
+        const char* What;
+        const char* Component;
+        bool FileStillThere;
+        std::vector<std::string> Fetched; // after the list
+    };
+    const TCase cases[] = {
+        {"the group's archive", "MainGroup", true, {"File3"}},
+        {"a file's own archive", "File3", true, {"MainGroup"}},
+        {"a recorded archive that is gone", "MainGroup", false, {"MainGroup", "File3"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TNetBuildRig build(dtTraditionalNet);
+        build.Build();
+        RecordEarlierDownload(build, c.Component, c.FileStillThere);
+        std::vector<std::string> served{kNetFolder + "\\filelist.lst"};
+        for (const std::string& name : c.Fetched)
+            served.push_back(kNetFolder + "\\" + name + ".1");
+        const std::vector<std::string> requests = build.InstallThroughServer(served);
+        ASSERT_EQ(requests.size(), served.size());
+        for (size_t i = 0; i < c.Fetched.size(); ++i)
+            EXPECT_TRUE(Asked(requests, i + 1, "/dist/" + c.Fetched[i] + ".1")) << requests[i + 1];
+        build.ExpectInstalled();
+        EXPECT_FALSE(FileExists("C:\\WINDOWS\\TEMP\\" + std::string(c.Component) + "-earlier.1"))
+            << "the earlier download goes with the run record";
+    }
 }
 
 } // namespace
