@@ -10,10 +10,17 @@ constexpr int32_t kHKLM = 4;
 
 } // namespace
 
+TUninstallEXE::TUninstallEXE(TComponent* AOwner) : TCustomInstallFile(AOwner)
+{
+    SetNet(true);
+}
+
 const TMetaClass& TUninstallEXE::StaticClass()
 {
-    static const TMetaClass Class =
-        TClassBuilder<TUninstallEXE>("TUninstallEXE", &TCustomInstallFile::StaticClass()).Build();
+    static const TMetaClass Class = TClassBuilder<TUninstallEXE>("TUninstallEXE", &TCustomInstallFile::StaticClass())
+                                        .Boolean("Net", &TUninstallEXE::Net, &TUninstallEXE::SetNet)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 

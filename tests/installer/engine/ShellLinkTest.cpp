@@ -272,6 +272,7 @@ TEST_F(ShellLinkTest, UninstallerIsListedAndItsLinkNamesTheProduct)
     remover->SetArchiveFileType(StandardPathSpecifiers().SpecifierOfClass(TpsContainerArchiveFile::StaticClass()));
     remover->SetIncludeFromDir("C:\\SRC");
     remover->SetFileName("uninstall.exe");
+    remover->SetNet(false);
     MainGroup();
     auto* link = new TInstallMainLink(rig.Form());
     link->SetObjectLink(remover);
@@ -283,6 +284,24 @@ TEST_F(ShellLinkTest, UninstallerIsListedAndItsLinkNamesTheProduct)
     EXPECT_EQ(link->Parameters(), "Velmorin");
     const std::string info = LnkInfo(rig.Host(kPrograms + "\\Velmorin\\uninstall.lnk"));
     EXPECT_EQ(LnkField(info, "Command line arguments"), "Velmorin") << info;
+}
+
+// A new uninstaller is a net file, and a new product carries the names it is
+// declared with; neither writes its values into a stored form unless they
+// changed.
+TEST(UninstallerFile, NewUninstallerAndProductTakeTheirFirstValues)
+{
+    TInstallRig rig;
+    auto* remover = new TUninstallEXE(rig.Form());
+    EXPECT_TRUE(remover->Net());
+    const TPropInfo* net = TUninstallEXE::StaticClass().FindProperty("Net");
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->Default.value_or(0), 1);
+    EXPECT_FALSE(TInstallFile(nullptr).Net());
+    const TInstallInformation information;
+    EXPECT_EQ(information.CompanyName(), "My Company");
+    EXPECT_EQ(information.ProductName(), "My product");
+    EXPECT_EQ(information.Version(), "1.0");
 }
 
 } // namespace
