@@ -251,6 +251,28 @@ TEST_F(ShellLinkTest, LinkLogTriesTheNumberedKeysAndThenRaises)
     EXPECT_THROW(link->Run(), IEInstallShellLink);
 }
 
+// Counts the uninstaller would not read to their end (it reads at most
+// 100,000 entries) send the entry on to the next log, as a count that is no
+// number does.
+TEST_F(ShellLinkTest, LinkLogPassesOverCountsTheUninstallerDoesNotRead)
+{
+    MainGroup();
+    auto* link = new TInstallMainLink(rig.Form());
+    link->SetLinkName("home.url");
+    link->SetObjectLocation("http://www.example.com/");
+    for (const char* entries : {"2147483647", "100000", "-1"}) {
+        SCOPED_TRACE(entries);
+        RegDeleteKeyTree(4, kUninstall + "\\Files1");
+        RegWriteString(4, kUninstall + "\\Files", "Entries", entries);
+        link->Run();
+        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), entries);
+        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files1", "File1"), kPrograms + "\\Velmorin\\home.url");
+    }
+    RegWriteString(4, kUninstall + "\\Files", "Entries", "99999");
+    link->Run();
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File100000"), kPrograms + "\\Velmorin\\home.url");
+}
+
 TEST_F(ShellLinkTest, BlankLinkNameIsRefused)
 {
     MainGroup();
