@@ -4,6 +4,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/MessageDialogs.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -14,6 +15,23 @@
 namespace {
 
 constexpr int32_t kBlock = 8192;
+
+// The screen's cursor for a scope, the former one back however it ends.
+class TCursorScope {
+public:
+    explicit TCursorScope(TCursor Cursor) : saved_(Screen ? Screen->Cursor() : crDefault) { Show(Cursor); }
+    ~TCursorScope() { Show(saved_); }
+    TCursorScope(const TCursorScope&) = delete;
+    TCursorScope& operator=(const TCursorScope&) = delete;
+
+private:
+    static void Show(TCursor Cursor)
+    {
+        if (Screen)
+            Screen->SetCursor(Cursor);
+    }
+    TCursor saved_;
+};
 
 void LetMessagesRun()
 {
@@ -46,6 +64,7 @@ void CopyRange(const std::string& Source, int32_t First, int32_t Count, const st
 
 void AskForDisk(int32_t Number)
 {
+    const TCursorScope arrow(crArrow);
     if (MessageDlg(Format(TranslateText("Please insert disk %d"), {Number}), mtConfirmation,
                    MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) != mrOk)
         throw IEInstall("Aborted by user");
@@ -55,6 +74,7 @@ void AskForDisk(int32_t Number)
 
 void TransferSetupToFloppies(TCustomInstall& Install, const std::string& Program, const std::string& Drive)
 {
+    const TCursorScope hourGlass(crHourGlass);
     const TSelfExtractTrailer trailer = ReadSelfExtractTrailer(Program);
     const std::string root = IncludeTrailingBackslash(Drive);
     Install.PushStatus(TranslateText("Transferring this installation to floppies. Please wait..."));

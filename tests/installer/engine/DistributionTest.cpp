@@ -7,6 +7,7 @@
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/routines_Registry.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,7 @@ struct TFloppyRig : TBuildRig {
     {
         const std::string prompt = "Please insert disk " + std::to_string(Number);
         rig.User().Work("Confirm", prompt, [this, Out, Number](TCustomForm& Form) {
+            EXPECT_EQ(Screen->Cursor(), crArrow) << "the user is asked with the arrow";
             std::filesystem::rename(rig.Host("C:\\FLOPPY"), rig.Host("C:\\DISK" + std::to_string(Out)));
             if (Number == 1)
                 std::filesystem::rename(rig.Host("C:\\DISK1"), rig.Host("C:\\FLOPPY"));
@@ -293,6 +295,7 @@ TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
         TFileSizeLimit disk(40000);
         TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
     }
+    EXPECT_EQ(Screen->Cursor(), crDefault) << "the cursor is put back";
     TInstallRig& rig = floppy.rig;
     EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.exe"), "LOADER");
     EXPECT_EQ(rig.Read("C:\\FLOPPY\\setup.1"), rig.Read("C:\\OUT\\setup.1"));
