@@ -17,6 +17,11 @@ public:
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
     void WriteUninstallLog(const std::string& Key) override;
+
+private:
+    // Placed at design time: the installer library's own "uninstall.exe",
+    // when the library has one.
+    void TakeLibraryUninstaller();
 };
 
 // The "UninstallString" of an uninstaller at Path for Product (no quotes: the

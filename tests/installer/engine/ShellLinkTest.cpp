@@ -326,4 +326,39 @@ TEST(UninstallerFile, NewUninstallerAndProductTakeTheirFirstValues)
     EXPECT_EQ(information.Version(), "1.0");
 }
 
+// Placed on a form being designed, the uninstaller takes the installer
+// library's own "uninstall.exe" when the library has one; elsewhere, or
+// without one, it stays blank.
+TEST(UninstallerFile, DesignedUninstallerTakesTheLibrarysProgram)
+{
+    struct TCase {
+        const char* Name;
+        bool Designing;
+        const char* SearchPath;
+        bool WithUninstaller;
+        const char* IncludeFromDir;
+    };
+    const TCase cases[] = {
+        {"library with the program", true, "C:\\NOWHERE;C:\\LIB\\", true, "C:\\LIB"},
+        {"library without it", true, "C:\\LIB", false, ""},
+        {"no library", true, "", true, ""},
+        {"running, not designing", false, "C:\\LIB", true, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInstallRig rig;
+        rig.Write("C:\\LIB\\H32V35.TXT", "");
+        if (c.WithUninstaller)
+            rig.Write("C:\\LIB\\uninstall.exe", "remover");
+        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", c.SearchPath);
+        rig.Form()->SetDesigning(c.Designing);
+        auto* remover = new TUninstallEXE(rig.Form());
+        EXPECT_EQ(remover->IncludeFromDir(), c.IncludeFromDir);
+        const std::string name = *c.IncludeFromDir ? "uninstall.exe" : "";
+        EXPECT_EQ(remover->FileName(), name);
+        EXPECT_EQ(remover->DestName(), name);
+        rig.Form()->SetDesigning(false);
+    }
+}
+
 } // namespace
