@@ -251,8 +251,17 @@ void TCustomNetInstallLocation::Connect()
         if (!session_)
             throw NetError<ENIL_OpenSession>("Cannot open internet connection", {});
     }
-    if (connection_)
-        return;
+    if (!connection_)
+        Login();
+    // Set at every connect: a folder refused before is refused again, and a
+    // changed Directory is taken.
+    const std::string folder = ServerDirectory(login_->Directory());
+    if (IsFtp() && !FtpSetCurrentDirectoryA(connection_, folder.c_str()))
+        throw NetError<ENIL_FTPSetDir>("Cannot set directory on server to %s", {folder});
+}
+
+void TCustomNetInstallLocation::Login()
+{
     if (OnBeforeLogin)
         OnBeforeLogin(this);
     const bool anonymous = login_->Anonymous();
@@ -264,9 +273,6 @@ void TCustomNetInstallLocation::Connect()
         throw NetError<ENIL_OpenService>("Cannot connect to host %s", {login_->Hostname()});
     if (OnAfterLogin)
         OnAfterLogin(this);
-    const std::string folder = ServerDirectory(login_->Directory());
-    if (IsFtp() && !FtpSetCurrentDirectoryA(connection_, folder.c_str()))
-        throw NetError<ENIL_FTPSetDir>("Cannot set directory on server to %s", {folder});
 }
 
 void TCustomNetInstallLocation::Disconnect()
