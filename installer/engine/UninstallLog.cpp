@@ -2,6 +2,7 @@
 
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 
 #include <algorithm>
@@ -22,7 +23,12 @@ std::string FilesLogKey(const std::string& Key, int32_t Attempt)
 
 void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
 {
-    const int32_t n = StrToInt(RegReadString(kHKLM, Subkey, "Entries", "0")) + 1;
+    const std::string entries = RegReadString(kHKLM, Subkey, "Entries", "0");
+    const int32_t count = StrToInt(entries);
+    // An entry past what the log is read to would never be removed.
+    if (count < 0 || count >= kMaxLogEntries)
+        throw CreateFmt<EConvertError>("'%s' is no count of log entries", {entries});
+    const int32_t n = count + 1;
     RegWriteString(kHKLM, Subkey, "File" + IntToStr(n), Entry);
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
 }

@@ -20,5 +20,7 @@ public:
     void SetVersion(const std::string& Value) { version_ = Value; }
 
 private:
-    std::string companyName_, productName_, version_;
+    std::string companyName_ = "My Company";
+    std::string productName_ = "My product";
+    std::string version_ = "1.0";
 };

@@ -515,6 +515,7 @@ void TCustomInstallShellLink::CreateProgmanItem()
     const std::string target = GetTargetPath();
     manager.AddItem("\"" + target + "\" " + arguments, item, "", "\"" + RemoveBackslash(ExtractFilePath(target)) + "\"",
                     0, "");
+    written_ = LinkFilePath();
 }
 
 void TCustomInstallShellLink::WriteUninstallLog(const std::string& Key)

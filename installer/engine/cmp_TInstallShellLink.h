@@ -132,7 +132,8 @@ private:
     std::string objectLocation_;
     TCustomPathSpecifier* objectLocationType_ = nullptr;
     std::string parameters_;
-    // The file this run wrote, for the uninstall log; empty when none.
+    // The link file or Program Manager item this run made, for the uninstall
+    // log; empty when none.
     std::string written_;
 };
 

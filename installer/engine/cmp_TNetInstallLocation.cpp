@@ -251,8 +251,17 @@ void TCustomNetInstallLocation::Connect()
         if (!session_)
             throw NetError<ENIL_OpenSession>("Cannot open internet connection", {});
     }
-    if (connection_)
-        return;
+    if (!connection_)
+        Login();
+    // Set at every connect: a folder refused before is refused again, and a
+    // changed Directory is taken.
+    const std::string folder = ServerDirectory(login_->Directory());
+    if (IsFtp() && !FtpSetCurrentDirectoryA(connection_, folder.c_str()))
+        throw NetError<ENIL_FTPSetDir>("Cannot set directory on server to %s", {folder});
+}
+
+void TCustomNetInstallLocation::Login()
+{
     if (OnBeforeLogin)
         OnBeforeLogin(this);
     const bool anonymous = login_->Anonymous();
@@ -264,9 +273,6 @@ void TCustomNetInstallLocation::Connect()
         throw NetError<ENIL_OpenService>("Cannot connect to host %s", {login_->Hostname()});
     if (OnAfterLogin)
         OnAfterLogin(this);
-    const std::string folder = ServerDirectory(login_->Directory());
-    if (IsFtp() && !FtpSetCurrentDirectoryA(connection_, folder.c_str()))
-        throw NetError<ENIL_FTPSetDir>("Cannot set directory on server to %s", {folder});
 }
 
 void TCustomNetInstallLocation::Disconnect()
@@ -336,18 +342,20 @@ bool TCustomNetInstallLocation::Transfer(HINTERNET File, int32_t FileSize)
 {
     TLocalFileWriter local(localFile_, Format("%s could not write to the local dest file %s", {Name(), localFile_}));
     char block[kBlockSize];
-    int32_t total = 0;
+    // Counted wide, so a body past 2 GB reports INT32_MAX rather than wrap.
+    int64_t total = 0;
     for (;;) {
         DWORD read = 0;
         if (!InternetReadFile(File, block, kBlockSize, &read))
             throw NetError<ENIL_ReadFile>("Could not read from file %s on the server", {remoteFile_});
         if (read == 0)
             break;
-        total += static_cast<int32_t>(read);
+        total += read;
+        const auto reported = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
         if (OnDataReceived)
-            OnDataReceived(this, remoteFile_, static_cast<int32_t>(read), total, FileSize, block);
+            OnDataReceived(this, remoteFile_, static_cast<int32_t>(read), reported, FileSize, block);
         if (DataReceivedHandler)
-            DataReceivedHandler(this, remoteFile_, static_cast<int32_t>(read), total, FileSize, block);
+            DataReceivedHandler(this, remoteFile_, static_cast<int32_t>(read), reported, FileSize, block);
         if (Application)
             Application->ProcessMessages();
         if (DownloadAborted())

@@ -147,6 +147,7 @@ public:
     const std::string& LocalFile() const { return localFile_; }
 
 private:
+    void Login();
     HINTERNET OpenRemote();
     int32_t RemoteSize(HINTERNET File);
     void CheckHttpStatus(HINTERNET Request);

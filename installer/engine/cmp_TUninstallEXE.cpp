@@ -1,19 +1,45 @@
 #include "installer/engine/cmp_TUninstallEXE.h"
 
+#include "installer/engine/DistributionBuild.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/rtl/FileRoutines.h"
 
 namespace {
 
 constexpr int32_t kHKLM = 4;
+const char* const kUninstallerName = "uninstall.exe";
 
 } // namespace
 
+TUninstallEXE::TUninstallEXE(TComponent* AOwner) : TCustomInstallFile(AOwner)
+{
+    SetNet(true);
+    if (ComponentState().Contains(csDesigning))
+        TakeLibraryUninstaller();
+}
+
+void TUninstallEXE::TakeLibraryUninstaller()
+{
+    try {
+        const std::string folder = InstallerLibraryFolder();
+        if (!FileExists(folder + "\\" + kUninstallerName))
+            return;
+        SetIncludeFromDir(folder);
+        SetFileName(kUninstallerName);
+        SetDestName(kUninstallerName);
+    } catch (const Exception&) {
+        // Without the library the designer fills the file in by hand.
+    }
+}
+
 const TMetaClass& TUninstallEXE::StaticClass()
 {
-    static const TMetaClass Class =
-        TClassBuilder<TUninstallEXE>("TUninstallEXE", &TCustomInstallFile::StaticClass()).Build();
+    static const TMetaClass Class = TClassBuilder<TUninstallEXE>("TUninstallEXE", &TCustomInstallFile::StaticClass())
+                                        .Boolean("Net", &TUninstallEXE::Net, &TUninstallEXE::SetNet)
+                                        .Default(true)
+                                        .Build();
     return Class;
 }
 

@@ -1,5 +1,5 @@
-// The install file that carries the uninstaller program. Installed like any
-// file; when the run writes its uninstall data it also lists the product with
+// The install file that carries the uninstaller program, a net file unless
+// told otherwise. Installed like any file; when the run writes its uninstall data it also lists the product with
 // the system's removable programs: "DisplayName" and "UninstallString" (the
 // uninstaller's path, a blank and the product name) under the uninstall key.
 #pragma once
@@ -13,10 +13,15 @@ public:
 
 class TUninstallEXE : public TCustomInstallFile {
 public:
-    using TCustomInstallFile::TCustomInstallFile;
+    explicit TUninstallEXE(TComponent* AOwner);
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
     void WriteUninstallLog(const std::string& Key) override;
+
+private:
+    // Placed at design time: the installer library's own "uninstall.exe",
+    // when the library has one.
+    void TakeLibraryUninstaller();
 };
 
 // The "UninstallString" of an uninstaller at Path for Product (no quotes: the

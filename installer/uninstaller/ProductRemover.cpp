@@ -83,7 +83,9 @@ bool TProductRemover::Installed() const
 {
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    return !Trim(product_).empty() && registry.KeyExists(key_);
+    // A product is one key of its own: a name with a backslash would reach
+    // into another key, such as a product's own log.
+    return !Trim(product_).empty() && product_.find('\\') == std::string::npos && registry.KeyExists(key_);
 }
 
 void TProductRemover::Remove()

@@ -12,7 +12,7 @@
 class TProductRemover {
 public:
     explicit TProductRemover(std::string Product);
-    // Whether the product's uninstall key exists.
+    // Whether the product (a name without a backslash) has its uninstall key.
     bool Installed() const;
     void Remove();
     // What could not be removed now and waits for the next start.

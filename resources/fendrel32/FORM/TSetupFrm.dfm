@@ -3282,6 +3282,7 @@ object SetupFrm: TSetupFrm
     Container = MainFileGroup
     DestDirType = psContainerDestDir
     ArchiveFileType = psContainerArchiveFile
+    Net = False
     IncludeFromDir = 'C:\Fendrel32\Source'
     FileName = 'uninstall.exe'
     DestName = 'uninstall.exe'

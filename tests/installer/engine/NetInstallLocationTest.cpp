@@ -350,6 +350,11 @@ TEST_F(NetLocationTest, FtpRefusesAWrongLoginAndAMissingFolder)
     } catch (const ENIL_FTPSetDir& E) {
         EXPECT_EQ(E.Message().substr(0, 48), "Cannot set directory on server to /nothing/here.");
     }
+    EXPECT_THROW(location->Connect(), ENIL_FTPSetDir) << "the folder is set at every connect, not only the first";
+    std::ofstream(root / "here.bin") << "found";
+    location->LoginInformation()->SetDirectory("");
+    location->Download("here.bin", local);
+    EXPECT_EQ(rig.Read(local), "found");
 }
 
 } // namespace

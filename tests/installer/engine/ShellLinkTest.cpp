@@ -251,6 +251,28 @@ TEST_F(ShellLinkTest, LinkLogTriesTheNumberedKeysAndThenRaises)
     EXPECT_THROW(link->Run(), IEInstallShellLink);
 }
 
+// Counts the uninstaller would not read to their end (it reads at most
+// 100,000 entries) send the entry on to the next log, as a count that is no
+// number does.
+TEST_F(ShellLinkTest, LinkLogPassesOverCountsTheUninstallerDoesNotRead)
+{
+    MainGroup();
+    auto* link = new TInstallMainLink(rig.Form());
+    link->SetLinkName("home.url");
+    link->SetObjectLocation("http://www.example.com/");
+    for (const char* entries : {"2147483647", "100000", "-1"}) {
+        SCOPED_TRACE(entries);
+        RegDeleteKeyTree(4, kUninstall + "\\Files1");
+        RegWriteString(4, kUninstall + "\\Files", "Entries", entries);
+        link->Run();
+        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), entries);
+        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files1", "File1"), kPrograms + "\\Velmorin\\home.url");
+    }
+    RegWriteString(4, kUninstall + "\\Files", "Entries", "99999");
+    link->Run();
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File100000"), kPrograms + "\\Velmorin\\home.url");
+}
+
 TEST_F(ShellLinkTest, BlankLinkNameIsRefused)
 {
     MainGroup();
@@ -272,6 +294,7 @@ TEST_F(ShellLinkTest, UninstallerIsListedAndItsLinkNamesTheProduct)
     remover->SetArchiveFileType(StandardPathSpecifiers().SpecifierOfClass(TpsContainerArchiveFile::StaticClass()));
     remover->SetIncludeFromDir("C:\\SRC");
     remover->SetFileName("uninstall.exe");
+    remover->SetNet(false);
     MainGroup();
     auto* link = new TInstallMainLink(rig.Form());
     link->SetObjectLink(remover);
@@ -283,6 +306,59 @@ TEST_F(ShellLinkTest, UninstallerIsListedAndItsLinkNamesTheProduct)
     EXPECT_EQ(link->Parameters(), "Velmorin");
     const std::string info = LnkInfo(rig.Host(kPrograms + "\\Velmorin\\uninstall.lnk"));
     EXPECT_EQ(LnkField(info, "Command line arguments"), "Velmorin") << info;
+}
+
+// A new uninstaller is a net file, and a new product carries the names it is
+// declared with; neither writes its values into a stored form unless they
+// changed.
+TEST(UninstallerFile, NewUninstallerAndProductTakeTheirFirstValues)
+{
+    TInstallRig rig;
+    auto* remover = new TUninstallEXE(rig.Form());
+    EXPECT_TRUE(remover->Net());
+    const TPropInfo* net = TUninstallEXE::StaticClass().FindProperty("Net");
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->Default.value_or(0), 1);
+    EXPECT_FALSE(TInstallFile(nullptr).Net());
+    const TInstallInformation information;
+    EXPECT_EQ(information.CompanyName(), "My Company");
+    EXPECT_EQ(information.ProductName(), "My product");
+    EXPECT_EQ(information.Version(), "1.0");
+}
+
+// Placed on a form being designed, the uninstaller takes the installer
+// library's own "uninstall.exe" when the library has one; elsewhere, or
+// without one, it stays blank.
+TEST(UninstallerFile, DesignedUninstallerTakesTheLibrarysProgram)
+{
+    struct TCase {
+        const char* Name;
+        bool Designing;
+        const char* SearchPath;
+        bool WithUninstaller;
+        const char* IncludeFromDir;
+    };
+    const TCase cases[] = {
+        {"library with the program", true, "C:\\NOWHERE;C:\\LIB\\", true, "C:\\LIB"},
+        {"library without it", true, "C:\\LIB", false, ""},
+        {"no library", true, "", true, ""},
+        {"running, not designing", false, "C:\\LIB", true, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInstallRig rig;
+        rig.Write("C:\\LIB\\H32V35.TXT", "");
+        if (c.WithUninstaller)
+            rig.Write("C:\\LIB\\uninstall.exe", "remover");
+        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", c.SearchPath);
+        rig.Form()->SetDesigning(c.Designing);
+        auto* remover = new TUninstallEXE(rig.Form());
+        EXPECT_EQ(remover->IncludeFromDir(), c.IncludeFromDir);
+        const std::string name = *c.IncludeFromDir ? "uninstall.exe" : "";
+        EXPECT_EQ(remover->FileName(), name);
+        EXPECT_EQ(remover->DestName(), name);
+        rig.Form()->SetDesigning(false);
+    }
 }
 
 } // namespace

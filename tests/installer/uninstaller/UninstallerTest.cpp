@@ -120,6 +120,15 @@ TEST_F(UninstallerTest, UnknownProductIsReported)
     EXPECT_TRUE(KeyExists(kProductKey));
 }
 
+// A name that reaches into the product's key (its log) is no product.
+TEST_F(UninstallerTest, ProductNameWithABackslashIsNoProduct)
+{
+    user.Answer("Error", "There is no installed product named \"My product\\Files\" to remove.", mrOk);
+    EXPECT_EQ(RunUninstaller(kCommand + "\\Files", "uninstall.exe"), kUninstallFailed);
+    EXPECT_TRUE(KeyExists(kProductKey + "\\Files"));
+    EXPECT_TRUE(FileExists(kFolder + "\\app.exe"));
+}
+
 TEST_F(UninstallerTest, FileInUseGoesAtTheNextStart)
 {
     const HANDLE busy = CreateFileA((kFolder + "\\app.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, 0);

@@ -406,6 +406,12 @@ TEST_F(SetupWindowTest, ExitCodes)
     EXPECT_EQ(Halts, std::vector<int32_t>{255});
 }
 
+// The uninstaller is installed from the archive, not fetched as a net file.
+TEST_F(SetupWindowTest, UninstallerComesFromTheArchive)
+{
+    EXPECT_FALSE(Create().UninstallEXE->Net());
+}
+
 // A busy uninstaller is the install file's to replace at the next start;
 // the window queues no second move of its own.
 TEST_F(SetupWindowTest, ReplacedUninstallerQueuesNoMoveOfItsOwn)

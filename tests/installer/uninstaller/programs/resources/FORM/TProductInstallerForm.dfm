@@ -32,6 +32,7 @@ object ProductInstallerForm: TProductInstallerForm
     Container = Programs
     DestDirType = psContainerDestDir
     ArchiveFileType = psContainerArchiveFile
+    Net = False
     IncludeFromDir = 'C:\SRC'
     FileName = 'uninstall.exe'
     DestName = 'uninstall.exe'
