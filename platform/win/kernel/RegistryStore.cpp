@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,6 +32,21 @@ public:
     {
         static ParsedRegistry registry;
         return registry;
+    }
+
+    ParsedRegistry()
+    {
+        // The root keys' table is made first, so it outlives the registry,
+        // which stores an open batch when the process exits.
+        RegistryDocument roots;
+        AddRegistryRootKeys(roots);
+    }
+
+    // A process that exits (std::exit) with a batch open stores it.
+    ~ParsedRegistry()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        CommitPending();
     }
 
     LONG Read(const std::function<LONG(const RegistryDocument&)>& read)
@@ -109,8 +125,10 @@ private:
         const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
         if (result.error != ERROR_SUCCESS || !result.changed)
             return result;
-        if (pending_.empty())
+        if (pending_.empty()) {
             pendingSince_ = std::chrono::steady_clock::now();
+            pendingOwner_ = ::getpid();
+        }
         pending_.push_back(change);
         // A long batch is stored step by step, so a kill loses little of it.
         if (std::chrono::steady_clock::now() - pendingSince_ >= BatchCommitInterval)
@@ -121,13 +139,18 @@ private:
 
     // Stores the pending changes, applied again on top of the registry as it
     // is now when another process stored changes meanwhile (those that no
-    // longer apply are dropped, as they would have failed then).
+    // longer apply are dropped, as they would have failed then). A forked
+    // child drops its parent's changes: they are the parent's to store.
     LONG CommitPending()
     {
         if (pending_.empty())
             return ERROR_SUCCESS;
         std::vector<RegistryChange> changes = std::move(pending_);
         pending_.clear();
+        if (pendingOwner_ != ::getpid()) {
+            Forget();
+            return ERROR_SUCCESS;
+        }
         const FileWriterLock writer(path_);
         if (writer.Error() != ERROR_SUCCESS) {
             Forget();
@@ -257,6 +280,7 @@ private:
     int batches_ = 0;
     std::vector<RegistryChange> pending_;
     std::chrono::steady_clock::time_point pendingSince_;
+    pid_t pendingOwner_ = 0;
 };
 
 } // namespace

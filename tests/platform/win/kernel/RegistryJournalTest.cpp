@@ -12,6 +12,7 @@
 #include "tests/support/TemporaryWindows.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -257,6 +258,33 @@ TEST_F(Batch, ACommitKeepsWhatAnotherProcessStoredMeanwhile)
     EXPECT_EQ(reader.Text("Software\\Mine", "v"), "batched");
     EXPECT_EQ(reader.Text("Software\\Theirs", "v"), "other");
     EXPECT_EQ(reader.Text("Software\\Shared", "v"), "old");
+}
+
+// A process that exits with a batch open stores it; a forked child that
+// exits leaves its parent's batch to the parent.
+TEST_F(Batch, AnOpenBatchIsStoredWhenItsProcessExits)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const RegistryBatch open; // never closed: exit skips its destructor
+        std::exit(SetText("Software\\Exited", "v", "stored") == ERROR_SUCCESS ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(FreshReader().Text("Software\\Exited", "v"), "stored");
+
+    const RegistryBatch batch;
+    ASSERT_EQ(SetText("Software\\Parents", "v", "batched"), ERROR_SUCCESS);
+    const pid_t forked = ::fork();
+    ASSERT_GE(forked, 0);
+    if (forked == 0)
+        std::exit(0);
+    ::waitpid(forked, nullptr, 0);
+    EXPECT_EQ(FreshReader().Text("Software\\Parents", "v"), "<error 2>") << "stored by the child";
+    ASSERT_EQ(RegistryBatch::Commit(), ERROR_SUCCESS);
+    EXPECT_EQ(FreshReader().Text("Software\\Parents", "v"), "batched");
 }
 
 } // namespace
