@@ -156,6 +156,23 @@ TEST_F(LargeRegistry, ARecordCutShortIsLeftOutAndCutOffByTheNextWriter)
     EXPECT_EQ(reader.Text("Software\\Key6", "Name"), "after");
 }
 
+// A record damaged with whole records after it is no writer's torn append:
+// the journal is refused as corrupt, by readers and writers, and left as it is.
+TEST_F(LargeRegistry, AJournalDamagedInTheMiddleIsRefusedAndKept)
+{
+    ASSERT_EQ(SetText("Software\\Key2", "Name", "second"), ERROR_SUCCESS);
+    ASSERT_EQ(SetText("Software\\Key3", "Name", "third"), ERROR_SUCCESS);
+    std::string journal = ReadHostFile(JournalPath());
+    journal[journal.size() / 2] ^= 1; // inside the first record
+    WriteHostFile(JournalPath(), journal);
+    const std::string corrupt = "<error " + std::to_string(ERROR_REGISTRY_CORRUPT) + ">";
+    EXPECT_EQ(FreshReader().Text("Software\\Key3", "Name"), corrupt);
+    EXPECT_EQ(Text("Software\\Key3", "Name"), corrupt) << "this process";
+    EXPECT_EQ(SetText("Software\\Key4", "Name", "refused"), static_cast<LONG>(ERROR_REGISTRY_CORRUPT));
+    EXPECT_EQ(ReadHostFile(JournalPath()), journal);
+    EXPECT_EQ(ReadHostFile(RegistryFilePath()), written_);
+}
+
 TEST_F(LargeRegistry, AJournalOfAnotherRegistryFileIsIgnored)
 {
     ASSERT_EQ(SetText("Software\\Key2", "Name", "journaled"), ERROR_SUCCESS);
