@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,13 +89,19 @@ public:
     LONG CloseBatch()
     {
         const std::lock_guard<std::mutex> guard(mutex_);
-        return --batches_ == 0 ? CommitPending() : Result(ERROR_SUCCESS);
+        return --batches_ == 0 ? CommitHeard() : Result(ERROR_SUCCESS);
     }
 
     LONG Commit()
     {
         const std::lock_guard<std::mutex> guard(mutex_);
-        return CommitPending();
+        return CommitHeard();
+    }
+
+    void CommitUnheard()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        CommitPending();
     }
 
 private:
@@ -137,6 +144,14 @@ private:
         return result;
     }
 
+    // Commits, returning the error of this commit or of one since the last
+    // such call that no caller heard of.
+    LONG CommitHeard()
+    {
+        CommitPending();
+        return std::exchange(failed_, ERROR_SUCCESS);
+    }
+
     // Stores the pending changes, applied again on top of the registry as it
     // is now when another process stored changes meanwhile (those that no
     // longer apply are dropped, as they would have failed then). A forked
@@ -154,12 +169,12 @@ private:
         const FileWriterLock writer(path_);
         if (writer.Error() != ERROR_SUCCESS) {
             Forget();
-            return Result(writer.Error());
+            return Failed(Result(writer.Error()));
         }
         if (ChangedOnDisk()) {
             Forget();
             if (const LONG error = Refresh(); error != ERROR_SUCCESS)
-                return error;
+                return Failed(error);
             std::erase_if(changes, [&](const RegistryChange& change) {
                 const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
                 return result.error != ERROR_SUCCESS || !result.changed;
@@ -167,7 +182,15 @@ private:
             if (changes.empty())
                 return ERROR_SUCCESS;
         }
-        return Store(changes);
+        return Failed(Store(changes));
+    }
+
+    // Keeps a commit's error for the batch's next commit to report.
+    LONG Failed(LONG error)
+    {
+        if (error != ERROR_SUCCESS)
+            failed_ = error;
+        return error;
     }
 
     bool ChangedOnDisk() const
@@ -281,6 +304,7 @@ private:
     std::vector<RegistryChange> pending_;
     std::chrono::steady_clock::time_point pendingSince_;
     pid_t pendingOwner_ = 0;
+    LONG failed_ = ERROR_SUCCESS;
 };
 
 } // namespace
@@ -313,4 +337,9 @@ RegistryBatch::~RegistryBatch()
 LONG RegistryBatch::Commit()
 {
     return ParsedRegistry::Instance().Commit();
+}
+
+void RegistryBatch::CommitUnheard()
+{
+    ParsedRegistry::Instance().CommitUnheard();
 }

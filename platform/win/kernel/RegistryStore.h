@@ -52,6 +52,10 @@ public:
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 
     // Stores the changes made so far; returns the error that kept them from
-    // being stored (they are dropped then, and the registry re-read).
+    // being stored (they are dropped then, and the registry re-read), or that
+    // of an earlier commit no caller heard of.
     static LONG Commit();
+    // As Commit, for a caller that can't report an error (one starting a
+    // program): the error is kept for the next Commit.
+    static void CommitUnheard();
 };

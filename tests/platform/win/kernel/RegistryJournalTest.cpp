@@ -5,6 +5,7 @@
 #include "platform/win/kernel/RegistryJournal.h"
 
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/RegistryApi.h"
 #include "platform/win/kernel/RegistryStore.h"
 #include "tests/platform/rtl/FileBytes.h"
@@ -275,6 +276,21 @@ TEST_F(Batch, ACommitKeepsWhatAnotherProcessStoredMeanwhile)
     EXPECT_EQ(reader.Text("Software\\Mine", "v"), "batched");
     EXPECT_EQ(reader.Text("Software\\Theirs", "v"), "other");
     EXPECT_EQ(reader.Text("Software\\Shared", "v"), "old");
+}
+
+// A commit that fails where no caller can hear of it (before a program
+// starts) drops the batch's changes, though each was reported done: the
+// batch's own commit reports the failure, once.
+TEST_F(Batch, ACommitFailureNoCallerHeardIsReportedByTheBatch)
+{
+    ASSERT_EQ(SetText("Software\\Before", "v", "stored"), ERROR_SUCCESS);
+    const RegistryBatch batch;
+    ASSERT_EQ(SetText("Software\\Batched", "v", "dropped"), ERROR_SUCCESS);
+    fs::permissions(RegistryFilePath(), fs::perms::owner_read);
+    EXPECT_GT(WinExec("true", SW_HIDE), 31u);
+    EXPECT_EQ(RegistryBatch::Commit(), static_cast<LONG>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegistryBatch::Commit(), ERROR_SUCCESS) << "reported once";
+    EXPECT_EQ(FreshReader().Text("Software\\Batched", "v"), "<error 2>");
 }
 
 // A process that exits with a batch open stores it; a forked child that
