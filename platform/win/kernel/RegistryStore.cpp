@@ -54,6 +54,7 @@ public:
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
+        DropParentsChanges();
         // A batch's own changes stand until they are stored.
         if (pending_.empty())
             if (const LONG error = Refresh(); error != ERROR_SUCCESS)
@@ -65,6 +66,7 @@ public:
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
+        DropParentsChanges();
         if (batches_ > 0)
             return EditInBatch(change);
         const FileWriterLock writer(path_);
@@ -154,18 +156,14 @@ private:
 
     // Stores the pending changes, applied again on top of the registry as it
     // is now when another process stored changes meanwhile (those that no
-    // longer apply are dropped, as they would have failed then). A forked
-    // child drops its parent's changes: they are the parent's to store.
+    // longer apply are dropped, as they would have failed then).
     LONG CommitPending()
     {
+        DropParentsChanges();
         if (pending_.empty())
             return ERROR_SUCCESS;
         std::vector<RegistryChange> changes = std::move(pending_);
         pending_.clear();
-        if (pendingOwner_ != ::getpid()) {
-            Forget();
-            return ERROR_SUCCESS;
-        }
         const FileWriterLock writer(path_);
         if (writer.Error() != ERROR_SUCCESS) {
             Forget();
@@ -183,6 +181,15 @@ private:
                 return ERROR_SUCCESS;
         }
         return Failed(Store(changes));
+    }
+
+    // A forked child leaves the changes its parent has waiting to the parent.
+    void DropParentsChanges()
+    {
+        if (pending_.empty() || pendingOwner_ == ::getpid())
+            return;
+        pending_.clear();
+        Forget();
     }
 
     // Keeps a commit's error for the batch's next commit to report.

@@ -293,8 +293,8 @@ TEST_F(Batch, ACommitFailureNoCallerHeardIsReportedByTheBatch)
     EXPECT_EQ(FreshReader().Text("Software\\Batched", "v"), "<error 2>");
 }
 
-// A process that exits with a batch open stores it; a forked child that
-// exits leaves its parent's batch to the parent.
+// A process that exits with a batch open stores it; a forked child stores
+// only its own changes, leaving its parent's batch to the parent.
 TEST_F(Batch, AnOpenBatchIsStoredWhenItsProcessExits)
 {
     const pid_t child = ::fork();
@@ -312,10 +312,13 @@ TEST_F(Batch, AnOpenBatchIsStoredWhenItsProcessExits)
     ASSERT_EQ(SetText("Software\\Parents", "v", "batched"), ERROR_SUCCESS);
     const pid_t forked = ::fork();
     ASSERT_GE(forked, 0);
-    if (forked == 0)
-        std::exit(0);
-    ::waitpid(forked, nullptr, 0);
-    EXPECT_EQ(FreshReader().Text("Software\\Parents", "v"), "<error 2>") << "stored by the child";
+    if (forked == 0) // in the batch it inherited
+        std::exit(SetText("Software\\Childs", "v", "own") == ERROR_SUCCESS ? 0 : 1);
+    ::waitpid(forked, &status, 0);
+    ASSERT_EQ(status, 0);
+    const FreshReader afterChild; // (a reader's machine of its own commits the batch)
+    EXPECT_EQ(afterChild.Text("Software\\Childs", "v"), "own");
+    EXPECT_EQ(afterChild.Text("Software\\Parents", "v"), "<error 2>") << "stored by the child";
     ASSERT_EQ(RegistryBatch::Commit(), ERROR_SUCCESS);
     EXPECT_EQ(FreshReader().Text("Software\\Parents", "v"), "batched");
 }
