@@ -48,11 +48,29 @@ int OpenRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0)
     return fd;
 }
 
+std::int64_t Nanoseconds(const struct timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 FileStamp StampOf(const struct stat& status)
 {
     return FileStamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                     static_cast<std::int64_t>(status.st_size),
-                     static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+                     static_cast<std::int64_t>(status.st_size), Nanoseconds(status.st_mtim)};
+}
+
+// Gives the file written a modification time later than that of the version
+// it replaces, so a reader that kept the old stamp sees a new one even when
+// the clock has not moved on since (a coarse clock) and the new file has the
+// old one's size and inode. Best effort: a file of another owner keeps its time.
+void StampLaterThan(int fd, const struct timespec& previous)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || Nanoseconds(status.st_mtim) > Nanoseconds(previous))
+        return;
+    const std::int64_t later = Nanoseconds(previous) + 1;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+    ::futimens(fd, times);
 }
 
 // Reads from the file's current position, offset, to its end.
@@ -119,10 +137,12 @@ DWORD WritePieces(int fd, const TTextPieces& pieces)
     return WriteRetrying(fd, buffer);
 }
 
-DWORD WriteAll(int fd, const TTextPieces& pieces, FileStamp& written)
+DWORD WriteAll(int fd, const TTextPieces& pieces, const struct stat* replaced, FileStamp& written)
 {
     if (const DWORD error = WritePieces(fd, pieces); error != ERROR_SUCCESS)
         return error;
+    if (replaced)
+        StampLaterThan(fd, replaced->st_mtim);
     struct stat status {};
     if (::fsync(fd) != 0 || ::fstat(fd, &status) != 0)
         return LastErrno();
@@ -150,7 +170,7 @@ DWORD WriteTemporary(const std::filesystem::path& temporary, const std::filesyst
         return LastErrno();
     if (replacing && ::fchmod(out.Get(), original.st_mode & 07777) != 0)
         return LastErrno();
-    return WriteAll(out.Get(), text, written);
+    return WriteAll(out.Get(), text, replacing ? &original : nullptr, written);
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -279,12 +299,13 @@ DWORD WriteDurablyAt(const std::filesystem::path& file, std::size_t offset, std:
     const FileDescriptor out(OpenRetrying(file, O_WRONLY));
     if (!out.IsOpen())
         return LastErrno();
-    if (::ftruncate(out.Get(), static_cast<off_t>(offset)) != 0 ||
+    struct stat status {};
+    if (::fstat(out.Get(), &status) != 0 || ::ftruncate(out.Get(), static_cast<off_t>(offset)) != 0 ||
         ::lseek(out.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
         return LastErrno();
     if (const DWORD error = WriteRetrying(out.Get(), bytes); error != ERROR_SUCCESS)
         return error;
-    struct stat status {};
+    StampLaterThan(out.Get(), status.st_mtim);
     if (::fdatasync(out.Get()) != 0 || ::fstat(out.Get(), &status) != 0)
         return LastErrno();
     written = StampOf(status);

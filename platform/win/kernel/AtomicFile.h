@@ -19,7 +19,10 @@
 #include <vector>
 
 // One version of a file: a replaced file has a new inode, an edited one a new
-// size or time. A missing file has the empty stamp.
+// size or time. The writers here give each version a modification time later
+// than the one it replaced, so a version never has its predecessor's stamp,
+// even with a coarse clock and the old inode reused. A missing file has the
+// empty stamp.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

@@ -47,7 +47,7 @@ private:
 // another folder (as test fixtures do) and when machine.ini changed (a disc
 // inserted or ejected by another program). machine.ini is looked at again
 // only after a change notice for it (FileChangeNotice.h), so a call costs a
-// read of the notices, not a stat.
+// read of the notices and a stat of the folder, not a read of the file.
 std::shared_ptr<const TMachine> Machine();
 
 // Installs the machine's path mappings into the runtime (HostPathOf,

@@ -339,7 +339,7 @@ pid_t Spawn(const std::string& program, std::vector<std::string> arguments, std:
             const std::string& folder)
 {
     // The new process sees the registry as this one does.
-    RegistryBatch::Commit();
+    RegistryBatch::CommitUnheard();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

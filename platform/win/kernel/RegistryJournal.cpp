@@ -56,6 +56,15 @@ bool DecodePayload(std::string_view payload, std::vector<RegistryChange>& change
     return true;
 }
 
+// Whether rest, the bytes after a journal's last whole record, is what a
+// writer killed while appending leaves: a record cut short, a last record
+// damaged, or zeros. Anything else is a journal damaged in the middle.
+bool IsTornTail(std::string_view rest)
+{
+    return rest.size() < RecordHeadSize || Word(rest) >= rest.size() - RecordHeadSize ||
+        rest.find_first_not_of('\0') == std::string_view::npos;
+}
+
 } // namespace
 
 std::filesystem::path RegistryJournalPath(const std::filesystem::path& registryFile)
@@ -150,7 +159,12 @@ bool RegistryJournal::Follow(std::string_view generation, std::vector<RegistryCh
         records.remove_prefix(HeaderSize);
         end = HeaderSize;
     }
+    const std::size_t start = end;
     std::vector<RegistryChange> read = ReadRegistryJournalRecords(records, end);
+    if (!IsTornTail(records.substr(end - start))) {
+        error = ERROR_REGISTRY_CORRUPT;
+        return true;
+    }
     changes.insert(changes.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     state_ = RegistryJournalState{stamp, end};
     return true;

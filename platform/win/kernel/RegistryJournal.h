@@ -9,8 +9,11 @@
 // come records, each one step: a little-endian 32-bit payload length, the
 // payload's 32-bit FNV-1a checksum and the payload, which is changes one after
 // another (RegistryChange.h). A record is appended and flushed to disk before
-// the change is reported done; a record cut short or damaged (a writer killed
-// while appending) ends the journal, and the next writer cuts it off.
+// the change is reported done; a record cut short or damaged at the end (a
+// writer killed while appending) ends the journal, and the next writer cuts it
+// off. A record damaged with more records after it makes the journal corrupt
+// (ERROR_REGISTRY_CORRUPT): nothing reads or writes the registry until it is
+// mended by hand.
 #pragma once
 
 #include "platform/win/kernel/AtomicFile.h"

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,10 +35,26 @@ public:
         return registry;
     }
 
+    ParsedRegistry()
+    {
+        // The root keys' table is made first, so it outlives the registry,
+        // which stores an open batch when the process exits.
+        RegistryDocument roots;
+        AddRegistryRootKeys(roots);
+    }
+
+    // A process that exits (std::exit) with a batch open stores it.
+    ~ParsedRegistry()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        CommitPending();
+    }
+
     LONG Read(const std::function<LONG(const RegistryDocument&)>& read)
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
+        DropParentsChanges();
         // A batch's own changes stand until they are stored.
         if (pending_.empty())
             if (const LONG error = Refresh(); error != ERROR_SUCCESS)
@@ -48,6 +66,7 @@ public:
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
+        DropParentsChanges();
         if (batches_ > 0)
             return EditInBatch(change);
         const FileWriterLock writer(path_);
@@ -72,13 +91,19 @@ public:
     LONG CloseBatch()
     {
         const std::lock_guard<std::mutex> guard(mutex_);
-        return --batches_ == 0 ? CommitPending() : Result(ERROR_SUCCESS);
+        return --batches_ == 0 ? CommitHeard() : Result(ERROR_SUCCESS);
     }
 
     LONG Commit()
     {
         const std::lock_guard<std::mutex> guard(mutex_);
-        return CommitPending();
+        return CommitHeard();
+    }
+
+    void CommitUnheard()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        CommitPending();
     }
 
 private:
@@ -109,8 +134,10 @@ private:
         const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
         if (result.error != ERROR_SUCCESS || !result.changed)
             return result;
-        if (pending_.empty())
+        if (pending_.empty()) {
             pendingSince_ = std::chrono::steady_clock::now();
+            pendingOwner_ = ::getpid();
+        }
         pending_.push_back(change);
         // A long batch is stored step by step, so a kill loses little of it.
         if (std::chrono::steady_clock::now() - pendingSince_ >= BatchCommitInterval)
@@ -119,11 +146,20 @@ private:
         return result;
     }
 
+    // Commits, returning the error of this commit or of one since the last
+    // such call that no caller heard of.
+    LONG CommitHeard()
+    {
+        CommitPending();
+        return std::exchange(failed_, ERROR_SUCCESS);
+    }
+
     // Stores the pending changes, applied again on top of the registry as it
     // is now when another process stored changes meanwhile (those that no
     // longer apply are dropped, as they would have failed then).
     LONG CommitPending()
     {
+        DropParentsChanges();
         if (pending_.empty())
             return ERROR_SUCCESS;
         std::vector<RegistryChange> changes = std::move(pending_);
@@ -131,12 +167,12 @@ private:
         const FileWriterLock writer(path_);
         if (writer.Error() != ERROR_SUCCESS) {
             Forget();
-            return Result(writer.Error());
+            return Failed(Result(writer.Error()));
         }
         if (ChangedOnDisk()) {
             Forget();
             if (const LONG error = Refresh(); error != ERROR_SUCCESS)
-                return error;
+                return Failed(error);
             std::erase_if(changes, [&](const RegistryChange& change) {
                 const RegistryChangeResult result = ApplyRegistryChange(*document_, change);
                 return result.error != ERROR_SUCCESS || !result.changed;
@@ -144,7 +180,24 @@ private:
             if (changes.empty())
                 return ERROR_SUCCESS;
         }
-        return Store(changes);
+        return Failed(Store(changes));
+    }
+
+    // A forked child leaves the changes its parent has waiting to the parent.
+    void DropParentsChanges()
+    {
+        if (pending_.empty() || pendingOwner_ == ::getpid())
+            return;
+        pending_.clear();
+        Forget();
+    }
+
+    // Keeps a commit's error for the batch's next commit to report.
+    LONG Failed(LONG error)
+    {
+        if (error != ERROR_SUCCESS)
+            failed_ = error;
+        return error;
     }
 
     bool ChangedOnDisk() const
@@ -257,6 +310,8 @@ private:
     int batches_ = 0;
     std::vector<RegistryChange> pending_;
     std::chrono::steady_clock::time_point pendingSince_;
+    pid_t pendingOwner_ = 0;
+    LONG failed_ = ERROR_SUCCESS;
 };
 
 } // namespace
@@ -289,4 +344,9 @@ RegistryBatch::~RegistryBatch()
 LONG RegistryBatch::Commit()
 {
     return ParsedRegistry::Instance().Commit();
+}
+
+void RegistryBatch::CommitUnheard()
+{
+    ParsedRegistry::Instance().CommitUnheard();
 }

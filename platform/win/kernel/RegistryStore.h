@@ -37,8 +37,8 @@ RegistryChangeResult EditRegistry(const RegistryChange& change);
 // While a batch is open, the process's registry edits are applied at once
 // (its own reads see them) and stored together: when the batch commits (at
 // the latest when the last open batch closes, before the process starts a
-// program, and with the first change made half a second or more after the
-// oldest one waiting), all in one atomic step, on top of whatever other
+// program, when it exits, and with the first change made half a second or
+// more after the oldest one waiting), all in one atomic step, on top of whatever other
 // processes stored meanwhile. A process killed before a commit loses the
 // changes of the batch since the last one, never part of a step. Other
 // processes see the changes from the commit on.
@@ -52,6 +52,10 @@ public:
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 
     // Stores the changes made so far; returns the error that kept them from
-    // being stored (they are dropped then, and the registry re-read).
+    // being stored (they are dropped then, and the registry re-read), or that
+    // of an earlier commit no caller heard of.
     static LONG Commit();
+    // As Commit, for a caller that can't report an error (one starting a
+    // program): the error is kept for the next Commit.
+    static void CommitUnheard();
 };

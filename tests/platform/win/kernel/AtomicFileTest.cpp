@@ -3,7 +3,9 @@
 #include "platform/win/kernel/LastError.h"
 #include "tests/support/TemporaryWindows.h"
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -71,6 +73,33 @@ TEST_F(AtomicFile, LargeFilesAreReplacedWholeWithTheirMode)
     EXPECT_FALSE(std::filesystem::exists(Windows() / ".large.reg.tmp"));
     const std::string held{std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
     EXPECT_TRUE(held == first) << "a reader keeps the file it opened";
+}
+
+// Every version of a file is stamped later than the one it replaced, even
+// when the clock has not moved past that one (a coarse clock, or a time ahead
+// of it): a reader that kept the old stamp must see a new one although the
+// new file has the same size and may get the old one's inode.
+TEST_F(AtomicFile, EveryVersionIsStampedLaterThanTheOneItReplaced)
+{
+    const auto file = Windows() / "a.txt";
+    const struct {
+        const char* how;
+        std::function<DWORD()> write;
+    } writes[] = {
+        {"replaced", [&] { return UpdateFileAtomically(file, 100, [](const std::string&) { return "same"; }); }},
+        {"written at an offset",
+         [&] {
+             FileStamp written;
+             return WriteDurablyAt(file, 0, "same", written);
+         }},
+    };
+    for (const auto& w : writes) {
+        WriteHostFile(file, "same");
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+        const FileStamp before = FileStampOf(file);
+        ASSERT_EQ(w.write(), ERROR_SUCCESS) << w.how;
+        EXPECT_GT(FileStampOf(file).modifiedNs, before.modifiedNs) << w.how;
+    }
 }
 
 } // namespace

@@ -134,6 +134,39 @@ TEST(Machine, AChangedMachineIniIsReadAgain)
     EXPECT_EQ(Machine()->Settings().kind, TMachineKind::WindowsNT) << "changed by another process";
 }
 
+// A machine folder replaced under its path (moved away itself, or with its
+// parent) is followed: the new folder's machine.ini is read, and so are its
+// later changes.
+TEST(Machine, AMachineFolderReplacedUnderItsPathIsFollowed)
+{
+    TTemporaryMachine temporary;
+    std::ifstream in(temporary.Folder() / "machine.ini", std::ios::binary);
+    const std::string windows95((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string windowsNT = windows95;
+    windowsNT.replace(windowsNT.find("Windows 95"), 10, "Windows NT");
+    const fs::path parent = temporary.Folder() / "parent";
+    const fs::path folder = parent / "machine";
+    const auto writeIni = [&](const std::string& text) {
+        std::ofstream(folder / "machine.ini", std::ios::binary) << text;
+    };
+    int round = 0;
+    const auto replace = [&](const fs::path& moved) {
+        fs::rename(moved, temporary.Folder() / ("away" + std::to_string(++round)));
+        fs::create_directories(folder);
+        writeIni(windowsNT);
+    };
+    fs::create_directories(folder);
+    writeIni(windows95);
+    setenv("VELMORIN_MACHINE", folder.c_str(), 1);
+    ASSERT_EQ(Machine()->Settings().kind, TMachineKind::Windows95);
+    for (const fs::path& moved : {folder, parent}) {
+        replace(moved);
+        EXPECT_EQ(Machine()->Settings().kind, TMachineKind::WindowsNT) << moved;
+        writeIni(windows95);
+        EXPECT_EQ(Machine()->Settings().kind, TMachineKind::Windows95) << moved << ", changed after";
+    }
+}
+
 TEST(Machine, DrivesMayPointAnywhere)
 {
     TTemporaryMachine machine("[Drives]\nC=fixed,disk\nE=removable,/tmp\n");

@@ -5,6 +5,7 @@
 #include "platform/win/kernel/RegistryJournal.h"
 
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/RegistryApi.h"
 #include "platform/win/kernel/RegistryStore.h"
 #include "tests/platform/rtl/FileBytes.h"
@@ -12,6 +13,7 @@
 #include "tests/support/TemporaryWindows.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,6 +157,23 @@ TEST_F(LargeRegistry, ARecordCutShortIsLeftOutAndCutOffByTheNextWriter)
     EXPECT_EQ(reader.Text("Software\\Key6", "Name"), "after");
 }
 
+// A record damaged with whole records after it is no writer's torn append:
+// the journal is refused as corrupt, by readers and writers, and left as it is.
+TEST_F(LargeRegistry, AJournalDamagedInTheMiddleIsRefusedAndKept)
+{
+    ASSERT_EQ(SetText("Software\\Key2", "Name", "second"), ERROR_SUCCESS);
+    ASSERT_EQ(SetText("Software\\Key3", "Name", "third"), ERROR_SUCCESS);
+    std::string journal = ReadHostFile(JournalPath());
+    journal[journal.size() / 2] ^= 1; // inside the first record
+    WriteHostFile(JournalPath(), journal);
+    const std::string corrupt = "<error " + std::to_string(ERROR_REGISTRY_CORRUPT) + ">";
+    EXPECT_EQ(FreshReader().Text("Software\\Key3", "Name"), corrupt);
+    EXPECT_EQ(Text("Software\\Key3", "Name"), corrupt) << "this process";
+    EXPECT_EQ(SetText("Software\\Key4", "Name", "refused"), static_cast<LONG>(ERROR_REGISTRY_CORRUPT));
+    EXPECT_EQ(ReadHostFile(JournalPath()), journal);
+    EXPECT_EQ(ReadHostFile(RegistryFilePath()), written_);
+}
+
 TEST_F(LargeRegistry, AJournalOfAnotherRegistryFileIsIgnored)
 {
     ASSERT_EQ(SetText("Software\\Key2", "Name", "journaled"), ERROR_SUCCESS);
@@ -257,6 +276,51 @@ TEST_F(Batch, ACommitKeepsWhatAnotherProcessStoredMeanwhile)
     EXPECT_EQ(reader.Text("Software\\Mine", "v"), "batched");
     EXPECT_EQ(reader.Text("Software\\Theirs", "v"), "other");
     EXPECT_EQ(reader.Text("Software\\Shared", "v"), "old");
+}
+
+// A commit that fails where no caller can hear of it (before a program
+// starts) drops the batch's changes, though each was reported done: the
+// batch's own commit reports the failure, once.
+TEST_F(Batch, ACommitFailureNoCallerHeardIsReportedByTheBatch)
+{
+    ASSERT_EQ(SetText("Software\\Before", "v", "stored"), ERROR_SUCCESS);
+    const RegistryBatch batch;
+    ASSERT_EQ(SetText("Software\\Batched", "v", "dropped"), ERROR_SUCCESS);
+    fs::permissions(RegistryFilePath(), fs::perms::owner_read);
+    EXPECT_GT(WinExec("true", SW_HIDE), 31u);
+    EXPECT_EQ(RegistryBatch::Commit(), static_cast<LONG>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegistryBatch::Commit(), ERROR_SUCCESS) << "reported once";
+    EXPECT_EQ(FreshReader().Text("Software\\Batched", "v"), "<error 2>");
+}
+
+// A process that exits with a batch open stores it; a forked child stores
+// only its own changes, leaving its parent's batch to the parent.
+TEST_F(Batch, AnOpenBatchIsStoredWhenItsProcessExits)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const RegistryBatch open; // never closed: exit skips its destructor
+        std::exit(SetText("Software\\Exited", "v", "stored") == ERROR_SUCCESS ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(FreshReader().Text("Software\\Exited", "v"), "stored");
+
+    const RegistryBatch batch;
+    ASSERT_EQ(SetText("Software\\Parents", "v", "batched"), ERROR_SUCCESS);
+    const pid_t forked = ::fork();
+    ASSERT_GE(forked, 0);
+    if (forked == 0) // in the batch it inherited
+        std::exit(SetText("Software\\Childs", "v", "own") == ERROR_SUCCESS ? 0 : 1);
+    ::waitpid(forked, &status, 0);
+    ASSERT_EQ(status, 0);
+    const FreshReader afterChild; // (a reader's machine of its own commits the batch)
+    EXPECT_EQ(afterChild.Text("Software\\Childs", "v"), "own");
+    EXPECT_EQ(afterChild.Text("Software\\Parents", "v"), "<error 2>") << "stored by the child";
+    ASSERT_EQ(RegistryBatch::Commit(), ERROR_SUCCESS);
+    EXPECT_EQ(FreshReader().Text("Software\\Parents", "v"), "batched");
 }
 
 } // namespace
