@@ -224,7 +224,22 @@ private:
         return ERROR_SUCCESS;
     }
 
+    // Another process may write the file whole (folding the journal in)
+    // between the reads of the file and of the journal; the journal then
+    // belongs to the new file and the read missed its records. So the read
+    // is made again while the file changed under it, a few times at most
+    // (a later call reads again anyway, as the stamps then differ).
     LONG Load()
+    {
+        constexpr int kAttempts = 4;
+        LONG error = LoadOnce();
+        for (int attempt = 1; attempt < kAttempts && error == ERROR_SUCCESS && FileStampOf(path_) != baseStamp_;
+             ++attempt)
+            error = LoadOnce();
+        return error;
+    }
+
+    LONG LoadOnce()
     {
         Forget();
         std::string text;
