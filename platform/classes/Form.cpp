@@ -612,7 +612,9 @@ void TCustomForm::WndProc(TMessage& Message)
     case WM_CLOSE: Close(); return;
     case WM_SYSCOMMAND: HandleSysCommand(Message); return;
     case WM_SIZE:
-        if (!Parent())
+        // A hidden window's resize (bounds set before it is shown) keeps the
+        // state it is to be shown in.
+        if (!Parent() && IsWindowVisible(Handle()))
             windowState_ = Message.WParam == SIZE_MINIMIZED ? wsMinimized
                 : Message.WParam == SIZE_MAXIMIZED          ? wsMaximized
                                                             : wsNormal;

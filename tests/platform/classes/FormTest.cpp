@@ -342,6 +342,20 @@ TEST_F(FormTest, ScreenCenteredFormsShowInTheMiddleOfTheScreen)
     EXPECT_EQ(Screen->ActiveForm(), &Form);
 }
 
+TEST_F(FormTest, AMaximizedFormResizedWhileHiddenShowsMaximized)
+{
+    TForm Form(nullptr);
+    Form.SetWindowState(wsMaximized);
+    Form.HandleNeeded();
+    Form.SetBounds(0, 0, 400, 300); // as an OnCreate handler may
+    EXPECT_EQ(Form.WindowState(), wsMaximized);
+    Form.Show();
+    EXPECT_TRUE(IsZoomed(Form.Handle()));
+    EXPECT_EQ(Form.ClientWidth(), Screen->Width());
+    Form.SetWindowState(wsNormal);
+    EXPECT_EQ(Form.Width(), 400) << "the bounds set while hidden are the restored ones";
+}
+
 TEST_F(FormTest, StayOnTopFormsAreTopmostWindows)
 {
     TForm Form(nullptr);
