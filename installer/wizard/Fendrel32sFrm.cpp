@@ -12,6 +12,7 @@
 #include "installer/wizard/dlgcmp_TChangeDiskDlg.h"
 #include "installer/wizard/dlgcmp_TCopyFile.h"
 #include "installer/wizard/dlgcmp_TGoodInstallationDlg.h"
+#include "installer/wizard/dlgcmp_TInstallFileGroup.h"
 #include "installer/wizard/dlgcmp_TInstallStatusDlg.h"
 #include "installer/wizard/dlgcmp_TReboot.h"
 #include "installer/wizard/dlgcmp_TSelectFolder.h"
@@ -60,6 +61,7 @@ const bool Registered = (RegisterClasses({&TSetupFrm::StaticClass(),
                                           &TTranslator::StaticClass(),
                                           &TDialogManager::StaticClass(),
                                           &TWelcomeDlg::StaticClass(),
+                                          &TInstallFileGroupsDlg::StaticClass(),
                                           &TSelectFolderDlg::StaticClass(),
                                           &TCopyFileDlg::StaticClass(),
                                           &TChangeDiskDlg::StaticClass(),

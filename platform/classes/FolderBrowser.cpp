@@ -8,9 +8,11 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/PointerParams.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -172,8 +174,18 @@ void TFolderBrowserForm::Build(const BROWSEINFOA& Info)
     SetActiveControl(folders_);
 }
 
+void TFolderBrowserForm::PutWindowsInDialogOrder()
+{
+    HWND Above = HWND_TOP;
+    for (TWinControl* Control : std::initializer_list<TWinControl*>{folders_, ok_, cancel_}) {
+        SetWindowPos(Control->Handle(), Above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Above = Control->Handle();
+    }
+}
+
 void TFolderBrowserForm::Shown(TObject*)
 {
+    PutWindowsInDialogOrder();
     Notify(BFFM_INITIALIZED, 0);
     if (!selection_)
         Select(ChainTo(root_));

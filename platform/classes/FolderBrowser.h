@@ -78,6 +78,9 @@ private:
         int32_t Depth;
     };
     void Build(const BROWSEINFOA& Info);
+    // The shell's dialog has its controls' windows in its template's order,
+    // the first on top, as callers walking them expect.
+    void PutWindowsInDialogOrder();
     // From the root down to Target, each with the next one's parent; empty
     // when Target lies outside the root.
     std::vector<ITEMIDLIST> ChainTo(const ITEMIDLIST& Target) const;

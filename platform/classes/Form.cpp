@@ -408,10 +408,12 @@ void TCustomForm::UpdateShowing()
 void TCustomForm::Show()
 {
     SetVisible(true);
-    if (!Parent()) {
-        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetActiveWindow(Handle());
+    if (Parent()) {
+        BringToFront();
+        return;
     }
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(Handle());
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control)

@@ -93,7 +93,8 @@ public:
     bool Active() const { return active_; }
     bool Modal() const { return modal_; }
 
-    // Visible, raised and activated.
+    // Visible and in front: a form inside another above its siblings, any
+    // other raised and activated.
     void Show();
     void Hide() { SetVisible(false); }
     // Shows the form and runs messages until its ModalResult is set (and its

@@ -156,6 +156,27 @@ TWinControl* TWinControl::DisabledWindowAt(POINT P) const
     return nullptr;
 }
 
+void TWinControl::BringToFront()
+{
+    TWinControl* Container = Parent();
+    if (!Container)
+        return;
+    std::erase(Container->controls_, this);
+    Container->controls_.push_back(this);
+    if (handle_)
+        SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Invalidate();
+}
+
+HWND TWinControl::PrecedingWindow(const TWinControl* Child) const
+{
+    auto It = std::find(controls_.begin(), controls_.end(), Child);
+    for (It = It == controls_.end() ? It : std::next(It); It != controls_.end(); ++It)
+        if (auto* Later = dynamic_cast<TWinControl*>(*It); Later && Later->handle_)
+            return Later->handle_;
+    return HWND_TOP;
+}
+
 void TWinControl::Broadcast(TMessage& Message)
 {
     for (std::size_t I = 0; I < controls_.size(); ++I) {
@@ -206,6 +227,8 @@ void TWinControl::CreateWnd()
     Creating = nullptr;
     if (!Window)
         throw EInvalidOperation("Error creating window of " + ClassName());
+    if (Parent())
+        SetWindowPos(Window, Parent()->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateBoundsFromWindow();
     for (TWinControl* Child : tabList_)
         Child->HandleNeeded();

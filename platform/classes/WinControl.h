@@ -57,6 +57,9 @@ public:
     TWinControl* DisabledWindowAt(POINT P) const;
     // Performs the message on each child until one answers nonzero.
     void Broadcast(TMessage& Message);
+    // Puts the control above its siblings: last among the parent's controls
+    // and its window on top of theirs.
+    void BringToFront();
 
     // The window, made now if there is none yet.
     HWND Handle();
@@ -137,6 +140,10 @@ private:
     void AttachHandle(HWND Window);
     void DetachHandle();
     void UpdateBoundsFromWindow();
+    // A child's window lies above those of the controls before it and below
+    // those after it: the window of the first later child that has one, or
+    // HWND_TOP.
+    HWND PrecedingWindow(const TWinControl* Child) const;
     void HandleKeyMessage(TMessage& Message);
     // WM_PAINT: the window's picture, then its graphic children in order.
     void PaintHandler();

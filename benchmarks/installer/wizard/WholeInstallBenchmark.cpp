@@ -47,7 +47,7 @@ void WholeInstallPagesAnswered(benchmark::State& State)
             BuildDistribution(*SetupFrm->Install1, "C:\\TOOLS\\Fendrel32.exe", "C:\\DIST", false);
         Built = true;
         SetupFrm->Install1->SetCommandLine({"-d", "-sC:\\DIST"});
-        User.Work("TBaseFormContainer", "", [](TCustomForm& Form) { PressEnter(Form, 2); })
+        User.Work("TBaseFormContainer", "", [](TCustomForm& Form) { PressEnter(Form, 3); })
             .Answer("Confirm", "", mrYes)
             .Work("TBaseFormContainer", "", [](TCustomForm& Form) { PressEnter(Form, 1); });
         State.ResumeTiming();

@@ -29,6 +29,8 @@ void Invalidate(HWND hwnd, const RECT* rect)
     window->invalid = part;
 }
 
+// Depth first, the children from the bottom up, so that what lies on top
+// paints last.
 HWND FindWaitingWindow(HWND root)
 {
     const WindowRecord* window = FindWindowRecord(root);
@@ -36,8 +38,9 @@ HWND FindWaitingWindow(HWND root)
         return 0;
     if (window->invalid)
         return root;
-    for (HWND child : detail::ZOrder(root))
-        if (HWND waiting = FindWaitingWindow(child))
+    const std::vector<HWND>& children = detail::ZOrder(root);
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (HWND waiting = FindWaitingWindow(*child))
             return waiting;
     return 0;
 }

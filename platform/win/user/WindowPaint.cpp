@@ -13,6 +13,7 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -98,19 +99,34 @@ HDC ScreenDC()
     return AddSurfaceDC(screen, POINT{}, RECT{0, 0, screen->Width(), screen->Height()});
 }
 
-// Children under a painted part paint again over it.
-void InvalidateChildrenUnder(HWND hwnd, const RECT& part)
+// Windows of one parent repaint where they overlap a part of its client area.
+void InvalidateOverlapping(HWND parent, const std::vector<HWND>& windows, const RECT& part)
 {
-    for (HWND child : std::vector<HWND>(ZOrder(hwnd))) {
-        const WindowRecord* window = FindWindowRecord(child);
+    for (HWND hwnd : windows) {
+        const WindowRecord* window = FindWindowRecord(hwnd);
         RECT overlap = window ? Intersection(part, window->rect) : RECT{};
-        if (Empty(overlap) || !IsWindowVisible(child))
+        if (Empty(overlap) || !IsWindowVisible(hwnd))
             continue;
         POINT offset{0, 0};
-        MapWindowPoints(hwnd, child, &offset, 1);
+        MapWindowPoints(parent, hwnd, &offset, 1);
         OffsetRect(&overlap, offset.x, offset.y);
-        InvalidateRect(child, &overlap, TRUE);
+        InvalidateRect(hwnd, &overlap, TRUE);
     }
+}
+
+// What lies over a painted part paints again over it: the children, and the
+// siblings above the window, so that what is on top shows (it is what takes
+// the mouse).
+void InvalidateWindowsOver(HWND hwnd, RECT part)
+{
+    InvalidateOverlapping(hwnd, std::vector<HWND>(ZOrder(hwnd)), part);
+    const WindowRecord* window = FindWindowRecord(hwnd);
+    if (!window || !window->parent)
+        return;
+    const std::vector<HWND>& siblings = ZOrder(window->parent);
+    const std::vector<HWND> above(siblings.begin(), std::find(siblings.begin(), siblings.end(), hwnd));
+    MapWindowPoints(hwnd, window->parent, reinterpret_cast<POINT*>(&part), 2);
+    InvalidateOverlapping(window->parent, above, part);
 }
 
 void PaintTree(HWND hwnd)
@@ -119,8 +135,9 @@ void PaintTree(HWND hwnd)
         return;
     SendMessageA(hwnd, WM_NCPAINT, 1, 0);
     UpdateWindow(hwnd);
-    for (HWND child : std::vector<HWND>(ZOrder(hwnd)))
-        PaintTree(child);
+    const std::vector<HWND> children = ZOrder(hwnd);
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        PaintTree(*child);
 }
 
 } // namespace
@@ -214,7 +231,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     const HWND top = TopLevelOf(hwnd);
     if (TDisplay* display = CurrentDisplay(); display && !Empty(paint->rcPaint))
         display->WindowPainted(top, VisiblePart(hwnd, top, ClientInBuffer(hwnd, top, paint->rcPaint)));
-    InvalidateChildrenUnder(hwnd, paint->rcPaint);
+    InvalidateWindowsOver(hwnd, paint->rcPaint);
     return TRUE;
 }
 

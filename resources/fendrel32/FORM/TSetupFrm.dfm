@@ -3485,6 +3485,11 @@ object SetupFrm: TSetupFrm
     DialogManager = DialogManager
     Order = 10
   end
+  object InstallFileGroupsDlg: TInstallFileGroupsDlg
+    Container = Install1
+    DialogManager = DialogManager
+    Order = 50
+  end
   object SelectFolderDlg: TSelectFolderDlg
     Container = MainFolder
     DialogManager = DialogManager

@@ -82,8 +82,10 @@ protected:
         Pump();
         user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
             TBaseFormContainer& Host = HostOf(Form);
-            ClickOnPage(Host, "ProceedBtn");
-            ClickOnPage(Host, "ProceedBtn");
+            for (const char* Page : {"Welcome", "Select components to install", "Select folder in start menu"}) {
+                EXPECT_EQ(Host.Caption(), Page);
+                ClickOnPage(Host, "ProceedBtn");
+            }
         });
     }
 

@@ -65,6 +65,18 @@ protected:
         return Count;
     }
 
+    // The user clicks the middle of the control named Name on the host's
+    // current page, with the X server's pointer.
+    void ClickOnScreen(TBaseFormContainer& Host, const std::string& Name)
+    {
+        auto* Control = FormControl<TWinControl>(*Host.Pages(Host.CurrentIndex()), Name);
+        ASSERT_NE(Control, nullptr) << Name;
+        RECT Bounds;
+        GetWindowRect(Control->Handle(), &Bounds);
+        screen->Click(POINT{(Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2});
+        screen->Sync();
+    }
+
     std::unique_ptr<TXvfbServer> server;
     std::unique_ptr<TXUser> screen;
     std::unique_ptr<TX11Display> display;
@@ -85,4 +97,28 @@ TEST_F(X11PagesTest, HostShowsItsPageOnTheScreen)
         EXPECT_TRUE(Host.Finished());
     });
     Manager->Execute();
+}
+
+// The pages lie over the host's display panel: the mouse reaches their
+// buttons, Cancel and Next alike.
+TEST_F(X11PagesTest, CancelAndNextTakeTheMouse)
+{
+    TDialogManager* Manager = AddManager(dmBeforeInstall);
+    AddStock<TWelcomeDlg>("WelcomeDlg")->SetDialogManager(Manager);
+    int32_t Asked = 0;
+    install_->OnUserAbort = [&](TObject*, bool& Quit) {
+        ++Asked;
+        Quit = false;
+    };
+    user.Work("TBaseFormContainer", "", [&](TCustomForm& Form) {
+        TBaseFormContainer& Host = HostOf(Form);
+        ASSERT_TRUE(PumpUntil([&] { return Differing(Host.Handle()) == 0; }));
+        ClickOnScreen(Host, "CancelBtn");
+        EXPECT_TRUE(PumpUntil([&] { return Asked == 1; })) << "Cancel took no click";
+        ClickOnScreen(Host, "ProceedBtn");
+        EXPECT_TRUE(PumpUntil([&] { return Host.Finished(); })) << "Next took no click";
+        if (!Host.Finished())
+            Host.SetModalResult(mrAbort);
+    });
+    EXPECT_NO_THROW(Manager->Execute());
 }

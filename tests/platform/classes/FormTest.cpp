@@ -7,9 +7,11 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowFocus.h"
+#include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
 
 namespace {
@@ -385,6 +387,98 @@ TEST_F(FormTest, AFormPlacedInAnotherIsAChildWindowThatFollowsItsParent)
     EXPECT_EQ(Inner.Width(), 120);
     EXPECT_EQ(Inner.Height(), 90);
     Inner.SetParent(nullptr);
+}
+
+// Forms placed in a form over a client-aligned panel made before them, as a
+// wizard's pages lie over its display panel: each page a colour and a button.
+class EmbeddedFormsTest : public FormTest {
+protected:
+    EmbeddedFormsTest()
+    {
+        Outer.SetBounds(0, 0, 300, 200);
+        auto* Panel = new TTestContainer(&Outer);
+        Panel->SetColor(clBlue);
+        Panel->SetParent(&Outer);
+        Panel->SetAlign(alClient);
+        Outer.Show();
+        for (TForm*& Page : Pages) {
+            Page = new TForm(&Outer);
+            Page->SetBorderStyle(bsNone);
+            Page->SetColor(Page == Pages[0] ? clRed : clLime);
+            Page->SetParent(&Outer);
+            Page->SetBoundsRect(Panel->BoundsRect());
+            auto* Button = new TButton(Page);
+            Button->SetBounds(100, 80, 80, 24);
+            Button->SetParent(Page);
+            Button->OnClick = [this, Page](TObject*) { Clicked = Page; };
+        }
+    }
+    POINT ScreenPoint(int32_t X, int32_t Y) { return Outer.ClientToScreen(POINT{X, Y}); }
+    void ClickAt(POINT Screen)
+    {
+        InjectMouseButton(WM_LBUTTONDOWN, Screen);
+        InjectMouseButton(WM_LBUTTONUP, Screen);
+        Pump();
+        clock.Advance(GetDoubleClickTime() + 1); // the next click is no double click
+    }
+    TColor Seen(POINT Screen)
+    {
+        RECT Window;
+        GetWindowRect(Outer.Handle(), &Window);
+        const detail::TSurface Shot = detail::CaptureWindow(Outer.Handle());
+        const uint32_t Pixel = Shot.Value(Screen.x - Window.left, Screen.y - Window.top);
+        return TColor(((Pixel >> 16) & 0xFF) | (Pixel & 0xFF00) | ((Pixel & 0xFF) << 16));
+    }
+
+    TForm Outer{nullptr};
+    TForm* Pages[2] = {};
+    TForm* Clicked = nullptr;
+};
+
+// The form shown last is in front: it shows, and it (not the panel made
+// before it, nor a page hidden since) takes the mouse.
+TEST_F(EmbeddedFormsTest, TheFormShownLastTakesTheMouseWhereItShows)
+{
+    struct Case {
+        int First, Last;
+    };
+    for (const Case& Case : {Case{0, 1}, Case{1, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(std::to_string(Case.First) + " then " + std::to_string(Case.Last));
+        Clicked = nullptr;
+        for (int Shown : {Case.First, Case.Last}) {
+            Pages[1 - Shown]->Hide();
+            Pages[Shown]->Show();
+            Pump();
+        }
+        TForm* Front = Pages[Case.Last];
+        EXPECT_EQ(Seen(ScreenPoint(20, 20)), Front->Color());
+        auto* Button = static_cast<TButton*>(Front->Components(0));
+        const POINT Middle = Button->ClientToScreen(POINT{40, 12});
+        EXPECT_EQ(WindowFromPoint(Middle), Button->Handle());
+        ClickAt(Middle);
+        EXPECT_EQ(Clicked, Front);
+    }
+}
+
+// Of two overlapping windowed controls, the one made later lies on top, as
+// graphic controls do: it shows and takes the mouse.
+TEST_F(FormTest, AControlMadeLaterLiesOverAnEarlierOne)
+{
+    TForm Outer(nullptr);
+    Outer.SetBounds(0, 0, 300, 200);
+    Outer.Show();
+    std::vector<TTestContainer*> Boxes;
+    for (TColor Colour : {clRed, clLime}) {
+        Boxes.push_back(new TTestContainer(&Outer));
+        Boxes.back()->SetColor(Colour);
+        Boxes.back()->SetBounds(10, 10, 100, 100);
+        Boxes.back()->SetParent(&Outer);
+    }
+    Pump();
+    const POINT Middle = Outer.ClientToScreen(POINT{60, 60});
+    EXPECT_EQ(WindowFromPoint(Middle), Boxes[1]->Handle());
+    const detail::TSurface Shot = detail::CaptureWindow(Boxes[0]->Handle());
+    EXPECT_EQ(Shot.Value(50, 50) & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST_F(FormTest, AFormFromAClassWithoutStoredFormIsAnError)
