@@ -744,7 +744,12 @@ void TCustomInstallFile::SetUniqueID(int32_t Value)
 
 std::string TCustomInstallFile::DestinationPath()
 {
-    return DestinationDirectory() + "\\" + destName_;
+    return PathIn(DestinationDirectory());
+}
+
+std::string TCustomInstallFile::PathIn(const std::string& Folder) const
+{
+    return Folder + "\\" + destName_;
 }
 
 void TCustomInstallFile::TakeRemoteInfo(int32_t Size, TDateTime Date, const std::string& Version)
@@ -923,9 +928,12 @@ void TCustomInstallFile::InstallContent()
         PassUp(scSkipped, this);
         return;
     }
-    if (DestinationDirectory().empty())
+    // The destination is resolved once here: each resolving walks the tree
+    // of path specifiers up to the machine's folders.
+    const std::string folder = DestinationDirectory();
+    if (folder.empty())
         throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
-    const std::string path = DestinationPath();
+    const std::string path = PathIn(folder);
     bool install = ShouldInstall(path);
     if (install) {
         try {

@@ -269,6 +269,8 @@ protected:
 
 private:
     void PassUp(int32_t Code, TObject* Parameter);
+    // Folder + "\" + DestName.
+    std::string PathIn(const std::string& Folder) const;
     bool ShouldInstall(const std::string& Path);
     void ReplaceIfInUse(const std::string& Path);
     void QueueReplacement(const std::string& OldPath, const std::string& NewPath);
