@@ -277,13 +277,20 @@ void TFileHeaders::WriteTable(TStream* Stream)
     }
 }
 
-void TFileHeaders::ComputeTotals(TlzhFileStats& Stats) const
+void ResetTotals(TlzhFileStats& Stats, int32_t TotalSize, int32_t TotalCompressed)
 {
     Stats.TotalDone = 0;
     Stats.TotalPercent = 0;
     Stats.Finished = false;
+    Stats.TotalSize = TotalSize;
+    Stats.TotalCompressed = TotalCompressed;
+    Stats.TotalRatio = PercentOf(TotalCompressed, TotalSize);
+}
+
+void TFileHeaders::ComputeTotals(TlzhFileStats& Stats) const
+{
     SumSizes(Stats);
-    Stats.TotalRatio = PercentOf(Stats.TotalCompressed, Stats.TotalSize);
+    ResetTotals(Stats, Stats.TotalSize, Stats.TotalCompressed);
 }
 
 void TFileHeaders::SumSizes(TlzhFileStats& Stats) const

@@ -72,6 +72,8 @@ struct TlzhFileStats {
 uint8_t PercentOf(int64_t Part, int64_t Whole);
 // Sum grows by Count, stopping at the largest Integer instead of wrapping.
 void AddClamped(int32_t& Sum, int64_t Count);
+// Sets the totals of Stats to the sizes given, with nothing done yet.
+void ResetTotals(TlzhFileStats& Stats, int32_t TotalSize, int32_t TotalCompressed);
 
 class TFileHeader {
 public:

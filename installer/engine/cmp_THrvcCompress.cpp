@@ -176,6 +176,7 @@ void THrvcCompress::ReadHeaders()
         throw CannotOpenArchive(compressedFile_);
     const auto File = OpenForReading(compressedFile_, CannotOpenArchive(compressedFile_));
     ResetIdTable();
+    loadedTotals_.reset();
     try {
         headers_.ReadTable(File.get(), offset_);
     } catch (const Exception&) {
@@ -192,6 +193,20 @@ void THrvcCompress::LoadUnlessLoaded()
         ReadHeaders();
 }
 
+void THrvcCompress::ComputeTotals()
+{
+    // The table read from the archive stays as read until it is read again,
+    // so it is summed once: an install reads its files' sizes and extracts
+    // them one call at a time.
+    if (!loaded_ || state_ == hoCompressing) {
+        headers_.ComputeTotals(stats_);
+        return;
+    }
+    if (!loadedTotals_)
+        headers_.ComputeTotals(loadedTotals_.emplace());
+    ResetTotals(stats_, loadedTotals_->TotalSize, loadedTotals_->TotalCompressed);
+}
+
 int32_t THrvcCompress::FileCount()
 {
     if (state_ != hoCompressing)
@@ -203,7 +218,7 @@ TlzhFileStats THrvcCompress::GetFileStats(int32_t Index)
 {
     if (Index < 0 || Index >= FileCount())
         throw EHrvcCompress("Tried to access the " + IntToStr(Index) + "th file. This file is not defined");
-    headers_.ComputeTotals(stats_);
+    ComputeTotals();
     headers_.GetFileHeaders(Index)->CopyToStats(stats_);
     return stats_;
 }
@@ -442,7 +457,7 @@ void THrvcCompress::Extract()
             state_ = hoExtracting;
             LoadUnlessLoaded();
             currentVolume_ = 0;
-            headers_.ComputeTotals(stats_);
+            ComputeTotals();
             for (int32_t I = 0; I < filesToProcess_->Count(); ++I)
                 ExtractFile(filesToProcess_->Strings(I));
         },

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TFileStream;
@@ -114,6 +115,8 @@ private:
 
     void ReadHeaders();
     void LoadUnlessLoaded();
+    // Resets the totals of the stats for the table.
+    void ComputeTotals();
     void ResetIdTable();
     void EnterId(int32_t Id, int32_t Index);
 
@@ -170,5 +173,7 @@ private:
     bool loaded_ = false;
     THrvcOperation state_ = hoNone;
     TFileHeaders headers_;
+    // The totals of the table as read from the archive, once summed.
+    std::optional<TlzhFileStats> loadedTotals_;
     std::array<int32_t, kFileIdCount> idTable_;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <utility>
 
 const TEnumType& InstallTypeType()
@@ -195,6 +196,7 @@ void TInstallContainer::AddChild(TInstallContainer* Child)
     if (std::find(children_.begin(), children_.end(), Child) != children_.end())
         return;
     children_.insert(children_.begin() + InsertionIndex(Child), Child);
+    receiversKnown_ = false;
     if (!Loading())
         Renumber();
 }
@@ -205,6 +207,7 @@ void TInstallContainer::RemoveChild(TInstallContainer* Child)
     if (found == children_.end())
         return;
     children_.erase(found);
+    receiversKnown_ = false;
     if (!Loading())
         Renumber();
 }
@@ -233,6 +236,7 @@ void TInstallContainer::Loaded()
         return std::pair(c->KindId(), c->Order() == -1 ? INT32_MAX : c->Order());
     };
     std::stable_sort(children_.begin(), children_.end(), [&key](auto* a, auto* b) { return key(a) < key(b); });
+    receiversKnown_ = false;
     Renumber();
 }
 
@@ -245,10 +249,23 @@ void TInstallContainer::Notification(TComponent* AComponent, TOperation Operatio
 
 void TInstallContainer::Broadcast(TInstallContainer* Sender, int32_t Code, TObject* Parameter)
 {
-    const std::vector<TInstallContainer*> receivers = children_;
-    for (TInstallContainer* child : receivers)
-        if (child->KindId() == kReceiverKind)
-            child->Notify(Sender, Code, Parameter);
+    // A copy: a receiver may change the children while it is told.
+    const std::vector<TInstallContainer*> receivers = Receivers();
+    for (TInstallContainer* receiver : receivers)
+        receiver->Notify(Sender, Code, Parameter);
+}
+
+const std::vector<TInstallContainer*>& TInstallContainer::Receivers()
+{
+    // A group of thousands of files is told of every block of every file:
+    // asking each child its kind each time would cost more than the block.
+    if (!receiversKnown_) {
+        receivers_.clear();
+        std::copy_if(children_.begin(), children_.end(), std::back_inserter(receivers_),
+                     [](const TInstallContainer* Child) { return Child->KindId() == kReceiverKind; });
+        receiversKnown_ = true;
+    }
+    return receivers_;
 }
 
 void TInstallContainer::Notify(TInstallContainer*, int32_t, TObject*)

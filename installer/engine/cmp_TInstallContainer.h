@@ -195,8 +195,13 @@ private:
     int32_t InsertionIndex(const TInstallContainer* Child) const;
     void Renumber();
     void RunSteps();
+    // The children of kind 9000, in child order; found again after the
+    // children change.
+    const std::vector<TInstallContainer*>& Receivers();
 
     std::vector<TInstallContainer*> children_;
+    std::vector<TInstallContainer*> receivers_;
+    bool receiversKnown_ = false;
     bool include_ = true;
     bool installed_ = false;
     TInstallTypes installTypes_ = InstallTypeBit(itAlways);

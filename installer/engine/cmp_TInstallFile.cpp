@@ -985,7 +985,12 @@ void TCustomInstallFile::SetUniqueID(int32_t Value)
 
 std::string TCustomInstallFile::DestinationPath()
 {
-    return DestinationDirectory() + "\\" + destName_;
+    return PathIn(DestinationDirectory());
+}
+
+std::string TCustomInstallFile::PathIn(const std::string& Folder) const
+{
+    return Folder + "\\" + destName_;
 }
 
 void TCustomInstallFile::TakeRemoteInfo(int32_t Size, TDateTime Date, const std::string& Version)
@@ -1184,19 +1189,23 @@ void TCustomInstallFile::InstallContent()
         PassUp(scSkipped, this);
         return;
     }
-    if (DestinationDirectory().empty())
+    // The destination is resolved once for the whole step (each resolving
+    // walks the path specifiers up to the machine's folders): the file is
+    // checked, written and logged at the same place.
+    const std::string folder = DestinationDirectory();
+    if (folder.empty())
         throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
-    const std::string path = DestinationPath();
-    bool install = ShouldInstall(path);
+    installedPath_ = PathIn(folder);
+    bool install = ShouldInstall(installedPath_);
     if (install) {
         try {
-            ReplaceIfInUse(path);
+            ReplaceIfInUse(installedPath_);
         } catch (const EAbort&) {
             install = false;
         }
     }
     if (install) {
-        Extract();
+        Extract(folder);
         written_ = true;
     } else {
         PassUp(scKept, this);
@@ -1255,17 +1264,16 @@ void TCustomInstallFile::QueueReplacement(const std::string& OldPath, const std:
     install->QueueBatchReplacement(OldPath, NewPath, Name());
 }
 
-void TCustomInstallFile::Extract()
+void TCustomInstallFile::Extract(const std::string& Folder)
 {
-    const std::string folder = DestinationDirectory();
-    ForceDirectories(folder);
+    ForceDirectories(Folder);
     if (ArchivePath().empty() && !HasLocalCopy())
         throw CreateFmt<IECustomInstallFile>(BlankArchiveText(), {Name()});
     const std::string archivePath = InstallArchivePath();
     std::unique_ptr<THrvcCompress> own;
     THrvcCompress& archive = ArchiveFor(archivePath, own);
     archive.SetCompressedFile(archivePath);
-    archive.SetExtractDirectory(folder);
+    archive.SetExtractDirectory(Folder);
     archive.SetDestFileName(ExtractName());
     // The overwrite rule was applied above; the archive writes what it is given.
     archive.SetOverwrite(owAlways);
@@ -1277,7 +1285,7 @@ void TCustomInstallFile::Extract()
         ScopeGuard idle([this] { state_ = 0; });
         WithHooks(archive, [&archive] { archive.Extract(); });
     }
-    MakeRunnableIfProgram(destName_, AddBackslash(folder) + ExtractName());
+    MakeRunnableIfProgram(destName_, AddBackslash(Folder) + ExtractName());
     if (own && own->Abort())
         MainArchive().SetAbort(true);
 }
@@ -1445,11 +1453,11 @@ void TCustomInstallFile::WriteUninstallLog(const std::string& Key)
         return;
     if (activeX_) {
         const bool server = SameText(ExtractFileExt(destName_), ".EXE");
-        AppendLogEntry(Key + "\\ActiveX", DestinationPath() + ";" + (server ? "1" : "0"));
+        AppendLogEntry(Key + "\\ActiveX", installedPath_ + ";" + (server ? "1" : "0"));
         return;
     }
-    if (!AppendFilesLogEntry(Key, DestinationPath()))
-        throw CreateFmt<IECustomInstallFile>("Cannot write the uninstall log entry of %s", {DestinationPath()});
+    if (!AppendFilesLogEntry(Key, installedPath_))
+        throw CreateFmt<IECustomInstallFile>("Cannot write the uninstall log entry of %s", {installedPath_});
 }
 
 const TMetaClass& TInstallFile::StaticClass()

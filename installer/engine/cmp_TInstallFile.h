@@ -330,10 +330,12 @@ private:
     // Help and self-registration as the source file's name and version say.
     void TakeSourceRules();
     void PassUp(int32_t Code, TObject* Parameter);
+    // Folder + "\" + DestName.
+    std::string PathIn(const std::string& Folder) const;
     bool ShouldInstall(const std::string& Path);
     void ReplaceIfInUse(const std::string& Path);
     void QueueReplacement(const std::string& OldPath, const std::string& NewPath);
-    void Extract();
+    void Extract(const std::string& Folder);
     // The archive the file is extracted from, downloading it when it is a
     // net file.
     std::string InstallArchivePath();
@@ -364,6 +366,8 @@ private:
     void NewDiskFromArchive(THrvcCompress& Archive, int32_t DiskNumber, std::string& Path);
 
     std::string fileName_, includeFromDir_, destName_, extractName_;
+    // DestinationPath as the last install step resolved it.
+    std::string installedPath_;
     TInstallFileType fileType_ = iftNormal;
     TOverwriteType overwriteMode_ = owAlways;
     bool activeX_ = false, registerAsHelp_ = false, runAfterInstall_ = false, updateDLLCounter_ = false;

@@ -163,6 +163,27 @@ TEST_F(ArchiveTest, AnotherArchiveOfTheSameStemIsReadAfresh)
     EXPECT_EQ(Archive().FileCount(), 2);
 }
 
+// A table read from the archive is summed once; files added to it, or
+// another archive, are summed again.
+TEST_F(ArchiveTest, TotalsFollowTheTableAfterItChanges)
+{
+    WriteFile("C:\\src\\a.txt", Bytes(5000, 3, true));
+    WriteFile("C:\\src\\b.txt", Bytes(6000, 4, true));
+    Archive().SetCompressedFile("C:\\files.one");
+    Archive().SetExtractDirectory("C:\\out");
+    Compress({"C:\\src\\a.txt"});
+    Extract({"C:\\src\\a.txt"});
+    EXPECT_EQ(Archive().GetFileStats(0).TotalSize, 5000);
+    Compress({"C:\\src\\b.txt"}, true, 1);
+    Extract({"C:\\src\\b.txt"});
+    EXPECT_EQ(Archive().FileStats().TotalSize, 11000);
+    EXPECT_EQ(Archive().GetFileStats(0).TotalSize, 11000);
+    Archive().SetCompressedFile("C:\\files.two");
+    Compress({"C:\\src\\b.txt"});
+    Extract({"C:\\src\\b.txt"});
+    EXPECT_EQ(Archive().GetFileStats(0).TotalSize, 6000);
+}
+
 TEST_F(ArchiveTest, NamesAreStoredCutToOneHundredCharacters)
 {
     const std::string Folder = "C:\\" + std::string(60, 'f') + "\\" + std::string(40, 'g');

@@ -132,6 +132,20 @@ TEST(FileInstallation, UninstallLogHoldsOnlyWhatWasWritten)
     EXPECT_FALSE(FileExists(TInstallRig::Destination("skipped.txt")));
 }
 
+// A handler that moves the destination while the file is being installed
+// moves the files after it: this one is written and logged where its
+// overwrite rule was checked.
+TEST(FileInstallation, DestinationStaysForTheWholeStepOfAFile)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}});
+    rig.AddFile("a.txt", 1)->OnReplacing = [](TCustomInstallFile* File) { File->SetDestDir("\\Moved"); };
+    rig.Install()->Execute();
+    EXPECT_EQ(rig.Read(TInstallRig::Destination("a.txt")), "a");
+    EXPECT_FALSE(FileExists(TInstallRig::Destination("Moved\\a.txt")));
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), TInstallRig::Destination("a.txt"));
+}
+
 TEST(FileInstallation, SharedCountsGrowPerInstallAndHelpFilesAreRegistered)
 {
     TInstallRig rig;

@@ -14,13 +14,19 @@
 
 namespace {
 
-// A receiver that records the codes it hears.
+// A receiver that records the codes it hears, and itself in Heard when set.
 class TRecorder : public TInstallObject {
 public:
     using TInstallObject::TInstallObject;
     int32_t KindId() const override { return kReceiverKind; }
-    void Notify(TInstallContainer*, int32_t Code, TObject*) override { Codes.push_back(Code); }
+    void Notify(TInstallContainer*, int32_t Code, TObject*) override
+    {
+        Codes.push_back(Code);
+        if (Heard)
+            Heard->push_back(this);
+    }
     std::vector<int32_t> Codes;
+    std::vector<TRecorder*>* Heard = nullptr;
 };
 
 class InstallTreeTest : public FormTest {
@@ -96,6 +102,32 @@ TEST_F(InstallTreeTest, BroadcastReachesOnlyDirectReceiversInOrder)
     root.PopStatus();
     EXPECT_EQ(first->Codes, (std::vector<int32_t>{ncPushStatus, ncPopStatus}));
     EXPECT_TRUE(grandchild->Codes.empty());
+}
+
+// The receivers are found once and kept until the children change.
+TEST_F(InstallTreeTest, BroadcastFollowsReceiversThatJoinLeaveOrMove)
+{
+    TInstallFileGroup root(&owner_);
+    auto* leaving = new TRecorder(&owner_);
+    auto* destroyed = new TRecorder(&owner_);
+    auto* staying = new TRecorder(&owner_);
+    for (TRecorder* receiver : {leaving, destroyed, staying})
+        receiver->SetContainer(&root);
+    root.PopStatus();
+    leaving->SetContainer(nullptr);
+    delete destroyed;
+    root.PushStatus("x");
+    EXPECT_EQ(leaving->Codes, std::vector<int32_t>{ncPopStatus});
+    EXPECT_EQ(staying->Codes, (std::vector<int32_t>{ncPopStatus, ncPushStatus}));
+    auto* joining = new TRecorder(&owner_);
+    joining->SetContainer(&root);
+    root.PushStatus("y");
+    EXPECT_EQ(joining->Codes, std::vector<int32_t>{ncPushStatus});
+    joining->SetOrder(0); // now told before staying
+    std::vector<TRecorder*> heard;
+    staying->Heard = joining->Heard = &heard;
+    root.PopStatus();
+    EXPECT_EQ(heard, (std::vector<TRecorder*>{joining, staying}));
 }
 
 TEST_F(InstallTreeTest, NodeRunSendsItsStepsAndStopsWhenExcluded)
