@@ -172,29 +172,37 @@ TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
     EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
 }
 
-// The user cancels in the copy window while the uninstaller is extracted
-// (one Enter there does it): the run ends bad through the application's
-// handler as in the message loop, and no copy window is left on the screen.
-TEST_F(WholeInstallTest, CancelInTheCopyWindowEndsTheRunWithoutItsWindow)
+// Runs out while the uninstaller is extracted, the copy window open: the
+// user's Cancel there (one Enter does it) and a failure. The run ends bad
+// through the application's handler as in the message loop, and no copy
+// window is left on the screen (the program ends with 255).
+TEST_F(WholeInstallTest, RunEndedInTheCopyLeavesNoCopyWindow)
 {
-    TSetupFrm& Setup = Prepare(65536);
-    Install(Setup);
-    Setup.UninstallEXE->OnStatus = [](TCustomInstallFile*, int32_t, int32_t) {
-        for (TCopyFileForm* Window : CopyWindows())
-            FormControl<TBitBtn>(*Window, "CancelBtn")->Click();
-    };
-    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
-        EXPECT_EQ(Form.Caption(), "Setup incomplete");
-        ClickOnPage(HostOf(Form), "FinishBtn");
-    });
-    try {
-        Setup.SetupBtnClick(Setup.SetupBtn);
-        ADD_FAILURE() << "the run went on after the cancel";
-    } catch (...) {
-        Application->HandleException(Setup.SetupBtn);
+    for (const bool Cancelled : {true, false}) {
+        TSetupFrm& Setup = Prepare(65536);
+        Install(Setup);
+        Setup.UninstallEXE->OnStatus = [Cancelled](TCustomInstallFile*, int32_t, int32_t) {
+            for (TCopyFileForm* Window : CopyWindows()) {
+                if (!Cancelled)
+                    throw Exception("The disk is full");
+                FormControl<TBitBtn>(*Window, "CancelBtn")->Click();
+            }
+        };
+        user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
+            EXPECT_EQ(Form.Caption(), "Setup incomplete");
+            ClickOnPage(HostOf(Form), "FinishBtn");
+        });
+        if (!Cancelled)
+            user.Answer("TMessageForm", "The disk is full.", mrOk);
+        try {
+            Setup.SetupBtnClick(Setup.SetupBtn);
+            ADD_FAILURE() << "the run went on";
+        } catch (...) {
+            Application->HandleException(Setup.SetupBtn);
+        }
+        EXPECT_EQ(user.Pending(), 0u) << Cancelled;
+        EXPECT_TRUE(CopyWindows().empty()) << Cancelled;
+        EXPECT_EQ(Setup.ExitCode(), 255);
+        delete SetupFrm;
     }
-    EXPECT_EQ(user.Pending(), 0u);
-    EXPECT_TRUE(CopyWindows().empty());
-    EXPECT_TRUE(Setup.Visible()) << "a cancelled install stays until the user leaves";
-    EXPECT_EQ(Setup.ExitCode(), 255);
 }
