@@ -549,15 +549,20 @@ void TFileContainer::RunBusy(int32_t State, const std::function<void()>& Work)
     try {
         ProcessSteps(State, Work);
     } catch (...) {
-        busyState_ = 0;
-        try {
-            Broadcast(this, ncCloseCopyPages, nullptr);
-        } catch (...) {
-        }
+        EndBusyAfterFailure();
         throw;
     }
     busyState_ = 0;
     Broadcast(this, ncCloseCopyPages, nullptr);
+}
+
+void TFileContainer::EndBusyAfterFailure()
+{
+    busyState_ = 0;
+    try {
+        Broadcast(this, ncCloseCopyPages, nullptr);
+    } catch (...) {
+    }
 }
 
 void TFileContainer::ProcessSteps(int32_t State, const std::function<void()>& Work)
@@ -708,7 +713,8 @@ void TFileContainer::InstallContent()
         if (OnAfterInstallObjects)
             OnAfterInstallObjects(this, aborted);
     } catch (...) {
-        busyState_ = 0;
+        // An aborted or failed install leaves no copy page on the screen.
+        EndBusyAfterFailure();
         throw;
     }
     busyState_ = 0;

@@ -188,6 +188,9 @@ private:
     // Runs Work in busy state State between the process steps; it always
     // ends idle with ncCloseCopyPages.
     void RunBusy(int32_t State, const std::function<void()>& Work);
+    // The end of a run that raised: idle, and the copy pages closed (a
+    // failure to close them does not hide the one that ended the run).
+    void EndBusyAfterFailure();
     // OnBeforeProcess; unless excluded: scBeforeProcess up, the subtree's
     // source files read (unless the container above runs in the same state
     // and read them), Work, OnAfterProcess and scAfterProcess up.

@@ -5,7 +5,10 @@
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/uninstaller/Uninstaller.h"
+#include "installer/wizard/ordlg_CopyFile.h"
+#include "platform/classes/Buttons.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
@@ -54,16 +57,29 @@ std::vector<std::string> IniKeys(const std::string& File, const std::string& Sec
     return Names;
 }
 
+// The copy windows on the screen.
+std::vector<TCopyFileForm*> CopyWindows()
+{
+    std::vector<TCopyFileForm*> Windows;
+    for (int32_t I = 0; I < Screen->FormCount(); ++I)
+        if (auto* Window = dynamic_cast<TCopyFileForm*>(Screen->Forms(I)))
+            Windows.push_back(Window);
+    return Windows;
+}
+
 } // namespace
 
 class WholeInstallTest : public SetupWindowTest {
 protected:
     // A fresh machine's system folders, the sources, the library and a new
     // enough common-controls library (the machine's files then are Before):
-    // the setup's distribution in C:\\DIST.
-    TSetupFrm& Prepare()
+    // the setup's distribution in C:\\DIST. An uninstaller of
+    // UninstallerSize bytes takes that many to extract.
+    TSetupFrm& Prepare(size_t UninstallerSize = 0)
     {
         PutSetupSources();
+        if (UninstallerSize > 0)
+            PutMachineFile("C:\\Fendrel32\\Source\\uninstall.exe", std::string(UninstallerSize, 'x'));
         PutInstallerLibrary();
         PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
         for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu\\Programs"})
@@ -154,4 +170,39 @@ TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
     EXPECT_EQ(RegReadString(4, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "FixInstall", "<none>"),
               "<none>");
     EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
+}
+
+// Runs out while the uninstaller is extracted, the copy window open: the
+// user's Cancel there (one Enter does it) and a failure. The run ends bad
+// through the application's handler as in the message loop, and no copy
+// window is left on the screen (the program ends with 255).
+TEST_F(WholeInstallTest, RunEndedInTheCopyLeavesNoCopyWindow)
+{
+    for (const bool Cancelled : {true, false}) {
+        TSetupFrm& Setup = Prepare(65536);
+        Install(Setup);
+        Setup.UninstallEXE->OnStatus = [Cancelled](TCustomInstallFile*, int32_t, int32_t) {
+            for (TCopyFileForm* Window : CopyWindows()) {
+                if (!Cancelled)
+                    throw Exception("The disk is full");
+                FormControl<TBitBtn>(*Window, "CancelBtn")->Click();
+            }
+        };
+        user.Work("TBaseFormContainer", "", [](TCustomForm& Form) {
+            EXPECT_EQ(Form.Caption(), "Setup incomplete");
+            ClickOnPage(HostOf(Form), "FinishBtn");
+        });
+        if (!Cancelled)
+            user.Answer("TMessageForm", "The disk is full.", mrOk);
+        try {
+            Setup.SetupBtnClick(Setup.SetupBtn);
+            ADD_FAILURE() << "the run went on";
+        } catch (...) {
+            Application->HandleException(Setup.SetupBtn);
+        }
+        EXPECT_EQ(user.Pending(), 0u) << Cancelled;
+        EXPECT_TRUE(CopyWindows().empty()) << Cancelled;
+        EXPECT_EQ(Setup.ExitCode(), 255);
+        delete SetupFrm;
+    }
 }
