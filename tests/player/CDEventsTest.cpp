@@ -12,6 +12,7 @@
 #include "platform/win/user/PointerParams.h"
 #include "tests/player/AutoRunRegistry.h"
 #include "tests/support/DiscImageMaker.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/Velmachine.h"
 
@@ -59,15 +60,8 @@ protected:
     // Pumps messages until Count events were heard; false after ten seconds.
     bool HearEvents(size_t Count)
     {
-        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (heard.size() < Count && std::chrono::steady_clock::now() < Until) {
-            MSG Msg;
-            while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
-                DispatchMessageA(&Msg);
-            if (heard.size() < Count)
-                usleep(2000);
-        }
-        return heard.size() >= Count;
+        return Eventually([&] { return heard.size() >= Count; }, std::chrono::seconds(10), std::chrono::milliseconds(2),
+                          DispatchWaitingMessages);
     }
 
     // Sends the component's window a volume record as Windows would.

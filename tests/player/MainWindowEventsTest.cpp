@@ -20,6 +20,7 @@
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/shared/Mscdsn.h"
 #include "tests/player/AutoRunRegistry.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/Velmachine.h"
 
 #include "controls/RHTabBox.h"
@@ -76,15 +77,7 @@ protected:
     // after ten seconds of real time.
     static bool HandleUntil(const std::function<bool()>& Condition)
     {
-        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Condition() && std::chrono::steady_clock::now() < Until) {
-            MSG Msg;
-            while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
-                DispatchMessageA(&Msg);
-            if (!Condition())
-                usleep(2000);
-        }
-        return Condition();
+        return Eventually(Condition, std::chrono::seconds(10), std::chrono::milliseconds(2), DispatchWaitingMessages);
     }
 };
 

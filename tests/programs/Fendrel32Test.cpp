@@ -1,6 +1,7 @@
 // Fendrel32 started as a real process on a temporary machine, shown on a
 // virtual X server: the landing screen as the user sees it, and how the
 // program ends.
+#include "tests/support/Eventually.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -19,17 +20,6 @@
 namespace {
 
 constexpr char kCaption[] = "Welcome to Setup...";
-
-bool Eventually(const std::function<bool()>& Condition)
-{
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // The exit code of Fendrel32 started on Display with the machine's folder.
 int RunFendrel32(const std::string& Display, const std::string& Machine)

@@ -8,6 +8,7 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "player/shared/OnePerDrive.h"
 #include "player/shared/VelmorinSettings.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -65,19 +66,6 @@ private:
     PROCESS_INFORMATION info_;
     bool started_ = false;
 };
-
-// Waits (on the real clock: the programs run on their own) until Condition
-// holds, for at most a minute.
-bool Eventually(const std::function<bool()>& Condition)
-{
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 HWND InstanceOf(char Drive)
 {

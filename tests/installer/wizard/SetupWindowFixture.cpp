@@ -6,6 +6,7 @@
 #include "platform/win/kernel/RegistryHandles.h"
 #include "player/shared/VelmorinSettings.h"
 #include "tests/installer/wizard/SetupSources.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/PeWriter.h"
 
 #include <chrono>
@@ -76,11 +77,5 @@ std::string SetupWindowTest::IniValue(const std::string& Key)
 
 bool SetupWindowTest::Eventually(const std::function<bool()>& Condition)
 {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return ::Eventually(Condition, std::chrono::seconds(5), std::chrono::milliseconds(20));
 }

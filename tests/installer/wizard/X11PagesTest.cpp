@@ -6,6 +6,7 @@
 #include "platform/display/X11Display.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RequiredTool.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -38,15 +39,10 @@ protected:
     // manual clock moves on with the real one, so the display's timers run.
     bool PumpUntil(const std::function<bool()>& Done)
     {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Done()) {
-            if (std::chrono::steady_clock::now() > Deadline)
-                return false;
+        return Eventually(Done, std::chrono::seconds(10), std::chrono::milliseconds(2), [this] {
             Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             clock.Advance(2);
-        }
-        return true;
+        });
     }
 
     // Pixels of the screen that differ from the window's headless picture.

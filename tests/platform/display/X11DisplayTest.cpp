@@ -21,6 +21,7 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "tests/support/TemporaryMachine.h"
 
+#include "tests/support/Eventually.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
 
@@ -158,14 +159,8 @@ protected:
     // Runs the message loop until `done`, for at most ten seconds.
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return Eventually(done, std::chrono::seconds(10), std::chrono::milliseconds(2),
+                          [] { Application->ProcessMessages(); });
     }
 
     RECT FormRect()
