@@ -78,9 +78,9 @@ private:
 // The program Name in a folder that a "RegKey" names.
 std::optional<std::string> FoundByRegKeys(TPlugInSection& PlugIn, const std::string& Name)
 {
-    for (const std::string& Spec : PlugIn.Numbered(kRegKeyPrefix)) {
+    for (const std::string& Entry : PlugIn.Numbered(kRegKeyPrefix)) {
         std::string Path = Name;
-        LocateByRegKey(Spec, Path);
+        LocateByRegKey(Entry, Path);
         if (Path != Name)
             return Path;
     }
@@ -189,23 +189,23 @@ std::string ChoosePlugInSection(TCustomIniFile& PlugIn)
     return detail::ChooseSection(ListOf(Sections), PlugInHostVersion);
 }
 
-TRegKeySpec ParseRegKeySpec(const std::string& Text)
+TRegKeyPlace ParseRegKeySpec(const std::string& Text)
 {
-    TRegKeySpec Spec;
+    TRegKeyPlace Entry;
     const std::size_t First = Text.find(',');
     if (First == std::string::npos)
-        return Spec;
-    Spec.Root = StrToIntDef(Text.substr(0, First), 0);
+        return Entry;
+    Entry.Root = StrToIntDef(Text.substr(0, First), 0);
     const std::size_t Second = Text.find(',', First + 1);
-    Spec.KeyPath = Text.substr(First + 1, Second == std::string::npos ? std::string::npos : Second - First - 1);
+    Entry.KeyPath = Text.substr(First + 1, Second == std::string::npos ? std::string::npos : Second - First - 1);
     if (Second != std::string::npos)
-        Spec.ValueName = Text.substr(Second + 1);
-    return Spec;
+        Entry.ValueName = Text.substr(Second + 1);
+    return Entry;
 }
 
-void LocateByRegKey(const std::string& Spec, std::string& Path)
+void LocateByRegKey(const std::string& Entry, std::string& Path)
 {
-    const TRegKeySpec Place = ParseRegKeySpec(Spec);
+    const TRegKeyPlace Place = ParseRegKeySpec(Entry);
     if (Place.Root >= 0 || Place.KeyPath.empty() || Place.ValueName.empty())
         return;
     try {

@@ -33,18 +33,18 @@ std::string ChoosePlugInSection(TCustomIniFile& PlugIn);
 // A registry place of a "RegKey" key: "root,key path,value name", the root a
 // signed decimal handle (HKEY_LOCAL_MACHINE is -2147483646). A text without a
 // comma, or a root that is no integer, gives root 0.
-struct TRegKeySpec {
+struct TRegKeyPlace {
     int32_t Root = 0;
     std::string KeyPath;
     std::string ValueName;
-    bool operator==(const TRegKeySpec&) const = default;
+    bool operator==(const TRegKeyPlace&) const = default;
 };
-TRegKeySpec ParseRegKeySpec(const std::string& Text);
+TRegKeyPlace ParseRegKeySpec(const std::string& Text);
 
-// Path becomes the folder that the spec's registry value names followed by
+// Path becomes the folder that the entry's registry value names followed by
 // Path's file name, when that file exists. Only negative roots are looked at;
 // any failure leaves Path as it was.
-void LocateByRegKey(const std::string& Spec, std::string& Path);
+void LocateByRegKey(const std::string& Entry, std::string& Path);
 
 namespace detail {
 

@@ -46,7 +46,7 @@ TEST(PlugInSections, RegistryPlacesAreRootKeyPathAndValueName)
 {
     const struct {
         const char* text;
-        TRegKeySpec spec;
+        TRegKeyPlace place;
     } cases[] = {
         {"-2147483646,Software\\Rip,Folder", {-2147483646, "Software\\Rip", "Folder"}},
         {"-2147483648,Applications\\rip.exe,Path,2", {-2147483648, "Applications\\rip.exe", "Path,2"}},
@@ -57,7 +57,7 @@ TEST(PlugInSections, RegistryPlacesAreRootKeyPathAndValueName)
         {"", {0, "", ""}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseRegKeySpec(c.text), c.spec) << c.text;
+        EXPECT_EQ(ParseRegKeySpec(c.text), c.place) << c.text;
 }
 
 TEST(PlugInSections, SettingKeysAreCopiedButNotTheSearchKeys)

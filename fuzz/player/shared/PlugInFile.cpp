@@ -15,14 +15,14 @@
 
 namespace {
 
-void CheckRegKeySpec(const std::string& Text)
+void CheckRegKeyEntry(const std::string& Text)
 {
-    const TRegKeySpec Spec = ParseRegKeySpec(Text);
-    if (Spec.KeyPath.find(',') != std::string::npos)
+    const TRegKeyPlace Entry = ParseRegKeySpec(Text);
+    if (Entry.KeyPath.find(',') != std::string::npos)
         std::abort();
-    if (Text.find(',') == std::string::npos && !(Spec == TRegKeySpec{}))
+    if (Text.find(',') == std::string::npos && !(Entry == TRegKeyPlace{}))
         std::abort();
-    if (Spec.KeyPath.size() + Spec.ValueName.size() > Text.size())
+    if (Entry.KeyPath.size() + Entry.ValueName.size() > Text.size())
         std::abort();
 }
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const std::string& Key : PlugIn.KeyNames(Section)) {
         CheckKey(Key);
-        CheckRegKeySpec(PlugIn.Value(Section, Key).value_or(""));
+        CheckRegKeyEntry(PlugIn.Value(Section, Key).value_or(""));
     }
     const char* Target = detail::PlugInTargetSection(PlugIn.Value(Section, "TYPE").value_or(""));
     if (Target && std::strcmp(Target, "CD2Wav") != 0 && std::strcmp(Target, "Wav2MP3") != 0)
