@@ -17,7 +17,6 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
@@ -34,8 +33,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -98,16 +95,11 @@ int32_t PercentOfTotal(int64_t Done, int64_t Total)
 }
 
 // A program file (DestName ".EXE") must be runnable where it lands at Path,
-// as every program is on Windows; host files are made without the execute
-// permission.
+// as every program is on Windows.
 void MakeRunnableIfProgram(const std::string& DestName, const std::string& Path)
 {
-    if (!SameText(ExtractFileExt(DestName), ".EXE"))
-        return;
-    const std::string host = HostPathOf(Path);
-    struct stat info {};
-    if (!host.empty() && stat(host.c_str(), &info) == 0)
-        chmod(host.c_str(), info.st_mode | S_IXUSR | S_IXGRP | S_IXOTH);
+    if (SameText(ExtractFileExt(DestName), ".EXE"))
+        MakeProgramRunnable(Path.c_str());
 }
 
 // Points Field at Value, so that Self hears when Value goes and no longer

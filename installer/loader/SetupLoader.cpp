@@ -11,8 +11,6 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/SystemInfo.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -27,11 +25,6 @@ std::string NewTemporaryFolder()
     if (!GetTempFileNameA(temp, "VLN", 0, name) || !DeleteFileA(name) || !CreateDir(name))
         throw Exception("Cannot create a temporary folder for the setup files");
     return name;
-}
-
-void MakeRunnable(const std::string& Path)
-{
-    chmod(HostPathOf(Path).c_str(), 0755);
 }
 
 uint32_t RunAndWait(const std::string& CommandLine, const std::string& Folder)
@@ -84,7 +77,7 @@ int32_t RunSetupLoader(const std::string& Program)
         const std::vector<std::string> files = UnpackSetup(Program, folder);
         if (files.empty())
             throw Exception("The setup archive of " + Program + " holds no installation program");
-        MakeRunnable(files.front());
+        MakeProgramRunnable(files.front().c_str());
         code = RunAndWait(InstallerCommandLine(files.front(), Program), folder);
     } catch (const Exception& E) {
         std::fprintf(stderr, "setup: %s\n", E.Message().c_str());

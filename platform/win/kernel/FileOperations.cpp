@@ -254,6 +254,16 @@ BOOL SetFileAttributesA(const char* fileName, DWORD fileAttributes)
     return chmod(host.c_str(), mode & 07777) == 0 ? TRUE : FailFromErrno();
 }
 
+BOOL MakeProgramRunnable(const char* fileName)
+{
+    const std::string host = HostFileName(fileName);
+    const std::optional<struct stat> status = ExistingStatus(host);
+    if (!status)
+        return FALSE;
+    const mode_t readable = status->st_mode & 0444;
+    return chmod(host.c_str(), (status->st_mode | (readable >> 2)) & 07777) == 0 ? TRUE : FailFromErrno();
+}
+
 UINT GetTempFileNameA(const char* pathName, const char* prefixString, UINT unique, char* tempFileName)
 {
     if (!pathName || !tempFileName)

@@ -37,6 +37,10 @@ DWORD GetFileAttributesA(const char* fileName);
 // Only FILE_ATTRIBUTE_READONLY changes anything (the owner's write
 // permission); the other attributes are accepted and not kept.
 BOOL SetFileAttributesA(const char* fileName, DWORD fileAttributes);
+// A program file of the machine is runnable as any program is on Windows:
+// the host file gets the execute permission its read permission allows.
+// FALSE (with the last error) when the file can't be reached.
+BOOL MakeProgramRunnable(const char* fileName);
 
 // pathName + "\" + the first three characters of prefixString + the unique
 // number in hexadecimal + ".TMP". With unique 0 a free number is found and the

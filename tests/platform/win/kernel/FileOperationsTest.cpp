@@ -202,6 +202,22 @@ TEST_F(FileOperations, FoldersAndAttributes)
     EXPECT_FALSE(fs::exists(Host("Program Files/Velmorin Player/Empty Folder")));
 }
 
+TEST_F(FileOperations, AProgramIsMadeRunnableForWhoeverMayReadIt)
+{
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0644, 0755}, {0600, 0700}, {0444, 0555}, {0755, 0755}};
+    const std::string program = "Program Files/Velmorin Player/Velmorin32.exe";
+    for (const auto& c : cases) {
+        chmod(Host(program).c_str(), c.before);
+        EXPECT_TRUE(MakeProgramRunnable("C:\\Program Files\\Velmorin Player\\Velmorin32.exe"));
+        EXPECT_EQ(fs::status(Host(program)).permissions(), static_cast<fs::perms>(c.after)) << std::oct << c.before;
+    }
+    EXPECT_FALSE(MakeProgramRunnable("C:\\none.exe"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
 TEST_F(FileOperations, TemporaryFileNames)
 {
     char first[MAX_PATH];
