@@ -1,24 +1,56 @@
 #include "tests/support/x11/XvfbServer.h"
 
+#include <X11/Xlib.h>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
-bool TXvfbServer::Installed()
+namespace {
+
+bool OnPath(const char* program)
 {
     std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
     for (std::string folder; std::getline(path, folder, ':');)
-        if (!folder.empty() && access((std::filesystem::path(folder) / "Xvfb").c_str(), X_OK) == 0)
+        if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
             return true;
     return false;
 }
 
-TXvfbServer::TXvfbServer(int width, int height)
+// Whether a window manager holds the screen: it owns the selection WM_S0.
+bool ManagerOwnsScreen(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    const bool owned = XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != None;
+    XCloseDisplay(display);
+    return owned;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+bool TXvfbServer::Installed()
+{
+    return OnPath("Xvfb") && OnPath("openbox");
+}
+
+TXvfbServer::TXvfbServer(int width, int height, TWindowManager manager)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -44,12 +76,35 @@ TXvfbServer::TXvfbServer(int width, int height)
     close(channel[0]);
     if (c == '\n' && !number.empty())
         name_ = ":" + number;
+    if (!name_.empty() && manager == TWindowManager::Openbox && !StartWindowManager())
+        name_.clear();
+}
+
+bool TXvfbServer::StartWindowManager()
+{
+    managerPid_ = fork();
+    if (managerPid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        setenv("DISPLAY", name_.c_str(), 1);
+        // A configuration of its own, so the user's settings never reach a test.
+        setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
+        // Its complaints about missing menus are not the test's output.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
+            dup2(null, STDERR_FILENO);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The manager has taken the screen once it owns WM_S0.
+    for (int tries = 0; tries < 200; ++tries) {
+        if (ManagerOwnsScreen(name_))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
 }
 
 TXvfbServer::~TXvfbServer()
 {
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    Stop(managerPid_);
+    Stop(pid_);
 }

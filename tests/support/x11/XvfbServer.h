@@ -1,6 +1,8 @@
 // A virtual X server for the tests of the X11 display: Xvfb started on a
-// display number it picks itself (-displayfd), ended with the object. Tests
-// that need it start with REQUIRE_TOOL(TXvfbServer::Installed(), ...).
+// display number it picks itself (-displayfd), ended with the object, and on
+// request a window manager (openbox) on it, so focus, placement and frames
+// behave as on a user's desktop. Tests that need it start with
+// REQUIRE_TOOL(TXvfbServer::Installed(), ...).
 #pragma once
 
 #include "tests/support/RequiredTool.h"
@@ -10,10 +12,12 @@
 
 class TXvfbServer {
 public:
-    // Whether Xvfb is on the PATH (scripts/deps.sh installs it).
+    enum class TWindowManager { None, Openbox };
+    // Whether Xvfb (and openbox) are on the PATH (scripts/deps.sh installs them).
     static bool Installed();
-    // Starts it with one 24-bit screen; Name() stays empty when it failed.
-    TXvfbServer(int width, int height);
+    // Starts it with one 24-bit screen; Name() stays empty when it failed,
+    // and when the window manager asked for did not take the screen.
+    TXvfbServer(int width, int height, TWindowManager manager = TWindowManager::None);
     ~TXvfbServer();
     TXvfbServer(const TXvfbServer&) = delete;
     TXvfbServer& operator=(const TXvfbServer&) = delete;
@@ -21,6 +25,9 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    bool StartWindowManager();
+
     pid_t pid_ = -1;
+    pid_t managerPid_ = -1;
     std::string name_;
 };
