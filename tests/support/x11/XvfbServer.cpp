@@ -89,8 +89,10 @@ bool TXvfbServer::StartWindowManager()
         // A configuration of its own, so the user's settings never reach a test.
         setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
         // Its complaints about missing menus are not the test's output.
-        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
+            dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
+        }
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
