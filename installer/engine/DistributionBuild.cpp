@@ -16,6 +16,9 @@
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/FileOperations.h"
 
+#include <map>
+#include <memory>
+
 namespace {
 
 constexpr int32_t kHKLM = 4;
@@ -93,6 +96,28 @@ void WriteNetFileList(TCustomInstall& Install)
         throw CreateFmt<IEInstall>("Cannot write the list of net files %s", {list});
 }
 
+// Each file compressed in this build is in the archive it was compressed
+// into, so the install will find it there; IEInstall names the first one
+// that is not.
+void CheckEveryFileIsInItsArchive()
+{
+    // One table read per archive, however many files it holds.
+    std::map<std::string, std::unique_ptr<THrvcCompress>> archives;
+    for (TCustomInstallFile* file : InstallFiles()) {
+        if (file->BuildState() != 2)
+            continue;
+        const std::string source = AddBackslash(file->IncludeFromDir()) + file->FileName();
+        auto& archive = archives[UpperCase(ExpandFileName(file->CompressedInto()))];
+        if (!archive) {
+            archive = std::make_unique<THrvcCompress>(nullptr);
+            archive->SetCompressedFile(file->CompressedInto());
+        }
+        if (archive->IndexOfName(source) < 0)
+            throw CreateFmt<IEInstall>("The build did not leave the file %s in its archive %s",
+                                       {source, file->CompressedInto()});
+    }
+}
+
 // Every declared file, excluded ones too, into the archives of the install's
 // distribution type, with the install's archive at Archive meanwhile.
 void CompressTree(TCustomInstall& Install, const std::string& Archive)
@@ -110,6 +135,7 @@ void CompressTree(TCustomInstall& Install, const std::string& Archive)
     for (TCustomInstallFile* file : InstallFiles())
         file->ClearBuildState();
     Install.Compress(BuildOptions(Install.DistributeType()));
+    CheckEveryFileIsInItsArchive();
     if (Install.DistributeType() != dtTraditional)
         WriteNetFileList(Install);
 }

@@ -38,16 +38,6 @@ bool SameName(const std::string& A, const std::string& B)
     return AnsiCompareText(A, B) == 0;
 }
 
-// The file part of a name, with "\", "/" and ":" all separating, so that no
-// name leads out of the folder it is written to; nothing when no file name is
-// left ("", ".", "..", or only dots and blanks, which file systems drop).
-std::string SafeFilePart(const std::string& Name)
-{
-    const size_t Separator = Name.find_last_of("\\/:");
-    const std::string Part = Separator == std::string::npos ? Name : Name.substr(Separator + 1);
-    return Part.find_first_not_of(". ") == std::string::npos ? std::string() : Part;
-}
-
 std::string VolumeName(const std::string& Path, int32_t Volume)
 {
     return ChangeFileExt(Path, "." + IntToStr(Volume));
@@ -93,6 +83,13 @@ std::unique_ptr<TFileStream> OpenForReading(const std::string& Name, const EHrvc
 }
 
 } // namespace
+
+std::string ExtractedFileName(const std::string& StoredName)
+{
+    const size_t Separator = StoredName.find_last_of("\\/:");
+    const std::string Part = Separator == std::string::npos ? StoredName : StoredName.substr(Separator + 1);
+    return Part.find_first_not_of(". ") == std::string::npos ? std::string() : Part;
+}
 
 const TEnumType& CompressionLevelType()
 {
@@ -223,6 +220,12 @@ TlzhFileStats THrvcCompress::GetFileStats(int32_t Index)
     return stats_;
 }
 
+int32_t THrvcCompress::IndexOfName(const std::string& Name)
+{
+    LoadUnlessLoaded();
+    return headers_.IndexOfName(Name);
+}
+
 int32_t THrvcCompress::IndexOfId(int32_t Id)
 {
     LoadUnlessLoaded();
@@ -307,7 +310,7 @@ std::unique_ptr<TFileStream> THrvcCompress::OpenVolume(int32_t Volume, uint16_t 
 
 std::string THrvcCompress::TargetName()
 {
-    destFileName_ = SafeFilePart(destFileName_);
+    destFileName_ = ExtractedFileName(destFileName_);
     const std::string Target = IncludeTrailingBackslash(extractDirectory_) + destFileName_;
     if (destFileName_.empty())
         throw CannotCreateFile(Target);
@@ -473,7 +476,7 @@ void THrvcCompress::ExtractFile(const std::string& Line)
     const TFileHeader& Header = *headers_.GetFileHeaders(Index);
     Header.CopyToStats(stats_);
     if (Trim(destFileName_).empty())
-        destFileName_ = SafeFilePart(Header.Record.FileName);
+        destFileName_ = ExtractedFileName(Header.Record.FileName);
     FireStats(OnBeforeExtracting);
     std::string Target = TargetName();
     const TFileHeaderRecord& Record = Header.Record;

@@ -25,6 +25,13 @@ class THrvcCompress;
 enum TCompressionLevel : uint8_t { colNone, colFastest, colDefault, colMax };
 const TEnumType& CompressionLevelType();
 
+// The name a file stored as StoredName is extracted under: its file part,
+// with "\", "/" and ":" all separating, so that no name leads out of the
+// folder it is written to; "" when no file name is left ("", ".", "..", or
+// only dots and blanks, which file systems drop). Whoever looks for an
+// extracted file names it with this.
+std::string ExtractedFileName(const std::string& StoredName);
+
 using TlzhFileStatsEvent = std::function<void(THrvcCompress* HrvcCompress, const TlzhFileStats& FileStats)>;
 // Path: the folder (without trailing backslash) where the volume is looked
 // for or written; the handler may change it.
@@ -86,6 +93,9 @@ public:
     int32_t FileCount();
     // The stats of file Index (from 0) with the archive's totals.
     TlzhFileStats GetFileStats(int32_t Index);
+    // The header index of the file stored under Name (a path, or a line of
+    // FilesToProcess), without regard to case; -1 when there is none.
+    int32_t IndexOfName(const std::string& Name);
     // The header index of a file id; -1 when no file carries it.
     int32_t IndexOfId(int32_t Id);
 

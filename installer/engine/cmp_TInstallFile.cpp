@@ -1,5 +1,6 @@
 #include "installer/engine/cmp_TInstallFile.h"
 
+#include "installer/engine/HrvcReplacementFile.h"
 #include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
@@ -33,12 +34,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace {
 
 constexpr int32_t kHKLM = 4;
 const char* const kSharedDLLsKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const char* const kHelpKey = "\\SOFTWARE\\Microsoft\\Windows\\Help";
+// The value under the run key's subkey of a file that keeps the path a
+// replacement at the restart puts it at.
+const char* const kReplacedPathValue = "ReplacedPath";
 
 std::bitset<kFileIdCount>& TakenIds()
 {
@@ -132,8 +138,30 @@ std::string WithoutDrive(const std::string& Path)
     return Path.size() >= 2 && Path[1] == ':' ? Path.substr(2) : Path;
 }
 
+// The archives the running compress run of a container tree has begun
+// anew: whoever names one of them later in the run adds to it, so nothing
+// compressed into it is lost. None outside a run.
+std::optional<std::set<std::string>>& ArchivesOfTheRun()
+{
+    static std::optional<std::set<std::string>> Archives;
+    return Archives;
+}
+
+std::string ArchiveKey(const std::string& Archive)
+{
+    return UpperCase(ExpandFileName(Archive));
+}
+
+// Whether Archive was begun in the compress run; from now on it is.
+bool BegunInThisRun(const std::string& Archive)
+{
+    return ArchivesOfTheRun() && !ArchivesOfTheRun()->insert(ArchiveKey(Archive)).second;
+}
+
 void DeleteArchiveOf(const std::string& Owner, const std::string& Archive)
 {
+    if (BegunInThisRun(Archive))
+        return;
     if (FileExists(Archive) && !DeleteFileA(Archive.c_str()))
         throw CreateFmt<IEFileContainer>("%s cannot delete the archive file %s", {Owner, Archive});
 }
@@ -177,6 +205,32 @@ bool IsSelfRegistering(const std::string& Path)
     std::snprintf(key, sizeof key, "\\StringFileInfo\\%04X%04X\\OLESelfRegister", ids[0], ids[1]);
     const void* value = nullptr;
     return VerQueryValueA(block.data(), key, &value, &length) != 0;
+}
+
+// Whether an open handle keeps the file at Path busy, so that it can be
+// neither deleted nor replaced.
+bool FileInUse(const std::string& Path)
+{
+    const HANDLE file = CreateFileA(Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, 0);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The folders whose replacement leftovers this install run removed.
+std::set<std::string>& CleanedFolders()
+{
+    static std::set<std::string> Folders;
+    return Folders;
+}
+
+// Removes what a killed run left of its replacements in Folder, once a run.
+void RemoveLeftoversOnce(const std::string& Folder)
+{
+    if (CleanedFolders().insert(UpperCase(Folder)).second)
+        RemoveReplacementLeftovers(Folder);
 }
 
 std::string BlankDestinationText()
@@ -527,6 +581,14 @@ void TFileContainer::Compress(TCompressOptions Options)
 {
     if ((Options & coForceNetFilesLocal) && (Options & coForceFilesNet))
         throw IEFileContainer("Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress");
+    const auto* parent = dynamic_cast<const TFileContainer*>(Container());
+    const bool outermost = !parent || parent->BusyState() != 1;
+    if (outermost)
+        ArchivesOfTheRun().emplace();
+    ScopeGuard endRun([outermost] {
+        if (outermost)
+            ArchivesOfTheRun().reset();
+    });
     RunBusy(1, [this, Options] { CompressChildren(Options); });
 }
 
@@ -683,6 +745,9 @@ void TFileContainer::PrepareChild(TFileRelated& Child, TCompressOptions Options,
 
 void TFileContainer::InstallContent()
 {
+    const auto* parent = dynamic_cast<const TFileContainer*>(Container());
+    if (!parent || parent->BusyState() != 2)
+        CleanedFolders().clear();
     busyState_ = 2;
     try {
         {
@@ -893,6 +958,17 @@ void TCustomInstallFile::CheckLibraryName(const std::string& Name, TInstallFileT
             {Name});
 }
 
+void TCustomInstallFile::CheckDestName(const std::string& Value) const
+{
+    const bool onlyDots = Value.find_first_not_of(". ") == std::string::npos;
+    const bool control = std::any_of(Value.begin(), Value.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    if (onlyDots || control || Value.find_first_of("\\/:") != std::string::npos)
+        throw CreateFmt<IECustomInstallFile>("The file %s cannot be installed under the name \"%s\": a DestName is a "
+                                             "file name alone, without a folder, a drive or control characters",
+                                             {Name(), Value});
+}
+
 void TCustomInstallFile::SetFileName(const std::string& Value)
 {
     const bool changed = Value != fileName_;
@@ -932,6 +1008,8 @@ void TCustomInstallFile::TakeSourceRules()
 
 void TCustomInstallFile::SetDestName(const std::string& Value)
 {
+    if (!Value.empty())
+        CheckDestName(Value);
     if (Designed())
         CheckLibraryName(Value, fileType_);
     destName_ = Value;
@@ -1140,8 +1218,10 @@ void TCustomInstallFile::CompressSource()
     TStringList lines;
     lines.Add(AddBackslash(includeFromDir_) + fileName_);
     archive.SetFilesToProcess(&lines);
-    WithHooks(archive, [&] { archive.Compress(AddToArchive() == lzcOnlyAdd, uniqueId_); });
+    const bool append = BegunInThisRun(path) || AddToArchive() == lzcOnlyAdd;
+    WithHooks(archive, [&] { archive.Compress(append, uniqueId_); });
     buildState_ = 2;
+    compressedInto_ = path;
 }
 
 void TCustomInstallFile::CopySource()
@@ -1193,6 +1273,8 @@ void TCustomInstallFile::InstallContent()
     const std::string folder = DestinationDirectory();
     if (folder.empty())
         throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
+    CheckDestName(destName_);
+    RemoveLeftoversOnce(folder);
     installedPath_ = PathIn(folder);
     bool install = ShouldInstall(installedPath_);
     if (install) {
@@ -1231,7 +1313,9 @@ void TCustomInstallFile::ReplaceIfInUse(const std::string& Path)
         OnReplacing(this);
     Broadcast(this, ncReplacing, this);
     PassUp(scReplacing, this);
-    if (!FileExists(Path) || DeleteFileA(Path.c_str()))
+    // The new file replaces the old one in one step once it is whole
+    // (Extract); only a file in use waits for the restart.
+    if (!FileExists(Path) || !FileInUse(Path))
         return;
     replacedAtReboot_ = true;
     const std::string folder = ExtractFilePath(Path);
@@ -1344,6 +1428,9 @@ void TCustomInstallFile::PostInstall()
         CountSharedDLL();
     TCustomInstall* install = CurrentInstall();
     if (replacedAtReboot_ && install) {
+        // The continuation registers the file where this run put it, which
+        // the form's folder need not be.
+        RegWriteString(kHKLM, CurrentRunKey() + "\\" + Name(), kReplacedPathValue, installedPath_);
         install->AddUnfinished(Name(), 0);
         return;
     }
@@ -1385,34 +1472,38 @@ void TCustomInstallFile::CountSharedDLL()
 
 void TCustomInstallFile::RegisterActiveX()
 {
-    if (!FileExists(DestinationPath()))
-        throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
-    if (SameText(ExtractFileExt(destName_), ".EXE"))
-        RegisterExe();
-    else
-        RegisterLibrary();
+    RegisterActiveXAt(installedPath_.empty() ? DestinationPath() : installedPath_);
 }
 
-void TCustomInstallFile::RegisterExe()
+void TCustomInstallFile::RegisterActiveXAt(const std::string& Path)
+{
+    if (!FileExists(Path))
+        throw CreateFmt<IECustomInstallFile>(BlankDestinationText(), {Name()});
+    if (SameText(ExtractFileExt(Path), ".EXE"))
+        RegisterExe(Path);
+    else
+        RegisterLibrary(Path);
+}
+
+void TCustomInstallFile::RegisterExe(const std::string& Path)
 {
     // Quoted: a folder such as "Program Files" must not split the program's name.
-    const std::string command = "\"" + DestinationPath() + "\" /REGSERVER";
+    const std::string command = "\"" + Path + "\" /REGSERVER";
     const std::string previous = GetCurrentDir();
-    SetCurrentDir(DestinationDirectory());
+    SetCurrentDir(ExtractFileDir(Path));
     const UINT result = WinExec(command.c_str(), SW_HIDE);
     SetCurrentDir(previous);
     if (result < 32)
         throw CreateFmt<IECustomInstallFile>(
             "Could not register the ActiveX component, %s, because the WinExec(%s,SW_HIDE) function returned a value "
             "< 32. The file component is %s. The following value is the value of the GetLastError function: %d",
-            {DestinationPath(), command, Name(), static_cast<int32_t>(GetLastError())});
+            {Path, command, Name(), static_cast<int32_t>(GetLastError())});
 }
 
-void TCustomInstallFile::RegisterLibrary()
+void TCustomInstallFile::RegisterLibrary(const std::string& path)
 {
-    const std::string path = DestinationPath();
     const std::string previous = GetCurrentDir();
-    SetCurrentDir(DestinationDirectory());
+    SetCurrentDir(ExtractFileDir(path));
     const HMODULE library = LoadLibraryA(path.c_str());
     if (!library) {
         SetCurrentDir(previous);
@@ -1440,8 +1531,12 @@ void TCustomInstallFile::RegisterLibrary()
 
 void TCustomInstallFile::ContinueAfterReboot()
 {
-    if (activeX_)
-        RegisterActiveX();
+    if (!activeX_)
+        return;
+    const std::string recorded = CurrentRunKey().empty()
+        ? std::string()
+        : RegReadString(kHKLM, CurrentRunKey() + "\\" + Name(), kReplacedPathValue, "");
+    RegisterActiveXAt(recorded.empty() ? DestinationPath() : recorded);
 }
 
 void TCustomInstallFile::WriteUninstallLog(const std::string& Key)

@@ -283,6 +283,8 @@ public:
     // net archive.
     int32_t BuildState() const { return buildState_; }
     bool NetFile() const { return netFile_; }
+    // The archive the file was last compressed into.
+    const std::string& CompressedInto() const { return compressedInto_; }
     void SetNetFile(bool Value) { netFile_ = Value; }
     void ClearBuildState();
     // Whether the file has a net archive of its own: its own location, or a
@@ -317,8 +319,9 @@ public:
     void Copy();
     void ContinueAfterReboot() override;
     void WriteUninstallLog(const std::string& Key) override;
-    // Registers the file as a self-registering server: an ".EXE" runs with
-    // "/REGSERVER", a library's DllRegisterServer is called.
+    // Registers the file (where the last install step put it) as a
+    // self-registering server: an ".EXE" runs with "/REGSERVER", a library's
+    // DllRegisterServer is called.
     void RegisterActiveX();
 
 protected:
@@ -328,6 +331,9 @@ private:
     bool Designed() const;
     // IEfcDuplicateFile when Container holds another file of this source.
     void CheckUnique(TInstallContainer* Container, const std::string& Dir, const std::string& Name) const;
+    // IECustomInstallFile unless Value is a file name alone: no separator,
+    // drive or control character, not only dots and blanks.
+    void CheckDestName(const std::string& Value) const;
     // IECustomInstallFile for a library whose name does not fit 8.3.
     void CheckLibraryName(const std::string& Name, TInstallFileType Type) const;
     // Help and self-registration as the source file's name and version say.
@@ -361,14 +367,16 @@ private:
     void AfterInstall();
     void RegisterHelp();
     void CountSharedDLL();
-    void RegisterExe();
-    void RegisterLibrary();
+    // Registers the file at Path, the way its extension says.
+    void RegisterActiveXAt(const std::string& Path);
+    void RegisterExe(const std::string& Path);
+    void RegisterLibrary(const std::string& Path);
     void StatusFromArchive(const TlzhFileStats& Stats);
     // The next volume: the file's and its containers' handlers, else the
     // user is asked ("Please insert disk #%d"); Cancel aborts Archive.
     void NewDiskFromArchive(THrvcCompress& Archive, int32_t DiskNumber, std::string& Path);
 
-    std::string fileName_, includeFromDir_, destName_, extractName_;
+    std::string fileName_, includeFromDir_, destName_, extractName_, compressedInto_;
     // DestinationPath as the last install step resolved it.
     std::string installedPath_;
     TInstallFileType fileType_ = iftNormal;

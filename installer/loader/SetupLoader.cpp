@@ -58,7 +58,7 @@ std::vector<std::string> UnpackSetup(const std::string& Program, const std::stri
         name.Add(archive.GetFileStats(i).FileName);
         archive.SetFilesToProcess(&name);
         archive.Extract();
-        files.push_back(IncludeTrailingBackslash(Folder) + ExtractFileName(name.Strings(0)));
+        files.push_back(IncludeTrailingBackslash(Folder) + ExtractedFileName(name.Strings(0)));
     }
     return files;
 }

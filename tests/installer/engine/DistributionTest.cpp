@@ -216,6 +216,47 @@ TEST(DistributionBuild, FailuresNameTheirCauseAndPutThePropertiesBack)
     }
 }
 
+// Two files that name one archive of their own both go into it; a build
+// that leaves a file out of the archive it names does not pass for a good one.
+TEST(DistributionBuild, FilesSharingAnArchiveOfTheirOwnAreAllInIt)
+{
+    const std::string shared = "C:\\OUT\\SRC\\shared.1";
+    struct TCase {
+        const char* What;
+        bool LoseTheFirst; // the second file's handler writes the archive anew
+    };
+    for (const TCase c : {TCase{"both are added", false}, TCase{"one went missing", true}}) {
+        SCOPED_TRACE(c.What);
+        TBuildRig build;
+        TInstallRig& rig = build.rig;
+        rig.Write("C:\\SRC\\one.dat", "one");
+        rig.Write("C:\\SRC\\two.dat", "two");
+        TInstallFile* files[] = {rig.AddFile("one.dat", 3), rig.AddFile("two.dat", 4)};
+        for (TInstallFile* file : files) {
+            file->SetArchiveFileType(nullptr);
+            file->SetArchiveFile("C:\\SRC\\shared.1");
+        }
+        if (c.LoseTheFirst)
+            files[1]->OnAfterCompress = [&](TCustomInstallFile*) {
+                THrvcCompress archive(nullptr);
+                archive.SetCompressedFile(shared);
+                TStringList lines;
+                lines.Add("C:\\SRC\\two.dat");
+                archive.SetFilesToProcess(&lines);
+                archive.Compress(false, 4);
+            };
+        try {
+            BuildDistribution(*rig.Install(), "C:\\TOOLS\\Fendrel32.exe", "C:\\OUT", true);
+            EXPECT_FALSE(c.LoseTheFirst) << "the build passed";
+        } catch (const IEInstall& E) {
+            EXPECT_TRUE(c.LoseTheFirst) << E.Message();
+            EXPECT_EQ(E.Message(), "The build did not leave the file C:\\SRC\\one.dat in its archive " + shared);
+            continue;
+        }
+        EXPECT_EQ(TBuildRig::Stored(shared), (std::vector<std::string>{"C:\\SRC\\one.dat", "C:\\SRC\\two.dat"}));
+    }
+}
+
 TEST(DistributionBuild, AStandAloneBuildNeedsTheLoadingProgram)
 {
     TBuildRig build;

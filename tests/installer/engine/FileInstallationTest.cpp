@@ -1,12 +1,17 @@
 #include "InstallRig.h"
 
+#include "installer/engine/HrvcReplacementFile.h"
 #include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormReader.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FindFiles.h"
 #include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/Reboot.h"
@@ -449,6 +454,148 @@ TEST(InstallRun, ABuildOrTransferSwitchWinsOverTheContinuation)
         rig.Install()->StartFromCommandLine({mode, "-r", "-sC:\\SETUP"});
         EXPECT_FALSE(rig.Install()->Running()) << mode;
     }
+}
+
+// Lines of text long enough for many blocks of the archive.
+std::string ManyLines()
+{
+    std::string text;
+    for (int32_t line = 0; text.size() < 200000; ++line)
+        text += "line " + std::to_string(line * 7919 % 100003) + " of the new file\r\n";
+    return text;
+}
+
+// The names in Folder that GetTempFileNameA gave a replacement's temporary file.
+std::vector<std::string> Temporaries(const std::string& Folder)
+{
+    std::vector<std::string> names;
+    TSearchRec found;
+    for (int32_t r = FindFirst(Folder + "\\*.TMP", 0, found); r == 0; r = FindNext(found))
+        names.push_back(found.Name);
+    FindClose(found);
+    return names;
+}
+
+TEST(FileInstallation, AFailedReplacementLeavesTheInstalledFileAsItWas)
+{
+    struct TCase {
+        const char* What;
+        bool Damaged;   // the archive's data of the file are broken
+        bool Cancelled; // the user cancels while the file is copied
+    };
+    for (const TCase c : {TCase{"damaged data", true, false}, TCase{"Cancel during the copy", false, true}}) {
+        SCOPED_TRACE(c.What);
+        TInstallRig rig;
+        rig.BuildArchive({{"app.dat", ManyLines()}});
+        TInstallFile* file = rig.AddFile("app.dat", 1);
+        if (c.Damaged) {
+            std::fstream archive(rig.Host("C:\\SETUP\\files.1"), std::ios::in | std::ios::out | std::ios::binary);
+            archive.seekp(5 + 172 + 2000);
+            archive << std::string(64, '\xA5');
+        }
+        if (c.Cancelled)
+            file->OnStatus = [](TCustomInstallFile*, int32_t, int32_t) { MainArchive().SetAbort(true); };
+        const std::string target = TInstallRig::Destination("app.dat");
+        const std::string old = std::string("old\0bytes\r\n", 11) + std::string(5000, '\x7F');
+        rig.Write(target, old);
+        EXPECT_THROW(rig.Install()->Execute(), Exception);
+        EXPECT_EQ(rig.Read(target), old);
+        EXPECT_EQ(Temporaries(TInstallRig::Destination("")), std::vector<std::string>{});
+    }
+}
+
+TEST(FileInstallation, TheNextRunRemovesWhatAKilledRunLeftOfItsReplacements)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", "a"}, {"b.dll", "b"}});
+    rig.AddFile("a.txt", 1);
+    rig.AddFile("b.dll", 2)->SetDestDirType(PathSpecifiers().SpecifierOfClass(TpsSystem::StaticClass()));
+    const std::string product = TInstallRig::Destination("");
+    const std::string system = "C:\\WINDOWS\\SYSTEM\\";
+    for (const std::string& left : {product + "VLX1F.TMP", product + "vlxa.tmp", system + "VLXBEEF.TMP"})
+        rig.Write(left, "partial");
+    // Not a leftover: names of other programs, and one that is still being written.
+    for (const std::string& other :
+         {product + "VLXNOTE.TMP", product + "VLX12345.TMP", system + "BAT1F.TMP", system + "VLX2.TMP"})
+        rig.Write(other, "other");
+    HANDLE writing = CreateFileA((system + "VLX2.TMP").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    rig.Install()->Execute();
+    CloseHandle(writing);
+    EXPECT_EQ(Temporaries(product.substr(0, product.size() - 1)),
+              (std::vector<std::string>{"VLX12345.TMP", "VLXNOTE.TMP"}));
+    EXPECT_EQ(Temporaries("C:\\WINDOWS\\SYSTEM"), (std::vector<std::string>{"BAT1F.TMP", "VLX2.TMP"}));
+    EXPECT_EQ(rig.Read(system + "b.dll"), "b");
+}
+
+TEST(FileInstallation, ReplacementTemporaryNamesAreKnownByTheirShape)
+{
+    const std::pair<const char*, bool> names[] = {
+        {"VLX1.TMP", true},  {"VLXFFFF.TMP", true}, {"vlx0a.tmp", true},  {"VLX.TMP", false},  {"VLX10000.TMP", false},
+        {"VLXG.TMP", false}, {"VLX1.TMP.1", false}, {"XVLX1.TMP", false}, {"VLN1.TMP", false}, {"VLX 1.TMP", false},
+    };
+    for (const auto& [name, known] : names)
+        EXPECT_EQ(IsReplacementTemporaryName(name), known) << name;
+}
+
+// A DestName is a file name in the destination folder: one with a folder,
+// a drive or control characters would have the file checked, deleted and
+// logged at one place and written at another.
+TEST(FileInstallation, ADestNameIsAFileNameAlone)
+{
+    const char* const refused[] = {"..\\Shared\\guide.txt", "sub/guide.txt", "C:guide.txt", "..", ". .",
+                                   "guide\x01.txt",         "guide.txt\n",   "\\guide.txt"};
+    TInstallRig rig;
+    TInstallFile* file = rig.AddFile("guide.txt", 1);
+    for (const char* name : refused) {
+        EXPECT_THROW(file->SetDestName(name), IECustomInstallFile) << name;
+        EXPECT_EQ(file->DestName(), "guide.txt");
+    }
+    file->SetDestName("Guide 2.txt");
+    EXPECT_EQ(file->DestName(), "Guide 2.txt");
+
+    RegisterClasses({&TInstallFile::StaticClass()});
+    auto* form = new TForm(Application);
+    EXPECT_THROW(ReadFormText(form,
+                              "object Setup: TForm\n  object Guide: TInstallFile\n"
+                              "    DestName = '..\\Shared\\guide.txt'\n  end\nend\n"),
+                 Exception);
+    delete form;
+}
+
+TEST(FileInstallation, AFileNameWithAFolderIsRefusedAtRunTime)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"..\\Shared\\guide.txt", "ours"}});
+    rig.AddFile("..\\Shared\\guide.txt", 1);
+    const std::string theirs = "C:\\Program Files\\Shared\\guide.txt";
+    rig.Write(theirs, "theirs");
+    EXPECT_THROW(rig.Install()->Execute(), IECustomInstallFile);
+    EXPECT_EQ(rig.Read(theirs), "theirs");
+    EXPECT_FALSE(FileExists(TInstallRig::Destination("guide.txt")));
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), "");
+}
+
+// The user chose another folder than the form's; after the restart the
+// continuation registers the server where the run put it.
+TEST(FileInstallation, TheContinuationRegistersAServerInTheFolderTheRunChose)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"server.exe", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/regserver.txt\"\n"}});
+    rig.AddFile("server.exe", 1)->SetActiveX(true);
+    rig.Install()->SetDestDir("\\Chosen");
+    const std::string chosen = "C:\\Program Files\\Chosen\\";
+    rig.Write(chosen + "server.exe", "old");
+    HANDLE held = CreateFileA((chosen + "server.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              0);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    rig.Install()->Execute();
+    CloseHandle(held);
+    DeleteValue(kRunOnce, "HarvicorUnfinished");
+    EXPECT_EQ(rig.RebootMachine(), 0);
+    rig.Install()->SetDestDir("\\Velmorin"); // what the form says at the next start
+    rig.Install()->ContinueInstall();
+    EXPECT_TRUE(Written(rig.Host(chosen + "regserver.txt"), "/REGSERVER\n"));
 }
 
 } // namespace

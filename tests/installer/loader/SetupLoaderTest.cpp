@@ -107,6 +107,35 @@ TEST_F(SetupLoaderTest, ABrokenSetupStartsNothing)
     EXPECT_EQ(TemporaryFolders(), 0);
 }
 
+// The installer is started by the name it was extracted under, whatever
+// its stored name makes of separators and "..".
+TEST_F(SetupLoaderTest, StartsTheInstallerWhereItWasUnpacked)
+{
+    const std::string stored = "a/../../../pwn7.exe";
+    WriteFile("C:\\SRC\\installer-of-nineteen.exe", "#!/bin/sh\n");
+    THrvcCompress archive(nullptr);
+    archive.SetCompressedFile("C:\\BUILD\\setup.1");
+    TStringList files;
+    files.Add("C:\\SRC\\installer-of-nineteen.exe");
+    archive.SetFilesToProcess(&files);
+    archive.Compress(false, 0);
+    {
+        // The stored name (length byte and text) of the first header.
+        std::fstream bytes(HostPathOf("C:\\BUILD\\setup.1"), std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(5 + 20);
+        bytes << static_cast<char>(stored.size()) << stored;
+    }
+    WriteFile("C:\\BUILD\\loader.exe", "LOADER");
+    ForceDirectories("C:\\DIST");
+    AssembleSelfExtractingProgram("C:\\BUILD\\loader.exe", "C:\\BUILD\\setup.1", "", "C:\\DIST\\setup.exe");
+    ForceDirectories("C:\\WINDOWS\\TEMP\\VLN1.TMP");
+    WriteFile("C:\\WINDOWS\\pwn7.exe", "someone else's");
+    const std::vector<std::string> unpacked = UnpackSetup("C:\\DIST\\setup.exe", "C:\\WINDOWS\\TEMP\\VLN1.TMP");
+    ASSERT_EQ(unpacked.size(), 1u);
+    EXPECT_EQ(unpacked.front(), "C:\\WINDOWS\\TEMP\\VLN1.TMP\\pwn7.exe");
+    EXPECT_EQ(HostBytes(HostPathOf(unpacked.front())), "#!/bin/sh\n");
+}
+
 TEST(SetupLoaderCommand, QuotesFoldersWithBlanks)
 {
     EXPECT_EQ(InstallerCommandLine("C:\\WINDOWS\\TEMP\\VLN1.TMP\\Fendrel32.exe", "C:\\My Setup\\setup.exe"),
