@@ -159,6 +159,15 @@ uint8_t PercentOf(int64_t Part, int64_t Whole)
 {
     if (Whole == 0)
         return 0;
+    // Whole numbers settle every percentage but an exact half as the
+    // floating division does (its error is far below the distance to a
+    // half), at a fraction of its cost: progress asks for one every 4 KB.
+    if (Part >= 0 && Whole > 0 && Part <= std::numeric_limits<int64_t>::max() / 100) {
+        const int64_t Quotient = Part * 100 / Whole;
+        const int64_t TwiceRest = 2 * (Part * 100 % Whole);
+        if (TwiceRest != Whole)
+            return static_cast<uint8_t>(std::min<int64_t>(Quotient + (TwiceRest > Whole ? 1 : 0), 100));
+    }
     const int64_t Percent = Round(static_cast<long double>(Part) / Whole * 100);
     return static_cast<uint8_t>(std::clamp<int64_t>(Percent, 0, 100));
 }

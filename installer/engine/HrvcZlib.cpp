@@ -76,10 +76,10 @@ TInflater::~TInflater()
     inflateEnd(&stream_);
 }
 
-int32_t TInflater::NextBlock(uint8_t* Block)
+int32_t TInflater::NextBlock(uint8_t* Block, int32_t Size)
 {
     stream_.next_out = Block;
-    stream_.avail_out = kInflateBlockSize;
+    stream_.avail_out = static_cast<uInt>(Size);
     while (!ended_ && stream_.avail_out > 0) {
         if (stream_.avail_in == 0) {
             const int32_t Count = source_(input_.data(), kInflateInputSize);
@@ -94,5 +94,5 @@ int32_t TInflater::NextBlock(uint8_t* Block)
         else if (Result != Z_OK && !(Result == Z_BUF_ERROR && stream_.avail_in == 0))
             ZlibError();
     }
-    return kInflateBlockSize - static_cast<int32_t>(stream_.avail_out);
+    return Size - static_cast<int32_t>(stream_.avail_out);
 }

@@ -1,6 +1,7 @@
 // The archive's zlib streams (zlib's 1.0.4 interface, standard wrapper with
 // the Adler-32 trailer): a deflater that hands out its output in 64 KB
-// blocks, and an inflater that fills 4 KB blocks from 64 KB of input at a time.
+// blocks, and an inflater that fills blocks of the caller's size from 64 KB of
+// input at a time.
 #pragma once
 
 #include <zlib.h>
@@ -16,7 +17,10 @@ using TInflateInput = std::function<int32_t(uint8_t* Buffer, int32_t Size)>;
 
 constexpr int32_t kDeflateBufferSize = 65536;
 constexpr int32_t kInflateInputSize = 65536;
+// The blocks whose progress an extraction reports, and the larger ones it
+// inflates at a time (each inflate call has a cost of its own).
 constexpr int32_t kInflateBlockSize = 4096;
+constexpr int32_t kInflateOutputSize = 65536;
 
 class TDeflater {
 public:
@@ -46,11 +50,11 @@ public:
     TInflater(const TInflater&) = delete;
     TInflater& operator=(const TInflater&) = delete;
 
-    // Inflates the next block (up to kInflateBlockSize bytes) into Block and
-    // gives its size; 0 once the stream has ended. A data, stream or memory
+    // Inflates the next Size bytes (fewer at the stream's end) into Block and
+    // gives their count; 0 once the stream has ended. A data, stream or memory
     // error, and input that runs out before the stream ends, raise Exception
     // "error".
-    int32_t NextBlock(uint8_t* Block);
+    int32_t NextBlock(uint8_t* Block, int32_t Size);
 
 private:
     z_stream stream_{};

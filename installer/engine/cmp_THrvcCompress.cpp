@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kCopyBlockSize = 8192;
-constexpr int32_t kWriteBlockCount = 16;
 constexpr int32_t kLastVolumeNumber = 255; // volumes are numbered in a byte
 constexpr int kMaxVolumeAttempts = 4;
 
@@ -512,27 +511,27 @@ void THrvcCompress::InflateCurrentFile(std::unique_ptr<TFileStream>& Archive, TS
                                        const TFileHeaderRecord& Record)
 {
     TInflater Inflater([&](uint8_t* Buffer, int32_t Size) { return ReadArchive(Archive, Buffer, Size, Record); });
-    // Blocks are gathered and written 64 KB at a time: one write per block
-    // would cost more than inflating it.
-    std::vector<uint8_t> Blocks(kWriteBlockCount * kInflateBlockSize);
-    int32_t Pending = 0;
-    for (int32_t Count; (Count = Inflater.NextBlock(Blocks.data() + Pending)) > 0;) {
-        CheckAbort();
-        ProcessPendingMessages();
+    // Inflated and written 64 KB at a time; progress goes out (and messages
+    // are let through) for each 4 KB of it.
+    std::vector<uint8_t> Output(kInflateOutputSize);
+    for (int32_t Count; (Count = Inflater.NextBlock(Output.data(), kInflateOutputSize)) > 0;) {
         if (int64_t{stats_.Done} + Count > Record.FileSize)
             throw SizeMismatch(Record); // never more than the file had
-        Pending += Count;
-        if (Pending > static_cast<int32_t>(Blocks.size()) - kInflateBlockSize) {
-            WriteAll(Target, Blocks.data(), Pending);
-            Pending = 0;
-        }
-        stats_.Done += Count;
-        AddClamped(stats_.TotalDone, Count);
-        stats_.Percent = PercentOf(stats_.Done, stats_.FileSize);
-        stats_.TotalPercent = PercentOf(stats_.TotalDone, stats_.TotalSize);
-        FireStats(OnStatus);
+        for (int32_t At = 0; At < Count; At += kInflateBlockSize)
+            AddExtracted(std::min(kInflateBlockSize, Count - At));
+        WriteAll(Target, Output.data(), Count);
     }
-    WriteAll(Target, Blocks.data(), Pending);
+}
+
+void THrvcCompress::AddExtracted(int32_t Count)
+{
+    CheckAbort();
+    ProcessPendingMessages();
+    stats_.Done += Count;
+    AddClamped(stats_.TotalDone, Count);
+    stats_.Percent = PercentOf(stats_.Done, stats_.FileSize);
+    stats_.TotalPercent = PercentOf(stats_.TotalDone, stats_.TotalSize);
+    FireStats(OnStatus);
 }
 
 int32_t THrvcCompress::ReadArchive(std::unique_ptr<TFileStream>& Archive, uint8_t* Buffer, int32_t Size,

@@ -159,6 +159,9 @@ private:
     void ExtractFile(const std::string& Line);
     void WriteExtracted(const TFileHeaderRecord& Record, const std::string& Target);
     void InflateCurrentFile(std::unique_ptr<TFileStream>& Archive, TStream& Target, const TFileHeaderRecord& Record);
+    // Count more bytes of the current file are inflated: the abort test,
+    // pending messages and a status.
+    void AddExtracted(int32_t Count);
     // The next compressed bytes of the current file, going on to its next
     // volume at the end of one.
     int32_t ReadArchive(std::unique_ptr<TFileStream>& Archive, uint8_t* Buffer, int32_t Size,

@@ -1,18 +1,25 @@
 // Compressing 100 MB of mixed files into the archive at the default level,
-// against zlib's own deflate of the same bytes in memory; and extracting them
-// again, against zlib's inflate in memory.
+// against zlib's own deflate of the same bytes in memory; inflating them
+// again with zlib in memory; and extracting 200 MB of such files from an
+// archive made at each compression level, against zlib's inflate of the same
+// archive's data writing the same files, each into an empty folder (the last
+// run's files removed and everything flushed untimed).
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <zlib.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,8 +49,20 @@ std::string MixedContent(size_t Size, uint32_t Seed)
     return Content;
 }
 
+// One machine for every data set: a second would take the first's place.
+void UseMachine()
+{
+    static TTemporaryMachine Machine;
+}
+
+// Sizes from 1 KB to 15 MB, in turn.
+size_t SizeOfFile(uint32_t Index)
+{
+    constexpr size_t Sizes[] = {1 << 10, 40 << 10, 300 << 10, 2 << 20, 7 << 20, 15 << 20};
+    return Sizes[Index % 6];
+}
+
 struct TDataSet {
-    TTemporaryMachine Machine;
     std::vector<std::string> Names;
     std::vector<std::string> Contents;
     std::vector<std::vector<uint8_t>> Deflated;
@@ -51,10 +70,10 @@ struct TDataSet {
 
     TDataSet()
     {
+        UseMachine();
         ForceDirectories("C:\\src");
-        constexpr size_t Sizes[] = {1 << 10, 40 << 10, 300 << 10, 2 << 20, 7 << 20, 15 << 20};
         for (uint32_t I = 0; Bytes < 100 << 20; ++I) {
-            const size_t Size = std::min<size_t>(Sizes[I % 6], (100 << 20) - Bytes);
+            const size_t Size = std::min<size_t>(SizeOfFile(I), (100 << 20) - Bytes);
             Names.push_back("C:\\src\\file" + std::to_string(I) + ".dat");
             Contents.push_back(MixedContent(Size, I));
             TFileStream(Names.back(), fmCreate).WriteBuffer(Contents.back().data(), static_cast<int32_t>(Size));
@@ -113,23 +132,6 @@ void ZlibDeflate(benchmark::State& State)
 }
 BENCHMARK(ZlibDeflate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void ArchiveExtract(benchmark::State& State)
-{
-    const TDataSet& Set = DataSet();
-    THrvcCompress Archive(nullptr);
-    Archive.SetCompressedFile("C:\\out\\extract.arc");
-    Archive.SetCompressionLevel(colDefault);
-    Set.Fill(Archive);
-    Archive.Compress(false, 0);
-    Archive.SetExtractDirectory("C:\\target");
-    for (auto _ : State) {
-        Set.Fill(Archive);
-        Archive.Extract();
-    }
-    State.SetBytesProcessed(State.iterations() * Set.Bytes);
-}
-BENCHMARK(ArchiveExtract)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 void ZlibInflate(benchmark::State& State)
 {
     const TDataSet& Set = DataSet();
@@ -145,44 +147,127 @@ void ZlibInflate(benchmark::State& State)
 }
 BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The floor of extracting to files: zlib's inflate, each file's data read
-// from one compressed file and written to its own file, 64 KB at a time.
+// 200 MB of mixed files in C:\big, and an archive of them at each
+// compression level.
+struct TExtractionSet {
+    static constexpr int64_t kBytes = 200 << 20;
+    std::vector<std::string> Names;
+
+    TExtractionSet()
+    {
+        UseMachine();
+        ForceDirectories("C:\\big");
+        int64_t Bytes = 0;
+        for (uint32_t I = 0; Bytes < kBytes; ++I) {
+            const size_t Size = std::min<size_t>(SizeOfFile(I), kBytes - Bytes);
+            Names.push_back("C:\\big\\file" + std::to_string(I) + ".dat");
+            const std::string Content = MixedContent(Size, I);
+            TFileStream(Names.back(), fmCreate).WriteBuffer(Content.data(), static_cast<int32_t>(Size));
+            Bytes += static_cast<int64_t>(Size);
+        }
+        for (const TCompressionLevel Level : {colNone, colFastest, colDefault, colMax}) {
+            THrvcCompress Archive(nullptr);
+            Archive.SetCompressedFile(ArchiveOf(Level));
+            Archive.SetCompressionLevel(Level);
+            Fill(Archive);
+            Archive.Compress(false, 0);
+        }
+    }
+
+    static std::string ArchiveOf(TCompressionLevel Level) { return "C:\\out\\level" + std::to_string(Level) + ".arc"; }
+
+    void Fill(THrvcCompress& Archive) const
+    {
+        TStringList Lines;
+        for (const std::string& Name : Names)
+            Lines.Add(Name);
+        Archive.SetFilesToProcess(&Lines);
+    }
+};
+
+const TExtractionSet& ExtractionSet()
+{
+    static const TExtractionSet Set;
+    return Set;
+}
+
+// Empties Folder of the last run's files and flushes, outside the time measured.
+void EmptyFolder(benchmark::State& State, const std::string& Folder)
+{
+    State.PauseTiming();
+    std::filesystem::remove_all(HostPathOf(Folder));
+    ForceDirectories(Folder);
+    ::sync();
+    State.ResumeTiming();
+}
+
+void ArchiveExtract(benchmark::State& State)
+{
+    const TExtractionSet& Set = ExtractionSet();
+    const auto Level = static_cast<TCompressionLevel>(State.range(0));
+    THrvcCompress Archive(nullptr);
+    Archive.SetCompressedFile(TExtractionSet::ArchiveOf(Level));
+    Archive.SetExtractDirectory("C:\\target");
+    for (auto _ : State) {
+        EmptyFolder(State, "C:\\target");
+        Set.Fill(Archive);
+        Archive.Extract();
+    }
+    State.SetBytesProcessed(State.iterations() * TExtractionSet::kBytes);
+}
+BENCHMARK(ArchiveExtract)->ArgName("level")->DenseRange(colNone, colMax)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of extracting to files: zlib's inflate of the same archive's
+// data through the host's own file calls, each file read from the archive
+// and written to its own file, 64 KB at a time.
 void ZlibInflateToFiles(benchmark::State& State)
 {
-    const TDataSet& Set = DataSet();
+    const TExtractionSet& Set = ExtractionSet();
+    const auto Level = static_cast<TCompressionLevel>(State.range(0));
+    std::vector<TFileHeaderRecord> Headers;
     {
-        TFileStream All("C:\\out\\deflated.bin", fmCreate);
-        for (const auto& Data : Set.Deflated)
-            All.WriteBuffer(Data.data(), static_cast<int32_t>(Data.size()));
+        THrvcCompress Archive(nullptr);
+        Archive.SetCompressedFile(TExtractionSet::ArchiveOf(Level));
+        for (int32_t I = 0; I < Archive.FileCount(); ++I)
+            Headers.push_back(Archive.GetFileStats(I).Header);
     }
-    ForceDirectories("C:\\plain");
+    const std::string Source = HostPathOf(TExtractionSet::ArchiveOf(Level));
+    const std::string Folder = HostPathOf("C:\\plain");
     std::vector<uint8_t> In(65536);
     std::vector<uint8_t> Out(65536);
     for (auto _ : State) {
-        TFileStream All("C:\\out\\deflated.bin", fmOpenRead);
-        for (size_t I = 0; I < Set.Deflated.size(); ++I) {
-            TFileStream Target("C:\\plain\\file" + std::to_string(I) + ".dat", fmCreate);
+        EmptyFolder(State, "C:\\plain");
+        const int All = ::open(Source.c_str(), O_RDONLY);
+        for (size_t I = 0; I < Headers.size(); ++I) {
+            const std::string Name = Folder + "/file" + std::to_string(I) + ".dat";
+            const int Target = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::lseek(All, Headers[I].DataStart, SEEK_SET);
             z_stream Stream{};
             inflateInit(&Stream);
-            int32_t Left = static_cast<int32_t>(Set.Deflated[I].size());
+            size_t Left = static_cast<size_t>(Headers[I].CompressedSize);
             int Result = Z_OK;
-            while (Result != Z_STREAM_END) {
+            while (Result == Z_OK || Result == Z_BUF_ERROR) {
                 if (Stream.avail_in == 0) {
-                    const int32_t Count = All.Read(In.data(), std::min<int32_t>(Left, 65536));
-                    Left -= Count;
+                    const ssize_t Count = ::read(All, In.data(), std::min(Left, In.size()));
+                    if (Count <= 0)
+                        break;
+                    Left -= static_cast<size_t>(Count);
                     Stream.next_in = In.data();
                     Stream.avail_in = static_cast<uInt>(Count);
                 }
                 Stream.next_out = Out.data();
                 Stream.avail_out = static_cast<uInt>(Out.size());
                 Result = inflate(&Stream, Z_NO_FLUSH);
-                Target.WriteBuffer(Out.data(), static_cast<int32_t>(Out.size() - Stream.avail_out));
+                if (::write(Target, Out.data(), Out.size() - Stream.avail_out) < 0)
+                    break;
             }
             inflateEnd(&Stream);
+            ::close(Target);
         }
+        ::close(All);
     }
-    State.SetBytesProcessed(State.iterations() * Set.Bytes);
+    State.SetBytesProcessed(State.iterations() * TExtractionSet::kBytes);
 }
-BENCHMARK(ZlibInflateToFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ZlibInflateToFiles)->ArgName("level")->DenseRange(colNone, colMax)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TestScripts.h"
 #include "platform/classes/Application.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/user/MessageQueue.h"
 
@@ -648,6 +649,29 @@ TEST_F(ArchiveTest, AnAbortedCopyIsReportedAndKeepsTheOldFile)
     }
     EXPECT_EQ(ReadFile("C:\\dest\\file.bin"), "old");
     EXPECT_EQ(Listing("C:\\dest"), std::vector<std::string>{"file.bin"});
+}
+
+// Percentages come in whole numbers, halves to even, within 0..100, as the
+// floating division rounds them.
+TEST(ArchivePercentages, RoundHalvesToEvenWithinBounds)
+{
+    struct TCase {
+        int64_t Part, Whole;
+        int Percent;
+    };
+    const TCase cases[] = {{0, 0, 0},     {5, 0, 0},
+                           {1, 200, 0},   {3, 200, 2},
+                           {1, 8, 12},    {5, 8, 62},
+                           {7, 8, 88},    {1, 3, 33},
+                           {2, 3, 67},    {199, 200, 100},
+                           {15, 10, 100}, {-5, 10, 0},
+                           {5, -10, 0},   {2147483647, 2147483647, 100}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(PercentOf(c.Part, c.Whole), c.Percent) << c.Part << " of " << c.Whole;
+    for (int64_t Whole = 1; Whole <= 400; ++Whole)
+        for (int64_t Part = 0; Part <= Whole; ++Part)
+            ASSERT_EQ(PercentOf(Part, Whole), Round(static_cast<long double>(Part) / Whole * 100))
+                << Part << " of " << Whole;
 }
 
 } // namespace
