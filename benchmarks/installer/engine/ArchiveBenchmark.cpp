@@ -222,7 +222,7 @@ BENCHMARK(ArchiveExtract)->ArgName("level")->DenseRange(colNone, colMax)->Unit(b
 // and written to its own file, 64 KB at a time.
 void ZlibInflateToFiles(benchmark::State& State)
 {
-    const TExtractionSet& Set = ExtractionSet();
+    ExtractionSet(); // made before the first run is timed
     const auto Level = static_cast<TCompressionLevel>(State.range(0));
     std::vector<TFileHeaderRecord> Headers;
     {
