@@ -173,7 +173,7 @@ TProxyAddress ParseProxyAddress(const std::string& Text)
         Rest.pop_back();
     const size_t Colon = Rest.rfind(':');
     TProxyAddress Address{Rest.substr(0, Colon), Colon == std::string::npos ? "" : Rest.substr(Colon + 1)};
-    if (Address.Host.find_first_of("/@: ") != std::string::npos || (Address.Host.empty() && !Rest.empty()))
+    if (Address.Host.find_first_of("/@: ") != std::string::npos || (Address.Host.empty() && !Trim(Text).empty()))
         throw Refuse("is not a host name");
     const bool Digits = std::all_of(Address.Port.begin(), Address.Port.end(),
                                     [](char c) { return c >= '0' && c <= '9'; });

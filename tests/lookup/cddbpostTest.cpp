@@ -272,12 +272,66 @@ TEST(CDDBTextTest, HelloUserAndFieldEncoding)
     for (const auto& [EMail, Hello] : Hellos)
         EXPECT_EQ(CDDBHelloUser(EMail), Hello) << EMail;
     EXPECT_EQ(URLEncodeField("a.b@c"), "a%2Eb%40c");
+    EXPECT_EQ(URLEncodeField("jo e@x"), "jo+e%40x") << "the sign-up's field keeps its blank";
     EXPECT_EQ(URLEncodeField("x y1"), "x+y%31");
 }
 
 } // namespace
 
 namespace {
+
+TEST(CDDBTextTest, ProxyAddress)
+{
+    const std::tuple<const char*, const char*, const char*> Accepted[] = {
+        {"", "", ""},
+        {"proxy.example.com", "proxy.example.com", ""},
+        {" proxy:3128 ", "proxy", "3128"},
+        {"http://proxy", "proxy", ""},
+        {"HTTP://proxy:8080/", "proxy", "8080"},
+    };
+    for (const auto& [Text, Host, Port] : Accepted) {
+        const TProxyAddress Address = ParseProxyAddress(Text);
+        EXPECT_EQ(Address.Host, Host) << Text;
+        EXPECT_EQ(Address.Port, Port) << Text;
+    }
+    const std::pair<const char*, const char*> Refused[] = {
+        {"https://proxy", "is not an HTTP proxy"},
+        {"socks5://proxy:1080", "is not an HTTP proxy"},
+        {"http://", "is not a host name"},
+        {"user@proxy", "is not a host name"},
+        {"proxy/path", "is not a host name"},
+        {"proxy:", "has no port number from 1 to 65535"},
+        {"proxy:http", "has no port number from 1 to 65535"},
+        {"proxy:0", "has no port number from 1 to 65535"},
+        {"proxy:70000", "has no port number from 1 to 65535"},
+        {"proxy:99999999999999999999", "has no port number from 1 to 65535"},
+    };
+    for (const auto& [Text, Why] : Refused) {
+        try {
+            ParseProxyAddress(Text);
+            ADD_FAILURE() << Text << " was accepted";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), "The proxy \"" + std::string(Text) + "\" " + Why + "; give it as host or host:port.");
+        }
+    }
+}
+
+TEST_F(LookupTest, ABlankInTheAddressStillShakesHands)
+{
+    Serve({TestDisc()});
+    Form->EMailEdit->SetText("jo e@example.org");
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Disc("Title"), "Title One") << Memo();
+}
+
+TEST_F(LookupTest, EveryWindowedControlCarriesTheFormsHelpContext)
+{
+    EXPECT_EQ(Form->HelpContext(), 140);
+    for (TWinControl* Control :
+         std::initializer_list<TWinControl*>{Form->Browsing, Form->AVIArea, Form->SiteCoBox, Form->RefreshSitesBtn,
+                                             Form->EMailEdit, Form->SendButton, Form->DisplayMemo})
+        EXPECT_EQ(Control->HelpContext(), 140) << Control->Name();
+}
 
 TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
 {
@@ -317,10 +371,14 @@ TEST_F(LookupTest, SearchThroughTinyproxy)
 {
     Serve({TestDisc()});
     TinyProxy Proxy;
-    Form->ProxyEdit->SetText("127.0.0.1:" + std::to_string(Proxy.Port()));
-    Form->SendButtonClick(nullptr);
-    EXPECT_EQ(Disc("Title"), "Title One") << Memo();
-    ASSERT_EQ(server->Requests().size(), 2u);
+    for (const std::string Scheme : {"", "http://"}) {
+        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        Form->Show();
+        Form->ProxyEdit->SetText(Scheme + "127.0.0.1:" + std::to_string(Proxy.Port()));
+        Form->SendButtonClick(nullptr);
+        EXPECT_EQ(Disc("Title"), "Title One") << Scheme << Memo();
+    }
+    ASSERT_EQ(server->Requests().size(), 4u);
     EXPECT_EQ(server->Requests()[0].substr(0, 21), "POST /~cddb/cddb.cgi ");
 }
 
