@@ -106,15 +106,14 @@ TCDDBStatus ParseCDDBStatusLine(const std::string& Line)
     return Status;
 }
 
-std::vector<std::string> CompleteCDDBReply(std::vector<std::string> Lines, int32_t Code)
+std::vector<std::string> CompleteCDDBReply(const std::vector<std::string>& Lines, int32_t Code)
 {
     if (Code / 10 % 10 != 1 || Lines.empty())
         return Lines;
     const auto End = std::find(Lines.begin() + 1, Lines.end(), ".");
     if (End == Lines.end())
         throw ECDDBReply("The server's reply ends before its terminating \".\".");
-    Lines.erase(End + 1, Lines.end());
-    return Lines;
+    return {Lines.begin(), End + 1};
 }
 
 void CheckCDDBEntryIs(const TCDDBStatus& Status, const TCDDBMatch& Asked)

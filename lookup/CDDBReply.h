@@ -40,7 +40,7 @@ TCDDBStatus ParseCDDBStatusLine(const std::string& Line);
 // A reply whose code announces lines (its middle digit is 1: 210, 211)
 // ends at a line "."; its lines up to that "." (nothing after it belongs to
 // the reply). Such a reply without its "." raises ECDDBReply.
-std::vector<std::string> CompleteCDDBReply(std::vector<std::string> Lines, int32_t Code);
+std::vector<std::string> CompleteCDDBReply(const std::vector<std::string>& Lines, int32_t Code);
 
 // A read reply's status line names the entry that was asked for (category
 // and disc id, without regard to case); otherwise raises ECDDBReply.

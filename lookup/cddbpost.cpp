@@ -282,7 +282,7 @@ TCDDBStatus TCDDBpostFrm::PostCDDB(const std::string& Url, const std::string& Bo
     Post(Url, Body);
     const ScopeGuard Show([this] { ShowReply(); });
     const TCDDBStatus Status = ParseCDDBStatusLine(replyLines_.empty() ? "" : replyLines_[0]);
-    replyLines_ = CompleteCDDBReply(std::move(replyLines_), Status.Code);
+    replyLines_ = CompleteCDDBReply(replyLines_, Status.Code);
     return Status;
 }
 

@@ -439,7 +439,7 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
          {},
          Search,
          false,
-         "Failed : The server's reply ends before its terminating \".\".",
+         "DTITLE=Tit\r\nFailed : The server's reply ends before its terminating \".\".",
          "<none>",
          "<none>",
          "<none>"},
@@ -457,7 +457,8 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
          {},
          Search,
          false,
-         "Failed : The server sent the entry of another disc (jazz ffffffff) instead of rock 0b001603.",
+         "DTITLE=Other / Disc\r\n.\r\nFailed : The server sent the entry of another disc (jazz ffffffff) instead "
+         "of rock 0b001603.",
          "<none>",
          "<none>",
          "<none>"},
