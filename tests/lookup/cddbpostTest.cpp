@@ -371,7 +371,7 @@ TEST_F(LookupTest, SearchThroughTinyproxy)
 {
     Serve({TestDisc()});
     TinyProxy Proxy;
-    for (const std::string Scheme : {"", "http://"}) {
+    for (const std::string& Scheme : {std::string(), std::string("http://")}) {
         TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
         Form->Show();
         Form->ProxyEdit->SetText(Scheme + "127.0.0.1:" + std::to_string(Proxy.Port()));
