@@ -410,13 +410,12 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
     ManyLines.insert(ManyLines.end(), {"DTITLE=Many / Lines", "TTITLE0=One"});
     const std::string Instructions =
         "5) Click <Search> to search the Internet for data on the CD currently in the drive.";
-    const auto Search = &TCDDBpostFrm::SendButtonClick;
-    const auto RefreshSites = &TCDDBpostFrm::RefreshSitesBtnClick;
+    enum TAction { Search, RefreshSites };
     struct Case {
         const char* Name;
         TCDDBFixtureDisc Disc;
         std::vector<std::string> Sites;
-        void (TCDDBpostFrm::*Action)(TObject*);
+        TAction Action;
         bool RealClock;
         std::string MemoEnd;
         std::string Title;
@@ -496,7 +495,10 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
             if (c.RealClock)
                 Real.emplace(clock);
             Form->HttpCli1->RequestTimeLimit = c.RealClock ? 2 : 0;
-            (Form->*c.Action)(nullptr);
+            if (c.Action == Search)
+                Form->SendButtonClick(nullptr);
+            else
+                Form->RefreshSitesBtnClick(nullptr);
         }
         const std::string Text = Memo();
         EXPECT_EQ(Text.substr(Text.size() - std::min(Text.size(), c.MemoEnd.size() + 2)), c.MemoEnd + "\r\n")
