@@ -32,10 +32,11 @@ std::string TakeWord(std::string& Text)
     return Word;
 }
 
-// k for "TTITLEk" with 0 <= k < Tracks, none otherwise.
+// k for "TTITLEk" (any case, k without a leading zero) with 0 <= k < Tracks,
+// none otherwise.
 std::optional<int32_t> TrackIndexOf(const std::string& Key, int32_t Tracks)
 {
-    if (Key.size() < 7 || Key.size() > 9 || Key.compare(0, 6, "TTITLE") != 0)
+    if (Key.size() < 7 || Key.size() > 9 || !SameText(Key.substr(0, 6), "TTITLE") || (Key[6] == '0' && Key.size() > 7))
         return std::nullopt;
     int32_t Index = 0;
     for (size_t i = 6; i < Key.size(); ++i) {
@@ -44,6 +45,15 @@ std::optional<int32_t> TrackIndexOf(const std::string& Key, int32_t Tracks)
         Index = Index * 10 + (Key[i] - '0');
     }
     return Index < Tracks ? std::optional<int32_t>(Index) : std::nullopt;
+}
+
+// A value as an INI file gives it: trimmed, a pair of matching quotes taken off.
+std::string ProfileValueOf(const std::string& Raw)
+{
+    std::string Value = Trim(Raw);
+    if (Value.size() >= 2 && (Value.front() == '"' || Value.front() == '\'') && Value.back() == Value.front())
+        Value = Value.substr(1, Value.size() - 2);
+    return Value;
 }
 
 std::string WordAt(const std::vector<std::string>& Words, size_t Index)
@@ -96,6 +106,23 @@ TCDDBStatus ParseCDDBStatusLine(const std::string& Line)
     return Status;
 }
 
+std::vector<std::string> CompleteCDDBReply(const std::vector<std::string>& Lines, int32_t Code)
+{
+    if (Code / 10 % 10 != 1 || Lines.empty())
+        return Lines;
+    const auto End = std::find(Lines.begin() + 1, Lines.end(), ".");
+    if (End == Lines.end())
+        throw ECDDBReply("The server's reply ends before its terminating \".\".");
+    return {Lines.begin(), End + 1};
+}
+
+void CheckCDDBEntryIs(const TCDDBStatus& Status, const TCDDBMatch& Asked)
+{
+    if (!SameText(Status.Category, Asked.Category) || !SameText(Status.DiscId, Asked.DiscId))
+        throw ECDDBReply("The server sent the entry of another disc (" + Status.Category + " " + Status.DiscId +
+                         ") instead of " + Asked.Category + " " + Asked.DiscId + ".");
+}
+
 TCDDBEntry ParseCDDBEntry(const std::vector<std::string>& Lines, const std::string& Genre, int32_t Tracks)
 {
     std::vector<std::optional<std::string>> Names(size_t(std::max(Tracks, 0)));
@@ -104,9 +131,9 @@ TCDDBEntry ParseCDDBEntry(const std::vector<std::string>& Lines, const std::stri
         const size_t Equals = Line.find('=');
         if (Equals == std::string::npos || Equals > 16)
             continue;
-        const std::string Key = Line.substr(0, Equals);
-        const std::string Value = CleanValue(Line.substr(Equals + 1, kMaxCDDBValueLength));
-        if (Key == "DTITLE" && !DiscTitle)
+        const std::string Key = Trim(Line.substr(0, Equals));
+        const std::string Value = CleanValue(ProfileValueOf(Line.substr(Equals + 1)));
+        if (SameText(Key, "DTITLE") && !DiscTitle)
             DiscTitle = Value;
         else if (const auto Index = TrackIndexOf(Key, Tracks); Index && !Names[size_t(*Index)])
             Names[size_t(*Index)] = Value;
@@ -134,6 +161,8 @@ std::optional<std::string> CDDBSiteItem(const std::string& Line, bool LeaveOutUn
     std::vector<std::string> Words;
     for (std::string Word; Words.size() < 6 && Stream >> Word;)
         Words.push_back(CleanValue(Word));
+    if (std::any_of(Words.begin(), Words.end(), [](const std::string& W) { return W.find(',') != std::string::npos; }))
+        return std::nullopt;
     const std::string Path = WordAt(Words, 3);
     if (WordAt(Words, 1) != "http" || UpperCase(Path).find("CGI") == std::string::npos)
         return std::nullopt;

@@ -37,6 +37,15 @@ TCDDBMatch ParseCDDBMatchLine(const std::string& Line);
 // 3-digit code raises.
 TCDDBStatus ParseCDDBStatusLine(const std::string& Line);
 
+// A reply whose code announces lines (its middle digit is 1: 210, 211)
+// ends at a line "."; its lines up to that "." (nothing after it belongs to
+// the reply). Such a reply without its "." raises ECDDBReply.
+std::vector<std::string> CompleteCDDBReply(const std::vector<std::string>& Lines, int32_t Code);
+
+// A read reply's status line names the entry that was asked for (category
+// and disc id, without regard to case); otherwise raises ECDDBReply.
+void CheckCDDBEntryIs(const TCDDBStatus& Status, const TCDDBMatch& Asked);
+
 // What a 210 read reply gives for a disc of Tracks tracks.
 struct TCDDBEntry {
     std::string Artist;
@@ -44,13 +53,16 @@ struct TCDDBEntry {
     std::string Genre;
     std::vector<std::string> TrackNames;
 };
-// DTITLE is split at its first "/" (the artist as it is, the title trimmed;
-// without "/" both are the whole text; empty: neither is set); TTITLEk names
-// track k + 1, a missing one gives "Track " and the number; only a key's
-// first line counts. Values are cut to kMaxCDDBValueLength and control
-// characters become blanks.
+// Keys and values are read as an INI file reads them: keys without regard to
+// case, values trimmed and without matching quotes. DTITLE is split at its
+// first "/" (the artist as it is, the title trimmed; without "/" both are the
+// whole text; empty: neither is set); TTITLEk (k in decimal, no leading
+// zero) names track k + 1, a missing one gives "Track " and the number; only
+// a key's first line counts. Values are cut to kMaxCDDBValueLength and
+// control characters become blanks.
 TCDDBEntry ParseCDDBEntry(const std::vector<std::string>& Lines, const std::string& Genre, int32_t Tracks);
 
 // The server list item of one sites line ("URL\tlatitude\tlongitude"), or
-// none for a line that is not an official (or allowed) HTTP CGI site.
+// none for a line that is not an official (or allowed) HTTP CGI site, and for
+// one with a "," in a column (the stored list separates columns with ",").
 std::optional<std::string> CDDBSiteItem(const std::string& Line, bool LeaveOutUnofficial);

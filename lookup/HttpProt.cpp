@@ -7,13 +7,17 @@
 #include "platform/win/user/Timers.h"
 #include "platform/win/user/Window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace {
 
 constexpr const char* kWindowClass = "XHttpWindowClass";
 constexpr UINT kSilenceTimer = 1;
+constexpr UINT kDeadlineTimer = 2;
 constexpr int32_t kChunkSize = 8192;
+constexpr size_t kReceiveBlock = 256 * 1024;
 
 std::string Base64(const std::string& text)
 {
@@ -50,6 +54,22 @@ std::string HttpDate(TDateTime value)
     std::snprintf(text, sizeof text, "%.3s, %2.2d %.3s %4.4d %2.2d:%2.2d:%2.2d GMT", kDays + 3 * weekday, day,
                   kMonths + 3 * (month - 1), year, hour, minute, second);
     return text;
+}
+
+// The scheme a location names ("javascript" of "javascript:void(0)"), empty
+// when it names none: "host:port/path" has a port, not a scheme, after its
+// colon.
+std::string SchemeOf(const std::string& location)
+{
+    const size_t colon = location.find(':');
+    if (colon == std::string::npos || colon == 0 || location.find_first_of("/?#") < colon)
+        return "";
+    const bool schemeChars = std::all_of(location.begin(), location.begin() + std::ptrdiff_t(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+    const size_t portEnd = location.find_first_not_of("0123456789", colon + 1);
+    const bool port = portEnd > colon + 1 && (portEnd == std::string::npos || location[portEnd] == '/');
+    return schemeChars && !port ? location.substr(0, colon) : "";
 }
 
 std::string WithPort(const std::string& host, const std::string& port)
@@ -126,7 +146,13 @@ THttpCli::THttpCli(TComponent* AOwner)
 THttpCli::~THttpCli()
 {
     socket_.OnSessionClosed = nullptr;
+    StopTimers();
+}
+
+void THttpCli::StopTimers()
+{
     KillTimer(window_.Handle(), kSilenceTimer);
+    KillTimer(window_.Handle(), kDeadlineTimer);
 }
 
 LRESULT THttpCli::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -143,6 +169,10 @@ LRESULT THttpCli::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         KillTimer(hwnd, kSilenceTimer);
         if (state_ != hsIdle)
             Fail("No reply from the server within " + std::to_string(Timeout) + " seconds");
+    } else if (message == WM_TIMER && wParam == kDeadlineTimer) {
+        KillTimer(hwnd, kDeadlineTimer);
+        if (state_ != hsIdle)
+            Fail("No complete reply from the server within " + std::to_string(RequestTimeLimit) + " seconds");
     } else if (message >= WM_HTTP_REQUEST_DONE && message <= WM_HTTP_RELOCATE) {
         return 0; // a message of an earlier request
     } else {
@@ -157,7 +187,7 @@ void THttpCli::SetState(THttpState NewState)
     if (OnStateChange)
         OnStateChange(this);
     if (NewState == hsIdle) {
-        KillTimer(window_.Handle(), kSilenceTimer);
+        StopTimers();
         PostMessageA(window_.Handle(), WM_HTTP_REQUEST_DONE, serial_, 0);
     }
 }
@@ -248,6 +278,8 @@ void THttpCli::StartRequest(THttpRequest Rq)
     target_ = TargetOf(URL);
     localDocName_ = LocalDocNameOf(ParseURL(URL).Path);
     bodyStart_ = BodyStream != nullptr ? BodyStream->Position() : 0;
+    if (RequestTimeLimit > 0)
+        SetTimer(window_.Handle(), kDeadlineTimer, UINT(RequestTimeLimit) * 1000, nullptr);
     SetState(hsConnecting);
     BeginConnection();
 }
@@ -379,28 +411,35 @@ void THttpCli::SendBodyChunk()
 
 void THttpCli::DataAvailable()
 {
-    char buffer[kChunkSize];
-    int32_t got = socket_.Receive(buffer, kChunkSize - 1);
+    receiveBuffer_.resize(kReceiveBlock);
+    char* buffer = receiveBuffer_.data();
+    int32_t got = socket_.Receive(buffer, int32_t(kReceiveBlock));
     if (got <= 0 || failed_)
         return;
     RestartSilenceTimer();
-    if (state_ == hsReadingBody) {
-        BodyData(buffer, got);
-        return;
+    // Line by line until the header ends: what follows it in the block is
+    // document data, however long its lines.
+    std::string_view data(buffer, size_t(got));
+    while (!data.empty() && state_ != hsReadingBody && !failed_) {
+        const size_t take = std::min(data.find('\n'), data.size() - 1) + 1;
+        if (!lines_.Append(data.substr(0, take))) {
+            Fail("Reply header line too long");
+            return;
+        }
+        data.remove_prefix(take);
+        if (std::optional<std::string> line = lines_.NextLine())
+            ReplyLine(*line);
     }
-    if (!lines_.Append(std::string_view(buffer, size_t(got)))) {
-        Fail("Reply header line too long");
-        return;
-    }
-    while (state_ != hsReadingBody && !failed_) {
-        std::optional<std::string> line = lines_.NextLine();
-        if (!line)
-            break;
-        if (state_ == hsReadingHeader)
-            HeaderLine(*line);
-        else if (OnUnexpectedData)
-            OnUnexpectedData(this, *line, uint16_t(socket_.LastError()));
-    }
+    if (!data.empty() && state_ == hsReadingBody)
+        BodyData(data.data(), int32_t(data.size()));
+}
+
+void THttpCli::ReplyLine(const std::string& Line)
+{
+    if (state_ == hsReadingHeader)
+        HeaderLine(Line);
+    else if (OnUnexpectedData)
+        OnUnexpectedData(this, Line, uint16_t(socket_.LastError()));
 }
 
 void THttpCli::HeaderLine(const std::string& Line)
@@ -526,6 +565,14 @@ void THttpCli::Relocate(const std::string& Location)
         Fail("Too many relocations");
         return;
     }
+    if (Trim(Location).empty()) {
+        Fail("Relocation to an empty location");
+        return;
+    }
+    if (std::string scheme = SchemeOf(Location); !scheme.empty() && LowerCase(scheme) != "http") {
+        Fail("Relocation to an unsupported protocol (" + scheme.substr(0, 32) + ")");
+        return;
+    }
     THttpUrlParts parts = ParseURL(Location);
     if (!parts.Proto.empty() && LowerCase(parts.Proto) != "http") {
         Fail("Relocation to an unsupported protocol (" + parts.Proto + ")");
@@ -620,7 +667,7 @@ void THttpCli::EndRequest()
     if (endPosted_)
         return;
     endPosted_ = true;
-    KillTimer(window_.Handle(), kSilenceTimer);
+    StopTimers();
     PostMessageA(window_.Handle(), WM_HTTP_SET_READY, serial_, 0);
 }
 

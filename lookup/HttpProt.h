@@ -63,6 +63,10 @@ public:
     std::string ContentTypePost = "application/x-www-form-urlencoded";
     // Seconds without any byte from the server before the request fails.
     int32_t Timeout = 60;
+    // Seconds a whole request may take, relocations included, before it
+    // fails (0: no limit), so a server that sends a byte now and then cannot
+    // keep it alive.
+    int32_t RequestTimeLimit = 120;
     // Copied to the socket; a synchronous request then waits through the
     // socket's own message pump.
     bool MultiThreaded = false;
@@ -123,6 +127,7 @@ private:
     void DataAvailable();
     void WaitUntilIdle();
     std::string RelocatedPath(const std::string& Location, const THttpUrlParts& Parts) const;
+    void ReplyLine(const std::string& Line);
     void HeaderLine(const std::string& Line);
     void HeaderField(const THttpHeaderField& Field);
     void HeaderEnd();
@@ -139,6 +144,7 @@ private:
     void Fail(const std::string& Reason);
     void EndRequest();
     void RestartSilenceTimer();
+    void StopTimers();
     std::string LocalDocNameOf(const std::string& DocPath) const;
 
     TWSocket socket_;
@@ -167,6 +173,8 @@ private:
     TStringList authenticateValues_;
     std::string localDocName_;
     uint16_t requestErrorCode_ = 0;
+    // Received blocks, as large as the socket gives them.
+    std::vector<char> receiveBuffer_;
     THttpLineSplitter lines_;
     THttpHeaderBudget headerBudget_;
     bool chunked_ = false;

@@ -209,11 +209,14 @@ void TCustomWSocket::SocketEvent(SOCKET socket, WORD events, WORD error)
 }
 
 // Reads the line being read, or fires OnDataAvailable while its handler
-// leaves data unread (while draining, data nobody reads is dropped).
+// leaves data unread (while draining, data nobody reads is dropped). A
+// receive that took less than it asked for shows the socket empty without
+// asking it.
 void TCustomWSocket::DataLoop()
 {
     while (socket_ != INVALID_SOCKET) {
         lastError_ = 0;
+        receivedAll_ = false;
         if (lineMode_) {
             ReadLineBytes();
         } else if (OnDataAvailable) {
@@ -229,7 +232,7 @@ void TCustomWSocket::DataLoop()
             return;
         }
         winsock::u_long pending = 0;
-        if (lastError_ != 0 || socket_ == INVALID_SOCKET)
+        if (lastError_ != 0 || socket_ == INVALID_SOCKET || receivedAll_)
             return;
         if (ioctlsocket(socket_, FIONREAD, &pending) != 0) {
             lastError_ = WSAGetLastError();
@@ -524,6 +527,7 @@ int32_t TCustomWSocket::Receive(char* Buffer, int32_t BufferSize)
         lastError_ = WSAGetLastError();
     else
         readCount_ += got;
+    receivedAll_ = got < BufferSize;
     return got;
 }
 

@@ -210,6 +210,8 @@ private:
     bool lineMode_ = false;
     TSocketLine line_;
     bool draining_ = false;
+    // The last receive took less than it asked for: nothing else was waiting.
+    bool receivedAll_ = false;
     bool multiThreaded_ = false;
     TWait* waitCtrl_ = nullptr;
     int32_t flushTimeout_ = 60;

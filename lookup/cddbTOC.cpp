@@ -58,16 +58,6 @@ void CheckDisc(const TCDDBDisc& Disc)
         throw ECDDBTableOfContents("The disc's table of contents is longer than CDDB can describe.");
 }
 
-// The start of track k in frames, asked from the device in MSF.
-int32_t TrackStartOf(TQuenmarkMediaPlayer& Player, uint32_t Track)
-{
-    MCI_STATUS_PARMS Params;
-    Params.dwItem = MCI_STATUS_POSITION;
-    Params.dwTrack = Track;
-    mciSendCommandA(Player.DeviceID(), MCI_STATUS, MCI_WAIT | MCI_TRACK | MCI_STATUS_ITEM, DWORD_PTR(&Params));
-    return FramesOfMSF(DWORD(Params.dwReturn));
-}
-
 void StoreInTable(const TCDDBDisc& Disc)
 {
     const size_t Tracks = Disc.TrackStarts.size();
@@ -87,6 +77,21 @@ std::string VersionText()
 
 } // namespace
 
+int32_t CDDBTrackStart(uint32_t DeviceID, uint32_t Track)
+{
+    MCI_STATUS_PARMS Params;
+    Params.dwItem = MCI_STATUS_POSITION;
+    Params.dwTrack = Track;
+    const MCIERROR Error = mciSendCommandA(DeviceID, MCI_STATUS, MCI_WAIT | MCI_TRACK | MCI_STATUS_ITEM,
+                                           DWORD_PTR(&Params));
+    if (Error != 0) {
+        char Reason[256] = "";
+        mciGetErrorStringA(Error, Reason, sizeof Reason);
+        throw ECDDBTableOfContents("The drive cannot give the start of track " + std::to_string(Track) + ": " + Reason);
+    }
+    return FramesOfMSF(DWORD(Params.dwReturn));
+}
+
 TCDDBDisc ReadCDDBDisc(TQuenmarkMediaPlayer& Player)
 {
     const TMSFTimeFormat MSF(Player);
@@ -94,7 +99,7 @@ TCDDBDisc ReadCDDBDisc(TQuenmarkMediaPlayer& Player)
     const uint32_t Tracks = Player.Tracks();
     CheckTrackCount(Tracks);
     for (uint32_t k = 1; k <= Tracks; ++k)
-        Disc.TrackStarts.push_back(TrackStartOf(Player, k));
+        Disc.TrackStarts.push_back(CDDBTrackStart(Player.DeviceID(), k));
     Disc.LeadOut = FramesOfMSF(Player.TrackPosition(Tracks)) + FramesOfMSF(Player.TrackLength(Tracks)) + 1;
     CheckDisc(Disc);
     StoreInTable(Disc);

@@ -3,7 +3,8 @@
 // disc id and the body of the query request. The disc is read through the
 // main window's CD device control; each routine puts back the time format
 // the device had. A table a CDDB id cannot describe (no tracks, more than 99,
-// a lead-out not after the first track) raises ECDDBTableOfContents.
+// a lead-out not after the first track) or a track start the device cannot
+// give raises ECDDBTableOfContents.
 // Window thread only.
 #pragma once
 
@@ -50,6 +51,10 @@ std::string CDDBDiscSeconds(TQuenmarkMediaPlayer& Player);
 // "cmd=cddb+query+<id>+<n>+<offsets>+<seconds>&hello=<HelloUser>+Velmorin32+<version>&proto=4".
 // HelloUser is the user name, "+" and the host, each already encoded.
 std::string BuildCDDBQuery(TQuenmarkMediaPlayer& Player, const std::string& HelloUser);
+
+// The start of a track in frames, asked from the open MCI device directly;
+// raises ECDDBTableOfContents with MCI's reason when the device cannot say.
+int32_t CDDBTrackStart(uint32_t DeviceID, uint32_t Track);
 
 // The same computations on a table given by its frame offsets (raise as
 // above on a table CDDB cannot describe).

@@ -12,7 +12,9 @@
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/UpdateScope.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/ProfileFile.h"
@@ -146,12 +148,40 @@ std::string URLEncodeField(const std::string& Text)
 
 std::string CDDBHelloUser(const std::string& EMail)
 {
-    std::string Address = EMail.substr(0, kMaxEMailLength);
+    // The server splits the hello at blanks, as it decodes "%20" too.
+    std::string Address = StringReplace(EMail.substr(0, kMaxEMailLength), " ", "_", rfReplaceAll);
     const size_t At = Address.find('@');
     if (At == std::string::npos || At == 0 || At + 1 == Address.size())
         Address = PlaceholderEMail;
     const size_t Split = Address.find('@');
     return EncodeHelloPart(Address.substr(0, Split)) + "+" + EncodeHelloPart(Address.substr(Split + 1));
+}
+
+TProxyAddress ParseProxyAddress(const std::string& Text)
+{
+    std::string Rest = Trim(Text);
+    const auto Refuse = [&Text](const std::string& Why) {
+        return Exception("The proxy \"" + Text.substr(0, kMaxEMailLength) + "\" " + Why +
+                         "; give it as host or host:port.");
+    };
+    if (const size_t Scheme = Rest.find("://"); Scheme != std::string::npos) {
+        if (!SameText(Rest.substr(0, Scheme), "http"))
+            throw Refuse("is not an HTTP proxy");
+        Rest.erase(0, Scheme + 3);
+    }
+    if (!Rest.empty() && Rest.back() == '/')
+        Rest.pop_back();
+    const size_t Colon = Rest.rfind(':');
+    TProxyAddress Address{Rest.substr(0, Colon), Colon == std::string::npos ? "" : Rest.substr(Colon + 1)};
+    if (Address.Host.find_first_of("/@: ") != std::string::npos || (Address.Host.empty() && !Trim(Text).empty()))
+        throw Refuse("is not a host name");
+    const bool Digits = std::all_of(Address.Port.begin(), Address.Port.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    if (Colon != std::string::npos &&
+        (Address.Port.empty() || Address.Port.size() > 5 || !Digits || std::stoi(Address.Port) == 0 ||
+         std::stoi(Address.Port) > 65535))
+        throw Refuse("has no port number from 1 to 65535");
+    return Address;
 }
 
 // ------------------------------------------------------------ one request
@@ -226,34 +256,45 @@ void TCDDBpostFrm::Post(const std::string& Url, const std::string& Body)
     replyTooLarge_ = false;
     HttpCli1->Post();
     replyLines_ = CDDBReplyLines(Streams.Reply());
-    DisplayMemo->Lines()->Clear();
-    for (const std::string& Line : replyLines_)
-        DisplayMemo->Lines()->Add(Line);
 }
 
-// "host" or "host:port" (the port of the form file, or the search's 80,
-// otherwise).
+// The reply in the memo, written in one update.
+void TCDDBpostFrm::ShowReply()
+{
+    TStrings& Lines = *DisplayMemo->Lines();
+    const TUpdateScope Update(Lines);
+    Lines.Clear();
+    for (const std::string& Line : replyLines_)
+        Lines.Add(Line);
+}
+
 void TCDDBpostFrm::UseProxy(const std::string& Proxy)
 {
-    const size_t Colon = Proxy.rfind(':');
-    HttpCli1->Proxy = Proxy.substr(0, Colon);
-    if (Colon != std::string::npos)
-        HttpCli1->ProxyPort = Proxy.substr(Colon + 1);
+    const TProxyAddress Address = ParseProxyAddress(Proxy);
+    HttpCli1->Proxy = Address.Host;
+    if (!Address.Port.empty())
+        HttpCli1->ProxyPort = Address.Port;
 }
 
+// The reply's status line; the reply is shown however its check ends.
 TCDDBStatus TCDDBpostFrm::PostCDDB(const std::string& Url, const std::string& Body)
 {
     Post(Url, Body);
-    return ParseCDDBStatusLine(replyLines_.empty() ? "" : replyLines_[0]);
+    const ScopeGuard Show([this] { ShowReply(); });
+    const TCDDBStatus Status = ParseCDDBStatusLine(replyLines_.empty() ? "" : replyLines_[0]);
+    replyLines_ = CompleteCDDBReply(replyLines_, Status.Code);
+    return Status;
 }
 
 void TCDDBpostFrm::ReportFailure(const Exception& E)
 {
-    const bool HttpFailure = dynamic_cast<const EHttpException*>(&E) != nullptr;
-    if (replyTooLarge_)
+    StatusBar1->SetCaption("");
+    if (replyTooLarge_) {
         DisplayMemo->Lines()->Add("Failed : The server's reply is too large.");
-    else
-        DisplayMemo->Lines()->Add("Failed : " + (HttpFailure ? HttpCli1->ReasonPhrase() : E.Message()));
+        return;
+    }
+    const bool HttpFailure = dynamic_cast<const EHttpException*>(&E) != nullptr;
+    DisplayMemo->Lines()->Add("Failed : " + (HttpFailure ? HttpCli1->ReasonPhrase() : E.Message()));
     if (HttpFailure && HttpCli1->StatusCode() == 404)
         DisplayMemo->Lines()->Add("Are you currently connected to the the Internet?");
 }
@@ -313,7 +354,10 @@ std::optional<TCDDBMatch> TCDDBpostFrm::MatchOfQuery(const TCDDBStatus& Status)
 void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc)
 {
     switch (Status.Code) {
-    case 210: StoreEntry(Match, Disc); break;
+    case 210:
+        CheckCDDBEntryIs(Status, Match);
+        StoreEntry(Match, Disc);
+        break;
     case 401: AddMemoNote("You shouldn't get this  error. You  might try again..."); break;
     case 402:
         AddMemoNote("Unknown error on the server side. You might want  might try again or try a different site.");
@@ -447,6 +491,7 @@ void TCDDBpostFrm::SignUpEMail()
     try {
         Post(SignUpScriptURL,
              "email=" + URLEncodeField(EMailEdit->Text().substr(0, kMaxEMailLength)) + "&product=velmorin&justemail=1");
+        ShowReply();
     } catch (const Exception& E) {
         ReportFailure(E);
     }
@@ -631,11 +676,21 @@ void TCDDBpostFrm::FormCreate(TObject*)
     ShowInstructions(DisplayMemo);
     WriteAnimationFile();
     SetHelpContext(kHelpContext);
-    for (TWinControl* Parent :
-         {static_cast<TWinControl*>(this), static_cast<TWinControl*>(Panel1), static_cast<TWinControl*>(SitePanel)})
-        for (int32_t i = 0; i < Parent->ControlCount(); ++i)
-            if (auto* Windowed = dynamic_cast<TWinControl*>(Parent->Controls(i)))
-                Windowed->SetHelpContext(kHelpContext);
+    SetHelpContextWithin(*this, 2);
+}
+
+// The help context of every windowed control on Parent and, PanelDepth deep,
+// on the panels inside it.
+void TCDDBpostFrm::SetHelpContextWithin(TWinControl& Parent, int32_t PanelDepth)
+{
+    for (int32_t i = 0; i < Parent.ControlCount(); ++i) {
+        auto* Windowed = dynamic_cast<TWinControl*>(Parent.Controls(i));
+        if (!Windowed)
+            continue;
+        Windowed->SetHelpContext(kHelpContext);
+        if (auto* Panel = dynamic_cast<TPanel*>(Windowed); Panel && PanelDepth > 0)
+            SetHelpContextWithin(*Panel, PanelDepth - 1);
+    }
 }
 
 // The program's animation "BROWSEAVI" as a file of its own in the

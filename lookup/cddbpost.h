@@ -40,6 +40,14 @@ std::string URLEncodeField(const std::string& Text);
 // placeholder's when the address has no user or no host.
 std::string CDDBHelloUser(const std::string& EMail);
 
+// The proxy edit's text: "host" or "host:port", an "http://" before it and a
+// "/" after it allowed; anything else raises with a message that says so.
+struct TProxyAddress {
+    std::string Host;
+    std::string Port;
+};
+TProxyAddress ParseProxyAddress(const std::string& Text);
+
 class TCDDBpostFrm : public TForm {
 public:
     explicit TCDDBpostFrm(TComponent* AOwner);
@@ -123,6 +131,7 @@ private:
     // Posts Body to Url and loads the reply into the memo; its status line.
     TCDDBStatus PostCDDB(const std::string& Url, const std::string& Body);
     void Post(const std::string& Url, const std::string& Body);
+    void ShowReply();
     void UseProxy(const std::string& Proxy);
     void ReportFailure(const Exception& E);
     std::optional<TCDDBMatch> MatchOfQuery(const TCDDBStatus& Status);
@@ -138,6 +147,7 @@ private:
     void SelectDefaultSite();
     void ShowStillFrame();
     void WriteAnimationFile();
+    void SetHelpContextWithin(TWinControl& Parent, int32_t PanelDepth);
 
     bool FInitialized = false;
     bool replyTooLarge_ = false;

@@ -1,6 +1,7 @@
 // The HTTP client side by side with Debian's curl in the same run, against
-// one local server: a 50 MB body, and a small POST with its small reply (the
-// size of a disc lookup).
+// one local server: a 50 MB body, in this process and as a process of its own
+// (HttpFetch, process against process, each writing to /dev/null), and a
+// small POST with its small reply (the size of a disc lookup).
 #include "lookup/HttpProt.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/HttpRequestReader.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -97,19 +99,31 @@ LocalServer& Server()
     return server;
 }
 
-// Runs curl with the arguments and waits for it.
-void RunCurl(benchmark::State& state, std::vector<std::string> args)
+// Runs a program (looked up in PATH when it has no "/") and waits for it.
+void RunProcess(benchmark::State& state, std::vector<std::string> args, const char* failure)
 {
-    args.insert(args.begin(), {"curl", "-s", "-o", "/dev/null", "--http1.0"});
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     int status = 0;
-    if (::posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0 ||
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
         ::waitpid(pid, &status, 0) != pid || status != 0)
-        state.SkipWithError("curl failed (scripts/deps.sh installs it)");
+        state.SkipWithError(failure);
+}
+
+// Runs curl with the arguments and waits for it.
+void RunCurl(benchmark::State& state, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"curl", "-s", "-o", "/dev/null", "--http1.0"});
+    RunProcess(state, std::move(args), "curl failed (scripts/deps.sh installs it)");
+}
+
+// The HttpFetch program built beside this benchmark.
+std::string HttpFetchProgram()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "benchmarks_lookup_HttpFetch";
 }
 
 void Fetch50MB_HttpCli(benchmark::State& state)
@@ -122,6 +136,14 @@ void Fetch50MB_HttpCli(benchmark::State& state)
         if (http.DocBytesReceived() != int64_t(kBigBody))
             state.SkipWithError("short body");
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBigBody));
+}
+
+void Fetch50MB_HttpFetchProcess(benchmark::State& state)
+{
+    TTemporaryMachine machine; // the process's machine, passed on in its environment
+    for (auto _ : state)
+        RunProcess(state, {HttpFetchProgram(), Server().Url("/big"), "/dev/null"}, "HttpFetch failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBigBody));
 }
 
@@ -156,6 +178,7 @@ void SmallPost_Curl(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Fetch50MB_HttpCli)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Fetch50MB_HttpFetchProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Fetch50MB_Curl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SmallPost_HttpCli)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SmallPost_Curl)->Unit(benchmark::kMicrosecond)->UseRealTime();

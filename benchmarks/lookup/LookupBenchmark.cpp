@@ -1,11 +1,13 @@
 // A whole disc lookup against the project's CDDB test server (query, read,
 // the entry stored and the main form told to reload), with the connections it
-// opened; and the busy animation playing on the real clock, as the share of
-// one core it takes.
+// opened, for a usual entry and for one of 16,000 comment lines; the lookup
+// window's memo filled with 16,000 lines; and the busy animation playing on
+// the real clock, as the share of one core it takes.
 #include "lookup/AviPlay.h"
 #include "lookup/HttpProt.h"
 #include "lookup/cddbpost.h"
 #include "platform/classes/Application.h"
+#include "platform/rtl/UpdateScope.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
@@ -32,12 +34,24 @@ double CpuSeconds()
     return double(Now.tv_sec) + double(Now.tv_nsec) / 1e9;
 }
 
+// Lines "# 1" to "# Count" (a 16,000-line reply is about 128 KB).
+std::vector<std::string> CommentLines(int64_t Count)
+{
+    std::vector<std::string> Lines;
+    for (int64_t i = 1; i <= Count; ++i)
+        Lines.push_back("# " + std::to_string(i));
+    return Lines;
+}
+
+// Arg: comment lines in the entry before its keys.
 void WholeLookup(benchmark::State& State)
 {
     TTemporaryMachine Machine(kMachineIni);
     TApplicationScope Scope;
     InsertDisc('D', MakeDiscImage(Machine.Folder() / "discs", {300, 450, 900}).string());
-    TCDDBTestServer Server({{"rock", "0b001603", {"DTITLE=Artist / Title", "TTITLE0=One", "TTITLE1=Two"}}});
+    std::vector<std::string> Entry = CommentLines(State.range(0));
+    Entry.insert(Entry.end(), {"DTITLE=Artist / Title", "TTITLE0=One", "TTITLE1=Two"});
+    TCDDBTestServer Server({{"rock", "0b001603", Entry}});
     ProgramVersion = "1.0"; // a hello of four parts
     const std::string SavedSite = DefaultCDDBSite;
     DefaultCDDBSite = Server.Url();
@@ -66,7 +80,29 @@ void WholeLookup(benchmark::State& State)
     DefaultCDDBSite = SavedSite;
     CDDBpostFrm = nullptr;
 }
-BENCHMARK(WholeLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLookup)->Arg(0)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The lookup window's memo (word wrap, its own width) given 16,000 lines in
+// one update, as a reply is shown.
+void MemoFilledWith16000Lines(benchmark::State& State)
+{
+    TTemporaryMachine Machine;
+    TApplicationScope Scope;
+    Application->CreateForm(CDDBpostFrm);
+    CDDBpostFrm->Show();
+    TStrings& Lines = *CDDBpostFrm->DisplayMemo->Lines();
+    const std::vector<std::string> Reply = CommentLines(16000);
+    for (auto _ : State) {
+        const TUpdateScope Update(Lines);
+        Lines.Clear();
+        for (const std::string& Line : Reply)
+            Lines.Add(Line);
+    }
+    if (Lines.Count() != 16000)
+        State.SkipWithError("lines lost");
+    CDDBpostFrm = nullptr;
+}
+BENCHMARK(MemoFilledWith16000Lines)->Unit(benchmark::kMillisecond);
 
 void AnimationCpuShare(benchmark::State& State)
 {

@@ -1,6 +1,7 @@
 // Any bytes as a CDDB reply: its status line, the entry it gives a disc of
-// up to 99 tracks, its sites lines and its match lines. Nothing read may
-// carry a line break or a control character, or exceed the value bound.
+// up to 99 tracks, its sites lines and its match lines, and where a reply of
+// lines ends. Nothing read may carry a line break or a control character, or
+// exceed the value bound; no server list item holds a ",".
 #include "lookup/CDDBReply.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const TCDDBStatus Status = ParseCDDBStatusLine(Lines.empty() ? "" : Lines[0]);
         CheckValue(Status.Title, kMaxCDDBValueLength);
+        // A reply of lines keeps nothing after its ".", and ends with it.
+        const std::vector<std::string> Kept = CompleteCDDBReply(Lines, Status.Code);
+        if (Kept.size() > Lines.size() || (Kept.size() < Lines.size() && Kept.back() != "."))
+            __builtin_trap();
     } catch (const ECDDBReply&) {
     }
     const TCDDBEntry Entry = ParseCDDBEntry(Lines, "genre", Tracks);
@@ -37,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckValue(Entry.Artist, kMaxCDDBValueLength);
     CheckValue(Entry.Title, kMaxCDDBValueLength);
     for (const std::string& Line : Lines) {
-        if (const auto Item = CDDBSiteItem(Line, true))
+        if (const auto Item = CDDBSiteItem(Line, true)) {
             CheckValue(*Item, kMaxCDDBValueLength * 4);
+            if (Item->find(',') != std::string::npos) // the stored list separates columns with ","
+                __builtin_trap();
+        }
         CheckValue(ParseCDDBMatchLine(Line).Title, kMaxCDDBValueLength);
     }
     return 0;

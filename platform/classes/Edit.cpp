@@ -30,59 +30,88 @@ bool IsBlank(char C)
     return C == ' ' || C == '\t' || C == '\r' || C == '\n';
 }
 
-// The memo's lines as a string list over its text: each change writes the
-// text again, the lines joined with CR LF (and one more after an empty last
-// line, which the text would otherwise not hold).
+// The memo's lines as a string list over its text. The lines are kept split
+// for as long as the text is the one they came from, so reading and adding
+// never split the text again; each change writes the text, the lines joined
+// with CR LF (and one more after an empty last line, which the text would
+// otherwise not hold), or once at the end of an update.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomEdit& Memo) : memo_(Memo) {}
 
-    int32_t Count() const override { return int32_t(Split().size()); }
+    int32_t Count() const override { return int32_t(Lines().size()); }
     std::string Strings(int32_t Index) const override
     {
-        const std::vector<std::string> Lines = Split();
-        CheckIndex(Index, int32_t(Lines.size()));
-        return Lines[size_t(Index)];
+        CheckIndex(Index, Count());
+        return Lines()[size_t(Index)];
     }
-    void Clear() override { memo_.SetText(""); }
+    void Clear() override { SetLines({}); }
     void Delete(int32_t Index) override
     {
-        std::vector<std::string> Lines = Split();
-        CheckIndex(Index, int32_t(Lines.size()));
-        Lines.erase(Lines.begin() + Index);
-        SetLines(std::move(Lines));
+        CheckIndex(Index, Count());
+        lines_.erase(lines_.begin() + Index);
+        Changed();
     }
     void Insert(int32_t Index, const std::string& S) override
     {
-        std::vector<std::string> Lines = Split();
-        CheckIndex(Index, int32_t(Lines.size()) + 1);
-        Lines.insert(Lines.begin() + Index, S);
-        SetLines(std::move(Lines));
+        CheckIndex(Index, Count() + 1);
+        lines_.insert(lines_.begin() + Index, S);
+        Changed();
     }
 
 protected:
     void SetLines(std::vector<std::string> Lines) override
     {
-        std::string Text;
-        for (size_t I = 0; I < Lines.size(); ++I)
-            Text += (I ? "\r\n" : "") + Lines[I];
-        if (!Lines.empty() && Lines.back().empty())
-            Text += "\r\n";
-        memo_.SetText(Text);
+        lines_ = std::move(Lines);
+        Changed();
+    }
+    void SetUpdateState(bool Updating) override
+    {
+        if (!Updating && pending_)
+            Write();
     }
 
 private:
-    std::vector<std::string> Split() const
+    const std::vector<std::string>& Lines() const
     {
-        TStringList List;
-        List.SetText(memo_.Text());
-        std::vector<std::string> Lines;
-        for (int32_t I = 0; I < List.Count(); ++I)
-            Lines.push_back(List.Strings(I));
-        return Lines;
+        if (!pending_ && splitFrom_ != memo_.TextVersion()) {
+            TStringList List;
+            List.SetText(memo_.Text());
+            lines_.clear();
+            for (int32_t I = 0; I < List.Count(); ++I)
+                lines_.push_back(List.Strings(I));
+            splitFrom_ = memo_.TextVersion();
+        }
+        return lines_;
+    }
+    void Changed()
+    {
+        pending_ = true;
+        if (UpdateCount() == 0)
+            Write();
+    }
+    void Write()
+    {
+        std::string Text;
+        bool SplitsBack = true; // a line holding a break splits into more
+        for (size_t I = 0; I < lines_.size(); ++I) {
+            Text.append(I ? "\r\n" : "").append(lines_[I]);
+            SplitsBack = SplitsBack && lines_[I].find_first_of("\r\n") == std::string::npos;
+        }
+        if (!lines_.empty() && lines_.back().empty())
+            Text += "\r\n";
+        pending_ = false;
+        splitFrom_ = memo_.TextVersion() + 1;
+        memo_.SetText(Text);
+        splitFrom_ = SplitsBack ? memo_.TextVersion() : ~uint64_t(0);
     }
 
     TCustomEdit& memo_;
+    // The lines, split from the text of version splitFrom_, or changed in an
+    // update and not written yet (pending_).
+    mutable std::vector<std::string> lines_;
+    mutable uint64_t splitFrom_ = ~uint64_t(0);
+    bool pending_ = false;
 };
 
 const bool Registered = (RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}), true);
@@ -382,6 +411,12 @@ void TCustomEdit::UserEdit(const std::function<void(detail::TEditText&)>& Edit)
     userEditing_ = true;
     ScopeGuard endEditing([this] { userEditing_ = false; });
     SetText(Edited.Text());
+}
+
+void TCustomEdit::TextChanged()
+{
+    ++textVersion_;
+    TCustomControl::TextChanged();
 }
 
 void TCustomEdit::Change()

@@ -117,6 +117,8 @@ public:
     void CutToClipboard();
     void CopyToClipboard();
     void PasteFromClipboard();
+    // Counts the changes of the text, so a view of it knows when it is stale.
+    uint64_t TextVersion() const { return textVersion_; }
 
     void WndProc(TMessage& Message) override;
 
@@ -137,6 +139,7 @@ protected:
     void DoEnter() override;
     void Resize() override;
     virtual void Change();
+    void TextChanged() override;
 
     // What a memo changes.
     void SetMultiLine(bool Value) { multiLine_ = Value; }
@@ -191,6 +194,7 @@ private:
     bool userEditing_ = false;
     bool mouseSelecting_ = false;
     bool caretShown_ = false;
+    uint64_t textVersion_ = 0;
 };
 
 class TEdit : public TCustomEdit {

@@ -58,6 +58,7 @@ protected:
         // A time-out on the manual clock would come at once: every wait
         // for the server's reply jumps the clock to it.
         Form->HttpCli1->Timeout = 0;
+        Form->HttpCli1->RequestTimeLimit = 0;
     }
     ~LookupTest() override
     {
@@ -66,13 +67,11 @@ protected:
     }
 
     // Starts the CDDB test server, which becomes the default site.
-    TCDDBTestServer& Serve(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites = {},
-                           std::set<std::string> DropReads = {}, std::set<std::string> StallReads = {})
+    TCDDBTestServer& Serve(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites = {})
     {
         addresses.reset();
         server.reset();
-        server = std::make_unique<TCDDBTestServer>(std::move(Discs), std::move(Sites), std::move(DropReads),
-                                                   std::move(StallReads));
+        server = std::make_unique<TCDDBTestServer>(std::move(Discs), std::move(Sites));
         addresses = std::make_unique<TLookupAddressesScope>(server->Url(), "http://127.0.0.1:9/cgi-win/guestbook.exe");
         return *server;
     }

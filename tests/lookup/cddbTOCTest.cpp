@@ -76,6 +76,28 @@ TEST_F(CDDBTocTest, DriveWithoutDiscIsRefusedBeforeAnyRequest)
     EXPECT_THROW(BuildCDDBQuery(P, "a+b"), Exception);
 }
 
+TEST_F(CDDBTocTest, TrackStartTheDeviceCannotGiveIsRefused)
+{
+    TQuenmarkMediaPlayer& P = PlayerWith({300, 300});
+    P.SetTimeFormat(tfMSF);
+    EXPECT_EQ(CDDBTrackStart(P.DeviceID(), 2), 450);
+    const struct {
+        const char* Name;
+        uint32_t Device;
+        uint32_t Track;
+    } Cases[] = {{"a track past the last", P.DeviceID(), 3}, {"a device that is not open", P.DeviceID() + 100, 1}};
+    for (const auto& c : Cases) {
+        try {
+            CDDBTrackStart(c.Device, c.Track);
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const ECDDBTableOfContents& E) {
+            const std::string Start = "The drive cannot give the start of track " + std::to_string(c.Track) + ": ";
+            EXPECT_EQ(E.Message().substr(0, Start.size()), Start) << c.Name;
+            EXPECT_GT(E.Message().size(), Start.size()) << c.Name << ": MCI's reason follows";
+        }
+    }
+}
+
 TEST(CDDBDiscIdTest, DigitSum)
 {
     const std::pair<int32_t, int32_t> Cases[] = {{0, 0}, {-5, 0}, {2, 2}, {190, 10}, {59, 14}, {2147483647, 46}};

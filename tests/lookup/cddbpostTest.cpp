@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "platform/classes/Timer.h"
 
@@ -95,25 +96,24 @@ TEST_F(LookupTest, InexactMatchChosenOrCancelled)
 
 TEST_F(LookupTest, RepliesThatStoreNothing)
 {
+    TCDDBFixtureDisc Dropped = TestDisc();
+    Dropped.ReadFault = TCDDBReadFault::Drop;
     struct Case {
         const char* name;
         TCDDBFixtureDisc disc;
-        std::set<std::string> drop;
         std::string memoEnd;
     } Cases[] = {
-        {"202 no match", TestDisc("rock", "77000001"), {}, "\r\nNo data was found for this CD.\r\n"},
+        {"202 no match", TestDisc("rock", "77000001"), "\r\nNo data was found for this CD.\r\n"},
         {"403 corrupt",
          {"rock", kTestDiscId, {"DTITLE=x"}, true},
-         {},
          "\r\nThe Database entry for this CD is corrupted. You  might try a different  site.\r\n"},
         {"401 on read",
          {"rock", kTestDiscId, {"DTITLE=x"}, false, true},
-         {},
          "\r\nYou shouldn't get this  error. You  might try again...\r\n"},
-        {"dropped read", TestDisc(), {kTestDiscId}, "Failed : "},
+        {"dropped read", Dropped, "Failed : "},
     };
     for (const Case& c : Cases) {
-        Serve({c.disc}, {}, c.drop);
+        Serve({c.disc});
         Form->SendButtonClick(nullptr);
         const std::string Text = Memo();
         EXPECT_NE(Text.find(c.memoEnd), std::string::npos) << c.name << ": " << Text;
@@ -124,7 +124,9 @@ TEST_F(LookupTest, RepliesThatStoreNothing)
 
 TEST_F(LookupTest, AbortEndsAStalledRead)
 {
-    Serve({TestDisc()}, {}, {}, {kTestDiscId});
+    TCDDBFixtureDisc Stalled = TestDisc();
+    Stalled.ReadFault = TCDDBReadFault::Stall;
+    Serve({Stalled});
     TTimer Clicker(nullptr);
     Clicker.SetInterval(5000);
     Clicker.OnTimer = [this](TObject*) {
@@ -264,17 +266,72 @@ TEST(CDDBTextTest, HelloUserAndFieldEncoding)
     const std::pair<const char*, const char*> Hellos[] = {
         {"joe@example.org", "joe+example.org"},       {"no-at-sign", "your.name+example.com"},
         {"@starts.with.at", "your.name+example.com"}, {"empty.host@", "your.name+example.com"},
-        {"two@at@signs", "two+at%40signs"},           {"a&b=c@host x", "a%26b%3Dc+host%20x"},
+        {"two@at@signs", "two+at%40signs"},           {"a&b=c@host x", "a%26b%3Dc+host_x"},
+        {"jo e@example.org", "jo_e+example.org"},
     };
     for (const auto& [EMail, Hello] : Hellos)
         EXPECT_EQ(CDDBHelloUser(EMail), Hello) << EMail;
     EXPECT_EQ(URLEncodeField("a.b@c"), "a%2Eb%40c");
+    EXPECT_EQ(URLEncodeField("jo e@x"), "jo+e%40x") << "the sign-up's field keeps its blank";
     EXPECT_EQ(URLEncodeField("x y1"), "x+y%31");
 }
 
 } // namespace
 
 namespace {
+
+TEST(CDDBTextTest, ProxyAddress)
+{
+    const std::tuple<const char*, const char*, const char*> Accepted[] = {
+        {"", "", ""},
+        {"proxy.example.com", "proxy.example.com", ""},
+        {" proxy:3128 ", "proxy", "3128"},
+        {"http://proxy", "proxy", ""},
+        {"HTTP://proxy:8080/", "proxy", "8080"},
+    };
+    for (const auto& [Text, Host, Port] : Accepted) {
+        const TProxyAddress Address = ParseProxyAddress(Text);
+        EXPECT_EQ(Address.Host, Host) << Text;
+        EXPECT_EQ(Address.Port, Port) << Text;
+    }
+    const std::pair<const char*, const char*> Refused[] = {
+        {"https://proxy", "is not an HTTP proxy"},
+        {"socks5://proxy:1080", "is not an HTTP proxy"},
+        {"http://", "is not a host name"},
+        {"user@proxy", "is not a host name"},
+        {"proxy/path", "is not a host name"},
+        {"proxy:", "has no port number from 1 to 65535"},
+        {"proxy:http", "has no port number from 1 to 65535"},
+        {"proxy:0", "has no port number from 1 to 65535"},
+        {"proxy:70000", "has no port number from 1 to 65535"},
+        {"proxy:99999999999999999999", "has no port number from 1 to 65535"},
+    };
+    for (const auto& [Text, Why] : Refused) {
+        try {
+            ParseProxyAddress(Text);
+            ADD_FAILURE() << Text << " was accepted";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), "The proxy \"" + std::string(Text) + "\" " + Why + "; give it as host or host:port.");
+        }
+    }
+}
+
+TEST_F(LookupTest, ABlankInTheAddressStillShakesHands)
+{
+    Serve({TestDisc()});
+    Form->EMailEdit->SetText("jo e@example.org");
+    Form->SendButtonClick(nullptr);
+    EXPECT_EQ(Disc("Title"), "Title One") << Memo();
+}
+
+TEST_F(LookupTest, EveryWindowedControlCarriesTheFormsHelpContext)
+{
+    EXPECT_EQ(Form->HelpContext(), 140);
+    for (TWinControl* Control :
+         std::initializer_list<TWinControl*>{Form->Browsing, Form->AVIArea, Form->SiteCoBox, Form->RefreshSitesBtn,
+                                             Form->EMailEdit, Form->SendButton, Form->DisplayMemo})
+        EXPECT_EQ(Control->HelpContext(), 140) << Control->Name();
+}
 
 TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
 {
@@ -314,19 +371,156 @@ TEST_F(LookupTest, SearchThroughTinyproxy)
 {
     Serve({TestDisc()});
     TinyProxy Proxy;
-    Form->ProxyEdit->SetText("127.0.0.1:" + std::to_string(Proxy.Port()));
-    Form->SendButtonClick(nullptr);
-    EXPECT_EQ(Disc("Title"), "Title One") << Memo();
-    ASSERT_EQ(server->Requests().size(), 2u);
+    for (const std::string& Scheme : {std::string(), std::string("http://")}) {
+        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        Form->Show();
+        Form->ProxyEdit->SetText(Scheme + "127.0.0.1:" + std::to_string(Proxy.Port()));
+        Form->SendButtonClick(nullptr);
+        EXPECT_EQ(Disc("Title"), "Title One") << Scheme << Memo();
+    }
+    ASSERT_EQ(server->Requests().size(), 4u);
     EXPECT_EQ(server->Requests()[0].substr(0, 21), "POST /~cddb/cddb.cgi ");
 }
 
-TEST_F(LookupTest, HugeEntryIsRefusedAndStoresNothing)
+// The real clock for one case, put back to the fixture's manual clock after.
+class TRealClockScope {
+public:
+    explicit TRealClockScope(Clock& Manual) : manual_(Manual) { InstallClock(nullptr); }
+    ~TRealClockScope() { InstallClock(&manual_); }
+    TRealClockScope(const TRealClockScope&) = delete;
+    TRealClockScope& operator=(const TRealClockScope&) = delete;
+
+private:
+    Clock& manual_;
+};
+
+// What a hostile CDDB server can send: each reply is refused with one clear
+// line (or read for what it is worth), stores nothing it should not, keeps
+// the stored server list sound, and never freezes the window.
+TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
 {
-    Serve({{"rock", kTestDiscId, {"DTITLE=a / b", "TTITLE0=" + std::string(10 << 20, 'x')}}});
+    auto DiscWith = [](std::vector<std::string> Lines, TCDDBReadFault Fault = TCDDBReadFault::None,
+                       std::string ReadAs = "") {
+        TCDDBFixtureDisc Disc{"rock", kTestDiscId, std::move(Lines)};
+        Disc.ReadFault = Fault;
+        Disc.ReadAs = std::move(ReadAs);
+        return Disc;
+    };
+    std::vector<std::string> ManyLines(16000, "#");
+    ManyLines.insert(ManyLines.end(), {"DTITLE=Many / Lines", "TTITLE0=One"});
+    const std::string Instructions =
+        "5) Click <Search> to search the Internet for data on the CD currently in the drive.";
+    enum TAction { Search, RefreshSites };
+    struct Case {
+        const char* Name;
+        TCDDBFixtureDisc Disc;
+        std::vector<std::string> Sites;
+        TAction Action;
+        bool RealClock;
+        std::string MemoEnd;
+        std::string Title;
+        std::string Track1;
+        std::string Site0;
+    } Cases[] = {
+        {"many lines", DiscWith(ManyLines), {}, Search, false, Instructions, "Lines", "One", "<none>"},
+        {"a drip",
+         DiscWith({"DTITLE=Dripped / Slowly"}, TCDDBReadFault::Drip),
+         {},
+         Search,
+         true,
+         "Failed : No complete reply from the server within 2 seconds\r\nAre you currently connected to the the "
+         "Internet?",
+         "<none>",
+         "<none>",
+         "<none>"},
+        {"a missing \".\"",
+         DiscWith({"DTITLE=Tit"}, TCDDBReadFault::Unterminated),
+         {},
+         Search,
+         false,
+         "DTITLE=Tit\r\nFailed : The server's reply ends before its terminating \".\".",
+         "<none>",
+         "<none>",
+         "<none>"},
+        {"lines after the \".\"",
+         DiscWith({"DTITLE=Before / End", ".", "TTITLE0=after the end"}),
+         {},
+         Search,
+         false,
+         Instructions,
+         "End",
+         "Track 1",
+         "<none>"},
+        {"another disc's entry",
+         DiscWith({"DTITLE=Other / Disc"}, TCDDBReadFault::None, "jazz ffffffff"),
+         {},
+         Search,
+         false,
+         "DTITLE=Other / Disc\r\n.\r\nFailed : The server sent the entry of another disc (jazz ffffffff) instead "
+         "of rock 0b001603.",
+         "<none>",
+         "<none>",
+         "<none>"},
+        {"a reply over the size bound",
+         DiscWith({"DTITLE=a / b", "TTITLE0=" + std::string(10 << 20, 'x')}),
+         {},
+         Search,
+         false,
+         "Failed : The server's reply is too large.",
+         "<none>",
+         "<none>",
+         "<none>"},
+        {"a comma in a site's host",
+         TestDisc(),
+         {"a,b.example.com http 80 /~cddb/cddb.cgi N001.00 W002.00 Comma",
+          "h.example.com http 80 /~cddb/cddb.cgi "
+          "N003.00 W004.00 Good"},
+         RefreshSites,
+         false,
+         Instructions,
+         "<none>",
+         "<none>",
+         "http://h.example.com/~cddb/cddb.cgi,+003.00,-004.00"},
+    };
+    int32_t MemoChanges = 0;
+    Form->DisplayMemo->OnChange = [&](TObject*) { ++MemoChanges; };
+    for (const Case& c : Cases) {
+        Serve({c.Disc}, c.Sites);
+        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        MemoChanges = 0;
+        if (c.Action == RefreshSites)
+            user.Answer("Information", "Velmorin sucessfully received 0 sites from 127.0.0.1.", mrOk);
+        {
+            std::optional<TRealClockScope> Real;
+            if (c.RealClock)
+                Real.emplace(clock);
+            Form->HttpCli1->RequestTimeLimit = c.RealClock ? 2 : 0;
+            if (c.Action == Search)
+                Form->SendButtonClick(nullptr);
+            else
+                Form->RefreshSitesBtnClick(nullptr);
+        }
+        const std::string Text = Memo();
+        EXPECT_EQ(Text.substr(Text.size() - std::min(Text.size(), c.MemoEnd.size() + 2)), c.MemoEnd + "\r\n")
+            << c.Name << ": " << Text.substr(0, 300) << "..."
+            << Text.substr(Text.size() - std::min<size_t>(Text.size(), 300));
+        EXPECT_LT(MemoChanges, 30) << c.Name << ": the reply goes into the memo in one update";
+        EXPECT_EQ(Disc("Title"), c.Title) << c.Name;
+        EXPECT_EQ(Disc("Track1"), c.Track1) << c.Name;
+        EXPECT_EQ(Ini("cddbWindow", "CDDBSite0"), c.Site0) << c.Name;
+        EXPECT_EQ(Ini("cddbWindow", "CDDBSite1"), "<none>") << c.Name;
+        EXPECT_EQ(Form->StatusBar1->Caption(), "") << c.Name;
+        EXPECT_TRUE(Form->SendButton->Enabled()) << c.Name;
+        Form->Show();
+    }
+}
+
+TEST_F(LookupTest, AFailureClearsTheStatusBar)
+{
+    addresses = std::make_unique<TLookupAddressesScope>("http://127.0.0.1:9/~cddb/cddb.cgi", "");
     Form->SendButtonClick(nullptr);
-    EXPECT_NE(Memo().find("Failed : The server's reply is too large."), std::string::npos) << Memo().substr(0, 200);
-    EXPECT_EQ(Disc("Title"), "<none>");
+    EXPECT_NE(Memo().find("Failed : "), std::string::npos) << Memo();
+    EXPECT_EQ(Form->StatusBar1->Caption(), "");
 }
 
 } // namespace

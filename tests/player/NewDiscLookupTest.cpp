@@ -51,6 +51,7 @@ TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
     // A wait for the server's reply would jump the manual clock to a
     // time-out at once.
     CDDBpostFrm->HttpCli1->Timeout = 0;
+    CDDBpostFrm->HttpCli1->RequestTimeLimit = 0;
     CDDBpostFrm->SendButtonClick(nullptr);
     EXPECT_EQ(server.Connections(), 2) << CDDBpostFrm->DisplayMemo->Lines()->Text();
     EXPECT_FALSE(LookupShown());

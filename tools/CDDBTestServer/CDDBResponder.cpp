@@ -117,12 +117,12 @@ std::string TCDDBResponder::Read(const std::vector<std::string>& Words) const
     const TCDDBFixtureDisc* Disc = Find(Words[2], Words[3]);
     if (!Disc || Disc->Unreadable)
         return "401 " + Words[2] + " " + Words[3] + " No such CD entry in database\r\n";
-    std::string Reply = "210 " + Disc->Category + " " + Disc->DiscId +
-        " CD database entry follows (until terminating `.')\r\n";
+    const std::string Named = Disc->ReadAs.empty() ? Disc->Category + " " + Disc->DiscId : Disc->ReadAs;
+    std::string Reply = "210 " + Named + " CD database entry follows (until terminating `.')\r\n";
     Reply += "# xmcd\r\n#\r\nDISCID=" + Disc->DiscId + "\r\n";
     for (const std::string& Line : Disc->Lines)
         Reply += Line + "\r\n";
-    return Reply + kEnd;
+    return Disc->ReadFault == TCDDBReadFault::Unterminated ? Reply : Reply + kEnd;
 }
 
 std::string TCDDBResponder::SitesReply() const
@@ -131,6 +131,15 @@ std::string TCDDBResponder::SitesReply() const
     for (const std::string& Site : sites_)
         Reply += Site + "\r\n";
     return Reply + kEnd;
+}
+
+TCDDBReadFault TCDDBResponder::ReadFaultOf(const std::string& Body) const
+{
+    const std::vector<std::string> Words = WordsOf(FormField(Body, "cmd"));
+    if (Words.size() < 4 || Words[0] != "cddb" || Words[1] != "read")
+        return TCDDBReadFault::None;
+    const TCDDBFixtureDisc* Disc = Find(Words[2], Words[3]);
+    return Disc ? Disc->ReadFault : TCDDBReadFault::None;
 }
 
 const TCDDBFixtureDisc* TCDDBResponder::Find(const std::string& Category, const std::string& DiscId) const

@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+// How the test server answers a read of a disc.
+enum class TCDDBReadFault {
+    None,
+    Drop,         // closes without any reply
+    Stall,        // stays silent until the server goes
+    Drip,         // sends the reply one byte at a time, kDripInterval apart
+    Unterminated, // leaves out the final "." and the reply's length
+};
+
 struct TCDDBFixtureDisc {
     std::string Category;
     std::string DiscId;
@@ -20,6 +29,10 @@ struct TCDDBFixtureDisc {
     bool Corrupt = false;
     // A read of it is answered 401.
     bool Unreadable = false;
+    TCDDBReadFault ReadFault = TCDDBReadFault::None;
+    // The category and disc id that the read reply's status line names
+    // instead of its own ("jazz ffffffff"); empty: its own.
+    std::string ReadAs{};
 };
 
 class TCDDBResponder {
@@ -28,6 +41,8 @@ public:
 
     // The reply to one request body; empty when the body is not a CDDB command.
     std::string Reply(const std::string& Body) const;
+    // The fault of the disc a read body asks for; None for other requests.
+    TCDDBReadFault ReadFaultOf(const std::string& Body) const;
 
 private:
     std::string Query(const std::vector<std::string>& Words) const;

@@ -14,12 +14,12 @@
 
 namespace {
 
-enum class TReadHandling { Answer, Drop, Stall };
-
-std::string HttpReply(const std::string& Status, const std::string& Body)
+// An unterminated reply also leaves out its length, so only its missing "."
+// tells that it was cut short.
+std::string HttpReply(const std::string& Status, const std::string& Body, bool WithLength)
 {
-    return "HTTP/1.0 " + Status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(Body.size()) +
-        "\r\n\r\n" + Body;
+    return "HTTP/1.0 " + Status + "\r\nContent-Type: text/plain\r\n" +
+        (WithLength ? "Content-Length: " + std::to_string(Body.size()) + "\r\n" : "") + "\r\n" + Body;
 }
 
 std::string BodyOf(const std::string& Request)
@@ -38,7 +38,6 @@ bool IsCgiPost(const std::string& Request)
 
 struct TCDDBTestServer::State {
     TCDDBResponder responder;
-    std::set<std::string> dropReads, stallReads;
     int listener = -1;
     uint16_t port = 0;
     mutable std::mutex lock;
@@ -62,22 +61,21 @@ struct TCDDBTestServer::State {
         return false;
     }
 
-    TReadHandling HandlingOf(const std::string& Body) const
-    {
-        const std::string Command = FormField(Body, "cmd");
-        if (Command.compare(0, 10, "cddb read ") != 0)
-            return TReadHandling::Answer;
-        const std::string DiscId = Command.substr(Command.rfind(' ') + 1);
-        if (dropReads.count(DiscId))
-            return TReadHandling::Drop;
-        return stallReads.count(DiscId) ? TReadHandling::Stall : TReadHandling::Answer;
-    }
-
-    std::string ReplyTo(const std::string& Request) const
+    std::string ReplyTo(const std::string& Request, TCDDBReadFault Fault) const
     {
         const std::string Body = BodyOf(Request);
         const std::string Reply = IsCgiPost(Request) ? responder.Reply(Body) : "";
-        return Reply.empty() ? HttpReply("404 Not Found", "") : HttpReply("200 OK", Reply);
+        return Reply.empty() ? HttpReply("404 Not Found", "", true)
+                             : HttpReply("200 OK", Reply, Fault != TCDDBReadFault::Unterminated);
+    }
+
+    void Drip(int fd, const std::string& Reply)
+    {
+        for (size_t i = 0; i < Reply.size() && !stopping; ++i) {
+            if (::send(fd, &Reply[i], 1, MSG_NOSIGNAL) != 1)
+                return;
+            std::this_thread::sleep_for(kDripInterval);
+        }
     }
 
     void Serve(int fd)
@@ -87,15 +85,18 @@ struct TCDDBTestServer::State {
             std::lock_guard Guard(lock);
             requests.push_back(Request);
         }
-        switch (HandlingOf(BodyOf(Request))) {
-        case TReadHandling::Stall: {
+        const TCDDBReadFault Fault = responder.ReadFaultOf(BodyOf(Request));
+        switch (Fault) {
+        case TCDDBReadFault::Stall: {
             char Byte;
             while (Readable(fd) && ::recv(fd, &Byte, 1, 0) > 0) {}
             break;
         }
-        case TReadHandling::Drop: break;
-        case TReadHandling::Answer: {
-            const std::string Reply = ReplyTo(Request);
+        case TCDDBReadFault::Drop: break;
+        case TCDDBReadFault::Drip: Drip(fd, ReplyTo(Request, Fault)); break;
+        case TCDDBReadFault::None:
+        case TCDDBReadFault::Unterminated: {
+            const std::string Reply = ReplyTo(Request, Fault);
             ::send(fd, Reply.data(), Reply.size(), MSG_NOSIGNAL);
         }
         }
@@ -114,12 +115,9 @@ struct TCDDBTestServer::State {
     }
 };
 
-TCDDBTestServer::TCDDBTestServer(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites,
-                                 std::set<std::string> DropReads, std::set<std::string> StallReads)
+TCDDBTestServer::TCDDBTestServer(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites)
     : state_(std::make_unique<State>(std::move(Discs), std::move(Sites)))
 {
-    state_->dropReads = std::move(DropReads);
-    state_->stallReads = std::move(StallReads);
     const TLoopbackListener listener = ListenOnLoopback();
     state_->listener = listener.Socket;
     state_->port = listener.Port;

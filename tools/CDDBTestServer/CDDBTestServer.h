@@ -1,22 +1,22 @@
 // The project's CDDB-over-HTTP test server on 127.0.0.1: a thread that
 // answers each connection's POST to a path holding "cgi" with the
 // responder's reply (HTTP/1.0, closing afterwards). Requests are recorded.
-// A read of a disc id listed in DropReads closes without any reply; one in
-// StallReads stays silent until the server goes.
+// A read of a disc with a read fault is answered as the fault says.
 #pragma once
 
 #include "tools/CDDBTestServer/CDDBResponder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 class TCDDBTestServer {
 public:
-    TCDDBTestServer(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites = {},
-                    std::set<std::string> DropReads = {}, std::set<std::string> StallReads = {});
+    static constexpr std::chrono::milliseconds kDripInterval{50};
+
+    explicit TCDDBTestServer(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites = {});
     ~TCDDBTestServer();
     TCDDBTestServer(const TCDDBTestServer&) = delete;
     TCDDBTestServer& operator=(const TCDDBTestServer&) = delete;

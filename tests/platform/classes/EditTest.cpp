@@ -4,6 +4,7 @@
 #include "platform/classes/Clipboard.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/TextMeasurer.h"
+#include "platform/rtl/UpdateScope.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
@@ -271,6 +272,47 @@ TEST_F(MemoTest, EmptyLinesAddedOneByOneStay)
         for (int32_t I = 0; I < Memo->Lines()->Count(); ++I)
             Read.push_back(Memo->Lines()->Strings(I));
         EXPECT_EQ(Read, Lines) << "as text: " << Memo->Text();
+    }
+}
+
+TEST_F(MemoTest, AnUpdateWritesTheTextOnceAtItsEnd)
+{
+    int32_t Changes = 0;
+    Memo->OnChange = [&](TObject*) { ++Changes; };
+    {
+        const TUpdateScope Update(*Memo->Lines());
+        for (int32_t I = 0; I < 1000; ++I)
+            Memo->Lines()->Add("line " + std::to_string(I));
+        Memo->Lines()->Insert(0, "top");
+        Memo->Lines()->Delete(1);
+        EXPECT_EQ(Changes, 0);
+        EXPECT_EQ(Memo->Text(), "") << "written only when the update ends";
+        EXPECT_EQ(Memo->Lines()->Count(), 1000) << "reads see the update's lines";
+        EXPECT_EQ(Memo->Lines()->Strings(1), "line 1");
+    }
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Memo->Lines()->Count(), 1000);
+    EXPECT_EQ(Memo->Text().substr(0, 15), "top\r\nline 1\r\nli");
+}
+
+TEST_F(MemoTest, LinesFollowEveryChangeOfTheText)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        std::vector<std::string> Lines;
+    } Cases[] = {
+        {"text set by code", [&] { Memo->SetText("x\r\ny"); }, {"x", "y"}},
+        {"an added item holding a break", [&] { Memo->Lines()->Add("a\r\nb"); }, {"x", "y", "a", "b"}},
+        {"typing", [&] { Memo->Perform(WM_CHAR, 'z', 0); }, {"zx", "y", "a", "b"}},
+        {"cleared", [&] { Memo->Lines()->Clear(); }, {}},
+    };
+    for (const Case& c : Cases) {
+        c.Change();
+        std::vector<std::string> Read;
+        for (int32_t I = 0; I < Memo->Lines()->Count(); ++I)
+            Read.push_back(Memo->Lines()->Strings(I));
+        EXPECT_EQ(Read, c.Lines) << c.Name;
     }
 }
 
