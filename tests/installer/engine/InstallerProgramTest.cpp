@@ -15,6 +15,7 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/MachineProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -163,12 +164,7 @@ TEST_P(InstallerProgram, ASetupContinuesFromTheLoadersFolderAfterTheRestart)
     rig.Write(target, "old");
     HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::string command = "\"C:\\DIST\\setup.exe\"";
-    PROCESS_INFORMATION setup{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\", nullptr, &setup));
-    WaitForSingleObject(setup.hProcess, INFINITE);
-    CloseHandle(setup.hThread);
-    CloseHandle(setup.hProcess);
+    EXPECT_EQ(RunMachineCommand("\"C:\\DIST\\setup.exe\"", "C:\\"), 2u) << "the installer waits for the restart";
     CloseHandle(held);
     const std::vector<std::string> kept = TemporaryEntries();
     ASSERT_EQ(kept.size(), 1u) << "the loader's folder stays for the continuation";

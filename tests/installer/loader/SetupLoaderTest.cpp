@@ -10,6 +10,7 @@
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/MachineProcess.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -60,19 +61,7 @@ protected:
         chmod(HostPathOf("C:\\DIST\\setup.exe").c_str(), 0755);
     }
 
-    static DWORD Run(const std::string& Program)
-    {
-        std::string command = "\"" + Program + "\"";
-        PROCESS_INFORMATION started{};
-        EXPECT_TRUE(
-            CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started));
-        WaitForSingleObject(started.hProcess, INFINITE);
-        DWORD code = 255;
-        GetExitCodeProcess(started.hProcess, &code);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        return code;
-    }
+    static DWORD Run(const std::string& Program) { return RunMachineCommand("\"" + Program + "\""); }
 
     static int TemporaryFolders()
     {

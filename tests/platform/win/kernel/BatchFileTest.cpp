@@ -2,6 +2,7 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Process.h"
+#include "tests/support/MachineProcess.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +44,13 @@ protected:
     }
 
     // Runs the batch text from C:\\RUN\\job.bat in the folder C:\\RUN (a
-    // program file without the run bit); its exit code, or ~0u when it did
-    // not start (the error in LastError).
-    DWORD RunBatch(const std::string& Text, const char* Folder = "C:\\RUN") const
+    // program file without the run bit); its exit code, or 0xFFFFFFFFu when it did
+    // not start (the error in GetLastError).
+    DWORD RunBatch(const std::string& Text) const
     {
         fs::create_directories(machine.DriveC() / "RUN");
         std::ofstream(machine.DriveC() / "RUN/job.bat", std::ios::binary) << Text;
-        std::string line = "C:\\RUN\\job.bat";
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder, nullptr, &started))
-            return ~0u;
-        WaitForSingleObject(started.hProcess, INFINITE);
-        DWORD code = 0;
-        GetExitCodeProcess(started.hProcess, &code);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        return code;
+        return RunMachineCommand("C:\\RUN\\job.bat", "C:\\RUN");
     }
 
     TTemporaryMachine machine;
@@ -136,7 +128,7 @@ TEST_F(BatchFile, TextThatCanBeNoBatchFileIsNotRun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         Put({"a.txt"});
-        EXPECT_EQ(RunBatch(c.Batch), ~0u);
+        EXPECT_EQ(RunBatch(c.Batch), 0xFFFFFFFFu);
         EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
         EXPECT_TRUE(fs::exists(machine.DriveC() / "a.txt"));
     }
