@@ -607,7 +607,7 @@ void TCustomInstall::ReadArchiveInformation()
         OnBeforeReadArchiveInfo(this);
     Broadcast(this, ncBeforeReadArchiveInfo, nullptr);
     PushStatus("Reading file information...");
-    {
+    try {
         const TScreenCursor hourGlass(crHourGlass);
         ReadArchiveInfo();
         if (distributeType_ != dtTraditional) {
@@ -615,6 +615,10 @@ void TCustomInstall::ReadArchiveInformation()
                 throw IEInstall("Cannot read the remote list of files without a NetLocation");
             ReadRemoteFileList(*NetLocation());
         }
+    } catch (...) {
+        // The status goes before the failure is shown, not over it.
+        PopStatus();
+        throw;
     }
     PopStatus();
     if (OnAfterReadArchiveInfo)

@@ -199,6 +199,23 @@ TEST(NetDistribution, ANetArchiveMissingOnTheServerEndsTheInstallAndLeavesNoDown
     EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary archive is left";
 }
 
+TEST(NetDistribution, AListTheServerCannotGiveEndsTheRunWithItsStatusTakenDown)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    auto* recorder = new TCodeRecorder(build.rig.Form());
+    recorder->SetContainer(build.rig.Install());
+    ScriptedServer server({{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"}});
+    build.Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
+    build.rig.Install()->SetCommandLine({"-s" + kBuild});
+    EXPECT_THROW(build.rig.Install()->Execute(), ENIL_FileNotFound);
+    const auto count = [recorder](int32_t Code) {
+        return std::count(recorder->Codes.begin(), recorder->Codes.end(), Code);
+    };
+    EXPECT_EQ(count(ncPushStatus), 1);
+    EXPECT_EQ(count(ncPopStatus), 1) << "\"Reading file information...\" is not left over the failure";
+}
+
 TEST(NetDistribution, ASecondRunFetchesTheArchivesAgain)
 {
     TNetBuildRig build(dtWeb);
