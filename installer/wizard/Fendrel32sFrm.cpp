@@ -377,9 +377,6 @@ void TSetupFrm::NetLocationBeforeLogin(TObject*)
 {
     if (connectionConfirmed_)
         return;
-    // The question comes while the install's status shows: above it.
-    Application->NormalizeAllTopMosts();
-    const ScopeGuard restore([] { Application->RestoreTopMosts(); });
     if (Asked("To continue with this Installation, files must be downloaded from the Internet.\n Are you "
               "currently connected to the Internet?",
               mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), mrYes)) {

@@ -282,27 +282,6 @@ TEST_F(SetupWindowTest, ConfirmedConnectionIsAskedOncePerRun)
     EXPECT_TRUE(Halts.empty());
 }
 
-// The question comes while the install's status window (a topmost one)
-// shows: that steps back until the question is answered.
-TEST_F(SetupWindowTest, ConnectionQuestionShowsAboveTheTopmostStatus)
-{
-    TSetupFrm& Setup = Create();
-    TForm Status(nullptr);
-    Status.SetFormStyle(fsStayOnTop);
-    Status.Show();
-    Pump();
-    const auto topmost = [&Status] { return (GetWindowLongA(Status.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
-    ASSERT_TRUE(topmost());
-    bool stepsBack = false;
-    user.Work("Confirm", "", [&](TCustomForm& Question) {
-        stepsBack = !topmost();
-        Question.SetModalResult(mrYes);
-    });
-    Setup.NetLocationBeforeLogin(Setup.NetLocation);
-    EXPECT_TRUE(stepsBack);
-    EXPECT_TRUE(topmost()) << "back once answered";
-}
-
 TEST_F(SetupWindowTest, DownloadWindowFollowsTheDownload)
 {
     TSetupFrm& Setup = Create();
