@@ -208,7 +208,9 @@ TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
 TEST_F(WholeInstallTest, RunEndedInTheCopyLeavesNoCopyWindow)
 {
     for (const bool Cancelled : {true, false}) {
-        TSetupFrm& Setup = Prepare({.UninstallerSize = 65536});
+        TMachineSetup Machine;
+        Machine.UninstallerSize = 65536;
+        TSetupFrm& Setup = Prepare(Machine);
         Install(Setup);
         Setup.UninstallEXE->OnStatus = [Cancelled](TCustomInstallFile*, int32_t, int32_t) {
             for (TCopyFileForm* Window : CopyWindows()) {
@@ -265,7 +267,10 @@ struct TDownloadView {
 // its progress in the download window; it runs after the install.
 TEST_F(WholeInstallTest, TheCommonControlsUpdateIsDownloadedAndRunAfterTheInstall)
 {
-    TSetupFrm& Setup = Prepare({.ControlsVersion = "4.0", .UpdateMarker = "C:\\updated.txt"});
+    TMachineSetup Machine;
+    Machine.ControlsVersion = "4.0";
+    Machine.UpdateMarker = "C:\\updated.txt";
+    TSetupFrm& Setup = Prepare(Machine);
     const std::filesystem::path List = FoundBelow("C:\\DIST", "filelist.lst");
     const std::filesystem::path Update = FoundBelow("C:\\DIST", "COMCTL32update.1");
     ASSERT_FALSE(Update.empty()) << "the update is built into an archive of its own for the maker's host";
