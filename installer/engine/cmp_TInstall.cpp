@@ -194,6 +194,14 @@ std::string FindRunRecord(const std::string& Program, bool Create, const std::st
     }
 }
 
+bool RunsFromTemporaryFolder(const std::string& Program)
+{
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string folder = ExtractFileDir(ExpandFileName(Program));
+    return SameText(IncludeTrailingBackslash(ExtractFileDir(folder)), IncludeTrailingBackslash(temp));
+}
+
 std::vector<std::string> CleanupBatchLines(const std::string& Program, const std::string& Batch)
 {
     const auto quoted = [](const std::string& Path) { return "\"" + Path + "\""; };
@@ -599,7 +607,7 @@ void TCustomInstall::ReadArchiveInformation()
         OnBeforeReadArchiveInfo(this);
     Broadcast(this, ncBeforeReadArchiveInfo, nullptr);
     PushStatus("Reading file information...");
-    {
+    try {
         const TScreenCursor hourGlass(crHourGlass);
         ReadArchiveInfo();
         if (distributeType_ != dtTraditional) {
@@ -607,6 +615,10 @@ void TCustomInstall::ReadArchiveInformation()
                 throw IEInstall("Cannot read the remote list of files without a NetLocation");
             ReadRemoteFileList(*NetLocation());
         }
+    } catch (...) {
+        // The status goes before the failure is shown, not over it.
+        PopStatus();
+        throw;
     }
     PopStatus();
     if (OnAfterReadArchiveInfo)
@@ -857,9 +869,9 @@ void TCustomInstall::WriteCleanupBatch()
     const std::string folder = AddBackslash(ExtractFileDir(ProgramPath()));
     for (int32_t i = 0; i < presetupFiles_->Count(); ++i)
         DeleteFileA((folder + ExtractFileName(presetupFiles_->Strings(i))).c_str());
-    // Only the loader's own temporary folder is removed: the one "-s" names
-    // when the program runs from it.
-    if (!SameText(RemoveBackslash(folder), sourceDir_))
+    // Only the loader's own folder is removed: one of the machine's
+    // temporary folder, where the loader unpacked the program.
+    if (!RunsFromTemporaryFolder(ProgramPath()))
         return;
     const std::string batch = ChangeFileExt(GetTempFile(false), ".bat");
     TStringList lines;

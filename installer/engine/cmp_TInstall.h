@@ -44,6 +44,9 @@ std::string ContinuationCommand(const std::string& Program, const TInstallSwitch
 // The registry key of the run record of Program (size and date), made when
 // missing and Create is set; empty when there is none.
 std::string FindRunRecord(const std::string& Program, bool Create, const std::string& SelfExtract);
+// Whether Program lies in a folder of the machine's temporary folder, where
+// the loader unpacks the installer.
+bool RunsFromTemporaryFolder(const std::string& Program);
 // The lines of the clean-up batch that removes the loader's folder.
 std::vector<std::string> CleanupBatchLines(const std::string& Program, const std::string& Batch);
 

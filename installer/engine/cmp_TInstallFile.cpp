@@ -21,6 +21,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Libraries.h"
@@ -182,6 +183,26 @@ std::string TemporaryArchiveName()
         DeleteFileA(name);
     }
     throw IEFileRelated("Cannot make a temporary file for the download");
+}
+
+// Whether Path holds a whole archive of one file: its head and every header
+// read, and the file ending exactly where the data of its last file ends. A
+// download cut short or a server's error page fails this.
+bool IsWholeArchive(const std::string& Path)
+{
+    try {
+        TFileStream stream(Path, fmOpenRead | fmShareDenyWrite);
+        TFileHeaders headers;
+        headers.ReadTable(&stream, 0);
+        if (headers.MultiVolume())
+            return false;
+        if (headers.Count() == 0)
+            return stream.Size() == kArchiveHeadSize;
+        const TFileHeaderRecord& last = headers.GetFileHeaders(headers.Count() - 1)->Record;
+        return last.NextHeader == stream.Size() && int64_t{last.LastByte} + 1 == stream.Size();
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 // Whether the file's version information says "OLESelfRegister" in its
@@ -387,9 +408,17 @@ void TFileRelated::TakeRecordedLocalCopy()
 {
     if (HasLocalCopy() || CurrentRunKey().empty())
         return;
-    const std::string recorded = RegReadString(kHKLM, CurrentRunKey() + "\\" + Name(), "LocalFile", "");
-    if (!recorded.empty() && FileExists(recorded))
+    const std::string record = CurrentRunKey() + "\\" + Name();
+    const std::string recorded = RegReadString(kHKLM, record, "LocalFile", "");
+    if (recorded.empty())
+        return;
+    if (IsWholeArchive(recorded)) {
         localArchive_ = recorded;
+        return;
+    }
+    // A copy that is gone or damaged is fetched again: its record goes with it.
+    DeleteFileA(recorded.c_str());
+    RegDeleteKeyTree(kHKLM, record);
 }
 
 void TFileRelated::Download()
@@ -420,6 +449,9 @@ void TFileRelated::Download()
     }
     if (DownloadAborted())
         throw EAIUserAbort();
+    if (!IsWholeArchive(local))
+        throw CreateFmt<IEFileRelated>("The archive %s downloaded for %s is incomplete or damaged",
+                                       {Name() + ".1", Name()});
     removeLocal.Dismiss();
     localArchive_ = local;
     if (!CurrentRunKey().empty()) {

@@ -136,7 +136,9 @@ private:
 
 std::string ObjectName(const std::string& Directory, const std::string& File)
 {
-    const std::string folder = ServerDirectory(Directory);
+    std::string folder = ServerDirectory(Directory);
+    if (!folder.starts_with('/'))
+        folder.insert(0, "/");
     return (folder.ends_with('/') ? folder : folder + "/") + File;
 }
 
@@ -156,9 +158,11 @@ std::string InternetErrorName(uint32_t Code)
 
 std::string ServerDirectory(const std::string& Directory)
 {
+    if (Directory.empty())
+        return "/";
     std::string folder = Directory;
     std::replace(folder.begin(), folder.end(), '\\', '/');
-    return folder.starts_with('/') ? folder : "/" + folder;
+    return folder;
 }
 
 std::vector<TCustomNetInstallLocation*>& NetInstallLocations()
@@ -253,15 +257,30 @@ void TCustomNetInstallLocation::Connect()
     }
     if (!connection_)
         Login();
-    // Set at every connect: a folder refused before is refused again, and a
-    // changed Directory is taken.
-    const std::string folder = ServerDirectory(login_->Directory());
-    if (IsFtp() && !FtpSetCurrentDirectoryA(connection_, folder.c_str()))
-        throw NetError<ENIL_FTPSetDir>("Cannot set directory on server to %s", {folder});
+    if (IsFtp())
+        EnterFolder(ServerDirectory(login_->Directory()));
+}
+
+void TCustomNetInstallLocation::EnterFolder(const std::string& Folder)
+{
+    if (Folder == folder_)
+        return;
+    // A folder is taken from the one the connection stands in, and the
+    // Directory from the login folder: after a change the connection logs in
+    // again. A folder refused before is asked for again, and refused again.
+    if (!folder_.empty()) {
+        InternetCloseHandle(connection_);
+        connection_ = 0;
+        Login();
+    }
+    if (!FtpSetCurrentDirectoryA(connection_, Folder.c_str()))
+        throw NetError<ENIL_FTPSetDir>("Cannot set directory on server to %s", {Folder});
+    folder_ = Folder;
 }
 
 void TCustomNetInstallLocation::Login()
 {
+    folder_.clear();
     if (OnBeforeLogin)
         OnBeforeLogin(this);
     const bool anonymous = login_->Anonymous();

@@ -113,8 +113,9 @@ public:
     std::string ClassName() const override { return "TLoginInformation"; }
 };
 
-// The server folder as sent: "/" for none, backslashes as "/", always from
-// the root.
+// The server folder as sent: "/" for none, backslashes as "/". An FTP
+// folder without a leading "/" lies below the login folder; an HTTP object
+// always starts at the root.
 std::string ServerDirectory(const std::string& Directory);
 
 using TNotifyWithAbortFlag = std::function<void(TObject* Sender, bool Aborted)>;
@@ -148,6 +149,8 @@ public:
 
 private:
     void Login();
+    // Sets the FTP folder unless the connection stands in it already.
+    void EnterFolder(const std::string& Folder);
     HINTERNET OpenRemote();
     int32_t RemoteSize(HINTERNET File);
     void CheckHttpStatus(HINTERNET Request);
@@ -156,6 +159,8 @@ private:
 
     std::unique_ptr<TLoginInformation> login_ = std::make_unique<TLoginInformation>();
     HINTERNET session_ = 0, connection_ = 0;
+    // The FTP folder the connection stands in; empty before one was set.
+    std::string folder_;
     std::string remoteFile_, localFile_;
 };
 

@@ -2,9 +2,9 @@
 
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
+#include "installer/loader/LoaderFolder.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
-#include "platform/rtl/HostPath.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/CommandLine.h"
 #include "platform/win/kernel/FileOperations.h"
@@ -12,20 +12,8 @@
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
-
-// A new empty folder in the temporary folder, named as GetTempFileNameA names.
-std::string NewTemporaryFolder()
-{
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    char name[MAX_PATH] = {};
-    if (!GetTempFileNameA(temp, "VLN", 0, name) || !DeleteFileA(name) || !CreateDir(name))
-        throw Exception("Cannot create a temporary folder for the setup files");
-    return name;
-}
 
 uint32_t RunAndWait(const std::string& CommandLine, const std::string& Folder)
 {
@@ -71,20 +59,17 @@ std::string InstallerCommandLine(const std::string& Installer, const std::string
 
 int32_t RunSetupLoader(const std::string& Program)
 {
-    const std::string folder = NewTemporaryFolder();
+    const TLoaderFolder folder;
     uint32_t code = kLoaderFailed;
     try {
-        const std::vector<std::string> files = UnpackSetup(Program, folder);
+        const std::vector<std::string> files = UnpackSetup(Program, folder.Path());
         if (files.empty())
             throw Exception("The setup archive of " + Program + " holds no installation program");
         MakeProgramRunnable(files.front().c_str());
-        code = RunAndWait(InstallerCommandLine(files.front(), Program), folder);
+        code = RunAndWait(InstallerCommandLine(files.front(), Program), folder.Path());
     } catch (const Exception& E) {
         std::fprintf(stderr, "setup: %s\n", E.Message().c_str());
     }
-    if (code != kInstallerWaitsForRestart) {
-        std::error_code error;
-        std::filesystem::remove_all(HostPathOf(folder), error);
-    }
+    folder.RemoveUnlessNeededAtRestart();
     return static_cast<int32_t>(code);
 }

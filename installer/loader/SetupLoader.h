@@ -1,10 +1,10 @@
 // The loading program a self-extracting setup starts with: it reads its own
 // trailer, unpacks the files of its "setup.1" copy (the installer program
 // first, then the pre-setup files) into a new folder of the machine's
-// temporary folder, starts the installer there with "-s" (the folder that
-// holds the self-extracting program), "-e" (its file name) and "-c", waits
-// for it and removes the folder again, unless the installer waits for the
-// restart and so still needs it.
+// temporary folder (LoaderFolder.h), starts the installer there with "-s"
+// (the folder that holds the self-extracting program), "-e" (its file name)
+// and "-c", waits for it and removes the folder again, unless the installer
+// left its continuation in the restart list, which runs from there.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,5 @@ std::string InstallerCommandLine(const std::string& Installer, const std::string
 
 // Exit codes: the installer's own; kLoaderFailed when nothing could start.
 constexpr int32_t kLoaderFailed = 3;
-// The installer's code when it waits for the restart to continue.
-constexpr uint32_t kInstallerWaitsForRestart = 2;
 
 int32_t RunSetupLoader(const std::string& Program);

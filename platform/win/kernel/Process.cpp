@@ -4,6 +4,8 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/AtomicFile.h"
+#include "platform/win/kernel/BatchFile.h"
 #include "platform/win/kernel/CommandLine.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Machine.h"
@@ -207,11 +209,12 @@ BOOL Fail(DWORD error)
     return FALSE;
 }
 
+// A batch file runs through the command interpreter, without the run bit.
 bool IsProgramFile(const std::string& hostPath)
 {
     struct stat status {};
     return !hostPath.empty() && stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        access(hostPath.c_str(), X_OK) == 0;
+        (access(hostPath.c_str(), X_OK) == 0 || IsBatchFile(hostPath));
 }
 
 // The name as given, and with ".exe" dropped or added: Windows programs are
@@ -363,6 +366,23 @@ pid_t Spawn(const std::string& program, std::vector<std::string> arguments, std:
     return error ? -error : pid;
 }
 
+// Starts the machine's command interpreter on the batch file: the host's
+// shell with the batch translated (BatchFile.h). workingFolder is the
+// batch's folder as a Windows path, hostFolder the same on the host (empty:
+// ours). The pid, or the error as a negative errno; -ENOEXEC for a file
+// that can be no batch.
+pid_t SpawnBatch(const std::string& batch, std::vector<std::string> environment, const std::string& workingFolder,
+                 const std::string& hostFolder)
+{
+    std::string text;
+    if (const DWORD error = ReadWholeFile(batch, kLargestBatchFile, text); error != ERROR_SUCCESS)
+        return error == ERROR_FILE_NOT_FOUND ? -ENOENT : -ENOEXEC;
+    const std::optional<std::string> script = BatchScript(text, workingFolder);
+    if (!script)
+        return -ENOEXEC;
+    return Spawn("/bin/sh", {"/bin/sh", "-c", *script}, std::move(environment), hostFolder);
+}
+
 std::shared_ptr<TProcess> AdoptChild(pid_t pid)
 {
     const int pidfd = OpenPidfd(pid);
@@ -406,7 +426,10 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, SECURITY_ATT
         if (folder.empty() || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
             return Fail(ERROR_DIRECTORY);
     }
-    const pid_t pid = Spawn(*program, HostArguments(arguments, *program), EnvironmentOf(environment), folder);
+    const pid_t pid = IsBatchFile(*program)
+        ? SpawnBatch(*program, EnvironmentOf(environment),
+                     currentDirectory ? ExpandFileName(currentDirectory) : GetCurrentDir(), folder)
+        : Spawn(*program, HostArguments(arguments, *program), EnvironmentOf(environment), folder);
     if (pid < 0)
         return Fail(SpawnError(-pid));
     const std::shared_ptr<TProcess> process = AdoptChild(pid);

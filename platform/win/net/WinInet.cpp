@@ -32,7 +32,9 @@ struct TConnection {
     INTERNET_PORT Port = 0;
     std::string User, Password;
     DWORD Service = 0;
-    std::string Directory = "/";
+    // The FTP folder: from the root when it starts with "/", else below the
+    // login folder (empty: the login folder itself).
+    std::string Directory;
 };
 
 // One running download: an easy handle on a multi handle of its own.
@@ -179,8 +181,9 @@ std::string Escaped(const std::string& Text)
     return escaped;
 }
 
-// The URL of Path on the connection's server; an FTP path from the root
-// starts with "%2F" so the server does not take it from the login folder.
+// The URL of Path on the connection's server. An FTP path from the root
+// starts with "%2F", so the server does not take it from the login folder;
+// any other FTP path is taken from there. An HTTP path is always from the root.
 std::string UrlOf(const TConnection& Connection, const std::string& Path)
 {
     const bool ftp = Connection.Service == INTERNET_SERVICE_FTP;
@@ -188,8 +191,15 @@ std::string UrlOf(const TConnection& Connection, const std::string& Path)
     url += Connection.Host;
     if (Connection.Port)
         url += ":" + std::to_string(Connection.Port);
-    const std::string path = Path.starts_with('/') ? Path : "/" + Path;
-    return url + (ftp ? "/%2F" + Escaped(path.substr(1)) : Escaped(path));
+    if (ftp && Path.starts_with('/'))
+        return url + "/%2F" + Escaped(Path.substr(1));
+    return url + "/" + Escaped(Path.starts_with('/') ? Path.substr(1) : Path);
+}
+
+// Name within the FTP folder Folder ("" is the login folder).
+std::string InFolder(const std::string& Folder, const std::string& Name)
+{
+    return Folder.empty() || Folder.ends_with('/') ? Folder + Name : Folder + "/" + Name;
 }
 
 void SetLogin(CURL* Easy, const TConnection& Connection)
@@ -203,7 +213,7 @@ void SetLogin(CURL* Easy, const TConnection& Connection)
 // A command that only logs in and changes folder (FTP): the folder exists.
 CURLcode ProbeFolder(const TConnection& Connection, const std::string& Folder)
 {
-    TTransfer probe(UrlOf(Connection, Folder.ends_with('/') ? Folder : Folder + "/"));
+    TTransfer probe(UrlOf(Connection, InFolder(Folder, "")));
     SetLogin(probe.Easy(), Connection);
     curl_easy_setopt(probe.Easy(), CURLOPT_NOBODY, 1L);
     probe.Start();
@@ -312,7 +322,7 @@ HINTERNET InternetConnectA(HINTERNET session, const char* serverName, INTERNET_P
     connection->Service = service;
     // An FTP connection logs in at once, as WinINet's does.
     if (service == INTERNET_SERVICE_FTP) {
-        if (const CURLcode result = ProbeFolder(*connection, "/"); result != CURLE_OK)
+        if (const CURLcode result = ProbeFolder(*connection, ""); result != CURLE_OK)
             return Fail<HINTERNET>(ErrorOf(result));
     }
     return AddObject({nullptr, connection, nullptr});
@@ -323,9 +333,8 @@ BOOL FtpSetCurrentDirectoryA(HINTERNET connection, const char* directory)
     const std::shared_ptr<TConnection> target = FindObject(connection).Connection;
     if (!target || target->Service != INTERNET_SERVICE_FTP || !directory)
         return Fail<BOOL>(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
-    const std::string folder = std::string(directory).starts_with('/')
-        ? directory
-        : (target->Directory.ends_with('/') ? target->Directory : target->Directory + "/") + directory;
+    const std::string folder = std::string(directory).starts_with('/') ? directory
+                                                                       : InFolder(target->Directory, directory);
     if (const CURLcode result = ProbeFolder(*target, folder); result != CURLE_OK)
         return Fail<BOOL>(ErrorOf(result));
     target->Directory = folder;
@@ -337,9 +346,8 @@ HINTERNET FtpOpenFileA(HINTERNET connection, const char* fileName, DWORD, DWORD,
     const std::shared_ptr<TConnection> target = FindObject(connection).Connection;
     if (!target || target->Service != INTERNET_SERVICE_FTP || !fileName)
         return Fail<HINTERNET>(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
-    const std::string folder = target->Directory.ends_with('/') ? target->Directory : target->Directory + "/";
     auto file = std::make_shared<TFile>();
-    file->Url = UrlOf(*target, folder + fileName);
+    file->Url = UrlOf(*target, InFolder(target->Directory, fileName));
     file->Transfer = std::make_unique<TTransfer>(file->Url);
     SetLogin(file->Transfer->Easy(), *target);
     file->Transfer->Start();

@@ -3263,6 +3263,7 @@ object SetupFrm: TSetupFrm
     Information.CompanyName = 'Quenmark'
     Information.ProductName = 'Velmorin'
     Information.Version = '3.0'
+    DistributeType = dtTraditionalNet
     NetLocation = NetLocation
     Reboot = False
     RunAutomatic = False
@@ -3397,6 +3398,8 @@ object SetupFrm: TSetupFrm
     FileName = '40Comupd.exe'
     DestName = '40Comupd.exe'
     UniqueID = 10
+    Net = True
+    NetLocation = NetLocation
     RunAfterInstall = True
     OnAfterInstall = COMCTL32updateAfterCopy
   end

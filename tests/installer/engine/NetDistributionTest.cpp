@@ -199,6 +199,23 @@ TEST(NetDistribution, ANetArchiveMissingOnTheServerEndsTheInstallAndLeavesNoDown
     EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary archive is left";
 }
 
+TEST(NetDistribution, AListTheServerCannotGiveEndsTheRunWithItsStatusTakenDown)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    auto* recorder = new TCodeRecorder(build.rig.Form());
+    recorder->SetContainer(build.rig.Install());
+    ScriptedServer server({{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"}});
+    build.Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
+    build.rig.Install()->SetCommandLine({"-s" + kBuild});
+    EXPECT_THROW(build.rig.Install()->Execute(), ENIL_FileNotFound);
+    const auto count = [recorder](int32_t Code) {
+        return std::count(recorder->Codes.begin(), recorder->Codes.end(), Code);
+    };
+    EXPECT_EQ(count(ncPushStatus), 1);
+    EXPECT_EQ(count(ncPopStatus), 1) << "\"Reading file information...\" is not left over the failure";
+}
+
 TEST(NetDistribution, ASecondRunFetchesTheArchivesAgain)
 {
     TNetBuildRig build(dtWeb);
@@ -409,17 +426,21 @@ TEST(NetDistribution, LosingTheLocationMakesTheDistributionTraditional)
     }
 }
 
+// What is left of an archive an earlier run downloaded.
+enum class TEarlierCopy { Whole, Gone, CutShort };
+
 // An archive an earlier run of this install downloaded, recorded as that run
 // records it: a temporary copy named under the run key.
-void RecordEarlierDownload(const TNetBuildRig& Build, const std::string& Component, bool FileStillThere)
+void RecordEarlierDownload(const TNetBuildRig& Build, const std::string& Component, TEarlierCopy Copy)
 {
     char program[MAX_PATH + 1] = {};
     GetModuleFileNameA(0, program, sizeof program);
     const std::string key = FindRunRecord(program, true, "");
     ASSERT_FALSE(key.empty());
     const std::string local = "C:\\WINDOWS\\TEMP\\" + Component + "-earlier.1";
-    if (FileStillThere)
-        Build.rig.Write(local, Build.rig.Read(kNetFolder + "\\" + Component + ".1"));
+    const std::string archive = Build.rig.Read(kNetFolder + "\\" + Component + ".1");
+    if (Copy != TEarlierCopy::Gone)
+        Build.rig.Write(local, Copy == TEarlierCopy::Whole ? archive : archive.substr(0, archive.size() - 1));
     RegWriteString(4, key + "\\" + Component, "LocalFile", local);
 }
 
@@ -428,19 +449,21 @@ TEST(NetDistribution, AnArchiveAnEarlierRunDownloadedIsNotFetchedAgain)
     struct TCase {
         const char* What;
         const char* Component;
-        bool FileStillThere;
+        TEarlierCopy Copy;
         std::vector<std::string> Fetched; // after the list
     };
     const TCase cases[] = {
-        {"the group's archive", "MainGroup", true, {"File3"}},
-        {"a file's own archive", "File3", true, {"MainGroup"}},
-        {"a recorded archive that is gone", "MainGroup", false, {"MainGroup", "File3"}},
+        {"the group's archive", "MainGroup", TEarlierCopy::Whole, {"File3"}},
+        {"a file's own archive", "File3", TEarlierCopy::Whole, {"MainGroup"}},
+        {"a recorded archive that is gone", "MainGroup", TEarlierCopy::Gone, {"MainGroup", "File3"}},
+        {"a recorded archive cut short", "MainGroup", TEarlierCopy::CutShort, {"MainGroup", "File3"}},
+        {"a file's own archive cut short", "File3", TEarlierCopy::CutShort, {"MainGroup", "File3"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         TNetBuildRig build(dtTraditionalNet);
         build.Build();
-        RecordEarlierDownload(build, c.Component, c.FileStillThere);
+        RecordEarlierDownload(build, c.Component, c.Copy);
         std::vector<std::string> served{kNetFolder + "\\filelist.lst"};
         for (const std::string& name : c.Fetched)
             served.push_back(kNetFolder + "\\" + name + ".1");
@@ -452,6 +475,44 @@ TEST(NetDistribution, AnArchiveAnEarlierRunDownloadedIsNotFetchedAgain)
         EXPECT_FALSE(FileExists("C:\\WINDOWS\\TEMP\\" + std::string(c.Component) + "-earlier.1"))
             << "the earlier download goes with the run record";
     }
+}
+
+TEST(NetDistribution, ADamagedDownloadIsNeverRecordedSoALaterStartInstalls)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    const std::string list = build.rig.Read(kNetFolder + "\\filelist.lst");
+    const std::string group = build.rig.Read(kNetFolder + "\\MainGroup.1");
+    struct TStart {
+        const char* What;
+        std::string Body; // the group's archive as the server sends it
+        bool Announced;   // with a Content-Length
+    };
+    const TStart starts[] = {
+        {"a 200 reply with garbage", std::string(group.size(), 'x'), true},
+        {"a body cut short without a length", group.substr(0, group.size() / 2), false},
+    };
+    for (const TStart& start : starts) {
+        SCOPED_TRACE(start.What);
+        const std::string reply = start.Announced ? Reply(start.Body)
+                                                  : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + start.Body;
+        ScriptedServer server({{Reply(list)}, {reply}});
+        build.Location->Disconnect();
+        build.Location->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(server.Port()));
+        build.rig.Install()->SetCommandLine({"-s" + kBuild});
+        try {
+            build.rig.Install()->Execute();
+            ADD_FAILURE() << "no exception";
+        } catch (const IEFileRelated& E) {
+            EXPECT_EQ(E.Message(), "The archive MainGroup.1 downloaded for MainGroup is incomplete or damaged");
+        }
+        EXPECT_FALSE(build.rig.Group()->HasLocalCopy());
+        EXPECT_FALSE(FileExists(TInstallRig::Destination("app.exe")));
+    }
+    const std::vector<std::string> requests = build.InstallThroughServer(
+        {kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1", kNetFolder + "\\File3.1"});
+    EXPECT_TRUE(Asked(requests, 1, "/dist/MainGroup.1")) << "a good server is asked again";
+    build.ExpectInstalled();
 }
 
 } // namespace

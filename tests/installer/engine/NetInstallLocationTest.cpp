@@ -1,4 +1,5 @@
 #include "InstallRig.h"
+#include "TestScripts.h"
 
 #include "installer/engine/NetFileList.h"
 #include "installer/engine/cmp_TNetInstallLocation.h"
@@ -125,7 +126,7 @@ TEST(NetLocationRules, ValidityAndDirectories)
     login.SetHostname("host");
     EXPECT_TRUE(login.Valid());
     EXPECT_EQ(ServerDirectory(""), "/");
-    EXPECT_EQ(ServerDirectory("pub\\files"), "/pub/files");
+    EXPECT_EQ(ServerDirectory("pub\\files"), "pub/files") << "below the login folder";
     EXPECT_EQ(ServerDirectory("/pub/a b"), "/pub/a b");
     EXPECT_EQ(InternetErrorName(12002), "ERROR_INTERNET_TIMEOUT");
     EXPECT_EQ(InternetErrorName(12150), "ERROR_HTTP_HEADER_NOT_FOUND");
@@ -234,27 +235,20 @@ TEST_F(NetLocationTest, TheRemoteFileListGivesTheFilesTheirFacts)
     }
 }
 
-// Debian's FTP server (python3-pyftpdlib) on the loopback interface with one
-// user whose home is Root.
+// Debian's FTP server (python3-pyftpdlib) on the loopback interface whose
+// "/" is Root, with one user "setup" (password "secret") who logs in to the
+// folder Home below it.
 class TFtpServer {
 public:
-    explicit TFtpServer(const std::filesystem::path& Root)
+    explicit TFtpServer(const std::filesystem::path& Root, const std::string& Home = "/")
     {
         close(ListeningSocket(port_));
-        const std::string port = std::to_string(port_);
-        const std::string root = Root.string();
         std::vector<std::string> arguments{"/usr/bin/python3",
-                                           "-m",
-                                           "pyftpdlib",
-                                           "-i",
-                                           "127.0.0.1",
-                                           "-p",
-                                           port,
-                                           "-d",
-                                           root,
-                                           "-u",
+                                           TestScriptPath("ftp_server.py"),
+                                           std::to_string(port_),
+                                           Root.string(),
+                                           Home,
                                            "setup",
-                                           "-P",
                                            "secret"};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
@@ -348,13 +342,46 @@ TEST_F(NetLocationTest, FtpRefusesAWrongLoginAndAMissingFolder)
         location->Connect();
         FAIL() << "no exception";
     } catch (const ENIL_FTPSetDir& E) {
-        EXPECT_EQ(E.Message().substr(0, 48), "Cannot set directory on server to /nothing/here.");
+        EXPECT_EQ(E.Message().substr(0, 47), "Cannot set directory on server to nothing/here.");
     }
     EXPECT_THROW(location->Connect(), ENIL_FTPSetDir) << "the folder is set at every connect, not only the first";
     std::ofstream(root / "here.bin") << "found";
     location->LoginInformation()->SetDirectory("");
     location->Download("here.bin", local);
     EXPECT_EQ(rig.Read(local), "found");
+}
+
+TEST_F(NetLocationTest, AnFtpFolderIsTakenFromTheLoginFolderUnlessItStartsAtTheRoot)
+{
+    const std::filesystem::path root = rig.Host("C:\\FTPROOT");
+    for (const char* folder : {"home/setup/files", "files"}) {
+        std::filesystem::create_directories(root / folder);
+        std::ofstream(root / folder / "where.txt") << folder;
+    }
+    TFtpServer server(root, "/home/setup");
+    TNetInstallLocation* location = Location(ipFTP, server.Host(), "");
+    location->LoginInformation()->SetAnonymous(false);
+    location->LoginInformation()->SetUsername("setup");
+    location->LoginInformation()->SetPassword("secret");
+    // One connection for all, its folder changed from case to case.
+    const struct {
+        const char* Directory;
+        const char* Remote;
+        const char* Found; // the folder whose file comes
+    } cases[] = {
+        {"files", "where.txt", "home/setup/files"},
+        {"files", "where.txt", "home/setup/files"}, // again: not "files" below "files"
+        {"\\files", "where.txt", "files"},
+        {"/home/setup/files", "where.txt", "home/setup/files"},
+        {"files", "where.txt", "home/setup/files"},
+        {"", "files/where.txt", "files"}, // none: the root
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        location->LoginInformation()->SetDirectory(c.Directory);
+        location->Download(c.Remote, local);
+        EXPECT_EQ(rig.Read(local), c.Found);
+    }
 }
 
 } // namespace

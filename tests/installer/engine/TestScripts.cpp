@@ -19,9 +19,14 @@ std::string Quoted(const std::string& Text)
 
 } // namespace
 
+std::string TestScriptPath(const std::string& Script)
+{
+    return kScriptFolder + Script;
+}
+
 std::string RunTestScript(const std::string& Script, const std::vector<std::string>& Arguments)
 {
-    std::string Command = "/usr/bin/python3 " + Quoted(kScriptFolder + Script);
+    std::string Command = "/usr/bin/python3 " + Quoted(TestScriptPath(Script));
     for (const std::string& Argument : Arguments)
         Command += " " + Quoted(Argument);
     FILE* Pipe = popen(Command.c_str(), "r");

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The host path of the script beside these tests.
+std::string TestScriptPath(const std::string& Script);
+
 // The script's standard output; throws std::runtime_error when it fails.
 std::string RunTestScript(const std::string& Script, const std::vector<std::string>& Arguments);
 

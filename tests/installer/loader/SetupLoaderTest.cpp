@@ -2,18 +2,22 @@
 
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
+#include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/MachineProcess.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -32,15 +36,17 @@ void WriteFile(const std::string& Path, const std::string& Content)
 }
 
 // A self-extracting setup in C:\DIST whose installer stand-in notes its
-// arguments and folder in C:\ran.txt and ends with ExitCode.
+// arguments and folder in C:\ran.txt, then does Work (shell commands) and
+// ends with ExitCode.
 class SetupLoaderTest : public ::testing::Test {
 protected:
-    void MakeSetup(int ExitCode)
+    void MakeSetup(int ExitCode, const std::string& Work = "")
     {
         SetCurrentDir("C:\\");
         const std::string note = HostPathOf("C:\\ran.txt");
         WriteFile("C:\\SRC\\fendrel.exe",
-                  "#!/bin/sh\necho \"$@|$(ls)\" > '" + note + "'\nexit " + std::to_string(ExitCode) + "\n");
+                  "#!/bin/sh\necho \"$@|$(ls)\" > '" + note + "'\n" + Work + "\nexit " + std::to_string(ExitCode) +
+                      "\n");
         WriteFile("C:\\SRC\\extra.dll", "presetup");
         THrvcCompress archive(nullptr);
         archive.SetCompressedFile("C:\\BUILD\\setup.1");
@@ -55,19 +61,7 @@ protected:
         chmod(HostPathOf("C:\\DIST\\setup.exe").c_str(), 0755);
     }
 
-    static DWORD Run(const std::string& Program)
-    {
-        std::string command = "\"" + Program + "\"";
-        PROCESS_INFORMATION started{};
-        EXPECT_TRUE(
-            CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &started));
-        WaitForSingleObject(started.hProcess, INFINITE);
-        DWORD code = 255;
-        GetExitCodeProcess(started.hProcess, &code);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        return code;
-    }
+    static DWORD Run(const std::string& Program) { return RunMachineCommand("\"" + Program + "\""); }
 
     static int TemporaryFolders()
     {
@@ -92,10 +86,72 @@ TEST_F(SetupLoaderTest, StartsTheUnpackedInstallerAndRemovesItsFolder)
     EXPECT_EQ(TemporaryFolders(), 0);
 }
 
-TEST_F(SetupLoaderTest, KeepsTheFolderWhenTheInstallerWaitsForTheRestart)
+// Shell commands of the installer stand-in that put its continuation, a
+// command that runs it from its folder with "-r", into the restart list.
+std::string WriteContinuation()
 {
-    MakeSetup(static_cast<int>(kInstallerWaitsForRestart));
-    EXPECT_EQ(Run("C:\\DIST\\setup.exe"), kInstallerWaitsForRestart);
+    const std::string continued = HostPathOf("C:\\continued.txt");
+    return "if [ \"$1\" = -r ]; then echo \"$0\" > '" + continued +
+        "'; exit 0; fi\n"
+        "'" VELMACHINE_PROGRAM "' set 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce' "
+        "HarvicorUnfinished \"\\\"C:\\\\WINDOWS\\\\TEMP\\\\$(basename \"$(dirname \"$0\")\")\\\\fendrel.exe\\\" -r\" "
+        "|| exit 9";
+}
+
+TEST_F(SetupLoaderTest, KeepsTheFolderWhileTheRestartListRunsTheInstallerFromIt)
+{
+    const struct {
+        const char* What;
+        int ExitCode;
+        bool Continues; // the installer leaves its continuation
+    } cases[] = {
+        {"a restart asked and the program ended (as the setup window ends)", 255, true},
+        {"a restart asked, a good end reported", 0, true},
+        {"no continuation, whatever the code", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        DeleteFile("C:\\continued.txt");
+        MakeSetup(c.ExitCode, c.Continues ? WriteContinuation() : "");
+        EXPECT_EQ(Run("C:\\DIST\\setup.exe"), static_cast<DWORD>(c.ExitCode));
+        EXPECT_EQ(TemporaryFolders(), c.Continues ? 1 : 0);
+        if (!c.Continues)
+            continue;
+        ASSERT_EQ(std::system("'" VELMACHINE_PROGRAM "' reboot > /dev/null"), 0);
+        const std::string continued = HostBytes(HostPathOf("C:\\continued.txt"));
+        EXPECT_NE(continued.find("/VLN"), std::string::npos) << "the continuation ran from the kept folder";
+    }
+}
+
+TEST_F(SetupLoaderTest, RemovesWhatKilledLoadersLeftButNotWhatOthersNeed)
+{
+    const std::string temp = "C:\\WINDOWS\\TEMP\\";
+    WriteFile(temp + "VLN1001.TMP\\fendrel.exe", std::string(4096, 'x')); // killed while it ran
+    WriteFile(temp + "VLN1002.TMP", "");                                  // killed before its folder was made
+    WriteFile(temp + "VLN1003.TMP\\fendrel.exe", "continued at the restart");
+    RegWriteString(4, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "HarvicorUnfinished",
+                   "\"" + temp + "vln1003.tmp\\fendrel.exe\" -r");
+    WriteFile(temp + "VLN1004.1", "a downloaded archive");
+    WriteFile(temp + "other.TMP", "another program's");
+
+    // A loader still running (its installer waits for C:\go), then a second.
+    MakeSetup(0, "while [ ! -e '" + HostPathOf("C:\\go") + "' ]; do sleep 0.05; done");
+    std::string command = "\"C:\\DIST\\setup.exe\"";
+    PROCESS_INFORMATION first{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &first));
+    ASSERT_TRUE(Eventually([] { return FileExists("C:\\ran.txt"); }));
+    MakeSetup(0);
+    EXPECT_EQ(Run("C:\\DIST\\setup.exe"), 0u);
+    EXPECT_EQ(TemporaryFolders(), 2) << "the running loader's and the one the restart needs";
+    WriteFile("C:\\go", "");
+    WaitForSingleObject(first.hProcess, INFINITE);
+    CloseHandle(first.hThread);
+    CloseHandle(first.hProcess);
+
+    for (const char* gone : {"VLN1001.TMP", "VLN1002.TMP"})
+        EXPECT_FALSE(FileExists(temp + gone) || DirectoryExists(temp + gone)) << gone;
+    for (const char* kept : {"VLN1003.TMP\\fendrel.exe", "VLN1004.1", "other.TMP"})
+        EXPECT_TRUE(FileExists(temp + kept)) << kept;
     EXPECT_EQ(TemporaryFolders(), 1);
 }
 

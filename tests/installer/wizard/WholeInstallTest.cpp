@@ -16,8 +16,12 @@
 #include "tests/installer/wizard/SetupSources.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 #include "tests/installer/wizard/WizardFixture.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <set>
 
 namespace {
@@ -69,19 +73,30 @@ std::vector<TCopyFileForm*> CopyWindows()
 
 } // namespace
 
+// What a test's machine holds besides the setup's sources.
+struct TMachineSetup {
+    // An uninstaller of this many bytes takes that many to extract.
+    size_t UninstallerSize = 0;
+    std::string ControlsVersion = "4.71";
+    // When given, the common controls update is a program that notes here
+    // that it ran.
+    std::string UpdateMarker;
+};
+
 class WholeInstallTest : public SetupWindowTest {
 protected:
-    // A fresh machine's system folders, the sources, the library and a new
-    // enough common-controls library (the machine's files then are Before):
-    // the setup's distribution in C:\\DIST. An uninstaller of
-    // UninstallerSize bytes takes that many to extract.
-    TSetupFrm& Prepare(size_t UninstallerSize = 0)
+    // A fresh machine's system folders, the sources, the library and a
+    // common-controls library (the machine's files then are Before): the
+    // setup's distribution in C:\\DIST.
+    TSetupFrm& Prepare(const TMachineSetup& Machine = {})
     {
         PutSetupSources();
-        if (UninstallerSize > 0)
-            PutMachineFile("C:\\Fendrel32\\Source\\uninstall.exe", std::string(UninstallerSize, 'x'));
+        if (Machine.UninstallerSize > 0)
+            PutMachineFile("C:\\Fendrel32\\Source\\uninstall.exe", std::string(Machine.UninstallerSize, 'x'));
+        if (!Machine.UpdateMarker.empty())
+            PutUpdateProgram(Machine.UpdateMarker);
         PutInstallerLibrary();
-        PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.71");
+        PutVersioned("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", Machine.ControlsVersion);
         for (const char* Folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu\\Programs"})
             std::filesystem::create_directories(HostPathOf(Folder));
         TSetupFrm& Setup = Create();
@@ -106,6 +121,20 @@ protected:
     }
 
     std::set<std::string> Before;
+
+private:
+    // An update program that notes that it ran, of 64 KB that do not
+    // compress (after its end), so that it downloads in several blocks.
+    static void PutUpdateProgram(const std::string& Marker)
+    {
+        const std::string Program = "C:\\Fendrel32\\Source\\40Comupd.exe";
+        PutProgram(Program, Marker);
+        std::ofstream Tail(HostPathOf(Program), std::ios::binary | std::ios::app);
+        Tail << "exit 0\n";
+        std::minstd_rand Random(31);
+        for (int I = 0; I < 65536; ++I)
+            Tail.put(static_cast<char>(Random()));
+    }
 };
 
 TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
@@ -179,7 +208,9 @@ TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
 TEST_F(WholeInstallTest, RunEndedInTheCopyLeavesNoCopyWindow)
 {
     for (const bool Cancelled : {true, false}) {
-        TSetupFrm& Setup = Prepare(65536);
+        TMachineSetup Machine;
+        Machine.UninstallerSize = 65536;
+        TSetupFrm& Setup = Prepare(Machine);
         Install(Setup);
         Setup.UninstallEXE->OnStatus = [Cancelled](TCustomInstallFile*, int32_t, int32_t) {
             for (TCopyFileForm* Window : CopyWindows()) {
@@ -205,4 +236,85 @@ TEST_F(WholeInstallTest, RunEndedInTheCopyLeavesNoCopyWindow)
         EXPECT_EQ(Setup.ExitCode(), 255);
         delete SetupFrm;
     }
+}
+
+// The host path of the one file of that name below a folder of the machine.
+std::filesystem::path FoundBelow(const std::string& Folder, const std::string& Name)
+{
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(HostPathOf(Folder)))
+        if (Entry.path().filename() == Name)
+            return Entry.path();
+    return {};
+}
+
+std::string ServedFile(const std::filesystem::path& File)
+{
+    std::ifstream Stream(File, std::ios::binary);
+    const std::string Body{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n\r\n" + Body;
+}
+
+// What the download window showed after a block had come.
+struct TDownloadView {
+    std::string Label;
+    bool Visible;
+    int32_t Progress, Max;
+};
+
+// An old common-controls library and both Yes answers: the update stays in
+// the install and comes from the net location (the project's HTTP test
+// server standing in for the maker's host) after the connection question,
+// its progress in the download window; it runs after the install.
+TEST_F(WholeInstallTest, TheCommonControlsUpdateIsDownloadedAndRunAfterTheInstall)
+{
+    TMachineSetup Machine;
+    Machine.ControlsVersion = "4.0";
+    Machine.UpdateMarker = "C:\\updated.txt";
+    TSetupFrm& Setup = Prepare(Machine);
+    const std::filesystem::path List = FoundBelow("C:\\DIST", "filelist.lst");
+    const std::filesystem::path Update = FoundBelow("C:\\DIST", "COMCTL32update.1");
+    ASSERT_FALSE(Update.empty()) << "the update is built into an archive of its own for the maker's host";
+    ASSERT_EQ(List.parent_path(), Update.parent_path());
+    EXPECT_FALSE(FoundBelow("C:\\DIST", "files.1").empty());
+
+    ScriptedServer Server({{ServedFile(List)}, {ServedFile(Update)}});
+    Setup.NetLocation->LoginInformation()->SetHostname("127.0.0.1:" + std::to_string(Server.Port()));
+    std::vector<TDownloadView> Views;
+    const TDataReceivedEvent Shown = Setup.NetLocation->OnDataReceived;
+    Setup.NetLocation->OnDataReceived = [&](TObject* Sender, const std::string& FileName, int32_t Bytes, int32_t Total,
+                                            int32_t Size, const char* Buffer) {
+        Shown(Sender, FileName, Bytes, Total, Size, Buffer);
+        const TInternetDLFrm& Window = *Setup.DownloadWindow();
+        Views.push_back({Window.FileNameLabel->Caption(), Window.Visible(), Window.DLProgress->Progress(),
+                         Window.DLProgress->MaxValue()});
+    };
+
+    user.Answer("Confirm",
+                "You currently have version 4 of COMCTL32.DLL, but this program requires 4.70 or better. \nThis "
+                "installation program will need to access the Internet to attempt to download the file.\n If "
+                "necessary, please connect to the Internet now.\nAre you connected to the Internet now?",
+                mrYes);
+    user.Answer("Confirm",
+                "To continue with this Installation, files must be downloaded from the Internet.\n Are you currently "
+                "connected to the Internet?",
+                mrYes);
+    Install(Setup);
+    user.Answer("Confirm", "", mrYes);
+    user.Work("TBaseFormContainer", "", [](TCustomForm& Form) { ClickOnPage(HostOf(Form), "ProceedBtn"); });
+    Setup.SetupBtnClick(Setup.SetupBtn);
+    EXPECT_EQ(user.Pending(), 0u);
+
+    const std::vector<std::string> Requests = Server.Requests();
+    ASSERT_EQ(Requests.size(), 2u);
+    EXPECT_EQ(Requests[0].rfind("GET /files/filelist.lst ", 0), 0u) << Requests[0];
+    EXPECT_EQ(Requests[1].rfind("GET /files/COMCTL32update.1 ", 0), 0u) << Requests[1];
+    ASSERT_FALSE(Views.empty());
+    EXPECT_EQ(Views.back().Label, "Internet Dowload of COMCTL32.DLL update is in Progress...");
+    EXPECT_EQ(Views.back().Max, static_cast<int32_t>(std::filesystem::file_size(Update)));
+    EXPECT_EQ(Views.back().Progress, Views.back().Max);
+    EXPECT_FALSE(Views.back().Visible) << "hidden once the whole file has come";
+    EXPECT_TRUE(std::any_of(Views.begin(), Views.end(), [](const TDownloadView& View) { return View.Visible; }));
+    EXPECT_EQ(Setup.ExitCode(), 0);
+    EXPECT_TRUE(Eventually([] { return FileExists("C:\\updated.txt"); })) << "the update runs after the install";
+    EXPECT_TRUE(FileExists("C:\\Program Files\\Quenmark\\40Comupd.exe"));
 }
