@@ -40,6 +40,7 @@
 #include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
+#include "player/DriveCommands.h"
 #include "player/TapeSequencer.h"
 #include "player/UpdateTimerRules.h"
 #include "player/importform.h"
@@ -323,6 +324,8 @@ struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
     TTapeSequencer sequencer;
     TComboDriveList drives;
     TDriveChoice driveChoice;
+    // Disabled while the conversion batch has the drive.
+    TDriveCommands driveCommands;
 };
 
 const TMetaClass& TCDMainFrm::StaticClass()
@@ -930,19 +933,32 @@ void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 
 void TCDMainFrm::HandCdOver(const std::string& Caption)
 {
-    UpDateTmr->SetEnabled(false);
+    KeepCdHandedOver();
     RecordState = uint8_t(MediaPlayer1->Mode());
     formReady_ = false;
     if (MediaPlayer1->DeviceID() != 0)
         MediaPlayer1->Close();
-    MediaPlayer1->SetTag(kDeviceClosed);
     tickBusy_ = true;
     ClearDisplay();
     TrkInfo->SetCaption(Caption);
+    TDriveCommands& Commands = parts_->driveCommands;
+    for (TControl* Command :
+         std::initializer_list<TControl*>{Play, Pause, Stop, Back, nextBtn, Eject, RecordBtn, EditTrk, SaveIni,
+                                          AttachPic, ArtistNameEB, TitleNameEB, TrackNameTCB, DriveCB})
+        Commands.Disable(*Command);
+    Commands.Disable(*ImportfromCDPLAYERINI1);
+    Commands.Disable(*StartPosPm);
+}
+
+void TCDMainFrm::KeepCdHandedOver()
+{
+    UpDateTmr->SetEnabled(false);
+    MediaPlayer1->SetTag(kDeviceClosed);
 }
 
 void TCDMainFrm::TakeCdBack()
 {
+    parts_->driveCommands.Restore();
     if (DriveCB->Enabled()) {
         DriveCB->SetTag(-1);
         DriveCBChange(nullptr);

@@ -168,9 +168,14 @@ public:
     void RunConversionBatch(const std::string& Mode);
     // The batch's hand-over: the update loop stops and the CD device is
     // closed while outside programs read the disc; TrkInfo shows Caption.
+    // The commands that need the drive are disabled meanwhile.
     void HandCdOver(const std::string& Caption);
-    // The CD device reopened (through the drive box when it is enabled), the
-    // loop running and the disc loaded again.
+    // The update timer off and the device marked closed again, whatever
+    // happened to them since the hand-over.
+    void KeepCdHandedOver();
+    // The commands back as they were, the CD device reopened (through the
+    // drive box when it is enabled), the loop running and the disc loaded
+    // again.
     void TakeCdBack();
 
     // Loads (false) or saves (true) the current disc's section of

@@ -196,6 +196,13 @@ void TJobWindow::EndProgramForAbort()
     keepProgram_ = false;
 }
 
+void TJobWindow::DetachFromBatch()
+{
+    Timer1->SetEnabled(false);
+    StopWatchingProgramEnd();
+    DetachLists();
+}
+
 void TJobWindow::FormCloseQuery(TObject*, bool& CanClose)
 {
     if (!ProgramActive())

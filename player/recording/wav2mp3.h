@@ -35,6 +35,7 @@ public:
 protected:
     const char* PlacementSection() const override { return "WAV2MP3"; }
     void AutoDocDestroyWnd(const TProcessOutcome& Outcome) override;
+    void DetachLists() override;
 
 private:
     void TakeCurrentFromQueue();

@@ -5,7 +5,9 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
+
 #include "player/shared/VelmorinSettings.h"
+#include <functional>
 
 #include <csignal>
 
@@ -140,6 +142,68 @@ TEST_F(JobWindowTest, AbortAllStopsTheProgramAndLeavesTheRest)
     EXPECT_EQ(Extractor().FState, jsAborted) << "no tick judges the terminated job";
     EXPECT_EQ(wavs.Count(), 0) << "even when exit codes are not judged";
     EXPECT_EQ(LogOf(Extractor()).back(), "() User terminated all remaining tracks.");
+}
+
+// The user's second stop request arrives while the first is still handled
+// (its message pumping): Abort Track twice starts the next track once, Abort
+// All or the close box during Abort Track starts nothing more.
+TEST_F(JobWindowTest, AStopRequestedWhileAnAbortTrackIsHandled)
+{
+    const struct {
+        const char* name;
+        std::function<void()> second;
+        std::vector<std::string> logAfter;
+    } cases[] = {
+        {"Abort Track again",
+         [] { TScriptedUser::ClickControl(Extractor(), "KillTrkBtn"); },
+         {"() Extracting CD track 2 using " + Fake() + " --track 2 --out \"C:\\Music\\Band- Two.wav\" --delay 60000"}},
+        {"Abort All",
+         [] { TScriptedUser::ClickControl(Extractor(), "KillAllBtn"); },
+         {"() User terminated all remaining tracks."}},
+        {"the close box",
+         [] { PostMessageA(Extractor().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+         {"() User terminated all remaining tracks."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Extractor().ToConvertLBox->Items()->Clear();
+        Extractor().StatusMemo->Lines()->Clear();
+        AddJobs({"One", "Two", "Three"});
+        Extractor().FMiscParams = "--delay 60000";
+        Extractor().Show();
+        ASSERT_TRUE(Extractor().StartBatch());
+        TScriptedUser::ClickControl(Extractor(), "KillTrkBtn");
+        c.second();
+        Pump();
+        Lines log = LogOf(Extractor());
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[1], "() User terminated the operation on track 1.");
+        EXPECT_EQ(Lines(log.begin() + 2, log.end()), c.logAfter);
+        Extractor().KillAllBtnClick(nullptr);
+        EXPECT_FALSE(Extractor().ProgramActive());
+    }
+}
+
+// Abort All handled while the encoder's Abort Track asks about the partial
+// file: no further WAV is encoded.
+TEST_F(JobWindowTest, TheEncodersAbortAllDuringAbortTrackStartsNothingMore)
+{
+    AddTrackFile(wavs, "C:\\Music\\A.wav", 1);
+    AddTrackFile(wavs, "C:\\Music\\B.wav", 2);
+    Encoder().FMiscParams = "--delay 60000";
+    ASSERT_TRUE(Encoder().StartBatch());
+    std::ofstream(Host("C:\\Music\\A.MP3")) << "partial";
+    const std::string question =
+        "Termination left a corrupted file.\nDelete incomplete C:\\Music\\A.MP3 and reclaim hard drive space?";
+    user.Work("Warning", question, [](TCustomForm& Form) {
+        Encoder().KillAllBtnClick(nullptr);
+        TScriptedUser::ClickControl(Form, "No");
+    });
+    Encoder().KillTrkBtnClick(nullptr);
+    EXPECT_EQ(Encoder().FState, jsAborted);
+    EXPECT_FALSE(Encoder().ProgramActive());
+    EXPECT_EQ(LogOf(Encoder()).back(), "() User terminated all remaining conversions.");
+    EXPECT_EQ(wavs.Count(), 1) << "B.wav stays for a later batch's user";
 }
 
 struct TCloseCase {
