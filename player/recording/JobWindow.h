@@ -137,6 +137,9 @@ private:
     void StopWatchingProgramEnd();
 
     void WritePlacementKeys();
+    // Never exactly over the other job window when both are shown (their
+    // stored forms and stored keys may give them one place).
+    void StepAsideFromOtherJobWindows();
     // With AutoDoc ticked, the program's window goes directly below this
     // one, as wide (not while this one is maximized); minimizing this one
     // minimizes it too.

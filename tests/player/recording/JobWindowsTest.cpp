@@ -5,9 +5,11 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
+#include "platform/win/user/SystemMetrics.h"
 
 #include "player/shared/VelmorinSettings.h"
 #include <functional>
+#include <optional>
 
 #include <csignal>
 
@@ -360,6 +362,42 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
 } // namespace
 
 namespace {
+
+// The two job windows share their stored form's place, and stored keys may
+// give them one place too: the second to open steps aside by a caption's
+// height, toward where the screen has room.
+TEST_F(JobWindowTest, TheJobWindowsNeverOpenExactlyOverEachOther)
+{
+    const int32_t step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    const struct {
+        const char* name;
+        std::optional<TPlacement> stored; // both windows' keys
+        int32_t dx, dy;
+    } cases[] = {
+        {"the stored forms' place", std::nullopt, step, step},
+        {"one stored place", TPlacement{40, 30, 300, 200}, step, step},
+        {"at the screen's end", TPlacement{Screen->Width() - 300, Screen->Height() - 200, 300, 200}, -step, -step},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored) {
+            TIniFile ini(kVelmorinIni);
+            for (const char* section : {"CD2WAV", "WAV2MP3"})
+                WritePlacement(ini, section, kWindowPlacement, *c.stored, Screen->Width(), Screen->Height());
+        }
+        Extractor().Show();
+        Encoder().Show();
+        EXPECT_EQ(Encoder().Left() - Extractor().Left(), c.dx);
+        EXPECT_EQ(Encoder().Top() - Extractor().Top(), c.dy);
+        Extractor().Hide();
+        Encoder().Hide();
+    }
+    Encoder().Show();
+    const int32_t alone = Encoder().Left();
+    Encoder().Hide();
+    Encoder().Show();
+    EXPECT_EQ(Encoder().Left(), alone) << "alone it keeps its place";
+}
 
 TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
 {
