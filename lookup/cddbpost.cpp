@@ -593,6 +593,8 @@ TCDDBpostFrm::TCDDBpostFrm(TComponent* AOwner) : TForm(AOwner)
 TCDDBpostFrm::~TCDDBpostFrm()
 {
     BeforeDestruction();
+    if (CDDBpostFrm == this)
+        CDDBpostFrm = nullptr;
 }
 
 void TCDDBpostFrm::FormCreate(TObject*)

@@ -30,6 +30,12 @@ TCDImageFrm::TCDImageFrm(TComponent* AOwner) : TForm(AOwner)
     ImageMenu = StoredComponent<TPopupMenu>(*this, "ImageMenu");
 }
 
+TCDImageFrm::~TCDImageFrm()
+{
+    if (CDImageFrm == this)
+        CDImageFrm = nullptr;
+}
+
 bool TCDImageFrm::DiscLoaded() const
 {
     return Player && Player->Tag() == 0;

@@ -26,6 +26,12 @@ TAgreementDlg::TAgreementDlg(TComponent* AOwner) : TForm(AOwner)
     InitForm();
 }
 
+TAgreementDlg::~TAgreementDlg()
+{
+    if (AgreementDlg == this)
+        AgreementDlg = nullptr;
+}
+
 void TAgreementDlg::FormCreate(TObject*)
 {
     Copyright = StoredComponent<TMemo>(*this, "Copyright");

@@ -32,6 +32,12 @@ Tcd2wavfrm::Tcd2wavfrm(TComponent* AOwner) : TJobWindow(AOwner)
     InitForm();
 }
 
+Tcd2wavfrm::~Tcd2wavfrm()
+{
+    if (cd2wavfrm == this)
+        cd2wavfrm = nullptr;
+}
+
 void Tcd2wavfrm::FormCreate(TObject* Sender)
 {
     TJobWindow::FormCreate(Sender);

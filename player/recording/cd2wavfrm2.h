@@ -13,6 +13,7 @@
 class Tcd2wavfrm : public TJobWindow {
 public:
     explicit Tcd2wavfrm(TComponent* AOwner);
+    ~Tcd2wavfrm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }

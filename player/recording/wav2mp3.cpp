@@ -36,6 +36,12 @@ Twav2mp3frm::Twav2mp3frm(TComponent* AOwner) : TJobWindow(AOwner)
     InitForm();
 }
 
+Twav2mp3frm::~Twav2mp3frm()
+{
+    if (wav2mp3frm == this)
+        wav2mp3frm = nullptr;
+}
+
 void Twav2mp3frm::BeginConversion()
 {
     FHadErrors = false;

@@ -9,6 +9,7 @@
 class Twav2mp3frm : public TJobWindow {
 public:
     explicit Twav2mp3frm(TComponent* AOwner);
+    ~Twav2mp3frm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
