@@ -8,6 +8,7 @@
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/AutoRunRegistry.h"
 #include "tests/player/MainWindowFixture.h"
+#include "tests/player/recording/IndependentReaders.h"
 #include "tests/support/HeldByChild.h"
 #include "tests/support/RequiredTool.h"
 #include "tools/velmachine/DemoDisc.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -172,6 +175,44 @@ TEST_F(ConversionBatchTest, TwoTracksBecomeMp3FilesWhileThePlayerStepsAside)
         EXPECT_EQ(TapeSizeOf(*RecordDlg), "60 minutes") << "the tape size goes back";
         fs::remove_all(machine.DriveC() / "Music");
         fs::create_directories(machine.DriveC() / "Music" / "Wav");
+    }
+}
+
+// The whole batch with the real programs (velrip, Debian's lame) and the tag
+// editor, checked by readers that share nothing with the project: ffprobe
+// decodes each MP3's stream, mutagen reads its tag.
+TEST_F(ConversionBatchTest, TheMp3FilesMadeReadBackWithIndependentReaders)
+{
+    REQUIRE_TOOL(fs::exists("/usr/bin/lame"), "lame");
+    REQUIRE_TOOL(fs::exists(kFfprobe), "ffprobe");
+    REQUIRE_TOOL(MutagenInstalled(), "python3-mutagen");
+    ChooseConversion("CD -> .MP3", {"1", "3"});
+    Window().RecordBtnClick(nullptr);
+    const struct {
+        const char* file;
+        double seconds; // the demo disc's tracks 1 and 3
+        const char* title;
+        const char* track;
+    } made[] = {
+        {"C:\\Music\\unknown artist- Track 1.MP3", 8.0, "Track 1", "1"},
+        {"C:\\Music\\unknown artist- Track 3.MP3", 10.0, "Track 3", "3"},
+    };
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.file);
+        const fs::path file = HostPathOf(m.file);
+        ASSERT_TRUE(fs::exists(file)) << wav2mp3frm->StatusMemo->Lines()->Text();
+        std::istringstream stream(StreamByFfprobe(file));
+        std::map<std::string, std::string> fields;
+        for (std::string line; std::getline(stream, line);)
+            if (const size_t at = line.find('='); at != std::string::npos)
+                fields[line.substr(0, at)] = line.substr(at + 1);
+        EXPECT_EQ(fields["codec_name"], "mp3");
+        EXPECT_EQ(fields["sample_rate"], "44100");
+        EXPECT_EQ(fields["channels"], "2");
+        EXPECT_NEAR(std::strtod(fields["duration"].c_str(), nullptr), m.seconds, 0.1);
+        EXPECT_EQ(TagFieldsByMutagen(file),
+                  std::string(m.title) + "\nunknown artist\nunknown\n\n\n" + m.track + "\nOther\n")
+            << "the disc's default genre";
     }
 }
 
