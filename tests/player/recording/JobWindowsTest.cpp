@@ -3,9 +3,12 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "tests/support/Eventually.h"
 
 #include "player/shared/VelmorinSettings.h"
 #include <functional>
@@ -362,6 +365,51 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
 } // namespace
 
 namespace {
+
+// A program that shows its window in a process of its own (the fake
+// converter with --window): the job window finds it, docks it below itself
+// and minimizes it with itself through the machine's requests between
+// processes, and closes it when aborting.
+TEST_F(JobWindowTest, AnotherProcesssWindowIsDockedMinimizedAndClosed)
+{
+    SetDesktopWindows(nullptr); // the machine's own windows, of every process
+    AddJobs({"Windowed"});
+    Extractor().FMiscParams = "--delay 60000 --window Ripper";
+    Extractor().Show();
+    ASSERT_TRUE(Extractor().StartBatch());
+    const auto step = [this] {
+        clock.Advance(100);
+        Pump();
+    };
+    ASSERT_TRUE(Eventually([&] { return Extractor().RunApp1->AppWindow() != 0; }, std::chrono::seconds(20),
+                           std::chrono::milliseconds(20), step));
+    const HWND ripper = Extractor().RunApp1->AppWindow();
+    DWORD owner = 0;
+    GetWindowThreadProcessId(ripper, &owner);
+    EXPECT_EQ(owner, Extractor().RunApp1->ProcessId()) << "a window of the program's own process";
+
+    const int32_t below = Extractor().Top() + Extractor().Height();
+    const RECT docked{Extractor().Left(), below, Extractor().Left() + Extractor().Width(), below + 120};
+    RECT bounds{};
+    EXPECT_TRUE(Eventually([&] { return GetWindowRect(ripper, &bounds) && bounds == docked; }, std::chrono::seconds(20),
+                           std::chrono::milliseconds(20), step))
+        << "docked below, as wide, its height kept: " << bounds;
+    Extractor().SetLeft(140);
+    EXPECT_TRUE(Eventually([&] { return GetWindowRect(ripper, &bounds) && bounds.left == 140; },
+                           std::chrono::seconds(20), std::chrono::milliseconds(20), step))
+        << "a move docks it again";
+
+    Extractor().SetWindowState(wsMinimized);
+    EXPECT_TRUE(Eventually([&] { return IsIconic(ripper) != FALSE; }, std::chrono::seconds(20),
+                           std::chrono::milliseconds(20), step))
+        << "minimized with its job window";
+    Extractor().SetWindowState(wsNormal);
+
+    Extractor().KillAllBtnClick(nullptr);
+    const TProcessOutcome outcome = Extractor().RunApp1->Outcome();
+    EXPECT_EQ(outcome.status, TProcessStatus::Exited) << "its window's close ended it, without force";
+    EXPECT_EQ(outcome.exitCode, 1u);
+}
 
 // The two job windows share their stored form's place, and stored keys may
 // give them one place too: the second to open steps aside by a caption's
