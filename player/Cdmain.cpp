@@ -887,6 +887,10 @@ void TCDMainFrm::AppIdle(TObject*, bool& Done)
 
 void TCDMainFrm::RecordBtnClick(TObject*)
 {
+    // A batch runs this handler's loops until it ends: a second one would
+    // share its job windows.
+    if (conversionRunning_)
+        return;
     UpDateTmr->SetEnabled(true);
     PresetRecordDialog();
     if (RecordDlg->ShowModal() != mrOk) {
@@ -928,7 +932,14 @@ void TCDMainFrm::PresetRecordDialog()
 
 void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 {
-    TConversionBatch(*this).Run(Mode);
+    conversionRunning_ = true;
+    try {
+        TConversionBatch(*this).Run(Mode);
+    } catch (...) {
+        conversionRunning_ = false;
+        throw;
+    }
+    conversionRunning_ = false;
 }
 
 void TCDMainFrm::HandCdOver(const std::string& Caption)

@@ -164,7 +164,8 @@ public:
     void RecordBtnClick(TObject* Sender);
 
     // The conversion batch of a "CD ->" tape size (upper-cased): the chosen
-    // tracks extracted, and in the MP3 mode encoded and tagged.
+    // tracks extracted, and in the MP3 mode encoded and tagged. Record does
+    // nothing until it has ended.
     void RunConversionBatch(const std::string& Mode);
     // The batch's hand-over: the update loop stops and the CD device is
     // closed while outside programs read the disc; TrkInfo shows Caption.
@@ -296,6 +297,8 @@ private:
     std::unique_ptr<TBitmap> driveBitmap_;
     HWND focusedTrackList_ = 0;
     bool exiting_ = false;
+    // RunConversionBatch is under way; Record is refused meanwhile.
+    bool conversionRunning_ = false;
     bool formReady_ = false;
     bool tickBusy_ = false;
     bool discDataFresh_ = false;

@@ -411,6 +411,27 @@ TEST_F(ConversionBatchTest, TheCommandsThatNeedTheDriveWaitForTheBatch)
     EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav"));
 }
 
+// Once the player has its CD back, the batch still encodes and tags: Record
+// (enabled again with the player's buttons) is refused until the batch ends,
+// so no second batch runs inside it.
+TEST_F(ConversionBatchTest, RecordIsRefusedUntilTheBatchHasEnded)
+{
+    UseFakeConverters(0);
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kParallelEncode, false);
+    }
+    bool recordEnabled = false;
+    wav2mp3frm->OnShow = [&](TObject*) {
+        recordEnabled = Window().RecordBtn->Enabled();
+        Window().RecordBtnClick(nullptr); // no "Recording Options" may open
+    };
+    ChooseConversion("CD -> .MP3", {"1"});
+    Window().RecordBtnClick(nullptr);
+    EXPECT_TRUE(recordEnabled) << "the player has its CD back while the encoder works";
+    EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"));
+}
+
 TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)
 {
     const struct {
