@@ -775,6 +775,10 @@ void TCDMainFrm::ClearInstance()
 
 bool TCDMainFrm::DiscPresent()
 {
+    // Lent to the conversion batch, the device stays closed and the
+    // commands that need it disabled.
+    if (parts_->driveCommands.Holding())
+        return false;
     bool Present = false;
     if (IsWin95()) {
         MCI_STATUS_PARMS Status;
@@ -1610,6 +1614,9 @@ void TCDMainFrm::ExitProgram()
 
 void TCDMainFrm::UpdateButtons()
 {
+    // The conversion batch has the drive: its commands stay disabled.
+    if (parts_->driveCommands.Holding())
+        return;
     const TMPModes Mode = MediaPlayer1->Mode();
     if (Mode == mpNotReady)
         return;

@@ -18,6 +18,8 @@ public:
     }
     // Every command disabled since the last restore back as it was.
     void Restore();
+    // Commands are disabled and not yet restored.
+    bool Holding() const { return !restore_.empty(); }
 
 private:
     std::vector<std::function<void()>> restore_;

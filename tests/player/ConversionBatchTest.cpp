@@ -394,6 +394,8 @@ TEST_F(ConversionBatchTest, TheCommandsThatNeedTheDriveWaitForTheBatch)
     };
     const auto before = commands();
     cd2wavfrm->OnShow = [&](TObject*) {
+        // The user clicks the main window: its activation updates the buttons.
+        SendMessageA(Window().Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
         for (const auto& [name, enabled] : commands())
             if (enabled)
                 enabledDuringBatch.push_back(name);
