@@ -936,14 +936,8 @@ void TCDMainFrm::PresetRecordDialog()
 
 void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 {
-    conversionRunning_ = true;
-    try {
-        TConversionBatch(*this).Run(Mode);
-    } catch (...) {
-        conversionRunning_ = false;
-        throw;
-    }
-    conversionRunning_ = false;
+    const TFlagScope Running(conversionRunning_, true);
+    TConversionBatch(*this).Run(Mode);
 }
 
 void TCDMainFrm::HandCdOver(const std::string& Caption)
