@@ -32,6 +32,7 @@ TCDImageFrm::TCDImageFrm(TComponent* AOwner) : TForm(AOwner)
 
 TCDImageFrm::~TCDImageFrm()
 {
+    BeforeDestruction();
     if (CDImageFrm == this)
         CDImageFrm = nullptr;
 }

@@ -28,6 +28,7 @@ TAgreementDlg::TAgreementDlg(TComponent* AOwner) : TForm(AOwner)
 
 TAgreementDlg::~TAgreementDlg()
 {
+    BeforeDestruction();
     if (AgreementDlg == this)
         AgreementDlg = nullptr;
 }

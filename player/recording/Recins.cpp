@@ -49,6 +49,7 @@ TTapePrepDlg::TTapePrepDlg(TComponent* AOwner) : TForm(AOwner)
 
 TTapePrepDlg::~TTapePrepDlg()
 {
+    BeforeDestruction();
     if (TapePrepDlg == this)
         TapePrepDlg = nullptr;
 }

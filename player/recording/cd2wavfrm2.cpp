@@ -34,6 +34,7 @@ Tcd2wavfrm::Tcd2wavfrm(TComponent* AOwner) : TJobWindow(AOwner)
 
 Tcd2wavfrm::~Tcd2wavfrm()
 {
+    BeforeDestruction();
     if (cd2wavfrm == this)
         cd2wavfrm = nullptr;
 }

@@ -50,6 +50,7 @@ Tmp3TagFrm::Tmp3TagFrm(TComponent* AOwner) : TForm(AOwner)
 
 Tmp3TagFrm::~Tmp3TagFrm()
 {
+    BeforeDestruction();
     if (mp3TagFrm == this)
         mp3TagFrm = nullptr;
 }

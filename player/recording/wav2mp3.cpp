@@ -38,6 +38,7 @@ Twav2mp3frm::Twav2mp3frm(TComponent* AOwner) : TJobWindow(AOwner)
 
 Twav2mp3frm::~Twav2mp3frm()
 {
+    BeforeDestruction();
     if (wav2mp3frm == this)
         wav2mp3frm = nullptr;
 }
