@@ -638,6 +638,8 @@ TCDDBpostFrm::TCDDBpostFrm(TComponent* AOwner) : TForm(AOwner)
 TCDDBpostFrm::~TCDDBpostFrm()
 {
     BeforeDestruction();
+    if (CDDBpostFrm == this)
+        CDDBpostFrm = nullptr;
 }
 
 void TCDDBpostFrm::FormCreate(TObject*)

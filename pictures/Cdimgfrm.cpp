@@ -30,6 +30,13 @@ TCDImageFrm::TCDImageFrm(TComponent* AOwner) : TForm(AOwner)
     ImageMenu = StoredComponent<TPopupMenu>(*this, "ImageMenu");
 }
 
+TCDImageFrm::~TCDImageFrm()
+{
+    BeforeDestruction();
+    if (CDImageFrm == this)
+        CDImageFrm = nullptr;
+}
+
 bool TCDImageFrm::DiscLoaded() const
 {
     return Player && Player->Tag() == 0;

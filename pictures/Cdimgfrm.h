@@ -16,6 +16,7 @@ constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;
 class TCDImageFrm : public TForm {
 public:
     explicit TCDImageFrm(TComponent* AOwner);
+    ~TCDImageFrm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }

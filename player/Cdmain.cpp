@@ -40,6 +40,7 @@
 #include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
+#include "player/DriveCommands.h"
 #include "player/TapeSequencer.h"
 #include "player/UpdateTimerRules.h"
 #include "player/importform.h"
@@ -323,6 +324,8 @@ struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
     TTapeSequencer sequencer;
     TComboDriveList drives;
     TDriveChoice driveChoice;
+    // Disabled while the conversion batch has the drive.
+    TDriveCommands driveCommands;
 };
 
 const TMetaClass& TCDMainFrm::StaticClass()
@@ -772,6 +775,10 @@ void TCDMainFrm::ClearInstance()
 
 bool TCDMainFrm::DiscPresent()
 {
+    // Lent to the conversion batch, the device stays closed and the
+    // commands that need it disabled.
+    if (parts_->driveCommands.Holding())
+        return false;
     bool Present = false;
     if (IsWin95()) {
         MCI_STATUS_PARMS Status;
@@ -884,6 +891,10 @@ void TCDMainFrm::AppIdle(TObject*, bool& Done)
 
 void TCDMainFrm::RecordBtnClick(TObject*)
 {
+    // A batch runs this handler's loops until it ends: a second one would
+    // share its job windows.
+    if (conversionRunning_)
+        return;
     UpDateTmr->SetEnabled(true);
     PresetRecordDialog();
     if (RecordDlg->ShowModal() != mrOk) {
@@ -925,24 +936,38 @@ void TCDMainFrm::PresetRecordDialog()
 
 void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 {
+    const TFlagScope Running(conversionRunning_, true);
     TConversionBatch(*this).Run(Mode);
 }
 
 void TCDMainFrm::HandCdOver(const std::string& Caption)
 {
-    UpDateTmr->SetEnabled(false);
+    KeepCdHandedOver();
     RecordState = uint8_t(MediaPlayer1->Mode());
     formReady_ = false;
     if (MediaPlayer1->DeviceID() != 0)
         MediaPlayer1->Close();
-    MediaPlayer1->SetTag(kDeviceClosed);
     tickBusy_ = true;
     ClearDisplay();
     TrkInfo->SetCaption(Caption);
+    TDriveCommands& Commands = parts_->driveCommands;
+    for (TControl* Command :
+         std::initializer_list<TControl*>{Play, Pause, Stop, Back, nextBtn, Eject, RecordBtn, EditTrk, SaveIni,
+                                          AttachPic, ArtistNameEB, TitleNameEB, TrackNameTCB, DriveCB})
+        Commands.Disable(*Command);
+    Commands.Disable(*ImportfromCDPLAYERINI1);
+    Commands.Disable(*StartPosPm);
+}
+
+void TCDMainFrm::KeepCdHandedOver()
+{
+    UpDateTmr->SetEnabled(false);
+    MediaPlayer1->SetTag(kDeviceClosed);
 }
 
 void TCDMainFrm::TakeCdBack()
 {
+    parts_->driveCommands.Restore();
     if (DriveCB->Enabled()) {
         DriveCB->SetTag(-1);
         DriveCBChange(nullptr);
@@ -1583,6 +1608,9 @@ void TCDMainFrm::ExitProgram()
 
 void TCDMainFrm::UpdateButtons()
 {
+    // The conversion batch has the drive: its commands stay disabled.
+    if (parts_->driveCommands.Holding())
+        return;
     const TMPModes Mode = MediaPlayer1->Mode();
     if (Mode == mpNotReady)
         return;

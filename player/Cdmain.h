@@ -164,13 +164,19 @@ public:
     void RecordBtnClick(TObject* Sender);
 
     // The conversion batch of a "CD ->" tape size (upper-cased): the chosen
-    // tracks extracted, and in the MP3 mode encoded and tagged.
+    // tracks extracted, and in the MP3 mode encoded and tagged. Record does
+    // nothing until it has ended.
     void RunConversionBatch(const std::string& Mode);
     // The batch's hand-over: the update loop stops and the CD device is
     // closed while outside programs read the disc; TrkInfo shows Caption.
+    // The commands that need the drive are disabled meanwhile.
     void HandCdOver(const std::string& Caption);
-    // The CD device reopened (through the drive box when it is enabled), the
-    // loop running and the disc loaded again.
+    // The update timer off and the device marked closed again, whatever
+    // happened to them since the hand-over.
+    void KeepCdHandedOver();
+    // The commands back as they were, the CD device reopened (through the
+    // drive box when it is enabled), the loop running and the disc loaded
+    // again.
     void TakeCdBack();
 
     // Loads (false) or saves (true) the current disc's section of
@@ -291,6 +297,8 @@ private:
     std::unique_ptr<TBitmap> driveBitmap_;
     HWND focusedTrackList_ = 0;
     bool exiting_ = false;
+    // RunConversionBatch is under way; Record is refused meanwhile.
+    bool conversionRunning_ = false;
     bool formReady_ = false;
     bool tickBusy_ = false;
     bool discDataFresh_ = false;

@@ -84,12 +84,16 @@ void ShowMessage(const std::string& Text)
     MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0);
 }
 
-// Handles messages until Done holds or the program ends.
-template <class F>
-void PumpUntil(F Done)
+void DetachJobWindows()
 {
-    while (!Done() && !Application->Terminated())
-        Application->HandleMessage();
+    cd2wavfrm->DetachFromBatch();
+    wav2mp3frm->DetachFromBatch();
+}
+
+void HideJobWindows()
+{
+    cd2wavfrm->Hide();
+    wav2mp3frm->Hide();
 }
 
 } // namespace
@@ -178,26 +182,50 @@ void TConversionBatch::Run(const std::string& Mode)
         ShowMessage("No CD tracks were selected. Nothing to do...");
         return;
     }
-    main_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
     wav2mp3frm->BeginConversion();
+    // However the batch ends, the windows let go of its lists and go.
+    try {
+        Convert(Mp3, Mp3 && Parallel);
+    } catch (...) {
+        DetachJobWindows();
+        HideJobWindows();
+        throw;
+    }
+    HideJobWindows();
+}
+
+void TConversionBatch::Convert(bool Mp3, bool ParallelMp3)
+{
+    main_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
+    cdHandedOver_ = true;
     // However the extraction ends, the Audio CD autorun is put back and the
     // player gets its CD back before an error is reported.
     try {
         const TAudioCDAutoRunOff AutoRunOff(*main_.AudioCDEvents1->OptionsAudioCD());
-        Extract(Mp3 && Parallel);
+        Extract(ParallelMp3);
     } catch (...) {
+        cdHandedOver_ = false;
         main_.TakeCdBack();
         throw;
     }
+    cdHandedOver_ = false;
     main_.TakeCdBack();
     if (Mp3 && !encoderRefused_ && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
         TagEncodedFiles(mp3s_);
-    cd2wavfrm->FWavFiles = nullptr;
-    wav2mp3frm->FWavQueue = nullptr;
-    wav2mp3frm->FMp3Files = nullptr;
+    DetachJobWindows();
     OfferToSaveLog();
-    cd2wavfrm->Hide();
-    wav2mp3frm->Hide();
+}
+
+template <class F>
+void TConversionBatch::PumpUntil(F Done)
+{
+    while (!Done() && !Application->Terminated()) {
+        Application->HandleMessage();
+        // Whatever the messages did, the player stays aside while the
+        // outside programs have the disc.
+        if (cdHandedOver_)
+            main_.KeepCdHandedOver();
+    }
 }
 
 void TConversionBatch::Extract(bool ParallelMp3)

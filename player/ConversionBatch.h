@@ -35,7 +35,12 @@ private:
     bool SetUpExtractor(TCustomIniFile& Ini);
     void SetUpEncoder(TCustomIniFile& Ini);
     bool BuildJobList();
+    // Steps from the hand-over of the CD to the offer of the log.
+    void Convert(bool Mp3, bool ParallelMp3);
     void Extract(bool ParallelMp3);
+    // Handles messages until Done holds or the program ends.
+    template <class F>
+    void PumpUntil(F Done);
     void OfferToSaveLog();
     void SaveLog(const std::string& FileName, bool Append);
 
@@ -44,6 +49,8 @@ private:
     TStringList mp3s_;
     // The user was told that the encoder can't run; the WAVs stay.
     bool encoderRefused_ = false;
+    // The outside programs have the disc; the player is kept aside.
+    bool cdHandedOver_ = false;
 };
 
 // A destination folder the user accepts: a full path ("X:\..."), made when

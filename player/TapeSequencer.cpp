@@ -31,7 +31,8 @@ ITapeSide* TTapeSequencer::CurrentSide(ITapeSide& Side1, ITapeSide& Side2)
         sideTwoPrompt_ = true;
         return &Side1;
     }
-    if (sideTwoPrompt_) {
+    // An empty side two is no reason to turn the tape.
+    if (sideTwoPrompt_ && Side2.Count() > 0) {
         const bool TimerWasOn = timer_.Enabled();
         timer_.SetEnabled(false);
         if (!deck_.ConfirmSideTwo()) {

@@ -351,6 +351,7 @@ bool TMainMenu::WindowMessage(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_NCPAINT:
+    case WM_NCACTIVATE: // repaints the frame with an empty bar
         Message.Result = DefWindowProcA(window_, Message.Msg, Message.WParam, Message.LParam);
         PaintBar();
         return true;

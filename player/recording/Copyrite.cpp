@@ -26,6 +26,13 @@ TAgreementDlg::TAgreementDlg(TComponent* AOwner) : TForm(AOwner)
     InitForm();
 }
 
+TAgreementDlg::~TAgreementDlg()
+{
+    BeforeDestruction();
+    if (AgreementDlg == this)
+        AgreementDlg = nullptr;
+}
+
 void TAgreementDlg::FormCreate(TObject*)
 {
     Copyright = StoredComponent<TMemo>(*this, "Copyright");

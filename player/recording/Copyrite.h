@@ -10,6 +10,7 @@
 class TAgreementDlg : public TForm {
 public:
     explicit TAgreementDlg(TComponent* AOwner);
+    ~TAgreementDlg() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }

@@ -8,7 +8,6 @@
 #include "platform/win/user/WindowStyles.h"
 
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -86,20 +85,14 @@ void TMachineDesktopWindows::ShowNormal(HWND window)
 
 void TMachineDesktopWindows::Dock(HWND window, int32_t x, int32_t y, int32_t width)
 {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
     RECT bounds{};
-    if (processId != static_cast<DWORD>(getpid()) || !GetWindowRect(window, &bounds))
-        return;
-    SetWindowPos(window, 0, x, y, width, bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (GetWindowRect(window, &bounds))
+        SetWindowPos(window, 0, x, y, width, bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMachineDesktopWindows::Minimize(HWND window)
 {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId == static_cast<DWORD>(getpid()))
-        ShowWindow(window, SW_SHOWMINNOACTIVE);
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
 }
 
 IDesktopWindows& DesktopWindows()

@@ -43,8 +43,7 @@ public:
     bool IsLive(HWND window) override;
     void AskToClose(HWND window) override;
     void ShowNormal(HWND window) override;
-    // Only this program's windows: the machine carries no placement
-    // requests between processes.
+    // A window of another process of the machine is placed by its own loop.
     void Dock(HWND window, int32_t x, int32_t y, int32_t width) override;
     void Minimize(HWND window) override;
 };

@@ -6,6 +6,8 @@
 #include "platform/classes/Screen.h"
 #include "player/shared/VelmorinSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 int32_t HalvedBeyond(int32_t Pixels, int32_t ScreenSize)
@@ -25,9 +27,26 @@ void ApplyStoredPlacement(TForm& Form, TElasticForm& Elastic, TCustomIniFile& In
     if (HalveBeyondScreen)
         Stored = {HalvedBeyond(Stored.Left, ScreenWidth), HalvedBeyond(Stored.Top, ScreenHeight),
                   HalvedBeyond(Stored.Width, ScreenWidth), HalvedBeyond(Stored.Height, ScreenHeight)};
-    const TPlacement Fitted = FitPlacement(Stored, Current);
-    const double Across = ScreenWidth;
-    const double Down = ScreenHeight;
-    Elastic.SetStoredPlacement(Fitted.Left / Across, Fitted.Top / Down, Fitted.Width / Across, Fitted.Height / Down);
-    Form.SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
+    ApplyPlacement(Form, Elastic, FitPlacement(Stored, Current));
+}
+
+void ApplyPlacement(TForm& Form, TElasticForm& Elastic, const TPlacement& Placement)
+{
+    const double Across = Screen->Width();
+    const double Down = Screen->Height();
+    Elastic.SetStoredPlacement(Placement.Left / Across, Placement.Top / Down, Placement.Width / Across,
+                               Placement.Height / Down);
+    Form.SetBounds(Placement.Left, Placement.Top, Placement.Width, Placement.Height);
+}
+
+TPlacement SteppedAside(const TPlacement& Placement, const TPlacement& Occupied, int32_t Step, int32_t ScreenWidth,
+                        int32_t ScreenHeight)
+{
+    if (Placement.Left != Occupied.Left || Placement.Top != Occupied.Top)
+        return Placement;
+    const auto Stepped = [Step](int32_t Start, int32_t Size, int32_t ScreenSize) {
+        return Start + Size + Step <= ScreenSize ? Start + Step : std::max(0, Start - Step);
+    };
+    return {Stepped(Placement.Left, Placement.Width, ScreenWidth),
+            Stepped(Placement.Top, Placement.Height, ScreenHeight), Placement.Width, Placement.Height};
 }

@@ -4,6 +4,8 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/win/kernel/Toolhelp.h"
+#include "platform/win/user/Icons.h"
+#include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowStyles.h"
 
 #include <algorithm>
@@ -24,6 +26,26 @@ bool TaskbarStyle(LONG style)
     if (!(bits & WS_POPUP))
         return true;
     return (bits & WS_MINIMIZEBOX) && !(bits & WS_DISABLED) && (bits & WS_SYSMENU);
+}
+
+// The popup of an owner that was active last: the machine keeps owned
+// windows above their owner and brings the one activated to the top, so it
+// is the first owned window in enumeration order; none when it owns none.
+const TDesktopWindow* LastActivePopup(const TDesktopWindow& owner, const std::vector<TDesktopWindow>& all)
+{
+    const auto found = std::find_if(all.begin(), all.end(),
+                                    [&owner](const TDesktopWindow& window) { return window.owner == owner.handle; });
+    return found == all.end() ? nullptr : &*found;
+}
+
+// The first icon of the executable, else the icon associated with it; none
+// without an executable.
+HICON IconOf(const std::string& executable)
+{
+    if (executable.empty())
+        return 0;
+    WORD index = 0;
+    return ExtractAssociatedIconA(0, executable.c_str(), &index);
 }
 
 std::string ExecutableOf(DWORD processId)
@@ -61,6 +83,7 @@ std::unique_ptr<TWinInfo> InfoOf(const TDesktopWindow& window, const std::vector
     info->OwnerTitle = OwnerTitle(window.owner, all);
     info->ClassName = window.className.substr(0, 100);
     info->ExePath = ExecutableOf(window.processId);
+    info->Icon = IconOf(info->ExePath);
     info->ProcessId = window.processId;
     info->Style = window.style;
     info->ExStyle = window.exStyle;
@@ -68,6 +91,12 @@ std::unique_ptr<TWinInfo> InfoOf(const TDesktopWindow& window, const std::vector
 }
 
 } // namespace
+
+TWinInfo::~TWinInfo()
+{
+    if (Icon)
+        DestroyIcon(Icon);
+}
 
 const TMetaClass& TWinList::StaticClass()
 {
@@ -132,22 +161,30 @@ void TWinList::SetEnableTimer(bool Value)
     timer_->SetEnabled(Value);
 }
 
-bool TWinList::Qualifies(const TDesktopWindow& window) const
+bool TWinList::Qualifies(const TDesktopWindow& window, const std::vector<TDesktopWindow>& all) const
 {
     if (window.title.empty() && !emptyNames_)
         return false;
     if ((whatDoFind_ == id_VisOnly && !window.visible) || (whatDoFind_ == id_InvisOnly && window.visible))
         return false;
-    return !taskBarSty_ || (!window.owner && TaskbarStyle(window.style));
+    if (!taskBarSty_)
+        return true;
+    if (window.owner)
+        return false;
+    if (TaskbarStyle(window.style))
+        return true;
+    const TDesktopWindow* popup = LastActivePopup(window, all);
+    return popup && TaskbarStyle(popup->style);
 }
 
 std::vector<TDesktopWindow> TWinList::Collect() const
 {
     std::vector<TDesktopWindow> qualifying;
-    for (const TDesktopWindow& window : DesktopWindows().TopLevelWindows()) {
+    const std::vector<TDesktopWindow> all = DesktopWindows().TopLevelWindows();
+    for (const TDesktopWindow& window : all) {
         if (qualifying.size() == kMaxWindows)
             break;
-        if (Qualifies(window))
+        if (Qualifies(window, all))
             qualifying.push_back(window);
     }
     return qualifying;

@@ -17,6 +17,12 @@ enum TFind_ID { id_All, id_VisOnly, id_InvisOnly };
 
 class TWinInfo : public TObject {
 public:
+    TWinInfo() = default;
+    // The icon goes with the information.
+    ~TWinInfo() override;
+    TWinInfo(const TWinInfo&) = delete;
+    TWinInfo& operator=(const TWinInfo&) = delete;
+
     HWND OwnerHandle = 0;
     HWND WindowHandle = 0;
     DWORD ThreadId = 0;
@@ -63,7 +69,7 @@ public:
     LONG WindowStyle(int32_t Index) const;
 
 private:
-    bool Qualifies(const TDesktopWindow& window) const;
+    bool Qualifies(const TDesktopWindow& window, const std::vector<TDesktopWindow>& all) const;
     std::vector<TDesktopWindow> Collect() const;
     void Rebuild(const std::vector<TDesktopWindow>& windows);
     void FreeInfos();

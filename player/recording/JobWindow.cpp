@@ -11,6 +11,7 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/FdWatch.h"
 #include "platform/win/user/Messages.h"
+#include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 
 #include "player/recording/DesktopWindows.h"
@@ -196,6 +197,13 @@ void TJobWindow::EndProgramForAbort()
     keepProgram_ = false;
 }
 
+void TJobWindow::DetachFromBatch()
+{
+    Timer1->SetEnabled(false);
+    StopWatchingProgramEnd();
+    DetachLists();
+}
+
 void TJobWindow::FormCloseQuery(TObject*, bool& CanClose)
 {
     if (!ProgramActive())
@@ -271,8 +279,24 @@ void TJobWindow::FormShow(TObject*)
 {
     TIniFile Ini(kVelmorinIni);
     ApplyStoredPlacement(*this, *ElasticForm1, Ini, PlacementSection(), false);
+    StepAsideFromOtherJobWindows();
     ReadSplitLocation(Ini);
     DetailsBtn->SetDown(Ini.ReadBool(PlacementSection(), kDetailsKey, true));
+}
+
+void TJobWindow::StepAsideFromOtherJobWindows()
+{
+    const int32_t Step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    for (int32_t I = 0; I < Screen->FormCount(); ++I) {
+        const auto* Other = dynamic_cast<const TJobWindow*>(Screen->Forms(I));
+        if (!Other || Other == this || !Other->Visible())
+            continue;
+        const TPlacement Own{Left(), Top(), Width(), Height()};
+        const TPlacement Placement = SteppedAside(Own, {Other->Left(), Other->Top(), Other->Width(), Other->Height()},
+                                                  Step, Screen->Width(), Screen->Height());
+        if (Placement != Own)
+            ApplyPlacement(*this, *ElasticForm1, Placement);
+    }
 }
 
 void TJobWindow::FormActivate(TObject*)

@@ -76,12 +76,40 @@ public:
 
     // True while the last started program runs.
     bool ProgramActive() const;
+    // The batch is over: nothing is judged any more (the timer off, the
+    // program's end no longer watched) and the batch's lists are let go.
+    void DetachFromBatch();
 
 protected:
     // The window's section of "Velmorin.ini" ("CD2WAV", "WAV2MP3").
     virtual const char* PlacementSection() const = 0;
     // Called once the watched program has ended by itself.
     virtual void AutoDocDestroyWnd(const TProcessOutcome& Outcome) = 0;
+    // Forgets the batch's lists.
+    virtual void DetachLists() = 0;
+
+    // The user's stop under way. Stopping a program and asking about its
+    // file handle messages, so the user's next click may come meanwhile: a
+    // second stop of the same kind, or Abort Track during Abort All, is
+    // ignored; Abort All during Abort Track ends the window's batch, and the
+    // Abort Track then starts nothing.
+    enum class TStopping : uint8_t { None, Track, All };
+    class TStopScope {
+    public:
+        TStopScope(TJobWindow& Window, TStopping Kind) : window_(Window), was_(Window.stopping_)
+        {
+            Window.stopping_ = Kind;
+        }
+        ~TStopScope() { window_.stopping_ = was_; }
+        TStopScope(const TStopScope&) = delete;
+        TStopScope& operator=(const TStopScope&) = delete;
+
+    private:
+        TJobWindow& window_;
+        TStopping was_;
+    };
+    // False when a stop of this kind or a greater one is under way.
+    bool MayStop(TStopping Kind) const { return stopping_ < Kind; }
 
     void Log(const std::string& Line);
     static std::string Stamp();
@@ -109,6 +137,9 @@ private:
     void StopWatchingProgramEnd();
 
     void WritePlacementKeys();
+    // Never exactly over the other job window when both are shown (their
+    // stored forms and stored keys may give them one place).
+    void StepAsideFromOtherJobWindows();
     // With AutoDoc ticked, the program's window goes directly below this
     // one, as wide (not while this one is maximized); minimizing this one
     // minimizes it too.
@@ -121,6 +152,7 @@ private:
     void ReadSplitLocation(TCustomIniFile& Ini);
 
     uint32_t endWatch_ = 0;
+    TStopping stopping_ = TStopping::None;
     bool activated_ = false;
     int32_t hiddenLogHeight_ = 0;
 };

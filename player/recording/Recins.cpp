@@ -47,6 +47,13 @@ TTapePrepDlg::TTapePrepDlg(TComponent* AOwner) : TForm(AOwner)
     ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
 }
 
+TTapePrepDlg::~TTapePrepDlg()
+{
+    BeforeDestruction();
+    if (TapePrepDlg == this)
+        TapePrepDlg = nullptr;
+}
+
 void TTapePrepDlg::FormShow(TObject*)
 {
     // The box shows the setting as it is now: the "Recording Options"

@@ -16,6 +16,7 @@
 class TTapePrepDlg : public TForm {
 public:
     explicit TTapePrepDlg(TComponent* AOwner);
+    ~TTapePrepDlg() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }

@@ -32,6 +32,13 @@ Tcd2wavfrm::Tcd2wavfrm(TComponent* AOwner) : TJobWindow(AOwner)
     InitForm();
 }
 
+Tcd2wavfrm::~Tcd2wavfrm()
+{
+    BeforeDestruction();
+    if (cd2wavfrm == this)
+        cd2wavfrm = nullptr;
+}
+
 void Tcd2wavfrm::FormCreate(TObject* Sender)
 {
     TJobWindow::FormCreate(Sender);
@@ -135,9 +142,14 @@ void Tcd2wavfrm::AutoDocDestroyWnd(const TProcessOutcome& Outcome)
     StartFrom(Index + 1);
 }
 
-void Tcd2wavfrm::OfferToDeleteIncomplete()
+void Tcd2wavfrm::DetachLists()
 {
-    const std::string Path = WavPath(CurrentJob());
+    FWavFiles = nullptr;
+}
+
+void Tcd2wavfrm::OfferToDeleteIncomplete(int32_t Index)
+{
+    const std::string Path = WavPath(Index);
     if (!FileExists(Path))
         return;
     if (MessageDlg("Termination left a corrupted file.\nDelete incomplete " + Path + " and reclaim hard drive space?",
@@ -147,27 +159,38 @@ void Tcd2wavfrm::OfferToDeleteIncomplete()
 
 void Tcd2wavfrm::KillTrkBtnClick(TObject*)
 {
-    if (!HasCurrentJob())
+    if (!HasCurrentJob() || !MayStop(TStopping::Track))
         return;
+    const TStopScope Stopping(*this, TStopping::Track);
     const int32_t Index = CurrentJob();
     Timer1->SetEnabled(false);
     Log(Stamp() + " User terminated the operation on track " + Column(Index, kTrackColumn) + ".");
+    // Each step may handle messages, among them an Abort All or a close
+    // that ends the batch: then the next track must not start.
     EndProgramForAbort();
-    OfferToDeleteIncomplete();
+    if (CurrentJob() != Index)
+        return;
+    OfferToDeleteIncomplete(Index);
+    if (CurrentJob() != Index)
+        return;
     DisplayPercentage(Index);
     FState = jsJobFailed;
     Application->ProcessMessages();
-    StartFrom(Index + 1);
+    if (CurrentJob() == Index)
+        StartFrom(Index + 1);
 }
 
 void Tcd2wavfrm::KillAllBtnClick(TObject*)
 {
-    if (!HasCurrentJob())
+    if (!HasCurrentJob() || !MayStop(TStopping::All))
         return;
-    EndProgramForAbort();
-    Log(Stamp() + " User terminated all remaining tracks.");
-    OfferToDeleteIncomplete();
+    const TStopScope Stopping(*this, TStopping::All);
+    const int32_t Index = CurrentJob();
+    // The batch is over before any message is handled.
     FState = jsAborted;
     ToConvertLBox->SetTag(JobCount());
+    EndProgramForAbort();
+    Log(Stamp() + " User terminated all remaining tracks.");
+    OfferToDeleteIncomplete(Index);
     CD2WAVGauge->SetProgress(CD2WAVGauge->MaxValue());
 }

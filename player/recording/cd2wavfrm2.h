@@ -13,6 +13,7 @@
 class Tcd2wavfrm : public TJobWindow {
 public:
     explicit Tcd2wavfrm(TComponent* AOwner);
+    ~Tcd2wavfrm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -41,6 +42,7 @@ public:
 protected:
     const char* PlacementSection() const override { return "CD2WAV"; }
     void AutoDocDestroyWnd(const TProcessOutcome& Outcome) override;
+    void DetachLists() override;
 
 private:
     int32_t JobCount() const;
@@ -52,7 +54,7 @@ private:
     // Starts the jobs from Index on until one starts; each that can't start
     // is a failed job. State 2 when none is left.
     void StartFrom(int32_t Index);
-    void OfferToDeleteIncomplete();
+    void OfferToDeleteIncomplete(int32_t Index);
 
     std::vector<std::string> wavNames_;
 };

@@ -48,6 +48,13 @@ Tmp3TagFrm::Tmp3TagFrm(TComponent* AOwner) : TForm(AOwner)
     InitForm();
 }
 
+Tmp3TagFrm::~Tmp3TagFrm()
+{
+    BeforeDestruction();
+    if (mp3TagFrm == this)
+        mp3TagFrm = nullptr;
+}
+
 void Tmp3TagFrm::FormCreate(TObject*)
 {
     const auto Edit = [this](const char* Name) { return StoredComponent<TEdit>(*this, Name); };

@@ -17,6 +17,7 @@ enum TTagNavigation : uint8_t { tnWaiting = 0, tnPrevious = 1, tnNext = 2, tnSto
 class Tmp3TagFrm : public TForm {
 public:
     explicit Tmp3TagFrm(TComponent* AOwner);
+    ~Tmp3TagFrm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }

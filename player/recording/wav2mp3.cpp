@@ -36,6 +36,13 @@ Twav2mp3frm::Twav2mp3frm(TComponent* AOwner) : TJobWindow(AOwner)
     InitForm();
 }
 
+Twav2mp3frm::~Twav2mp3frm()
+{
+    BeforeDestruction();
+    if (wav2mp3frm == this)
+        wav2mp3frm = nullptr;
+}
+
 void Twav2mp3frm::BeginConversion()
 {
     FHadErrors = false;
@@ -137,6 +144,12 @@ void Twav2mp3frm::AutoDocDestroyWnd(const TProcessOutcome& Outcome)
     StartNext();
 }
 
+void Twav2mp3frm::DetachLists()
+{
+    FWavQueue = nullptr;
+    FMp3Files = nullptr;
+}
+
 void Twav2mp3frm::OfferToDeleteIncomplete()
 {
     const std::string Path = Unquoted(DestFileName(FCurrentWav, true));
@@ -149,26 +162,37 @@ void Twav2mp3frm::OfferToDeleteIncomplete()
 
 void Twav2mp3frm::KillTrkBtnClick(TObject*)
 {
-    if (!jobRunning_)
+    if (!jobRunning_ || !MayStop(TStopping::Track))
         return;
+    const TStopScope Stopping(*this, TStopping::Track);
     Timer1->SetEnabled(false);
     Log(Stamp() + " User terminated the conversion of " + FCurrentWav + ".");
+    // Each step may handle messages, among them an Abort All or a close
+    // that ends the window's batch: then nothing more starts.
     EndProgramForAbort();
+    if (abortedAll_)
+        return;
     TakeCurrentFromQueue();
     OfferToDeleteIncomplete();
+    if (abortedAll_)
+        return;
     FState = jsJobFailed;
     StartNext();
 }
 
 void Twav2mp3frm::KillAllBtnClick(TObject*)
 {
+    if (!MayStop(TStopping::All))
+        return;
+    const TStopScope Stopping(*this, TStopping::All);
     const bool WasRunning = jobRunning_;
-    if (WasRunning)
-        EndProgramForAbort();
-    Log(Stamp() + " User terminated all remaining conversions.");
+    // The batch is over before any message is handled.
     jobRunning_ = false;
     abortedAll_ = true;
     FState = jsAborted;
+    if (WasRunning)
+        EndProgramForAbort();
+    Log(Stamp() + " User terminated all remaining conversions.");
     if (WasRunning)
         OfferToDeleteIncomplete();
 }

@@ -9,6 +9,7 @@
 class Twav2mp3frm : public TJobWindow {
 public:
     explicit Twav2mp3frm(TComponent* AOwner);
+    ~Twav2mp3frm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
@@ -35,6 +36,7 @@ public:
 protected:
     const char* PlacementSection() const override { return "WAV2MP3"; }
     void AutoDocDestroyWnd(const TProcessOutcome& Outcome) override;
+    void DetachLists() override;
 
 private:
     void TakeCurrentFromQueue();

@@ -8,17 +8,25 @@
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/AutoRunRegistry.h"
 #include "tests/player/MainWindowFixture.h"
+#include "tests/player/recording/IndependentReaders.h"
+#include "tests/support/HeldByChild.h"
 #include "tests/support/RequiredTool.h"
 #include "tools/velmachine/DemoDisc.h"
 #include "tools/velmachine/DemoSettings.h"
 
 #include "platform/classes/Edit.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/win/mm/Mci.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/Messages.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -95,6 +103,34 @@ protected:
     }
 
     bool Exists(const std::string& WindowsPath) const { return fs::exists(HostPathOf(WindowsPath)); }
+
+    // The fake converter as extractor and encoder; the extractor waits
+    // ExtractorDelay milliseconds before it writes its WAV.
+    static void UseFakeConverters(int ExtractorDelay)
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kCD2WavApp, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
+        WriteSetting(Ini, kFileNameParam, "--out");
+        WriteSetting(Ini, kCD2WavMiscParams, "--delay " + std::to_string(ExtractorDelay));
+        WriteSetting(Ini, kWav2MP3App, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
+        WriteSetting(Ini, kNoDestFileParamNeeded, false);
+        WriteSetting(Ini, kDestFileParam, "--out");
+        WriteSetting(Ini, kDestFileParamSpace, true);
+        WriteSetting(Ini, kWav2MP3MiscParams, "");
+        WriteSetting(Ini, kParallelEncode, true);
+    }
+
+    // The extractor's log lines from the first that holds Text on.
+    static std::vector<std::string> ExtractorLogFrom(const std::string& Text)
+    {
+        const TStrings& Log = *cd2wavfrm->StatusMemo->Lines();
+        std::vector<std::string> Lines;
+        for (int32_t I = 0; I < Log.Count(); ++I) {
+            if (!Lines.empty() || Log.Strings(I).find(Text) != std::string::npos)
+                Lines.push_back(Log.Strings(I));
+        }
+        return Lines;
+    }
 };
 
 TEST_F(ConversionBatchTest, TwoTracksBecomeMp3FilesWhileThePlayerStepsAside)
@@ -139,6 +175,44 @@ TEST_F(ConversionBatchTest, TwoTracksBecomeMp3FilesWhileThePlayerStepsAside)
         EXPECT_EQ(TapeSizeOf(*RecordDlg), "60 minutes") << "the tape size goes back";
         fs::remove_all(machine.DriveC() / "Music");
         fs::create_directories(machine.DriveC() / "Music" / "Wav");
+    }
+}
+
+// The whole batch with the real programs (velrip, Debian's lame) and the tag
+// editor, checked by readers that share nothing with the project: ffprobe
+// decodes each MP3's stream, mutagen reads its tag.
+TEST_F(ConversionBatchTest, TheMp3FilesMadeReadBackWithIndependentReaders)
+{
+    REQUIRE_TOOL(fs::exists("/usr/bin/lame"), "lame");
+    REQUIRE_TOOL(fs::exists(kFfprobe), "ffprobe");
+    REQUIRE_TOOL(MutagenInstalled(), "python3-mutagen");
+    ChooseConversion("CD -> .MP3", {"1", "3"});
+    Window().RecordBtnClick(nullptr);
+    const struct {
+        const char* file;
+        double seconds; // the demo disc's tracks 1 and 3
+        const char* title;
+        const char* track;
+    } made[] = {
+        {"C:\\Music\\unknown artist- Track 1.MP3", 8.0, "Track 1", "1"},
+        {"C:\\Music\\unknown artist- Track 3.MP3", 10.0, "Track 3", "3"},
+    };
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.file);
+        const fs::path file = HostPathOf(m.file);
+        ASSERT_TRUE(fs::exists(file)) << wav2mp3frm->StatusMemo->Lines()->Text();
+        std::istringstream stream(StreamByFfprobe(file));
+        std::map<std::string, std::string> fields;
+        for (std::string line; std::getline(stream, line);)
+            if (const size_t at = line.find('='); at != std::string::npos)
+                fields[line.substr(0, at)] = line.substr(at + 1);
+        EXPECT_EQ(fields["codec_name"], "mp3");
+        EXPECT_EQ(fields["sample_rate"], "44100");
+        EXPECT_EQ(fields["channels"], "2");
+        EXPECT_NEAR(std::strtod(fields["duration"].c_str(), nullptr), m.seconds, 0.1);
+        EXPECT_EQ(TagFieldsByMutagen(file),
+                  std::string(m.title) + "\nunknown artist\nunknown\n\n\n" + m.track + "\nOther\n")
+            << "the disc's default genre";
     }
 }
 
@@ -202,18 +276,7 @@ TEST_F(ConversionBatchTest, WithoutAnEncoderTheWavFilesStayAndTheUserIsToldOnce)
 
 TEST_F(ConversionBatchTest, AnAbortedExtractionStillEncodesTheFinishedWavs)
 {
-    {
-        TIniFile Ini(kVelmorinIni);
-        WriteSetting(Ini, kCD2WavApp, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
-        WriteSetting(Ini, kFileNameParam, "--out");
-        WriteSetting(Ini, kCD2WavMiscParams, "--delay 300");
-        WriteSetting(Ini, kWav2MP3App, WindowsPathOf(VELMORIN_FAKE_CONVERTER));
-        WriteSetting(Ini, kNoDestFileParamNeeded, false);
-        WriteSetting(Ini, kDestFileParam, "--out");
-        WriteSetting(Ini, kDestFileParamSpace, true);
-        WriteSetting(Ini, kWav2MP3MiscParams, "");
-        WriteSetting(Ini, kParallelEncode, true);
-    }
+    UseFakeConverters(300);
     // The user aborts the extraction as the first WAV goes to the encoder.
     wav2mp3frm->OnShow = [](TObject*) { cd2wavfrm->KillAllBtnClick(nullptr); };
     ChooseConversion("CD -> .MP3", {"1", "2", "3"});
@@ -222,6 +285,153 @@ TEST_F(ConversionBatchTest, AnAbortedExtractionStillEncodesTheFinishedWavs)
     EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"));
     EXPECT_FALSE(Exists("C:\\Music\\unknown artist- Track 2.MP3"));
     EXPECT_FALSE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav")) << "the aborted track wrote nothing";
+}
+
+// The user clicks Abort Track and, before its handling is over, Abort All or
+// the close box: the batch ends with no track started after the abort, and
+// nothing is judged into the batch's freed lists afterwards.
+TEST_F(ConversionBatchTest, AbortAllOrTheCloseBoxDuringAbortTrackEndsTheBatch)
+{
+    UseFakeConverters(60000);
+    const std::function<void()> secondClicks[] = {
+        [] { TScriptedUser::ClickControl(*cd2wavfrm, "KillAllBtn"); },
+        [] { PostMessageA(cd2wavfrm->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+    };
+    for (const auto& secondClick : secondClicks) {
+        cd2wavfrm->OnShow = [&secondClick](TObject*) {
+            TScriptedUser::ClickControl(*cd2wavfrm, "KillTrkBtn");
+            secondClick();
+        };
+        ChooseConversion("CD -> .WAV", {"1", "2", "3"});
+        Window().RecordBtnClick(nullptr);
+        EXPECT_EQ(cd2wavfrm->FState, jsAborted);
+        const std::vector<std::string> afterAbort = ExtractorLogFrom("User terminated the operation on track 1.");
+        ASSERT_EQ(afterAbort.size(), 2u) << cd2wavfrm->StatusMemo->Lines()->Text();
+        EXPECT_NE(afterAbort[1].find("User terminated all remaining tracks."), std::string::npos)
+            << "no track starts after the abort";
+        const HANDLE process = cd2wavfrm->RunApp1->ProcessHandle();
+        EXPECT_NE(cd2wavfrm->RunApp1->Outcome().status, TProcessStatus::Running) << "nothing reads the disc";
+        EXPECT_EQ(Window().MediaPlayer1->Tag(), kDeviceReady);
+        EXPECT_FALSE(cd2wavfrm->Visible());
+
+        // Had a job survived the batch, its end would be judged now.
+        TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+        clock.Advance(2000);
+        Application->ProcessMessages();
+        EXPECT_EQ(cd2wavfrm->FWavFiles, nullptr);
+    }
+}
+
+// However the batch ends, also by an error, the job windows let go of its
+// lists and are hidden.
+TEST_F(ConversionBatchTest, AFailureToTakeTheCdBackStillDetachesAndHidesTheWindows)
+{
+    UseFakeConverters(0);
+    std::unique_ptr<THeldByChild> otherPlayer;
+    cd2wavfrm->OnShow = [&](TObject*) {
+        // Another program takes the drive while the extraction runs.
+        otherPlayer = std::make_unique<THeldByChild>([] { mciSendStringA("open D: type cdaudio", nullptr, 0, 0); });
+    };
+    ChooseConversion("CD -> .MP3", {"1"});
+    EXPECT_THROW(Window().RecordBtnClick(nullptr), Exception);
+    EXPECT_EQ(cd2wavfrm->FWavFiles, nullptr);
+    EXPECT_EQ(wav2mp3frm->FWavQueue, nullptr);
+    EXPECT_EQ(wav2mp3frm->FMp3Files, nullptr);
+    EXPECT_FALSE(cd2wavfrm->Visible());
+    EXPECT_FALSE(wav2mp3frm->Visible());
+}
+
+// Whatever the messages handled during the extraction did to the player's
+// loop (a drive change opened the device), each pass of the batch's wait
+// puts the update timer off and the device mark closed again.
+TEST_F(ConversionBatchTest, EachPassOfTheWaitKeepsThePlayerAside)
+{
+    UseFakeConverters(100);
+    cd2wavfrm->OnShow = [this](TObject*) {
+        Window().MediaPlayer1->SetTag(kDeviceReady);
+        Window().UpDateTmr->SetEnabled(true);
+    };
+    std::optional<TPlayerState> atSecondTrack;
+    bool timerOn = true;
+    cd2wavfrm->StatusMemo->OnChange = [&](TObject*) {
+        if (!atSecondTrack && !ExtractorLogFrom("Extracting CD track 2").empty()) {
+            atSecondTrack = PlayerState();
+            timerOn = Window().UpDateTmr->Enabled();
+        }
+    };
+    ChooseConversion("CD -> .WAV", {"1", "2"});
+    Window().RecordBtnClick(nullptr);
+    cd2wavfrm->StatusMemo->OnChange = nullptr;
+    ASSERT_TRUE(atSecondTrack);
+    EXPECT_EQ(atSecondTrack->tag, kDeviceClosed);
+    EXPECT_FALSE(atSecondTrack->deviceOpen);
+    EXPECT_FALSE(timerOn);
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
+}
+
+// While the batch holds the drive, the main window's commands that need it
+// are disabled, so Record can't open the dialog on the batch; afterwards
+// they are back.
+TEST_F(ConversionBatchTest, TheCommandsThatNeedTheDriveWaitForTheBatch)
+{
+    UseFakeConverters(0);
+    std::vector<std::string> enabledDuringBatch;
+    const auto commands = [this] {
+        TCDMainFrm& w = Window();
+        return std::vector<std::pair<std::string, bool>>{
+            {"Play", w.Play->Enabled()},
+            {"Eject", w.Eject->Enabled()},
+            {"Back", w.Back->Enabled()},
+            {"RecordBtn", w.RecordBtn->Enabled()},
+            {"EditTrk", w.EditTrk->Enabled()},
+            {"AttachPic", w.AttachPic->Enabled()},
+            {"TrackNameTCB", w.TrackNameTCB->Enabled()},
+            {"ArtistNameEB", w.ArtistNameEB->Enabled()},
+            {"Import", w.ImportfromCDPLAYERINI1->Enabled()},
+            {"StartPosPm", w.StartPosPm->Enabled()},
+        };
+    };
+    const auto before = commands();
+    cd2wavfrm->OnShow = [&](TObject*) {
+        // The user clicks the main window: its activation updates the buttons.
+        SendMessageA(Window().Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        for (const auto& [name, enabled] : commands())
+            if (enabled)
+                enabledDuringBatch.push_back(name);
+        // Record clicked meanwhile: no "Recording Options" may open.
+        RECT Bounds;
+        GetWindowRect(Window().RecordBtn->Handle(), &Bounds);
+        const POINT Middle{(Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2};
+        InjectMouseButton(WM_LBUTTONDOWN, Middle);
+        InjectMouseButton(WM_LBUTTONUP, Middle);
+    };
+    ChooseConversion("CD -> .WAV", {"1"});
+    Window().RecordBtnClick(nullptr);
+    EXPECT_EQ(enabledDuringBatch, std::vector<std::string>{});
+    EXPECT_EQ(commands(), before) << "back as they were";
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 1.wav"));
+}
+
+// Once the player has its CD back, the batch still encodes and tags: Record
+// (enabled again with the player's buttons) is refused until the batch ends,
+// so no second batch runs inside it.
+TEST_F(ConversionBatchTest, RecordIsRefusedUntilTheBatchHasEnded)
+{
+    UseFakeConverters(0);
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kParallelEncode, false);
+    }
+    bool recordEnabled = false;
+    wav2mp3frm->OnShow = [&](TObject*) {
+        recordEnabled = Window().RecordBtn->Enabled();
+        Window().RecordBtnClick(nullptr); // no "Recording Options" may open
+    };
+    ChooseConversion("CD -> .MP3", {"1"});
+    Window().RecordBtnClick(nullptr);
+    EXPECT_TRUE(recordEnabled) << "the player has its CD back while the encoder works";
+    EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"));
 }
 
 TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)

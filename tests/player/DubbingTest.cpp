@@ -285,10 +285,12 @@ TEST_F(DubbingTest, AbortAtThePromptEndsTheRunAfterSideOne)
     EXPECT_EQ(Player.TimeFormat(), tfTMSF);
 }
 
-TEST_F(DubbingTest, AnEmptySideTwoStillPromptsOnce)
+// Nothing is planned for side two: the run ends after side one without
+// asking the user to turn the tape (an unexpected prompt fails the test).
+TEST_F(DubbingTest, AnEmptySideTwoEndsTheRunWithoutItsPrompt)
 {
     RecordDlg->Side2LB->Clear();
-    Record("Both Sides", mrOk);
+    Record("Both Sides");
     Run();
     EXPECT_EQ(Ends.size(), 3u);
     EXPECT_EQ(Window().MediaPlayer1->TimeFormat(), tfTMSF);

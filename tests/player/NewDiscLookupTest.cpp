@@ -84,6 +84,22 @@ TEST_F(NewDiscLookupTest, AnotherNewDiscTakesTheShownFormOver)
     EXPECT_EQ(Read(Form->FDiscSection, "Artist"), "unknown artist");
 }
 
+// The lookup form freed (as the application frees its forms at its end)
+// takes its global with it, so the next new disc gets a form made anew
+// instead of the freed one.
+TEST_F(NewDiscLookupTest, AFreedLookupFormIsMadeAnewForTheNextNewDisc)
+{
+    Insert();
+    Tick();
+    ASSERT_TRUE(LookupShown());
+    delete CDDBpostFrm;
+    EXPECT_EQ(CDDBpostFrm, nullptr);
+    Insert('D', {300, 600, 900});
+    Window().AudioCDEvents1AfterArrival(nullptr, 'D');
+    ASSERT_TRUE(LookupShown());
+    EXPECT_EQ(CDDBpostFrm->FDiscSection, DiscSectionName(ComputeDiscKey(*Window().MediaPlayer1)));
+}
+
 TEST_F(NewDiscLookupTest, AKnownDiscOpensNoLookup)
 {
     Insert();

@@ -128,6 +128,18 @@ TEST_F(TapeSequencerTest, SideTwoAloneStopsFirstAndPromptsOnce)
     EXPECT_EQ(RecordState, kRecordIdle);
 }
 
+// With nothing planned for side two the run ends after side one: no prompt
+// asks the user to turn the tape for nothing.
+TEST_F(TapeSequencerTest, AnEmptySideTwoEndsTheRunWithoutItsPrompt)
+{
+    FakeSide Side1({3});
+    FakeSide Side2({});
+    Sequencer.Start(Side1, Side2, false);
+    RunToEnd(Side1, Side2);
+    EXPECT_EQ(Events, (Log{"first 3", "|", "ms", "stop", "format back"}));
+    EXPECT_EQ(RecordState, kRecordIdle);
+}
+
 TEST_F(TapeSequencerTest, AbortAtThePromptPausesAndPutsTheTimeFormatBack)
 {
     FakeSide Side1({2});

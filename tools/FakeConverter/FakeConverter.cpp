@@ -2,11 +2,15 @@
 // is told to write and exits with the code it is told to give.
 //
 //   FakeConverter [--out FILE] [--bytes N] [--delay MS] [--exit CODE]
-//                 [--signal NUMBER] [other arguments, ignored]
+//                 [--signal NUMBER] [--window TITLE] [other arguments, ignored]
 //
 // --out writes N bytes (default 1024) to FILE after the delay; --signal ends
-// the program by that signal instead of an exit. Each other argument is
-// ignored, so the program fits any parameter layout of the job settings.
+// the program by that signal instead of an exit; --window shows a window of
+// the machine with that title during the delay, and closing it ends the
+// program at once with exit code 1 and nothing written. Each other argument
+// is ignored, so the program fits any parameter layout of the job settings.
+#include "tools/FakeConverter/ConverterWindow.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +28,7 @@ struct TOrders {
     long delayMs = 0;
     int exitCode = 0;
     int signal = 0;
+    std::string window;
 };
 
 long Number(const char* text)
@@ -47,6 +52,8 @@ TOrders ReadOrders(int argc, char** argv)
             orders.exitCode = static_cast<int>(Number(value));
         else if (name == "--signal")
             orders.signal = static_cast<int>(Number(value));
+        else if (name == "--window")
+            orders.window = value;
         else
             continue;
         ++i;
@@ -67,7 +74,10 @@ bool WriteOut(const TOrders& orders)
 int main(int argc, char** argv)
 {
     const TOrders orders = ReadOrders(argc, argv);
-    std::this_thread::sleep_for(std::chrono::milliseconds(orders.delayMs));
+    if (orders.window.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(orders.delayMs));
+    else if (!ShowWindowWhileWorking(orders.window, orders.delayMs))
+        return 1;
     if (!orders.out.empty() && !WriteOut(orders)) {
         std::cerr << "FakeConverter: cannot write " << orders.out << '\n';
         return 2;

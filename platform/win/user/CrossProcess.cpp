@@ -19,6 +19,12 @@ void Answer(const detail::RemotePacket& packet)
         break;
     case detail::RemoteRequest::Show: ShowWindow(packet.hwnd, int32_t(packet.wParam)); break;
     case detail::RemoteRequest::Foreground: SetForegroundWindow(packet.hwnd); break;
+    case detail::RemoteRequest::Place:
+        if (detail::IsLocalWindow(packet.hwnd)) {
+            const detail::RemotePlacement place = detail::UnpackPlacement(packet);
+            SetWindowPos(packet.hwnd, 0, place.x, place.y, place.cx, place.cy, place.flags | SWP_NOZORDER);
+        }
+        break;
     case detail::RemoteRequest::SendRecord:
         detail::SendRecordToTopLevelWindows(packet.message, packet.wParam, packet.record);
         break;
@@ -59,7 +65,7 @@ void PublishWindowState(HWND hwnd)
     if (!window)
         return;
     PublishWindow(RegisteredWindow{hwnd, ThisProcess(), ThisProcessStartTime(), window->style, window->exStyle,
-                                   window->owner, window->windowClass->name, window->text});
+                                   window->owner, window->windowClass->name, window->text, window->rect});
     ListenForOtherProcesses(&Answer);
 }
 
@@ -78,6 +84,12 @@ bool RequestAcross(HWND hwnd, RemoteRequest request, WPARAM argument)
 {
     std::optional<RegisteredWindow> remote = FindRegisteredWindow(hwnd);
     return remote && SendToProcess(remote->pid, RemotePacket{request, hwnd, 0, argument, 0, {}});
+}
+
+bool PlaceAcross(HWND hwnd, const RemotePlacement& placement)
+{
+    std::optional<RegisteredWindow> remote = FindRegisteredWindow(hwnd);
+    return remote && SendToProcess(remote->pid, PackPlacement(hwnd, placement));
 }
 
 void SendRecordToTopLevelWindows(UINT message, WPARAM wParam, std::span<const uint8_t> record)

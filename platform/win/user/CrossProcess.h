@@ -26,6 +26,8 @@ void WithdrawWindowState(HWND hwnd);
 // Requests to a window of another process; false when it is none.
 bool PostAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool RequestAcross(HWND hwnd, RemoteRequest request, WPARAM argument);
+// SetWindowPos on a window of another process (its z-order left alone).
+bool PlaceAcross(HWND hwnd, const RemotePlacement& placement);
 // Sends a message with a record to every top-level window of this process.
 void SendRecordToTopLevelWindows(UINT message, WPARAM wParam, std::span<const uint8_t> record);
 // Posts to every top-level window of every other process.

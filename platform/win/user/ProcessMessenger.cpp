@@ -3,6 +3,7 @@
 #include "platform/win/kernel/MachineFolder.h"
 #include "platform/win/user/FdWatch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -107,6 +108,42 @@ bool SendToProcess(pid_t pid, const RemotePacket& packet)
         ssize_t(bytes.size());
 }
 
+namespace {
+
+uint32_t PackPair(int32_t low, int32_t high)
+{
+    const auto word = [](int32_t value) { return uint32_t(uint16_t(int16_t(std::clamp(value, -32768, 32767)))); };
+    return word(low) | (word(high) << 16);
+}
+
+int32_t Low(uint32_t pair)
+{
+    return int16_t(uint16_t(pair & 0xFFFF));
+}
+
+int32_t High(uint32_t pair)
+{
+    return int16_t(uint16_t(pair >> 16));
+}
+
+} // namespace
+
+RemotePacket PackPlacement(HWND hwnd, const RemotePlacement& placement)
+{
+    return RemotePacket{RemoteRequest::Place,
+                        hwnd,
+                        placement.flags,
+                        PackPair(placement.x, placement.y),
+                        LPARAM(PackPair(placement.cx, placement.cy)),
+                        {}};
+}
+
+RemotePlacement UnpackPlacement(const RemotePacket& packet)
+{
+    const auto size = uint32_t(packet.lParam);
+    return {Low(packet.wParam), High(packet.wParam), Low(size), High(size), packet.message};
+}
+
 std::vector<uint8_t> EncodePacket(const RemotePacket& packet)
 {
     bool withRecord = packet.request == RemoteRequest::SendRecord;
@@ -126,7 +163,7 @@ std::optional<RemotePacket> DecodePacket(std::span<const uint8_t> bytes)
     if (bytes.size() < kRemotePacketHeaderSize)
         return std::nullopt;
     uint32_t request = GetWord(bytes, 0);
-    if (request < uint32_t(RemoteRequest::Post) || request > uint32_t(RemoteRequest::SendRecord))
+    if (request < uint32_t(RemoteRequest::Post) || request > uint32_t(RemoteRequest::Place))
         return std::nullopt;
     RemotePacket packet{RemoteRequest(request), GetWord(bytes, 4),          GetWord(bytes, 8),
                         GetWord(bytes, 12),     LPARAM(GetWord(bytes, 16)), {}};

@@ -17,7 +17,7 @@
 
 namespace detail {
 
-enum class RemoteRequest : uint32_t { Post = 1, Show = 2, Foreground = 3, SendRecord = 4 };
+enum class RemoteRequest : uint32_t { Post = 1, Show = 2, Foreground = 3, SendRecord = 4, Place = 5 };
 
 struct RemotePacket {
     RemoteRequest request = RemoteRequest::Post;
@@ -30,6 +30,19 @@ struct RemotePacket {
 
 constexpr std::size_t kRemotePacketHeaderSize = 20;
 constexpr std::size_t kMaxRecordSize = 256;
+
+// SetWindowPos's place and flags. In a Place packet the flags are the
+// message field, x and y the wParam and cx and cy the lParam, 16 signed bits
+// each (a request beyond that range is cut to it).
+struct RemotePlacement {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t cx = 0;
+    int32_t cy = 0;
+    UINT flags = 0;
+};
+RemotePacket PackPlacement(HWND hwnd, const RemotePlacement& placement);
+RemotePlacement UnpackPlacement(const RemotePacket& packet);
 
 // Starts listening once; each packet that arrives is handed to `onPacket` on
 // the window thread.

@@ -177,8 +177,8 @@ constexpr ShowCommand kShowCommands[] = {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags)
 {
     WindowRecord* window = FindWindowRecord(hwnd);
-    if (!window)
-        return BadWindow();
+    if (!window) // of another process: its loop places it
+        return detail::PlaceAcross(hwnd, {x, y, cx, cy, flags}) ? TRUE : BadWindow();
     WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
     if (flags & SWP_NOMOVE) {
         pos.x = window->rect.left;
@@ -305,8 +305,13 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
         return TRUE;
     }
     const WindowRecord* window = FindWindowRecord(hwnd);
-    if (!window)
-        return BadWindow();
+    if (!window) {
+        std::optional<detail::RegisteredWindow> remote = detail::FindRegisteredWindow(hwnd);
+        if (!remote)
+            return BadWindow();
+        *rect = remote->rect; // as its process last published it
+        return TRUE;
+    }
     POINT origin = window->parent ? detail::ClientOrigin(window->parent) : POINT{};
     *rect = MakeRect(window->rect.left + origin.x, window->rect.top + origin.y, Width(window->rect),
                      Height(window->rect));

@@ -100,11 +100,12 @@ std::string_view NextLine(std::string_view& text)
 }
 
 // Numbers separated by blanks filling the whole line.
-bool ReadNumbers(std::string_view line, std::initializer_list<uint64_t*> values)
+template <class T>
+bool ReadNumbers(std::string_view line, std::initializer_list<T*> values)
 {
     const char* at = line.data();
     const char* end = line.data() + line.size();
-    for (uint64_t* value : values) {
+    for (T* value : values) {
         while (at < end && *at == ' ')
             ++at;
         auto [next, error] = std::from_chars(at, end, *value);
@@ -190,9 +191,11 @@ std::string FormatWindowEntry(const RegisteredWindow& window)
         std::replace(text.begin(), text.end(), '\n', ' ');
         return text;
     };
+    const RECT& r = window.rect;
     return std::to_string(window.pid) + " " + std::to_string(window.startTime) + "\n" + std::to_string(window.style) +
-        " " + std::to_string(window.exStyle) + " " + std::to_string(window.owner) + "\n" + oneLine(window.className) +
-        "\n" + oneLine(window.title) + "\n";
+        " " + std::to_string(window.exStyle) + " " + std::to_string(window.owner) + "\n" + std::to_string(r.left) +
+        " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) + "\n" +
+        oneLine(window.className) + "\n" + oneLine(window.title) + "\n";
 }
 
 std::optional<RegisteredWindow> ParseWindowEntry(HWND hwnd, std::string_view text)
@@ -204,7 +207,11 @@ std::optional<RegisteredWindow> ParseWindowEntry(HWND hwnd, std::string_view tex
         return std::nullopt;
     if (pid == 0 || pid > INT32_MAX || style > UINT32_MAX || exStyle > UINT32_MAX || owner > UINT32_MAX)
         return std::nullopt;
-    RegisteredWindow window{hwnd, pid_t(pid), startTime, DWORD(style), DWORD(exStyle), HWND(owner), {}, {}};
+    RegisteredWindow window{hwnd, pid_t(pid), startTime, DWORD(style), DWORD(exStyle), HWND(owner), {}, {}, {}};
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!ReadNumbers(NextLine(text), {&left, &top, &right, &bottom}))
+        return std::nullopt;
+    window.rect = RECT{left, top, right, bottom};
     window.className = NextLine(text);
     window.title = NextLine(text);
     if (!text.empty())

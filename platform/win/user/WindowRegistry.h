@@ -1,6 +1,6 @@
 // The machine's register of top-level windows, in run/windows/: one small file
 // per window, named by its handle, telling its process (pid and start time),
-// styles, owner, class name and title. Another process finds, lists and
+// styles, owner, bounds on the screen, class name and title. Another process finds, lists and
 // checks windows through it; a window whose process has ended (killed
 // included) is no window any more.
 #pragma once
@@ -24,6 +24,7 @@ struct RegisteredWindow {
     HWND owner = 0;
     std::string className;
     std::string title;
+    RECT rect{};
 };
 
 // Writes (or rewrites) the entry of a window of this process.

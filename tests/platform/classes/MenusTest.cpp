@@ -9,6 +9,7 @@
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MenuBar.h"
+#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
@@ -415,6 +416,23 @@ end
     EXPECT_FALSE(Pop->AutoPopup());
     EXPECT_TRUE(Pop->Items()->Items(0)->Checked());
     EXPECT_EQ(Pop->Items()->Items(0)->GroupIndex(), 2);
+}
+
+// Activating or deactivating the window repaints its frame and caption:
+// the bar keeps its items (it was left an empty band until the next full
+// repaint of the frame).
+TEST_F(MenusTest, TheBarKeepsItsItemsWhenTheWindowIsActivatedOrDeactivated)
+{
+    const RECT Band = detail::MenuBarRect(Form.Handle());
+    const RECT View = Form.MainMenu->BarItemRects()[1];
+    detail::CaptureWindow(Form.Handle()); // every paint due done
+    for (const BOOL Active : {FALSE, TRUE}) {
+        SendMessageA(Form.Handle(), WM_NCACTIVATE, WPARAM(Active), 0);
+        // What the screen shows now, without the full repaint of a capture.
+        detail::TSurface& Bar = *detail::WindowBuffer(Form.Handle());
+        EXPECT_NE(PixelRow(Bar, (Band.top + Band.bottom) / 2, View.left, View.right).find('K'), std::string::npos)
+            << "the item's text, active " << Active;
+    }
 }
 
 TEST_F(MenusTest, TheBarAndAnOpenDropDownLookAsInWindows95)

@@ -65,6 +65,38 @@ TEST_F(WindowList, ChoosesWindowsByTitleVisibilityAndTaskbarStyle)
     }
 }
 
+// A window of no taskbar style of its own still shows on the taskbar when
+// the popup it activated last (the first owned window in enumeration order)
+// is of taskbar style.
+TEST_F(WindowList, AWindowShowsThroughItsLastActivePopup)
+{
+    const DWORD popupOnBar = WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU;
+    const struct {
+        const char* what;
+        std::vector<DWORD> ownedStyles; // in enumeration order
+        bool listed;
+    } cases[] = {
+        {"no popup", {}, false},
+        {"a popup of taskbar style", {popupOnBar}, true},
+        {"an owned overlapped window", {WS_OVERLAPPED}, true},
+        {"a plain popup", {WS_POPUP}, false},
+        {"a disabled one", {popupOnBar | WS_DISABLED}, false},
+        {"only an earlier one of taskbar style", {WS_POPUP, popupOnBar}, false},
+    };
+    for (const auto& c : cases) {
+        desktop.windows.clear();
+        HWND handle = 200;
+        for (const DWORD style : c.ownedStyles) {
+            TDesktopWindow& popup = desktop.Add(handle++, 1, "Popup");
+            popup.owner = 100;
+            popup.style = static_cast<LONG>(style);
+        }
+        desktop.Add(100, 1, "Owner").style = static_cast<LONG>(WS_POPUP);
+        list.Refresh();
+        EXPECT_EQ(Listed(), c.listed ? std::vector<HWND>{100} : std::vector<HWND>{}) << c.what;
+    }
+}
+
 TEST_F(WindowList, ReportsAChangeOnlyWhenTheSetOfHandlesChanged)
 {
     desktop.Add(10, 1);
@@ -102,12 +134,16 @@ TEST_F(WindowList, DescribesEachWindowWithItsOwnerAndExecutable)
     desktop.Add(40, 1, "Owned by untitled").owner = 30;
     list.Refresh();
     ASSERT_EQ(list.WindowList()->Count(), 3);
-    const auto info = [this](int32_t i) { return *static_cast<TWinInfo*>(list.WindowList()->Objects(i)); };
+    const auto info = [this](int32_t i) -> const TWinInfo& {
+        return *static_cast<TWinInfo*>(list.WindowList()->Objects(i));
+    };
     EXPECT_EQ(list.WindowList()->Strings(0), "Main");
     EXPECT_EQ(info(0).OwnerTitle, "Desktop");
     EXPECT_FALSE(info(0).ExePath.empty()) << "our own process is in the snapshot";
     EXPECT_EQ(info(1).OwnerTitle, "Main");
+    EXPECT_NE(info(0).Icon, 0u) << "the executable's icon";
     EXPECT_EQ(info(1).ExePath, "") << "a process the snapshot lacks";
+    EXPECT_EQ(info(1).Icon, 0u);
     EXPECT_EQ(info(2).OwnerTitle, "NoName");
 }
 

@@ -1,6 +1,7 @@
 #include "player/recording/Id3Tag.h"
 
 #include "platform/rtl/HostPath.h"
+#include "tests/player/recording/IndependentReaders.h"
 #include "tests/support/RequiredTool.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -15,38 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kPython[] = "/usr/bin/python3";
-
-bool MutagenInstalled()
-{
-    return fs::exists(kPython) && std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") == 0;
-}
-
-// The file's ID3 v1 fields as the independent reader sees them, a line each:
-// title, artist, album, year, comment, track, genre.
-std::string ReadWithMutagen(const fs::path& File)
-{
-    const std::string script =
-        "import sys\n"
-        "from mutagen.id3 import ID3\n"
-        "t = ID3(sys.argv[1])\n"
-        "def f(k):\n"
-        "    v = t.getall(k)\n"
-        "    return str(v[0].text[0]) if v else ''\n"
-        "print('\\n'.join([f('TIT2'), f('TPE1'), f('TALB'), f('TDRC'), f('COMM'), f('TRCK'), f('TCON')]))\n";
-    const fs::path scriptFile = File.parent_path() / "read_tag.py";
-    std::ofstream(scriptFile) << script;
-    const std::string command = std::string(kPython) + " " + scriptFile.string() + " '" + File.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe))
-        out += buffer.data();
-    if (pipe)
-        pclose(pipe);
-    return out;
-}
 
 class Id3File : public ::testing::Test {
 protected:
@@ -75,7 +44,7 @@ TEST_F(Id3File, WrittenTagsReadBackFieldByFieldWithAnIndependentReader)
     tag.genre = Id3GenreMatching("classical");
     ASSERT_EQ(WriteId3File(WindowsName(file), tag), TId3FileResult::Done);
     EXPECT_EQ(fs::file_size(file), 4128u) << "a file without a trailer gets one appended";
-    EXPECT_EQ(ReadWithMutagen(file),
+    EXPECT_EQ(TagFieldsByMutagen(file),
               "A Title Of Exactly Thirty Char\nBand\nAlbum\n1997\nA comment that is thirty lon\n"
               "7\nClassical\n");
 

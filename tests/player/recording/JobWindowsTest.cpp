@@ -3,9 +3,16 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/WindowPlacement.h"
+#include "tests/support/Eventually.h"
+
 #include "player/shared/VelmorinSettings.h"
+#include <functional>
+#include <optional>
 
 #include <csignal>
 
@@ -140,6 +147,68 @@ TEST_F(JobWindowTest, AbortAllStopsTheProgramAndLeavesTheRest)
     EXPECT_EQ(Extractor().FState, jsAborted) << "no tick judges the terminated job";
     EXPECT_EQ(wavs.Count(), 0) << "even when exit codes are not judged";
     EXPECT_EQ(LogOf(Extractor()).back(), "() User terminated all remaining tracks.");
+}
+
+// The user's second stop request arrives while the first is still handled
+// (its message pumping): Abort Track twice starts the next track once, Abort
+// All or the close box during Abort Track starts nothing more.
+TEST_F(JobWindowTest, AStopRequestedWhileAnAbortTrackIsHandled)
+{
+    const struct {
+        const char* name;
+        std::function<void()> second;
+        std::vector<std::string> logAfter;
+    } cases[] = {
+        {"Abort Track again",
+         [] { TScriptedUser::ClickControl(Extractor(), "KillTrkBtn"); },
+         {"() Extracting CD track 2 using " + Fake() + " --track 2 --out \"C:\\Music\\Band- Two.wav\" --delay 60000"}},
+        {"Abort All",
+         [] { TScriptedUser::ClickControl(Extractor(), "KillAllBtn"); },
+         {"() User terminated all remaining tracks."}},
+        {"the close box",
+         [] { PostMessageA(Extractor().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+         {"() User terminated all remaining tracks."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Extractor().ToConvertLBox->Items()->Clear();
+        Extractor().StatusMemo->Lines()->Clear();
+        AddJobs({"One", "Two", "Three"});
+        Extractor().FMiscParams = "--delay 60000";
+        Extractor().Show();
+        ASSERT_TRUE(Extractor().StartBatch());
+        TScriptedUser::ClickControl(Extractor(), "KillTrkBtn");
+        c.second();
+        Pump();
+        Lines log = LogOf(Extractor());
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[1], "() User terminated the operation on track 1.");
+        EXPECT_EQ(Lines(log.begin() + 2, log.end()), c.logAfter);
+        Extractor().KillAllBtnClick(nullptr);
+        EXPECT_FALSE(Extractor().ProgramActive());
+    }
+}
+
+// Abort All handled while the encoder's Abort Track asks about the partial
+// file: no further WAV is encoded.
+TEST_F(JobWindowTest, TheEncodersAbortAllDuringAbortTrackStartsNothingMore)
+{
+    AddTrackFile(wavs, "C:\\Music\\A.wav", 1);
+    AddTrackFile(wavs, "C:\\Music\\B.wav", 2);
+    Encoder().FMiscParams = "--delay 60000";
+    ASSERT_TRUE(Encoder().StartBatch());
+    std::ofstream(Host("C:\\Music\\A.MP3")) << "partial";
+    const std::string question =
+        "Termination left a corrupted file.\nDelete incomplete C:\\Music\\A.MP3 and reclaim hard drive space?";
+    user.Work("Warning", question, [](TCustomForm& Form) {
+        Encoder().KillAllBtnClick(nullptr);
+        TScriptedUser::ClickControl(Form, "No");
+    });
+    Encoder().KillTrkBtnClick(nullptr);
+    EXPECT_EQ(Encoder().FState, jsAborted);
+    EXPECT_FALSE(Encoder().ProgramActive());
+    EXPECT_EQ(LogOf(Encoder()).back(), "() User terminated all remaining conversions.");
+    EXPECT_EQ(wavs.Count(), 1) << "B.wav stays for a later batch's user";
 }
 
 struct TCloseCase {
@@ -296,6 +365,87 @@ TEST_F(JobWindowTest, TheWindowKeepsItsPlaceAndItsDetailsToggle)
 } // namespace
 
 namespace {
+
+// A program that shows its window in a process of its own (the fake
+// converter with --window): the job window finds it, docks it below itself
+// and minimizes it with itself through the machine's requests between
+// processes, and closes it when aborting.
+TEST_F(JobWindowTest, AnotherProcesssWindowIsDockedMinimizedAndClosed)
+{
+    SetDesktopWindows(nullptr); // the machine's own windows, of every process
+    AddJobs({"Windowed"});
+    Extractor().FMiscParams = "--delay 60000 --window Ripper";
+    Extractor().Show();
+    ASSERT_TRUE(Extractor().StartBatch());
+    const auto step = [this] {
+        clock.Advance(100);
+        Pump();
+    };
+    ASSERT_TRUE(Eventually([&] { return Extractor().RunApp1->AppWindow() != 0; }, std::chrono::seconds(20),
+                           std::chrono::milliseconds(20), step));
+    const HWND ripper = Extractor().RunApp1->AppWindow();
+    DWORD owner = 0;
+    GetWindowThreadProcessId(ripper, &owner);
+    EXPECT_EQ(owner, Extractor().RunApp1->ProcessId()) << "a window of the program's own process";
+
+    const int32_t below = Extractor().Top() + Extractor().Height();
+    const RECT docked{Extractor().Left(), below, Extractor().Left() + Extractor().Width(), below + 120};
+    RECT bounds{};
+    EXPECT_TRUE(Eventually([&] { return GetWindowRect(ripper, &bounds) && bounds == docked; }, std::chrono::seconds(20),
+                           std::chrono::milliseconds(20), step))
+        << "docked below, as wide, its height kept: " << bounds;
+    Extractor().SetLeft(140);
+    EXPECT_TRUE(Eventually([&] { return GetWindowRect(ripper, &bounds) && bounds.left == 140; },
+                           std::chrono::seconds(20), std::chrono::milliseconds(20), step))
+        << "a move docks it again";
+
+    Extractor().SetWindowState(wsMinimized);
+    EXPECT_TRUE(Eventually([&] { return IsIconic(ripper) != FALSE; }, std::chrono::seconds(20),
+                           std::chrono::milliseconds(20), step))
+        << "minimized with its job window";
+    Extractor().SetWindowState(wsNormal);
+
+    Extractor().KillAllBtnClick(nullptr);
+    const TProcessOutcome outcome = Extractor().RunApp1->Outcome();
+    EXPECT_EQ(outcome.status, TProcessStatus::Exited) << "its window's close ended it, without force";
+    EXPECT_EQ(outcome.exitCode, 1u);
+}
+
+// The two job windows share their stored form's place, and stored keys may
+// give them one place too: the second to open steps aside by a caption's
+// height, toward where the screen has room.
+TEST_F(JobWindowTest, TheJobWindowsNeverOpenExactlyOverEachOther)
+{
+    const int32_t step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    const struct {
+        const char* name;
+        std::optional<TPlacement> stored; // both windows' keys
+        int32_t dx, dy;
+    } cases[] = {
+        {"the stored forms' place", std::nullopt, step, step},
+        {"one stored place", TPlacement{40, 30, 300, 200}, step, step},
+        {"at the screen's end", TPlacement{Screen->Width() - 300, Screen->Height() - 200, 300, 200}, -step, -step},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored) {
+            TIniFile ini(kVelmorinIni);
+            for (const char* section : {"CD2WAV", "WAV2MP3"})
+                WritePlacement(ini, section, kWindowPlacement, *c.stored, Screen->Width(), Screen->Height());
+        }
+        Extractor().Show();
+        Encoder().Show();
+        EXPECT_EQ(Encoder().Left() - Extractor().Left(), c.dx);
+        EXPECT_EQ(Encoder().Top() - Extractor().Top(), c.dy);
+        Extractor().Hide();
+        Encoder().Hide();
+    }
+    Encoder().Show();
+    const int32_t alone = Encoder().Left();
+    Encoder().Hide();
+    Encoder().Show();
+    EXPECT_EQ(Encoder().Left(), alone) << "alone it keeps its place";
+}
 
 TEST_F(JobWindowTest, TheProgramsWindowIsDockedBelowTheJobWindow)
 {

@@ -133,6 +133,12 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
     EXPECT_FALSE(IsWindowVisible(found));
     EXPECT_FALSE(ShowWindow(found, SW_SHOWNORMAL));
     EXPECT_TRUE(RunUntil([&] { return IsWindowVisible(found) != FALSE; }));
+    EXPECT_TRUE(SetWindowPos(found, 0, -30, 40, 250, 90, SWP_NOZORDER | SWP_NOACTIVATE));
+    RECT bounds{};
+    EXPECT_TRUE(RunUntil([&] {
+        return GetWindowRect(found, &bounds) && bounds.left == -30 && bounds.top == 40 && bounds.right == 220 &&
+            bounds.bottom == 130;
+    })) << "its own loop placed it, and its bounds are published";
     EXPECT_TRUE(SetForegroundWindow(found));
     bool listed = false;
     EnumWindows(
@@ -151,8 +157,15 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
 
 TEST(WindowRegisterEntry, EntriesReadBackAndMalformedOnesAreRefused)
 {
-    detail::RegisteredWindow window{0x20010,       4242,    987654,       WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                    WS_EX_TOPMOST, 0x20001, "TCDMainFrm", "Velmorin"};
+    detail::RegisteredWindow window{0x20010,
+                                    4242,
+                                    987654,
+                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    WS_EX_TOPMOST,
+                                    0x20001,
+                                    "TCDMainFrm",
+                                    "Velmorin",
+                                    RECT{-8, 20, 400, 300}};
     std::string text = detail::FormatWindowEntry(window);
     std::optional<detail::RegisteredWindow> back = detail::ParseWindowEntry(window.hwnd, text);
     ASSERT_TRUE(back);
@@ -163,9 +176,38 @@ TEST(WindowRegisterEntry, EntriesReadBackAndMalformedOnesAreRefused)
     EXPECT_EQ(back->owner, window.owner);
     EXPECT_EQ(back->className, window.className);
     EXPECT_EQ(back->title, window.title);
-    for (const char* bad : {"", "12 34\n1 2 3\nA\nB", "x 34\n1 2 3\nA\nB\n", "12\n1 2 3\nA\nB\n", "0 34\n1 2 3\nA\nB\n",
-                            "12 34\n1 2 99999999999\nA\nB\n", "12 34\n1 2 3\nA\nB\nC\n"})
+    EXPECT_EQ(back->rect.left, -8);
+    EXPECT_EQ(back->rect.bottom, 300);
+    for (const char* bad :
+         {"", "12 34\n1 2 3\n0 0 1 1\nA\nB", "x 34\n1 2 3\n0 0 1 1\nA\nB\n", "12\n1 2 3\n0 0 1 1\nA\nB\n",
+          "0 34\n1 2 3\n0 0 1 1\nA\nB\n", "12 34\n1 2 99999999999\n0 0 1 1\nA\nB\n", "12 34\n1 2 3\n0 0 1 1\nA\nB\nC\n",
+          "12 34\n1 2 3\nA\nB\n", "12 34\n1 2 3\n0 0 1 99999999999\nA\nB\n"})
         EXPECT_FALSE(detail::ParseWindowEntry(1, bad)) << bad;
+}
+
+TEST(RemotePlacementPacket, APlacementTravelsWithinSixteenSignedBitsAPart)
+{
+    const struct {
+        detail::RemotePlacement sent;
+        detail::RemotePlacement arrived;
+    } cases[] = {
+        {{10, 20, 300, 120, SWP_NOZORDER}, {10, 20, 300, 120, SWP_NOZORDER}},
+        {{-40, -1, 0, 1, SWP_NOSIZE}, {-40, -1, 0, 1, SWP_NOSIZE}},
+        {{100000, -100000, 70000, 5, 0}, {32767, -32768, 32767, 5, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = detail::EncodePacket(detail::PackPlacement(0x20010, c.sent));
+        const std::optional<detail::RemotePacket> packet = detail::DecodePacket(bytes);
+        ASSERT_TRUE(packet);
+        EXPECT_EQ(packet->request, detail::RemoteRequest::Place);
+        EXPECT_EQ(packet->hwnd, 0x20010u);
+        const detail::RemotePlacement got = detail::UnpackPlacement(*packet);
+        EXPECT_EQ(got.x, c.arrived.x);
+        EXPECT_EQ(got.y, c.arrived.y);
+        EXPECT_EQ(got.cx, c.arrived.cx);
+        EXPECT_EQ(got.cy, c.arrived.cy);
+        EXPECT_EQ(got.flags, c.arrived.flags);
+    }
 }
 
 } // namespace
