@@ -3,8 +3,10 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/PropertyAccess.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Rounding.h"
@@ -140,11 +142,23 @@ TElasticForm::TElasticForm(TComponent* AOwner)
     design_.ClientHeight = form_->ClientHeight();
     design_.FormLeft = form_->Left();
     design_.FormTop = form_->Top();
+    // The form's own scaling to the screen's pixels per inch would scale the
+    // controls once more.
+    form_->SetScaled(false);
     if (!ComponentState().Contains(csDesigning))
         hook_.Hook(form_->Handle());
 }
 
 TElasticForm::~TElasticForm() = default;
+
+// A form read from its stored form gets no message between its reading and
+// its OnShow, whose handlers read the placement: it is initialised here.
+void TElasticForm::Loaded()
+{
+    TComponent::Loaded();
+    if (!initialised_ && hook_.Hooked() && !form_->ComponentState().Contains(csLoading))
+        Initialise();
+}
 
 void TElasticForm::SetFont(TFont* Value)
 {
@@ -243,7 +257,11 @@ void TElasticForm::Initialise()
     CollectControls(form_);
     if (!elFrmIniFile_.empty() && FileExists(elFrmIniFile_))
         ReadStateFile();
-    SetControlsHidden(true);
+    // Hidden until the first rescale, which shows them as the state file or
+    // the form had them.
+    for (TControl* Control : controls_)
+        Control->SetVisible(false);
+    controlsHidden_ = true;
     if (form_->WindowState() == wsMaximized) {
         design_.FormWidth = design_.ScreenWidth;
         design_.FormHeight = design_.ScreenHeight;
@@ -255,21 +273,27 @@ void TElasticForm::Initialise()
     ApplyStoredPlacement();
 }
 
-// The form takes the stored position and size, when there are any.
+// The form goes to the placement at once, at the stored position when there
+// is one: what its own handlers read before the first show is where it
+// shows. The stored size waits for the first show.
 void TElasticForm::ApplyStoredPlacement()
 {
-    if (!stored_ || !HasPlacement(*stored_))
-        return;
-    PlaceAtStored();
+    if (stored_ && HasPlacement(*stored_))
+        MoveToStored();
+    // Placed only: the first scaling waits for a size change that scales.
+    placingOnly_ = true;
     SetToPlacement();
+    placingOnly_ = false;
 }
 
-void TElasticForm::PlaceAtStored()
+void TElasticForm::MoveToStored()
 {
-    const int32_t Left = RoundTo(stored_->Left * screenWidth_);
-    const int32_t Top = RoundTo(stored_->Top * screenHeight_);
-    placement_ = RECT{Left, Top, Left + RoundTo(stored_->Width * screenWidth_),
-                      Top + RoundTo(stored_->Height * screenHeight_)};
+    const int32_t Width = placement_.right - placement_.left;
+    const int32_t Height = placement_.bottom - placement_.top;
+    placement_.left = RoundTo(stored_->Left * screenWidth_);
+    placement_.top = RoundTo(stored_->Top * screenHeight_);
+    placement_.right = placement_.left + Width;
+    placement_.bottom = placement_.top + Height;
 }
 
 void TElasticForm::SetStoredPlacement(double Left, double Top, double Width, double Height)
@@ -282,7 +306,7 @@ void TElasticForm::SetStoredPlacement(double Left, double Top, double Width, dou
     stored_->Width = Width;
     stored_->Height = Height;
     if (initialised_ && HasPlacement(*stored_))
-        PlaceAtStored();
+        MoveToStored();
 }
 
 namespace {
@@ -386,8 +410,7 @@ void TElasticForm::Rescale()
         RefitLabel(Control);
     if (visibilityRestorePending_) {
         visibilityRestorePending_ = false;
-        SetControlsHidden(false);
-        RefocusActiveControl();
+        ShowControls();
     }
 }
 
@@ -420,37 +443,77 @@ void TElasticForm::ScaleControl(TControl* Control, TFrame& Frame, double FontFac
     Control->SetBoundsRect(Bounds);
 }
 
+namespace {
+
+// A published Boolean AutoSize that is on.
+bool FitsItself(const TControl& Control)
+{
+    const TPropInfo* Info = GetPropInfo(Control, "AutoSize");
+    return Info && Info->EnumType == &BooleanType() && GetOrdProp(Control, "AutoSize") != 0;
+}
+
+// Switching AutoSize off and on again fits the control to its content at
+// its new size and font.
+void FitAgain(TControl& Control)
+{
+    SetOrdProp(Control, "AutoSize", 0);
+    SetOrdProp(Control, "AutoSize", 1);
+}
+
+} // namespace
+
 void TElasticForm::RefitLabel(TControl* Control)
 {
     auto* Label = dynamic_cast<TLabel*>(Control);
-    if (!Label)
-        return;
-    if (Label->AutoSize()) {
-        Label->SetAutoSize(false);
-        Label->SetAutoSize(true);
-        return;
-    }
-    TCanvas* Canvas = Label->Canvas();
-    Canvas->Font()->Assign(Label->Font());
-    const TAlign Align = Label->Align();
-    const int32_t TextWidth = Canvas->TextWidth(Label->Caption());
-    if (Label->Width() < TextWidth && Align != alTop && Align != alBottom && Align != alClient)
-        Label->SetWidth(TextWidth + 1);
-    const int32_t TextHeight = Canvas->TextHeight(Label->Caption());
-    if (Label->Height() < TextHeight && Align != alLeft && Align != alRight && Align != alClient)
-        Label->SetHeight(TextHeight);
+    if (Label && !Label->AutoSize() && !Label->WordWrap())
+        GrowToText(*Label);
+    else if (Label || FitsItself(*Control))
+        FitAgain(*Control);
 }
 
-void TElasticForm::SetControlsHidden(bool Hidden)
+void TElasticForm::GrowToText(TLabel& Label)
 {
+    const detail::TTextMeasurer Measure(HFONT(Label.Font()->Handle()));
+    const std::string& Text = Label.Caption();
+    const TAlign Align = Label.Align();
+    const int32_t TextWidth = Measure.TextWidth(Text.c_str(), int32_t(Text.size()));
+    if (Label.Width() < TextWidth && Align != alTop && Align != alBottom && Align != alClient)
+        Label.SetWidth(TextWidth + 1);
+    const int32_t TextHeight = Measure.TextHeight();
+    if (Label.Height() < TextHeight && Align != alLeft && Align != alRight && Align != alClient)
+        Label.SetHeight(TextHeight);
+}
+
+void TElasticForm::HideControls()
+{
+    if (controlsHidden_)
+        return;
+    for (std::size_t I = 0; I < controls_.size(); ++I) {
+        savedVisible_[I] = controls_[I]->Visible();
+        controls_[I]->SetVisible(false);
+    }
+    controlsHidden_ = true;
+}
+
+void TElasticForm::ShowControls()
+{
+    if (!controlsHidden_)
+        return;
+    controlsHidden_ = false;
     for (std::size_t I = 0; I < controls_.size(); ++I)
-        controls_[I]->SetVisible(Hidden ? false : bool(savedVisible_[I]));
+        controls_[I]->SetVisible(savedVisible_[I]);
+    RefocusActiveControl();
 }
 
 void TElasticForm::RescaleHidden()
 {
+    HideControls();
     Rescale();
     form_->Invalidate();
+    // Before the first scaling the controls stay hidden until one that
+    // shows them.
+    if (!visibilityRestorePending_)
+        ShowControls();
 }
 
 void TElasticForm::FollowFont()
@@ -463,17 +526,20 @@ void TElasticForm::FollowFont()
 void TElasticForm::HandleSize(WPARAM Kind)
 {
     if (Kind == SIZE_MAXIMIZED) {
+        HideControls();
         placementSettled_ = true;
         maximized_ = true;
         form_->Font()->Assign(font_.get());
     } else if (Kind == SIZE_RESTORED && placementSettled_) {
+        if (maximized_)
+            HideControls();
         firstShowPending_ = false;
         maximized_ = false;
         form_->Font()->Assign(font_.get());
     }
     if ((form_->BorderStyle() == bsNone && firstShowPending_) || !placementSettled_)
         SetToPlacement();
-    if (!dragging_) {
+    if (!dragging_ && !placingOnly_) {
         RescaleHidden();
         WriteStateFile();
     }
