@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -149,15 +150,28 @@ TElasticForm::TElasticForm(TComponent* AOwner)
         hook_.Hook(form_->Handle());
 }
 
-TElasticForm::~TElasticForm() = default;
+TElasticForm::~TElasticForm()
+{
+    if (showWrapped_)
+        form_->OnShow = std::move(formOnShow_);
+}
 
 // A form read from its stored form gets no message between its reading and
-// its OnShow, whose handlers read the placement: it is initialised here.
+// its OnShow, whose handlers read the placement: it is initialised here and
+// placed just before its OnShow, once its own handlers can run.
 void TElasticForm::Loaded()
 {
     TComponent::Loaded();
-    if (!initialised_ && hook_.Hooked() && !form_->ComponentState().Contains(csLoading))
-        Initialise();
+    if (initialised_ || !hook_.Hooked() || form_->ComponentState().Contains(csLoading))
+        return;
+    Initialise();
+    formOnShow_ = std::exchange(form_->OnShow, [this](TObject* Sender) {
+        if (firstShowPending_)
+            PlaceBeforeShow();
+        if (formOnShow_)
+            formOnShow_(Sender);
+    });
+    showWrapped_ = true;
 }
 
 void TElasticForm::SetFont(TFont* Value)
@@ -273,14 +287,20 @@ void TElasticForm::Initialise()
     ApplyStoredPlacement();
 }
 
-// The form goes to the placement at once, at the stored position when there
-// is one: what its own handlers read before the first show is where it
-// shows. The stored size waits for the first show.
+// The form takes the stored position, when there is one; the stored size
+// waits for the first show.
 void TElasticForm::ApplyStoredPlacement()
 {
-    if (stored_ && HasPlacement(*stored_))
-        MoveToStored();
-    // Placed only: the first scaling waits for a size change that scales.
+    if (!stored_ || !HasPlacement(*stored_))
+        return;
+    MoveToStored();
+    SetToPlacement();
+}
+
+// What the form's own show handlers read as its bounds is where it shows.
+// Placed only: the first scaling waits for a size change that scales.
+void TElasticForm::PlaceBeforeShow()
+{
     placingOnly_ = true;
     SetToPlacement();
     placingOnly_ = false;

@@ -142,6 +142,7 @@ private:
     void CompleteScalingWhenMaximized();
     bool EraseBackground(HDC Dc);
     void ApplyStoredPlacement();
+    void PlaceBeforeShow();
     void Initialise();
     void CollectControls(TWinControl* Parent);
     void ComputePlacement();
@@ -213,4 +214,7 @@ private:
     bool storedPlacementPending_ = false;
     bool controlsHidden_ = false;
     bool placingOnly_ = false;
+    // The form's own OnShow, run after the placement of the first show.
+    TNotifyEvent formOnShow_;
+    bool showWrapped_ = false;
 };
