@@ -219,8 +219,19 @@ void TScrollingPageControl::ChangeActivePage(TScrollingTabSheet* Page)
 {
     if (Page == activePage_)
         return;
-    SwapPages(activePage_, Page);
+    if (!SwapPages(activePage_, Page)) {
+        SetTabIndex(activePage_->TabIndex());
+        return;
+    }
     activePage_ = Page;
+}
+
+void TScrollingPageControl::ShowControl(TControl* AControl)
+{
+    auto* Page = dynamic_cast<TScrollingTabSheet*>(AControl);
+    if (Page && Page->pageControl_ == this)
+        SetActivePage(Page);
+    TCustomTabControl::ShowControl(AControl);
 }
 
 void TScrollingPageControl::Change()

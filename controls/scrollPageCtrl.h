@@ -67,6 +67,8 @@ public:
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void WndProc(TMessage& Message) override;
+    // Showing one of its sheets turns to it first.
+    void ShowControl(TControl* AControl) override;
 
 protected:
     void Change() override;

@@ -206,24 +206,35 @@ void TCustomTabControl::SelectTabByUser(int32_t Index)
     Change();
 }
 
-void TCustomTabControl::SwapPages(TWinControl* Shown, TWinControl* Page)
+bool TCustomTabControl::SwapPages(TWinControl* Shown, TWinControl* Page)
 {
-    TCustomForm* Form = GetParentForm(this);
-    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && Shown && Shown->HandleAllocated() && Form &&
-        Form->ActiveControl() && IsChild(Shown->Handle(), Form->ActiveControl()->Handle());
+    TCustomForm* Form = ComponentState().Contains(csDestroying) ? nullptr : GetParentForm(this);
+    TWinControl* Active = Form ? Form->ActiveControl() : nullptr;
+    if (Active && Shown && Active != Shown && Shown->HandleAllocated() && Active->HandleAllocated() &&
+        IsChild(Shown->Handle(), Active->Handle())) {
+        // The focus leaves the page first; a control may refuse to let go.
+        Form->SetActiveControl(Shown);
+        if (Form->ActiveControl() != Shown)
+            return false;
+    }
     if (Page) {
         Page->SetBoundsRect(DisplayRect());
+        Page->BringToFront();
         Page->SetVisible(true);
     }
-    if (FocusWasOnPage) {
-        TWinControl* Next = Page ? Page->FindNextControl(nullptr, true, true, false) : nullptr;
-        if (Next && Next->CanFocus())
-            Next->SetFocus();
-        else if (CanFocus())
-            SetFocus();
-    }
+    const bool FocusWasOnPage = Form && Shown && Form->ActiveControl() == Shown;
+    if (FocusWasOnPage && Page && Page->CanFocus())
+        Form->SetActiveControl(Page);
+    else if (FocusWasOnPage && CanFocus())
+        Form->SetActiveControl(this);
     if (Shown)
         Shown->SetVisible(false);
+    if (FocusWasOnPage && Page && Form->ActiveControl() == Page) {
+        TWinControl* First = Page->FindNextControl(nullptr, true, true, false);
+        if (First && First->CanFocus())
+            First->SetFocus();
+    }
+    return true;
 }
 
 int32_t TCustomTabControl::PageKeyDirection(const TMessage& Message)
@@ -524,8 +535,19 @@ void TPageControl::ChangeActivePage(TTabSheet* Page)
 {
     if (Page == activePage_)
         return;
-    SwapPages(activePage_, Page);
+    if (!SwapPages(activePage_, Page)) {
+        SetTabIndex(activePage_->TabIndex());
+        return;
+    }
     activePage_ = Page;
+}
+
+void TPageControl::ShowControl(TControl* AControl)
+{
+    auto* Page = dynamic_cast<TTabSheet*>(AControl);
+    if (Page && Page->pageControl_ == this)
+        SetActivePage(Page);
+    TCustomTabControl::ShowControl(AControl);
 }
 
 void TPageControl::Change()

@@ -59,8 +59,9 @@ protected:
     virtual TFont* TabTextFont() const { return Font(); }
     // For controls with pages: shows Page over the display area and hides
     // Shown; when the focus was on Shown it moves to Page's first control,
-    // else onto this control.
-    void SwapPages(TWinControl* Shown, TWinControl* Page);
+    // else onto this control. False, changing nothing, when a control on
+    // Shown keeps the focus.
+    bool SwapPages(TWinControl* Shown, TWinControl* Page);
     // For controls with pages: 1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab while
     // the focus is inside this control, else 0.
     int32_t PageKeyDirection(const TMessage& Message);
@@ -168,6 +169,8 @@ public:
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void WndProc(TMessage& Message) override;
+    // Showing one of its sheets turns to it first.
+    void ShowControl(TControl* AControl) override;
 
 protected:
     void Change() override;
