@@ -338,6 +338,24 @@ bool PlacesItsControls(const TWinControl& Bar)
     return Class == "TToolBar" || Class == "TCoolBar";
 }
 
+// The second font of a control that draws parts of itself in one of their
+// own (a tabbed notebook's tabs): scaled with the control's font.
+TFont* TabFontOf(const TControl& Control)
+{
+    const TPropInfo* Info = GetPropInfo(Control, "TabFont");
+    return Info && Info->Kind == tkClass ? dynamic_cast<TFont*>(GetObjectProp(Control, "TabFont")) : nullptr;
+}
+
+// The control's bounds and font sizes as they are now.
+TFrame FrameOf(const TControl& Control)
+{
+    TFrame Frame{Control.Left(), Control.Width(), Control.Top(), Control.Height()};
+    Frame.FontSize = Control.Font()->Size();
+    if (const TFont* TabFont = TabFontOf(Control))
+        Frame.TabFontSize = TabFont->Size();
+    return Frame;
+}
+
 } // namespace
 
 void TElasticForm::CollectControls(TWinControl* Parent)
@@ -346,8 +364,7 @@ void TElasticForm::CollectControls(TWinControl* Parent)
         TControl* Control = Parent->Controls(I);
         if (!Control->Name().empty() && !PlacesItsControls(*Parent)) {
             controls_.push_back(Control);
-            frames_.push_back(TFrame{Control->Left(), Control->Width(), Control->Top(), Control->Height()});
-            frames_.back().FontSize = Control->Font()->Size();
+            frames_.push_back(FrameOf(*Control));
             savedVisible_.push_back(Control->Visible());
             Control->FreeNotification(this);
         }
@@ -397,6 +414,7 @@ void TElasticForm::FirstScaling()
         Frame.Top = RoundTo(Frame.Top * SY);
         Frame.Height = RoundTo(Frame.Height * SY);
         Frame.FontSize = int32_t(Trunc(controls_[I]->Font()->Size() * S));
+        Frame.TabFontSize = int32_t(Trunc(Frame.TabFontSize * S));
     }
     font_->SetSize(scaledFontSize_);
     referenceClientWidth_ = form_->ClientWidth();
@@ -449,6 +467,8 @@ void TElasticForm::ScaleControl(TControl* Control, TFrame& Frame, double FontFac
         Control->Font()->SetSize(RoundFontSize(Frame.FontSize * FontFactor));
         Frame.FontRatio = FontFactor;
     }
+    if (TFont* TabFont = elasticFont_ ? TabFontOf(*Control) : nullptr)
+        TabFont->SetSize(RoundFontSize(Frame.TabFontSize * FontFactor));
     RECT Bounds = Control->BoundsRect();
     if (elasticHorizontal_) {
         Bounds.left = RoundTo(Frame.Left * XR);
@@ -706,8 +726,7 @@ void TElasticForm::UpdateDesignSize()
     // The bounds are already on this screen: recorded as they are.
     for (std::size_t I = 0; I < controls_.size(); ++I) {
         TControl* Control = controls_[I];
-        frames_[I] = TFrame{Control->Left(), Control->Width(), Control->Top(), Control->Height()};
-        frames_[I].FontSize = Control->Font()->Size();
+        frames_[I] = FrameOf(*Control);
     }
     referenceClientWidth_ = form_->ClientWidth();
     referenceClientHeight_ = form_->ClientHeight();

@@ -27,6 +27,8 @@ struct TFrame {
     double VerticalRatio = 1.0;
     double FontRatio = 1.0;
     int32_t FontSize = 0;
+    // A tabbed notebook's tab font.
+    int32_t TabFontSize = 0;
 };
 
 // A font size from a real: an exact half rounds down.

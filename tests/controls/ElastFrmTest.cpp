@@ -5,6 +5,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/classes/TabNotBk.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/AtomicFile.h"
@@ -270,6 +271,26 @@ TEST_F(ElastFrmTest, FontFollowsTheSmallerOfTheTwoRatios)
     Pump();
     EXPECT_EQ(E->Font()->Size(), 16);
     EXPECT_EQ(Form.Font()->Size(), 16) << "the form's font follows";
+}
+
+TEST_F(ElastFrmTest, ANotebooksTabsScaleWithTheRest)
+{
+    auto* Notebook = new TTabbedNotebook(&Form);
+    Notebook->SetName("Steps");
+    Notebook->SetBounds(10, 170, 200, 100);
+    Notebook->TabFont()->SetSize(10);
+    Notebook->SetParent(&Form);
+    Label->SetParentFont(false);
+    Label->Font()->SetSize(10);
+    Elastic();
+    ShowActive();
+    const int32_t Shown = Label->Font()->Size();
+    EXPECT_EQ(Notebook->TabFont()->Size(), Shown) << "scaled to the screen like the label";
+    Form.SetClientWidth(Form.ClientWidth() * 2);
+    Form.SetClientHeight(Form.ClientHeight() * 2);
+    Pump();
+    ASSERT_GT(Label->Font()->Size(), Shown);
+    EXPECT_EQ(Notebook->TabFont()->Size(), Label->Font()->Size());
 }
 
 TEST_F(ElastFrmTest, UpdateDesignSizeKeepsControlsWhereTheyAre)
