@@ -32,19 +32,7 @@
 namespace {
 
 // The screen's size; each size starts the program afresh, as a user's does.
-class FormsOnScreenTest : public MainWindowTest, public ::testing::WithParamInterface<SIZE> {
-protected:
-    // The form, shown as a user opens it, must be whole on the screen.
-    void ExpectWhole(TCustomForm& Form, SIZE Screen)
-    {
-        Form.Show();
-        Application->ProcessMessages();
-        for (const std::string& Fault : LayoutFaults(Form, RECT{0, 0, Screen.cx, Screen.cy}))
-            ADD_FAILURE() << Screen.cx << " x " << Screen.cy << ", " << Form.Caption() << ": " << Fault;
-        Form.Hide();
-        Application->ProcessMessages();
-    }
-};
+class FormsOnScreenTest : public MainWindowTest, public ::testing::WithParamInterface<SIZE> {};
 
 // The program's form in its global, made as the program makes it when it
 // isn't there yet.
@@ -99,16 +87,12 @@ TEST_P(FormsOnScreenTest, EveryWindowFitsTheScreen)
     };
     for (const Case& C : Forms) {
         SCOPED_TRACE(C.What);
-        ExpectWhole(C.Open(), Screen);
+        ExpectWholeOnScreen(C.Open(), Screen);
     }
     Application->ProcessMessages();
     InstallDisplay(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommonScreens, FormsOnScreenTest,
-                         ::testing::Values(SIZE{800, 600}, SIZE{1024, 768}, SIZE{1280, 1024}),
-                         [](const ::testing::TestParamInfo<SIZE>& Info) {
-                             return std::to_string(Info.param.cx) + "x" + std::to_string(Info.param.cy);
-                         });
+INSTANTIATE_TEST_SUITE_P(CommonScreens, FormsOnScreenTest, ::testing::ValuesIn(CommonScreenSizes), ScreenSizeName);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/FormLayout.h"
 
+#include "platform/classes/Application.h"
 #include "platform/classes/ScrollBox.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Window.h"
@@ -75,4 +76,19 @@ std::vector<std::string> LayoutFaults(TCustomForm& Form, RECT Screen)
         Faults.push_back(Form.Name() + " at " + Text(Shown) + " runs past the screen " + Text(Screen));
     CheckChildren(Form, Faults);
     return Faults;
+}
+
+void ExpectWholeOnScreen(TCustomForm& Form, SIZE Screen)
+{
+    Form.Show();
+    Application->ProcessMessages();
+    for (const std::string& Fault : LayoutFaults(Form, RECT{0, 0, Screen.cx, Screen.cy}))
+        ADD_FAILURE() << Screen.cx << " x " << Screen.cy << ", " << Form.Caption() << ": " << Fault;
+    Form.Hide();
+    Application->ProcessMessages();
+}
+
+std::string ScreenSizeName(const ::testing::TestParamInfo<SIZE>& Info)
+{
+    return std::to_string(Info.param.cx) + "x" + std::to_string(Info.param.cy);
 }

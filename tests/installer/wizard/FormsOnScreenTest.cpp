@@ -60,19 +60,11 @@ TEST_P(SetupFormsOnScreenTest, EveryWindowFitsTheScreen)
     };
     for (const Case& C : Forms) {
         SCOPED_TRACE(C.What);
-        TCustomForm* Form = C.Open();
-        Form->Show();
-        Application->ProcessMessages();
-        for (const std::string& Fault : LayoutFaults(*Form, RECT{0, 0, Screen.cx, Screen.cy}))
-            ADD_FAILURE() << Screen.cx << " x " << Screen.cy << ", " << Form->Caption() << ": " << Fault;
+        ExpectWholeOnScreen(*C.Open(), Screen);
     }
     InstallDisplay(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommonScreens, SetupFormsOnScreenTest,
-                         ::testing::Values(SIZE{800, 600}, SIZE{1024, 768}, SIZE{1280, 1024}),
-                         [](const ::testing::TestParamInfo<SIZE>& Info) {
-                             return std::to_string(Info.param.cx) + "x" + std::to_string(Info.param.cy);
-                         });
+INSTANTIATE_TEST_SUITE_P(CommonScreens, SetupFormsOnScreenTest, ::testing::ValuesIn(CommonScreenSizes), ScreenSizeName);
 
 } // namespace
