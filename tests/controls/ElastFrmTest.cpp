@@ -464,8 +464,9 @@ TEST_F(ElastFrmLabelTest, LabelsGrowToTheirText)
     ShowUnscaled();
     for (std::size_t I = 0; I < Labels.size(); ++I) {
         EXPECT_EQ(Labels[I]->Width(), Cases[I].Expected.cx) << Cases[I].Name;
-        if (Cases[I].Align == alNone)
+        if (Cases[I].Align == alNone) {
             EXPECT_EQ(Labels[I]->Height(), Cases[I].Expected.cy) << Cases[I].Name;
+        }
     }
 }
 
