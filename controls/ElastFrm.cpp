@@ -3,8 +3,10 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/PropertyAccess.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Rounding.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -140,11 +143,36 @@ TElasticForm::TElasticForm(TComponent* AOwner)
     design_.ClientHeight = form_->ClientHeight();
     design_.FormLeft = form_->Left();
     design_.FormTop = form_->Top();
+    // The form's own scaling to the screen's pixels per inch would scale the
+    // controls once more.
+    form_->SetScaled(false);
     if (!ComponentState().Contains(csDesigning))
         hook_.Hook(form_->Handle());
 }
 
-TElasticForm::~TElasticForm() = default;
+TElasticForm::~TElasticForm()
+{
+    if (showWrapped_)
+        form_->OnShow = std::move(formOnShow_);
+}
+
+// A form read from its stored form gets no message between its reading and
+// its OnShow, whose handlers read the placement: it is initialised here and
+// placed just before its OnShow, once its own handlers can run.
+void TElasticForm::Loaded()
+{
+    TComponent::Loaded();
+    if (initialised_ || !hook_.Hooked() || form_->ComponentState().Contains(csLoading))
+        return;
+    Initialise();
+    formOnShow_ = std::exchange(form_->OnShow, [this](TObject* Sender) {
+        if (firstShowPending_)
+            PlaceBeforeShow();
+        if (formOnShow_)
+            formOnShow_(Sender);
+    });
+    showWrapped_ = true;
+}
 
 void TElasticForm::SetFont(TFont* Value)
 {
@@ -243,7 +271,11 @@ void TElasticForm::Initialise()
     CollectControls(form_);
     if (!elFrmIniFile_.empty() && FileExists(elFrmIniFile_))
         ReadStateFile();
-    SetControlsHidden(true);
+    // Hidden until the first rescale, which shows them as the state file or
+    // the form had them.
+    for (TControl* Control : controls_)
+        Control->SetVisible(false);
+    controlsHidden_ = true;
     if (form_->WindowState() == wsMaximized) {
         design_.FormWidth = design_.ScreenWidth;
         design_.FormHeight = design_.ScreenHeight;
@@ -255,21 +287,33 @@ void TElasticForm::Initialise()
     ApplyStoredPlacement();
 }
 
-// The form takes the stored position and size, when there are any.
+// The form takes the stored position, when there is one; the stored size
+// waits for the first show.
 void TElasticForm::ApplyStoredPlacement()
 {
     if (!stored_ || !HasPlacement(*stored_))
         return;
-    PlaceAtStored();
+    MoveToStored();
     SetToPlacement();
 }
 
-void TElasticForm::PlaceAtStored()
+// What the form's own show handlers read as its bounds is where it shows.
+// Placed only: the first scaling waits for a size change that scales.
+void TElasticForm::PlaceBeforeShow()
 {
-    const int32_t Left = RoundTo(stored_->Left * screenWidth_);
-    const int32_t Top = RoundTo(stored_->Top * screenHeight_);
-    placement_ = RECT{Left, Top, Left + RoundTo(stored_->Width * screenWidth_),
-                      Top + RoundTo(stored_->Height * screenHeight_)};
+    placingOnly_ = true;
+    SetToPlacement();
+    placingOnly_ = false;
+}
+
+void TElasticForm::MoveToStored()
+{
+    const int32_t Width = placement_.right - placement_.left;
+    const int32_t Height = placement_.bottom - placement_.top;
+    placement_.left = RoundTo(stored_->Left * screenWidth_);
+    placement_.top = RoundTo(stored_->Top * screenHeight_);
+    placement_.right = placement_.left + Width;
+    placement_.bottom = placement_.top + Height;
 }
 
 void TElasticForm::SetStoredPlacement(double Left, double Top, double Width, double Height)
@@ -282,7 +326,7 @@ void TElasticForm::SetStoredPlacement(double Left, double Top, double Width, dou
     stored_->Width = Width;
     stored_->Height = Height;
     if (initialised_ && HasPlacement(*stored_))
-        PlaceAtStored();
+        MoveToStored();
 }
 
 namespace {
@@ -294,6 +338,24 @@ bool PlacesItsControls(const TWinControl& Bar)
     return Class == "TToolBar" || Class == "TCoolBar";
 }
 
+// The second font of a control that draws parts of itself in one of their
+// own (a tabbed notebook's tabs): scaled with the control's font.
+TFont* TabFontOf(const TControl& Control)
+{
+    const TPropInfo* Info = GetPropInfo(Control, "TabFont");
+    return Info && Info->Kind == tkClass ? dynamic_cast<TFont*>(GetObjectProp(Control, "TabFont")) : nullptr;
+}
+
+// The control's bounds and font sizes as they are now.
+TFrame FrameOf(const TControl& Control)
+{
+    TFrame Frame{Control.Left(), Control.Width(), Control.Top(), Control.Height()};
+    Frame.FontSize = Control.Font()->Size();
+    if (const TFont* TabFont = TabFontOf(Control))
+        Frame.TabFontSize = TabFont->Size();
+    return Frame;
+}
+
 } // namespace
 
 void TElasticForm::CollectControls(TWinControl* Parent)
@@ -302,8 +364,7 @@ void TElasticForm::CollectControls(TWinControl* Parent)
         TControl* Control = Parent->Controls(I);
         if (!Control->Name().empty() && !PlacesItsControls(*Parent)) {
             controls_.push_back(Control);
-            frames_.push_back(TFrame{Control->Left(), Control->Width(), Control->Top(), Control->Height()});
-            frames_.back().FontSize = Control->Font()->Size();
+            frames_.push_back(FrameOf(*Control));
             savedVisible_.push_back(Control->Visible());
             Control->FreeNotification(this);
         }
@@ -353,6 +414,7 @@ void TElasticForm::FirstScaling()
         Frame.Top = RoundTo(Frame.Top * SY);
         Frame.Height = RoundTo(Frame.Height * SY);
         Frame.FontSize = int32_t(Trunc(controls_[I]->Font()->Size() * S));
+        Frame.TabFontSize = int32_t(Trunc(Frame.TabFontSize * S));
     }
     font_->SetSize(scaledFontSize_);
     referenceClientWidth_ = form_->ClientWidth();
@@ -386,8 +448,7 @@ void TElasticForm::Rescale()
         RefitLabel(Control);
     if (visibilityRestorePending_) {
         visibilityRestorePending_ = false;
-        SetControlsHidden(false);
-        RefocusActiveControl();
+        ShowControls();
     }
 }
 
@@ -406,6 +467,8 @@ void TElasticForm::ScaleControl(TControl* Control, TFrame& Frame, double FontFac
         Control->Font()->SetSize(RoundFontSize(Frame.FontSize * FontFactor));
         Frame.FontRatio = FontFactor;
     }
+    if (TFont* TabFont = elasticFont_ ? TabFontOf(*Control) : nullptr)
+        TabFont->SetSize(RoundFontSize(Frame.TabFontSize * FontFactor));
     RECT Bounds = Control->BoundsRect();
     if (elasticHorizontal_) {
         Bounds.left = RoundTo(Frame.Left * XR);
@@ -420,37 +483,77 @@ void TElasticForm::ScaleControl(TControl* Control, TFrame& Frame, double FontFac
     Control->SetBoundsRect(Bounds);
 }
 
+namespace {
+
+// A published Boolean AutoSize that is on.
+bool FitsItself(const TControl& Control)
+{
+    const TPropInfo* Info = GetPropInfo(Control, "AutoSize");
+    return Info && Info->EnumType == &BooleanType() && GetOrdProp(Control, "AutoSize") != 0;
+}
+
+// Switching AutoSize off and on again fits the control to its content at
+// its new size and font.
+void FitAgain(TControl& Control)
+{
+    SetOrdProp(Control, "AutoSize", 0);
+    SetOrdProp(Control, "AutoSize", 1);
+}
+
+} // namespace
+
 void TElasticForm::RefitLabel(TControl* Control)
 {
     auto* Label = dynamic_cast<TLabel*>(Control);
-    if (!Label)
-        return;
-    if (Label->AutoSize()) {
-        Label->SetAutoSize(false);
-        Label->SetAutoSize(true);
-        return;
-    }
-    TCanvas* Canvas = Label->Canvas();
-    Canvas->Font()->Assign(Label->Font());
-    const TAlign Align = Label->Align();
-    const int32_t TextWidth = Canvas->TextWidth(Label->Caption());
-    if (Label->Width() < TextWidth && Align != alTop && Align != alBottom && Align != alClient)
-        Label->SetWidth(TextWidth + 1);
-    const int32_t TextHeight = Canvas->TextHeight(Label->Caption());
-    if (Label->Height() < TextHeight && Align != alLeft && Align != alRight && Align != alClient)
-        Label->SetHeight(TextHeight);
+    if (Label && !Label->AutoSize() && !Label->WordWrap())
+        GrowToText(*Label);
+    else if (Label || FitsItself(*Control))
+        FitAgain(*Control);
 }
 
-void TElasticForm::SetControlsHidden(bool Hidden)
+void TElasticForm::GrowToText(TLabel& Label)
 {
+    const detail::TTextMeasurer Measure(HFONT(Label.Font()->Handle()));
+    const std::string& Text = Label.Caption();
+    const TAlign Align = Label.Align();
+    const int32_t TextWidth = Measure.TextWidth(Text.c_str(), int32_t(Text.size()));
+    if (Label.Width() < TextWidth && Align != alTop && Align != alBottom && Align != alClient)
+        Label.SetWidth(TextWidth + 1);
+    const int32_t TextHeight = Measure.TextHeight();
+    if (Label.Height() < TextHeight && Align != alLeft && Align != alRight && Align != alClient)
+        Label.SetHeight(TextHeight);
+}
+
+void TElasticForm::HideControls()
+{
+    if (controlsHidden_)
+        return;
+    for (std::size_t I = 0; I < controls_.size(); ++I) {
+        savedVisible_[I] = controls_[I]->Visible();
+        controls_[I]->SetVisible(false);
+    }
+    controlsHidden_ = true;
+}
+
+void TElasticForm::ShowControls()
+{
+    if (!controlsHidden_)
+        return;
+    controlsHidden_ = false;
     for (std::size_t I = 0; I < controls_.size(); ++I)
-        controls_[I]->SetVisible(Hidden ? false : bool(savedVisible_[I]));
+        controls_[I]->SetVisible(savedVisible_[I]);
+    RefocusActiveControl();
 }
 
 void TElasticForm::RescaleHidden()
 {
+    HideControls();
     Rescale();
     form_->Invalidate();
+    // Before the first scaling the controls stay hidden until one that
+    // shows them.
+    if (!visibilityRestorePending_)
+        ShowControls();
 }
 
 void TElasticForm::FollowFont()
@@ -463,17 +566,20 @@ void TElasticForm::FollowFont()
 void TElasticForm::HandleSize(WPARAM Kind)
 {
     if (Kind == SIZE_MAXIMIZED) {
+        HideControls();
         placementSettled_ = true;
         maximized_ = true;
         form_->Font()->Assign(font_.get());
     } else if (Kind == SIZE_RESTORED && placementSettled_) {
+        if (maximized_)
+            HideControls();
         firstShowPending_ = false;
         maximized_ = false;
         form_->Font()->Assign(font_.get());
     }
     if ((form_->BorderStyle() == bsNone && firstShowPending_) || !placementSettled_)
         SetToPlacement();
-    if (!dragging_) {
+    if (!dragging_ && !placingOnly_) {
         RescaleHidden();
         WriteStateFile();
     }
@@ -620,8 +726,7 @@ void TElasticForm::UpdateDesignSize()
     // The bounds are already on this screen: recorded as they are.
     for (std::size_t I = 0; I < controls_.size(); ++I) {
         TControl* Control = controls_[I];
-        frames_[I] = TFrame{Control->Left(), Control->Width(), Control->Top(), Control->Height()};
-        frames_[I].FontSize = Control->Font()->Size();
+        frames_[I] = FrameOf(*Control);
     }
     referenceClientWidth_ = form_->ClientWidth();
     referenceClientHeight_ = form_->ClientHeight();

@@ -12,6 +12,7 @@
 #include "controls/WindowHook.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Form.h"
+#include "platform/classes/StdCtrls.h"
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,8 @@ struct TFrame {
     double VerticalRatio = 1.0;
     double FontRatio = 1.0;
     int32_t FontSize = 0;
+    // A tabbed notebook's tab font.
+    int32_t TabFontSize = 0;
 };
 
 // A font size from a real: an exact half rounds down.
@@ -116,6 +119,7 @@ public:
     void SetStoredPlacement(double Left, double Top, double Width, double Height);
 
 protected:
+    void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -140,6 +144,7 @@ private:
     void CompleteScalingWhenMaximized();
     bool EraseBackground(HDC Dc);
     void ApplyStoredPlacement();
+    void PlaceBeforeShow();
     void Initialise();
     void CollectControls(TWinControl* Parent);
     void ComputePlacement();
@@ -148,13 +153,18 @@ private:
     void Rescale();
     void ScaleControl(TControl* Control, TFrame& Frame, double FontFactor, double XR, double YR);
     void RefitLabel(TControl* Control);
+    // A label narrower or lower than its text grows to it.
+    static void GrowToText(TLabel& Label);
     // Hides the controls, rescales, repaints the form and shows them again.
     void RescaleHidden();
-    void SetControlsHidden(bool Hidden);
+    // Hides the managed controls, keeping each one's visibility to show
+    // them again as they were.
+    void HideControls();
+    void ShowControls();
     void RefocusActiveControl();
     void SetToPlacement();
-    // The placement from the stored fractions.
-    void PlaceAtStored();
+    // The placement moved to the stored position.
+    void MoveToStored();
     void FollowFont();
     void ReadStateFile();
     void WriteStateFile();
@@ -204,4 +214,9 @@ private:
     bool settingPlacement_ = false;
     bool sawNormalBeforeScaling_ = false;
     bool storedPlacementPending_ = false;
+    bool controlsHidden_ = false;
+    bool placingOnly_ = false;
+    // The form's own OnShow, run after the placement of the first show.
+    TNotifyEvent formOnShow_;
+    bool showWrapped_ = false;
 };

@@ -2,8 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/win/gdi/DeviceContext.h"
-#include "platform/win/gdi/TextDraw.h"
+#include "platform/classes/TextMeasurer.h"
 
 namespace {
 
@@ -19,40 +18,6 @@ std::size_t SwitchesStart(const std::string& Text)
 }
 
 } // namespace
-
-namespace detail {
-
-// Text widths in a copy of a font: during a font change notice the font's
-// own object is still the old one.
-class TTextMeasure {
-public:
-    explicit TTextMeasure(TFont* Font) : dc_(CreateCompatibleDC(0))
-    {
-        font_.Assign(Font);
-        old_ = SelectObject(dc_, font_.Handle());
-    }
-    ~TTextMeasure()
-    {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-    }
-    TTextMeasure(const TTextMeasure&) = delete;
-    TTextMeasure& operator=(const TTextMeasure&) = delete;
-
-    int32_t Width(const std::string& Text) const
-    {
-        SIZE Size{};
-        GetTextExtentPoint32A(dc_, Text.c_str(), int32_t(Text.size()), &Size);
-        return Size.cx;
-    }
-
-private:
-    TFont font_;
-    HDC dc_;
-    HGDIOBJ old_ = 0;
-};
-
-} // namespace detail
 
 const TEnumType& DirectionType()
 {
@@ -147,11 +112,17 @@ void TFileLabel::Refit()
 std::string TFileLabel::FittedText() const
 {
     const int32_t Width = this->Width();
-    const detail::TTextMeasure Measure(Font());
-    const auto TextWidth = [&Measure](const std::string& Text) { return Measure.Width(Text); };
-    // A path of three parts or fewer has no middle worth hiding. Whatever is
-    // shown instead fits the width the whole text overran, so it is shorter.
-    if (fileName_.empty() || TextWidth(fileName_) <= Width || parts_.size() < 4)
+    // Measured in a copy: during a font change notice the font's own object
+    // is still the old one.
+    TFont Copy;
+    Copy.Assign(Font());
+    const detail::TTextMeasurer Measure(Copy.Handle());
+    const auto TextWidth = [&Measure](const std::string& Text) {
+        return Measure.TextWidth(Text.c_str(), int32_t(Text.size()));
+    };
+    // Whatever is shown instead fits the width the whole text overran, so it
+    // is shorter.
+    if (fileName_.empty() || TextWidth(fileName_) <= Width)
         return fileName_;
     const std::string E = Ellipsis + separator_;
     const std::string& L = parts_.back();
@@ -163,7 +134,7 @@ std::string TFileLabel::FittedText() const
     return Used >= Width ? E + L : WithMiddle(Measure, D, Used, Width);
 }
 
-std::string TFileLabel::WithMiddle(const detail::TTextMeasure& Measure, const std::string& Drive, int32_t Used,
+std::string TFileLabel::WithMiddle(const detail::TTextMeasurer& Measure, const std::string& Drive, int32_t Used,
                                    int32_t Width) const
 {
     const int32_t First = Drive.empty() ? 0 : 1;
@@ -173,7 +144,7 @@ std::string TFileLabel::WithMiddle(const detail::TTextMeasure& Measure, const st
         const bool FromLeft = direction_ == drFromLeft;
         const std::string& Part = parts_[std::size_t(FromLeft ? Last - Step : First + Step)];
         const std::string Grown = FromLeft ? Part + separator_ + Middle : Middle + Part + separator_;
-        if (Used + Measure.Width(Grown) > Width)
+        if (Used + Measure.TextWidth(Grown.c_str(), int32_t(Grown.size())) > Width)
             break;
         Middle = Grown;
     }

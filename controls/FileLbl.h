@@ -11,7 +11,7 @@
 // Which parts are dropped: drFromLeft those next to the drive (the parts
 // nearest the last one stay), drFromRight those next to the last part.
 namespace detail {
-class TTextMeasure;
+class TTextMeasurer;
 }
 
 enum TDirection { drFromLeft, drFromRight };
@@ -44,12 +44,11 @@ public:
 private:
     void SplitParts();
     void Refit();
-    // The shortened caption for the label's width; only paths of four or
-    // more parts are shortened.
+    // The caption shortened to the label's width.
     std::string FittedText() const;
     // Drive, "...", as many middle parts as fit beside the Used width (grown
     // from the side Direction keeps), and the last part.
-    std::string WithMiddle(const detail::TTextMeasure& Measure, const std::string& Drive, int32_t Used,
+    std::string WithMiddle(const detail::TTextMeasurer& Measure, const std::string& Drive, int32_t Used,
                            int32_t Width) const;
 
     std::string fileName_;

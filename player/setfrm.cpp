@@ -463,7 +463,9 @@ void TSettingsDlg::ShowSample(TFileLabel& Sample, const std::string& Program, co
         Sample.SetFileName(kNoApplication);
     else
         Sample.SetFileName(Text);
-    const bool Shortened = Sample.DisplayText().find("...") != std::string::npos;
+    // Shortened to the last part alone, the text shows no "..." but is cut
+    // all the same.
+    const bool Shortened = Sample.DisplayText() != Sample.FileName();
     Sample.SetHint(Shortened ? Sample.FileName() : std::string());
 }
 

@@ -458,11 +458,10 @@ void TDialogManager::Notification(TComponent* AComponent, TOperation Operation)
 
 void TDialogManager::ShowChangeDisk(TObject* Parameter)
 {
-    TPageFormList& Entries = ChangeDiskForms();
-    if (Entries.Count() == 0)
-        return;
+    // Without a next-disk form registered the registry's index error stops
+    // the install: the disk can't be changed.
     std::unique_ptr<TBaseChangeDiskForm> Form(
-        static_cast<TBaseChangeDiskForm*>(Entries.Items(0).FormClass->CreateInstance(Application)));
+        static_cast<TBaseChangeDiskForm*>(ChangeDiskForms().Items(0).FormClass->CreateInstance(Application)));
     TCurrentManagerScope Current(this);
     if (Form->DialogManager() != this)
         return;

@@ -5,6 +5,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/Canvas.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/classes/ScrollBar.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
@@ -194,6 +195,9 @@ void TGroupTreeView::Fill()
     AddChildren(Top, Root);
     SetSelected(Top);
     Top->Expand(false);
+    // The tree scrolls only from top to bottom: the spacer panels stand in
+    // for a horizontal bar below the check box and size columns.
+    detail::SetFrameStyle(*this, GWL_STYLE, WS_HSCROLL, false);
     const int32_t BarHeight = GetSystemMetrics(SM_CYHSCROLL);
     for (TPanel* Spacer : {form_.IncludeSpacer(), form_.SizeSpacer()}) {
         Spacer->SetHeight(BarHeight);

@@ -62,6 +62,7 @@ const TMetaClass& TSelectFolderForm::StaticClass()
     static const TMetaClass Class = TClassBuilder<F>("TSelectFolderForm", &TBaseInstallForm::StaticClass())
                                         .Handler("FolderListBoxClick", &F::FolderListBoxClick)
                                         .Handler("FolderEditChange", &F::FolderEditChange)
+                                        .Handler("FormResize", &F::FormResize)
                                         .Build();
     return Class;
 }
@@ -140,4 +141,14 @@ void TSelectFolderForm::NextPage()
         return;
     }
     TBaseInstallForm::NextPage();
+}
+
+void TSelectFolderForm::FormResize(TObject*)
+{
+    // The spacers keep their heights whatever the page is sized to; the list
+    // of folders takes the rest of the column.
+    const std::pair<const char*, int32_t> Spacers[] = {{"TopSpacer", 18}, {"MiddleSpacer", 8}, {"BottomSpacer", 8}};
+    for (const auto& [Name, Height] : Spacers)
+        if (auto* Spacer = FormControl<TLabel>(*this, Name))
+            Spacer->SetHeight(Height);
 }

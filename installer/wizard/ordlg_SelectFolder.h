@@ -23,6 +23,7 @@ public:
 
     void FolderListBoxClick(TObject* Sender);
     void FolderEditChange(TObject* Sender);
+    void FormResize(TObject* Sender);
 
 private:
     TCustomShellLinkGroup* LinkGroup() const;

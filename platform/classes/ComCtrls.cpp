@@ -206,24 +206,35 @@ void TCustomTabControl::SelectTabByUser(int32_t Index)
     Change();
 }
 
-void TCustomTabControl::SwapPages(TWinControl* Shown, TWinControl* Page)
+bool TCustomTabControl::SwapPages(TWinControl* Shown, TWinControl* Page)
 {
-    TCustomForm* Form = GetParentForm(this);
-    const bool FocusWasOnPage = !ComponentState().Contains(csDestroying) && Shown && Shown->HandleAllocated() && Form &&
-        Form->ActiveControl() && IsChild(Shown->Handle(), Form->ActiveControl()->Handle());
+    TCustomForm* Form = ComponentState().Contains(csDestroying) ? nullptr : GetParentForm(this);
+    TWinControl* Active = Form ? Form->ActiveControl() : nullptr;
+    if (Active && Shown && Active != Shown && Shown->HandleAllocated() && Active->HandleAllocated() &&
+        IsChild(Shown->Handle(), Active->Handle())) {
+        // The focus leaves the page first; a control may refuse to let go.
+        Form->SetActiveControl(Shown);
+        if (Form->ActiveControl() != Shown)
+            return false;
+    }
     if (Page) {
         Page->SetBoundsRect(DisplayRect());
+        Page->BringToFront();
         Page->SetVisible(true);
     }
-    if (FocusWasOnPage) {
-        TWinControl* Next = Page ? Page->FindNextControl(nullptr, true, true, false) : nullptr;
-        if (Next && Next->CanFocus())
-            Next->SetFocus();
-        else if (CanFocus())
-            SetFocus();
-    }
+    const bool FocusWasOnPage = Form && Shown && Form->ActiveControl() == Shown;
+    if (FocusWasOnPage && Page && Page->CanFocus())
+        Form->SetActiveControl(Page);
+    else if (FocusWasOnPage && CanFocus())
+        Form->SetActiveControl(this);
     if (Shown)
         Shown->SetVisible(false);
+    if (FocusWasOnPage && Page && Form->ActiveControl() == Page) {
+        TWinControl* First = Page->FindNextControl(nullptr, true, true, false);
+        if (First && First->CanFocus())
+            First->SetFocus();
+    }
+    return true;
 }
 
 int32_t TCustomTabControl::PageKeyDirection(const TMessage& Message)
@@ -326,8 +337,11 @@ const TMetaClass& TTabControl::StaticClass()
 
 // ---- Pages ------------------------------------------------------------------
 
-namespace detail {
+namespace {
 
+// The index of the next (or previous) of Count pages after From, cyclically,
+// that Qualifies; a From outside the pages starts at the last page going
+// forward and the first going backward. -1 when none qualifies.
 int32_t NextPageIndex(int32_t Count, int32_t From, bool GoForward, const std::function<bool(int32_t)>& Qualifies)
 {
     int32_t Index = From >= 0 && From < Count ? From : (GoForward ? Count - 1 : 0);
@@ -339,6 +353,10 @@ int32_t NextPageIndex(int32_t Count, int32_t From, bool GoForward, const std::fu
     return -1;
 }
 
+} // namespace
+
+namespace detail {
+
 void CheckPageIndex(int32_t Value, int32_t Last)
 {
     if (Value < 0 || Value > Last)
@@ -347,219 +365,187 @@ void CheckPageIndex(int32_t Value, int32_t Last)
 
 } // namespace detail
 
-// ---- TTabSheet --------------------------------------------------------------
-
-const TMetaClass& TTabSheet::StaticClass()
+TCustomPageControl::TCustomPageControl(TComponent* AOwner) : TCustomTabControl(AOwner)
 {
-    static const TMetaClass Class = TClassBuilder<TTabSheet>("TTabSheet", &TWinControl::StaticClass())
-                                        .String("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption)
-                                        .Boolean("Visible", &TTabSheet::Visible, &TTabSheet::SetVisible)
-                                        .Stored(false)
-                                        .Integer("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex)
-                                        .Stored(false)
-                                        .Boolean("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible)
-                                        .Default(true)
-                                        .Build();
-    return Class;
 }
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
+TCustomPageControl::~TCustomPageControl()
 {
-    SetColor(clBtnFace);
-    SetParentColor(true);
-    SetVisible(false);
+    for (const TPage& Page : pages_)
+        Page.Link->Control = nullptr;
 }
 
-TTabSheet::~TTabSheet()
+const TCustomPageControl::TPage* TCustomPageControl::Find(const TWinControl* Page) const
 {
-    SetParent(nullptr);
+    const auto It = std::find_if(pages_.begin(), pages_.end(), [Page](const TPage& Each) { return Each.Page == Page; });
+    return It != pages_.end() ? &*It : nullptr;
 }
 
-void TTabSheet::SetPageControl(TPageControl* Value)
+int32_t TCustomPageControl::PageIndexOf(const TWinControl* Page) const
 {
-    SetParent(Value);
+    const TPage* Found = Find(Page);
+    return Found ? int32_t(Found - pages_.data()) : -1;
 }
 
-void TTabSheet::SetParent(TWinControl* AParent)
+int32_t TCustomPageControl::TabIndexOf(const TWinControl* Page) const
 {
-    if (AParent == Parent())
-        return;
-    if (pageControl_)
-        pageControl_->RemovePage(this);
-    TWinControl::SetParent(AParent);
-    if (auto* Control = dynamic_cast<TPageControl*>(AParent))
-        Control->InsertPage(this);
-}
-
-int32_t TTabSheet::PageIndex() const
-{
-    if (!pageControl_)
+    const TPage* Found = Find(Page);
+    if (!Found || !Found->Link->TabShowing)
         return -1;
-    const auto& Pages = pageControl_->pages_;
-    return int32_t(std::find(Pages.begin(), Pages.end(), this) - Pages.begin());
+    return int32_t(std::count_if(pages_.data(), Found, [](const TPage& Each) { return Each.Link->TabShowing; }));
 }
 
-void TTabSheet::SetPageIndex(int32_t Value)
+void TCustomPageControl::InsertPage(TWinControl* Page, detail::TPageLink& Link)
 {
-    if (!pageControl_)
-        return;
-    detail::CheckPageIndex(Value, pageControl_->PageCount() - 1);
-    pageControl_->MovePage(this, Value);
-}
-
-void TTabSheet::SetTabVisible(bool Value)
-{
-    if (Value == tabVisible_)
-        return;
-    tabVisible_ = Value;
-    if (pageControl_)
-        pageControl_->UpdateTabs();
-}
-
-int32_t TTabSheet::TabIndex() const
-{
-    if (!pageControl_ || !tabVisible_)
-        return -1;
-    const auto& Pages = pageControl_->pages_;
-    return int32_t(std::count_if(Pages.begin(), std::find(Pages.begin(), Pages.end(), this),
-                                 [](const TTabSheet* Page) { return Page->tabVisible_; }));
-}
-
-void TTabSheet::TextChanged()
-{
-    TWinControl::TextChanged();
-    if (pageControl_)
-        pageControl_->UpdateTabs();
-}
-
-// ---- TPageControl -----------------------------------------------------------
-
-const TMetaClass& TPageControl::StaticClass()
-{
-    static const TMetaClass Class = TClassBuilder<TPageControl>("TPageControl", &TCustomTabControl::StaticClass())
-                                        .Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
-                                        .Build();
-    return Class;
-}
-
-TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner)
-{
-}
-
-TPageControl::~TPageControl()
-{
-    for (TTabSheet* Page : pages_)
-        Page->pageControl_ = nullptr;
-}
-
-void TPageControl::InsertPage(TTabSheet* Page)
-{
-    pages_.push_back(Page);
-    Page->pageControl_ = this;
+    pages_.push_back({Page, &Link});
+    Link.Control = this;
     Page->FreeNotification(this);
     Page->SetBoundsRect(DisplayRect());
-    UpdateTabs();
+    if (Link.TabVisible)
+        SetTabShown(Page, true);
+    else
+        FollowSelectedTab();
 }
 
-void TPageControl::RemovePage(TTabSheet* Page)
+void TCustomPageControl::RemovePage(TWinControl* Page)
 {
+    const TPage* Found = Find(Page);
+    if (!Found)
+        return;
     if (Page == activePage_) {
         activePage_ = nullptr;
         Page->SetVisible(false);
     }
-    std::erase(pages_, Page);
-    Page->pageControl_ = nullptr;
-    UpdateTabs();
+    detail::TPageLink& Link = *Found->Link;
+    SetTabShown(Page, false);
+    std::erase_if(pages_, [Page](const TPage& Each) { return Each.Page == Page; });
+    Link.Control = nullptr;
 }
 
-void TPageControl::MovePage(TTabSheet* Page, int32_t Index)
+void TCustomPageControl::MovePage(TWinControl* Page, int32_t Index)
 {
-    std::erase(pages_, Page);
-    pages_.insert(pages_.begin() + Index, Page);
-    UpdateTabs();
+    const TPage* Found = Find(Page);
+    if (!Found)
+        return;
+    const TPage Moved = *Found;
+    const int32_t OldTab = TabIndexOf(Page);
+    std::erase_if(pages_, [Page](const TPage& Each) { return Each.Page == Page; });
+    pages_.insert(pages_.begin() + Index, Moved);
+    if (OldTab >= 0)
+        TabStrings()->Move(OldTab, TabIndexOf(Page));
+    FollowSelectedTab();
 }
 
-void TPageControl::Notification(TComponent* AComponent, TOperation Operation)
+void TCustomPageControl::SetTabShown(TWinControl* Page, bool Shown)
+{
+    const TPage* Found = Find(Page);
+    if (!Found || Found->Link->TabShowing == Shown)
+        return;
+    if (Shown) {
+        Found->Link->TabShowing = true;
+        TabStrings()->InsertObject(TabIndexOf(Page), Page->Caption(), Page);
+    } else {
+        TabStrings()->Delete(TabIndexOf(Page));
+        Found->Link->TabShowing = false;
+    }
+    FollowSelectedTab();
+}
+
+void TCustomPageControl::PageCaptionChanged(TWinControl* Page)
+{
+    if (const int32_t Tab = TabIndexOf(Page); Tab >= 0)
+        TabStrings()->SetStrings(Tab, Page->Caption());
+}
+
+void TCustomPageControl::FollowSelectedTab()
+{
+    if (!ActivatesSelectedTab()) {
+        if (activePage_ && TabIndexOf(activePage_) < 0)
+            ChangeActivePage(nullptr);
+        SetTabIndex(activePage_ ? TabIndexOf(activePage_) : -1);
+        return;
+    }
+    const int32_t Count = TabStrings()->Count();
+    int32_t Selected = std::min(TabIndex(), Count - 1);
+    if (activePage_ && TabIndexOf(activePage_) >= 0)
+        Selected = TabIndexOf(activePage_);
+    else if (Selected < 0 && Count > 0)
+        Selected = 0;
+    SetTabIndex(Selected);
+    ChangeActivePage(SelectedPage());
+}
+
+TWinControl* TCustomPageControl::SelectedPage() const
+{
+    const int32_t Index = TabIndex();
+    return Index >= 0 && Index < TabStrings()->Count() ? static_cast<TWinControl*>(TabStrings()->Objects(Index))
+                                                       : nullptr;
+}
+
+void TCustomPageControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomTabControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == activePage_)
         activePage_ = nullptr;
 }
 
-void TPageControl::UpdateTabs()
-{
-    updatingTabs_ = true;
-    TStrings* Tabs = TabStrings();
-    Tabs->BeginUpdate();
-    Tabs->Clear();
-    for (TTabSheet* Page : pages_)
-        if (Page->tabVisible_)
-            Tabs->AddObject(Page->Caption(), Page);
-    Tabs->EndUpdate();
-    updatingTabs_ = false;
-    if (activePage_ && activePage_->TabIndex() < 0)
-        ChangeActivePage(nullptr);
-    SetTabIndex(activePage_ ? activePage_->TabIndex() : -1);
-}
-
-void TPageControl::TabsChanged()
+void TCustomPageControl::TabsChanged()
 {
     TCustomTabControl::TabsChanged();
-    if (updatingTabs_)
-        return;
     const RECT Display = DisplayRect();
-    for (TTabSheet* Page : pages_)
-        Page->SetBoundsRect(Display);
+    for (const TPage& Page : pages_)
+        Page.Page->SetBoundsRect(Display);
 }
 
-void TPageControl::SetActivePage(TTabSheet* Page)
+void TCustomPageControl::SetActiveSheet(TWinControl* Page)
 {
-    if (Page && Page->pageControl_ != this)
+    if (Page && !Find(Page))
         return;
     ChangeActivePage(Page);
-    SetTabIndex(Page ? Page->TabIndex() : -1);
+    SetTabIndex(Page ? TabIndexOf(Page) : -1);
 }
 
-void TPageControl::ChangeActivePage(TTabSheet* Page)
+void TCustomPageControl::ChangeActivePage(TWinControl* Page)
 {
     if (Page == activePage_)
         return;
-    SwapPages(activePage_, Page);
+    if (!SwapPages(activePage_, Page)) {
+        SetTabIndex(TabIndexOf(activePage_));
+        return;
+    }
     activePage_ = Page;
 }
 
-void TPageControl::Change()
+void TCustomPageControl::Change()
 {
-    const int32_t Index = TabIndex();
-    ChangeActivePage(Index >= 0 ? static_cast<TTabSheet*>(TabStrings()->Objects(Index)) : nullptr);
+    ChangeActivePage(SelectedPage());
     TCustomTabControl::Change();
 }
 
-TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const
+TWinControl* TCustomPageControl::FindNextSheet(TWinControl* Current, bool GoForward, bool CheckTabVisible) const
 {
-    const int32_t From = CurPage && CurPage->pageControl_ == this ? CurPage->PageIndex() : -1;
-    const int32_t Index = detail::NextPageIndex(PageCount(), From, GoForward, [&](int32_t I) {
-        return !CheckTabVisible || pages_[std::size_t(I)]->tabVisible_;
+    const int32_t Index = NextPageIndex(PageCount(), PageIndexOf(Current), GoForward, [&](int32_t I) {
+        return !CheckTabVisible || pages_[std::size_t(I)].Link->TabShowing;
     });
-    return Index >= 0 ? pages_[std::size_t(Index)] : nullptr;
+    return Index >= 0 ? pages_[std::size_t(Index)].Page : nullptr;
 }
 
-void TPageControl::SelectNextPage(bool GoForward)
+void TCustomPageControl::SelectNextPage(bool GoForward)
 {
-    TTabSheet* Page = FindNextPage(activePage_, GoForward, true);
-    if (Page && Page != activePage_ && CanChange(Page->TabIndex())) {
-        SetTabIndex(Page->TabIndex());
+    TWinControl* Page = FindNextSheet(activePage_, GoForward, true);
+    if (Page && Page != activePage_ && CanChange(TabIndexOf(Page))) {
+        SetTabIndex(TabIndexOf(Page));
         Change();
     }
 }
 
-void TPageControl::GetChildren(const TGetChildProc& Proc, TComponent*)
+void TCustomPageControl::GetChildren(const TGetChildProc& Proc, TComponent*)
 {
-    for (TTabSheet* Page : pages_)
-        Proc(Page);
+    for (const TPage& Page : pages_)
+        Proc(Page.Page);
 }
 
-void TPageControl::WndProc(TMessage& Message)
+void TCustomPageControl::WndProc(TMessage& Message)
 {
     if (const int32_t Direction = PageKeyDirection(Message)) {
         SelectNextPage(Direction > 0);
@@ -567,6 +553,39 @@ void TPageControl::WndProc(TMessage& Message)
         return;
     }
     TCustomTabControl::WndProc(Message);
+}
+
+void TCustomPageControl::ShowControl(TControl* AControl)
+{
+    if (auto* Page = dynamic_cast<TWinControl*>(AControl); Page && Find(Page))
+        SetActiveSheet(Page);
+    TCustomTabControl::ShowControl(AControl);
+}
+
+// ---- TTabSheet and TPageControl ---------------------------------------------
+
+const TMetaClass& TTabSheet::StaticClass()
+{
+    static const TMetaClass Class = PageSheetProperties<TTabSheet>("TTabSheet", &TWinControl::StaticClass()).Build();
+    return Class;
+}
+
+TPageControl* TTabSheet::PageControl() const
+{
+    return dynamic_cast<TPageControl*>(Control());
+}
+
+void TTabSheet::SetPageControl(TPageControl* Value)
+{
+    SetParent(Value);
+}
+
+const TMetaClass& TPageControl::StaticClass()
+{
+    static const TMetaClass Class = TClassBuilder<TPageControl>("TPageControl", &TCustomTabControl::StaticClass())
+                                        .Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
+                                        .Build();
+    return Class;
 }
 
 // ---- Status bars ------------------------------------------------------------

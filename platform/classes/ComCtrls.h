@@ -2,6 +2,7 @@
 // bars, each drawn by itself in the Windows 95 look.
 #pragma once
 
+#include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Collection.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/rtl/StringList.h"
@@ -59,8 +60,9 @@ protected:
     virtual TFont* TabTextFont() const { return Font(); }
     // For controls with pages: shows Page over the display area and hides
     // Shown; when the focus was on Shown it moves to Page's first control,
-    // else onto this control.
-    void SwapPages(TWinControl* Shown, TWinControl* Page);
+    // else onto this control. False, changing nothing, when a control on
+    // Shown keeps the focus.
+    bool SwapPages(TWinControl* Shown, TWinControl* Page);
     // For controls with pages: 1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab while
     // the focus is inside this control, else 0.
     int32_t PageKeyDirection(const TMessage& Message);
@@ -96,96 +98,199 @@ public:
     void SetTabs(TStrings* Value) { TabStrings()->Assign(Value); }
 };
 
+class TCustomPageControl;
+
 namespace detail {
 
-// The index of the next (or previous) of Count pages after From, cyclically,
-// that Qualifies; a From outside the pages starts at the last page going
-// forward and the first going backward. -1 when none qualifies.
-int32_t NextPageIndex(int32_t Count, int32_t From, bool GoForward, const std::function<bool(int32_t)>& Qualifies);
 // EListError "%d is an invalid PageIndex value.  PageIndex must be between 0
 // and %d" unless 0 <= Value <= Last.
 void CheckPageIndex(int32_t Value, int32_t Last);
 
-} // namespace detail
-
-class TPageControl;
-
-// A page of a page control: a container shown while it is the active page.
-// Its parent is its page control.
-class TTabSheet : public TWinControl {
-public:
-    explicit TTabSheet(TComponent* AOwner);
-    ~TTabSheet() override;
-
-    static const TMetaClass& StaticClass();
-    const TMetaClass& ClassType() const override { return StaticClass(); }
-
-    TPageControl* PageControl() const { return pageControl_; }
-    void SetPageControl(TPageControl* Value);
-    // The place among its control's pages, -1 without one. EListError
-    // "%d is an invalid PageIndex value.  PageIndex must be between 0 and %d"
-    // for a place outside the list.
-    int32_t PageIndex() const;
-    void SetPageIndex(int32_t Value);
-    bool TabVisible() const { return tabVisible_; }
-    void SetTabVisible(bool Value);
-    // Its place among the shown tabs, -1 while its tab is hidden or it has no
-    // control.
-    int32_t TabIndex() const;
-
-    void SetParent(TWinControl* AParent) override;
-
-protected:
-    void TextChanged() override;
-
-private:
-    friend class TPageControl;
-    TPageControl* pageControl_ = nullptr;
-    bool tabVisible_ = true;
+// What a page knows of its place: the page control it is on (none while
+// detached), whether its tab is to show and whether it shows.
+struct TPageLink {
+    TCustomPageControl* Control = nullptr;
+    bool TabVisible = true;
+    bool TabShowing = false;
 };
 
-// A tab control with one tab sheet per tab. Ctrl+Tab and Ctrl+Shift+Tab
-// move to the next and previous page while the focus is inside it; form
-// files keep the sheets as nested objects, in page order.
-class TPageControl : public TCustomTabControl {
+} // namespace detail
+
+// A tab control with one page per shown tab, for the library's page control
+// and the program's scrolling one: the pages in page order, each page's tab
+// inserted and deleted at its place among the shown tabs, the page of the
+// selected tab shown over the display area. Ctrl+Tab and Ctrl+Shift+Tab move
+// to the next and previous page while the focus is inside it; form files
+// keep the pages as nested objects, in page order.
+class TCustomPageControl : public TCustomTabControl {
 public:
-    explicit TPageControl(TComponent* AOwner);
-    ~TPageControl() override;
+    ~TCustomPageControl() override;
 
-    static const TMetaClass& StaticClass();
-    const TMetaClass& ClassType() const override { return StaticClass(); }
-
-    int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
-    TTabSheet* Pages(int32_t Index) const { return pages_.at(static_cast<std::size_t>(Index)); }
-    TTabSheet* ActivePage() const { return activePage_; }
-    // A sheet of another control is ignored.
-    void SetActivePage(TTabSheet* Page);
-    // The next (or previous) sheet after CurPage, cyclically; with
-    // CheckTabVisible only sheets whose tab shows. Null when there is none.
-    TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
+    // Every page, with or without a shown tab.
+    int32_t PageCount() const { return int32_t(pages_.size()); }
     // Moves to the next (or previous) page with a tab as the user would.
     void SelectNextPage(bool GoForward);
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void WndProc(TMessage& Message) override;
+    // Showing one of its pages turns to it first.
+    void ShowControl(TControl* AControl) override;
+
+    // The pages' side: each page holds its link and tells its control.
+    void InsertPage(TWinControl* Page, detail::TPageLink& Link);
+    void RemovePage(TWinControl* Page);
+    void MovePage(TWinControl* Page, int32_t Index);
+    void SetTabShown(TWinControl* Page, bool Shown);
+    void PageCaptionChanged(TWinControl* Page);
+    int32_t PageIndexOf(const TWinControl* Page) const;
+    int32_t TabIndexOf(const TWinControl* Page) const;
 
 protected:
+    explicit TCustomPageControl(TComponent* AOwner);
+
+    TWinControl* PageAt(int32_t Index) const { return pages_.at(std::size_t(Index)).Page; }
+    TWinControl* ActiveSheet() const { return activePage_; }
+    // A page of another control is ignored.
+    void SetActiveSheet(TWinControl* Page);
+    // The next (or previous) page after Current, cyclically; with
+    // CheckTabVisible only pages whose tab shows. Null when there is none.
+    TWinControl* FindNextSheet(TWinControl* Current, bool GoForward, bool CheckTabVisible) const;
+    // Whether, when tabs come and go, the page of the selected tab becomes
+    // the active one (the first tab shown selects its page, a page whose tab
+    // goes gives way to the tab then selected); otherwise a page whose tab
+    // goes leaves no page active and nothing is selected by itself.
+    virtual bool ActivatesSelectedTab() const = 0;
+
     void Change() override;
     void TabsChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    friend class TTabSheet;
-    void InsertPage(TTabSheet* Page);
-    void RemovePage(TTabSheet* Page);
-    void MovePage(TTabSheet* Page, int32_t Index);
-    // The tabs again from the sheets, keeping the active page selected.
-    void UpdateTabs();
-    void ChangeActivePage(TTabSheet* Page);
+    struct TPage {
+        TWinControl* Page;
+        detail::TPageLink* Link;
+    };
+    const TPage* Find(const TWinControl* Page) const;
+    void FollowSelectedTab();
+    TWinControl* SelectedPage() const;
+    void ChangeActivePage(TWinControl* Page);
 
-    std::vector<TTabSheet*> pages_;
-    TTabSheet* activePage_ = nullptr;
-    bool updatingTabs_ = false;
+    std::vector<TPage> pages_;
+    TWinControl* activePage_ = nullptr;
+};
+
+// A page of a page control, over Base (the window the page is): its place,
+// its tab and its caption travel to its control.
+template <class Base>
+class TPageSheet : public Base {
+public:
+    explicit TPageSheet(TComponent* AOwner) : Base(AOwner)
+    {
+        this->SetColor(clBtnFace);
+        this->SetParentColor(true);
+        this->SetVisible(false);
+    }
+    ~TPageSheet() override { SetParent(nullptr); }
+
+    // The place among its control's pages, -1 without one. EListError
+    // "%d is an invalid PageIndex value.  PageIndex must be between 0 and %d"
+    // for a place outside the list.
+    int32_t PageIndex() const { return link_.Control ? link_.Control->PageIndexOf(this) : -1; }
+    void SetPageIndex(int32_t Value)
+    {
+        if (!link_.Control)
+            return;
+        detail::CheckPageIndex(Value, link_.Control->PageCount() - 1);
+        link_.Control->MovePage(this, Value);
+    }
+    bool TabVisible() const { return link_.TabVisible; }
+    void SetTabVisible(bool Value)
+    {
+        if (Value == link_.TabVisible)
+            return;
+        link_.TabVisible = Value;
+        if (link_.Control)
+            link_.Control->SetTabShown(this, Value);
+    }
+    // Its place among the shown tabs, -1 while its tab is not shown.
+    int32_t TabIndex() const { return link_.Control ? link_.Control->TabIndexOf(this) : -1; }
+
+    void SetParent(TWinControl* AParent) override
+    {
+        if (AParent == this->Parent())
+            return;
+        if (link_.Control)
+            link_.Control->RemovePage(this);
+        Base::SetParent(AParent);
+        if (auto* Control = dynamic_cast<TCustomPageControl*>(AParent))
+            Control->InsertPage(this, link_);
+    }
+
+protected:
+    TCustomPageControl* Control() const { return link_.Control; }
+    void TextChanged() override
+    {
+        Base::TextChanged();
+        if (link_.Control)
+            link_.Control->PageCaptionChanged(this);
+    }
+
+private:
+    detail::TPageLink link_;
+};
+
+// The properties every page publishes, for the class record of the page
+// class S (derived from Parent).
+template <class S>
+TClassBuilder<S> PageSheetProperties(const std::string& Name, const TMetaClass* Parent)
+{
+    TClassBuilder<S> Builder(Name, Parent);
+    Builder.String("Caption", &S::Caption, &S::SetCaption)
+        .Boolean("Visible", &S::Visible, &S::SetVisible)
+        .Stored(false)
+        .Integer("PageIndex", &S::PageIndex, &S::SetPageIndex)
+        .Stored(false)
+        .Boolean("TabVisible", &S::TabVisible, &S::SetTabVisible)
+        .Default(true);
+    return Builder;
+}
+
+class TPageControl;
+
+// A page of a page control: a container shown while it is the active page.
+// Its parent is its page control.
+class TTabSheet : public TPageSheet<TWinControl> {
+public:
+    explicit TTabSheet(TComponent* AOwner) : TPageSheet<TWinControl>(AOwner) {}
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TPageControl* PageControl() const;
+    void SetPageControl(TPageControl* Value);
+};
+
+// A page control of tab sheets. A page whose tab goes leaves no page active.
+class TPageControl : public TCustomPageControl {
+public:
+    explicit TPageControl(TComponent* AOwner) : TCustomPageControl(AOwner) {}
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    TTabSheet* Pages(int32_t Index) const { return static_cast<TTabSheet*>(PageAt(Index)); }
+    TTabSheet* ActivePage() const { return static_cast<TTabSheet*>(ActiveSheet()); }
+    // A sheet of another control is ignored.
+    void SetActivePage(TTabSheet* Page) { SetActiveSheet(Page); }
+    // The next (or previous) sheet after CurPage, cyclically; with
+    // CheckTabVisible only sheets whose tab shows. Null when there is none.
+    TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const
+    {
+        return static_cast<TTabSheet*>(FindNextSheet(CurPage, GoForward, CheckTabVisible));
+    }
+
+protected:
+    bool ActivatesSelectedTab() const override { return false; }
 };
 
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };

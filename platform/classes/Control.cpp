@@ -242,6 +242,13 @@ void TControl::RequestAlign()
         parent_->Realign();
 }
 
+void TControl::Show()
+{
+    if (Parent())
+        Parent()->ShowControl(this);
+    SetVisible(true);
+}
+
 void TControl::SetVisible(bool Value)
 {
     if (Value == visible_)

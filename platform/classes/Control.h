@@ -95,7 +95,9 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool Value);
-    void Show() { SetVisible(true); }
+    // Its parents show it first (a page control turns to the page holding
+    // it), then it becomes visible.
+    void Show();
     void Hide() { SetVisible(false); }
     // Visible, and so is every parent up to a window shown on the screen.
     virtual bool Showing() const;

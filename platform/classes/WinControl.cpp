@@ -452,6 +452,12 @@ bool TWinControl::CanFocus() const
     return true;
 }
 
+void TWinControl::ShowControl(TControl*)
+{
+    if (Parent())
+        Parent()->ShowControl(this);
+}
+
 bool TWinControl::Focused() const
 {
     return handle_ && GetFocus() == handle_;

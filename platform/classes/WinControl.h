@@ -91,6 +91,9 @@ public:
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
+    // Makes a child shown: this control asks its own parent to show it.
+    virtual void ShowControl(TControl* AControl);
+
     // Visible and enabled, and so are all its parents.
     virtual bool CanFocus() const;
     bool Focused() const;

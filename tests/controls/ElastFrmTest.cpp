@@ -5,7 +5,11 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/classes/TabNotBk.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
+#include "platform/win/gdi/FontFaces.h"
+#include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Window.h"
@@ -269,6 +273,26 @@ TEST_F(ElastFrmTest, FontFollowsTheSmallerOfTheTwoRatios)
     EXPECT_EQ(Form.Font()->Size(), 16) << "the form's font follows";
 }
 
+TEST_F(ElastFrmTest, ANotebooksTabsScaleWithTheRest)
+{
+    auto* Notebook = new TTabbedNotebook(&Form);
+    Notebook->SetName("Steps");
+    Notebook->SetBounds(10, 170, 200, 100);
+    Notebook->TabFont()->SetSize(10);
+    Notebook->SetParent(&Form);
+    Label->SetParentFont(false);
+    Label->Font()->SetSize(10);
+    Elastic();
+    ShowActive();
+    const int32_t Shown = Label->Font()->Size();
+    EXPECT_EQ(Notebook->TabFont()->Size(), Shown) << "scaled to the screen like the label";
+    Form.SetClientWidth(Form.ClientWidth() * 2);
+    Form.SetClientHeight(Form.ClientHeight() * 2);
+    Pump();
+    ASSERT_GT(Label->Font()->Size(), Shown);
+    EXPECT_EQ(Notebook->TabFont()->Size(), Label->Font()->Size());
+}
+
 TEST_F(ElastFrmTest, UpdateDesignSizeKeepsControlsWhereTheyAre)
 {
     // A job window's Details toggle: resize with scaling off, take the new
@@ -383,6 +407,229 @@ TEST_F(ElastFrmTest, FreedControlsAndImageLeaveTheComponent)
     EXPECT_EQ(E->ManagedControls().size(), 1u);
     Form.SetClientWidth(Form.ClientWidth() + 10);
     Pump();
+}
+
+// Labels in the test font (8 x 16 cells) on a form whose fonts stay as they
+// are, so the text sizes are exact.
+class ElastFrmLabelTest : public ElastFrmTest {
+protected:
+    ElastFrmLabelTest() { Label->SetName(""); }
+    TLabel* AddLabel(const char* Name, const char* Caption, bool AutoSize, bool WordWrap, TAlign Align, RECT Bounds)
+    {
+        auto* Added = new TLabel(&Form);
+        Added->SetName(Name);
+        Added->Font()->SetName(detail::TestFontName);
+        Added->Font()->SetHeight(-16);
+        Added->SetParentFont(false);
+        Added->SetAutoSize(false);
+        Added->SetWordWrap(WordWrap);
+        Added->SetCaption(Caption);
+        Added->SetBoundsRect(Bounds);
+        Added->SetAlign(Align);
+        Added->SetAutoSize(AutoSize);
+        Added->SetParent(&Form);
+        return Added;
+    }
+    void ShowUnscaled()
+    {
+        TElasticForm* E = Elastic();
+        E->SetElasticFont(false);
+        E->SetDesignScreenWidth(800);
+        E->SetDesignScreenHeight(600);
+        ShowActive();
+    }
+};
+
+TEST_F(ElastFrmLabelTest, LabelsGrowToTheirText)
+{
+    struct Case {
+        const char* Name;
+        bool AutoSize;
+        bool WordWrap;
+        TAlign Align;
+        RECT Bounds;
+        SIZE Expected;
+    };
+    // "Twelve chars" is 96 x 16 pixels.
+    const Case Cases[] = {
+        {"Narrow", false, false, alNone, {10, 10, 72, 15}, {97, 16}},   // text width + 1, text height
+        {"Wide", false, false, alNone, {10, 40, 210, 80}, {200, 40}},   // room enough: unchanged
+        {"Fitted", true, false, alNone, {10, 90, 20, 95}, {96, 16}},    // AutoSize fits exactly
+        {"Wrapped", false, true, alNone, {10, 110, 58, 115}, {48, 32}}, // two lines within 48
+        {"Left", false, false, alLeft, {0, 0, 20, 5}, {97, 0}},         // aligned left: width only
+    };
+    std::vector<TLabel*> Labels;
+    for (const Case& C : Cases)
+        Labels.push_back(AddLabel(C.Name, "Twelve chars", C.AutoSize, C.WordWrap, C.Align, C.Bounds));
+    ShowUnscaled();
+    for (std::size_t I = 0; I < Labels.size(); ++I) {
+        EXPECT_EQ(Labels[I]->Width(), Cases[I].Expected.cx) << Cases[I].Name;
+        if (Cases[I].Align == alNone) {
+            EXPECT_EQ(Labels[I]->Height(), Cases[I].Expected.cy) << Cases[I].Name;
+        }
+    }
+}
+
+TEST_F(ElastFrmLabelTest, ControlsThatFitThemselvesFitAgain)
+{
+    auto* Image = new TImage(&Form);
+    Image->SetName("Picture");
+    Image->Picture()->Bitmap()->SetSize(30, 20);
+    Image->SetAutoSize(true);
+    Image->SetParent(&Form);
+    auto* Text = new TStaticText(&Form);
+    Text->SetName("Note");
+    Text->Font()->SetName(detail::TestFontName);
+    Text->Font()->SetHeight(-16);
+    Text->SetParentFont(false);
+    Text->SetCaption("Four");
+    Text->SetParent(&Form);
+    const SIZE TextSize{Text->Width(), Text->Height()};
+    ShowUnscaled();
+    Form.SetClientWidth(Form.ClientWidth() * 2);
+    Pump();
+    EXPECT_EQ(Image->Width(), 30) << "a picture's size, not twice it";
+    EXPECT_EQ(Image->Height(), 20);
+    EXPECT_EQ(Text->Width(), TextSize.cx) << "the text's size";
+    EXPECT_EQ(Text->Height(), TextSize.cy);
+}
+
+// While the controls are moved, none of them is shown: a rescale is not
+// painted control by control.
+TEST_F(ElastFrmTest, ControlsAreHiddenWhileTheyMove)
+{
+    auto* Panel = new TPanel(&Form);
+    Panel->SetName("Panel");
+    Panel->SetBounds(10, 200, 100, 40);
+    Panel->SetParent(&Form);
+    Elastic();
+    ShowActive();
+    bool SeenWhileMoving = false;
+    Panel->OnResize = [&](TObject*) { SeenWhileMoving = SeenWhileMoving || Panel->Visible(); };
+    Form.SetClientWidth(Form.ClientWidth() + 30);
+    Pump();
+    EXPECT_FALSE(SeenWhileMoving);
+    EXPECT_TRUE(Panel->Visible()) << "shown again afterwards";
+    Label->Hide();
+    Form.SetClientWidth(Form.ClientWidth() + 30);
+    Pump();
+    EXPECT_FALSE(Label->Visible()) << "a control hidden by the program stays hidden";
+}
+
+// The stored size waits for the first show; until then the form is at the
+// placement the design gives, so the first scaling starts from it.
+TEST_F(ElastFrmTest, StoredSizeComesAtTheFirstShow)
+{
+    TElasticForm* E = Elastic();
+    Pump();
+    E->SetStoredPlacement(0.25, 0.1, 0.6, 0.4);
+    Form.SetBounds(200, 60, 480, 240);
+    EXPECT_EQ(Form.BoundsRect(), (RECT{200, 60, 200 + 312, 60 + 234})) << "the stored position, the design's size";
+    ShowActive();
+    EXPECT_EQ(Form.BoundsRect(), (RECT{200, 60, 680, 300}));
+    const double XR = double(Form.ClientWidth()) / (312 - 8);
+    EXPECT_EQ(Box->Left(), int32_t(std::nearbyint(78 * XR))) << "the controls scaled with the window";
+}
+
+// A form laid out for more pixels per inch is not scaled by the form as well.
+TEST_F(ElastFrmTest, TheFormsOwnScalingIsOff)
+{
+    TForm Dialog(nullptr);
+    ReadFormText(&Dialog, R"(object Dialog: TForm
+  Left = 100
+  Top = 100
+  ClientHeight = 200
+  ClientWidth = 300
+  PixelsPerInch = 120
+  object OkButton: TButton
+    Left = 100
+    Top = 150
+    Width = 75
+    Height = 25
+  end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 800
+    DesignScreenHeight = 600
+  end
+end
+)");
+    EXPECT_EQ(Dialog.ClientWidth(), 300);
+    EXPECT_EQ(dynamic_cast<TControl&>(*Dialog.FindComponent("OkButton")).Left(), 100);
+}
+
+TEST_F(ElastFrmTest, ADragKeepsTheProportionsAtItsEnd)
+{
+    TElasticForm* E = Elastic();
+    E->SetMaintainProportions(true);
+    ShowActive();
+    const SIZE Start{Form.Width(), Form.Height()};
+    SendMessageA(Form.Handle(), WM_ENTERSIZEMOVE, 0, 0);
+    SendMessageA(Form.Handle(), WM_SIZING, WMSZ_RIGHT, 0);
+    Form.SetBounds(Form.Left(), Form.Top(), Start.cx + 100, Start.cy + 10);
+    SendMessageA(Form.Handle(), WM_EXITSIZEMOVE, 0, 0);
+    Pump();
+    EXPECT_EQ(Form.Width(), Start.cx + 100) << "the width grew more and stays";
+    EXPECT_EQ(Form.Height(), int32_t(std::nearbyint(double(Start.cx + 100) * Start.cy / Start.cx)));
+}
+
+TEST_F(ElastFrmTest, KeptProportionsLimitTheMaximizedSize)
+{
+    struct Case {
+        RECT Bounds;
+        POINT MaxSize;
+        POINT MaxPosition;
+    };
+    // The placement on the 800 x 600 screen: wider than the screen's 4:3,
+    // its height follows the screen's width; taller, its width the height.
+    // The other dimension keeps the platform's value (0 here).
+    for (const Case& C : {Case{{0, 0, 400, 100}, {0, 200}, {0, 200}}, Case{{0, 0, 200, 400}, {300, 0}, {250, 0}}}) {
+        TForm Each(nullptr);
+        Each.SetPosition(poScreenCenter);
+        auto* E = new TElasticForm(&Each);
+        E->SetDesignScreenWidth(800);
+        E->SetDesignScreenHeight(600);
+        E->SetDesignFormWidth(C.Bounds.right);
+        E->SetDesignFormHeight(C.Bounds.bottom);
+        E->SetMaintainProportions(true);
+        Each.Show();
+        Pump();
+        MINMAXINFO Info{};
+        ScopedPointerParam Param(&Info);
+        SendMessageA(Each.Handle(), WM_GETMINMAXINFO, 0, Param.Value());
+        EXPECT_EQ(Info.ptMaxSize.x, C.MaxSize.x) << C.Bounds.right;
+        EXPECT_EQ(Info.ptMaxSize.y, C.MaxSize.y) << C.Bounds.right;
+        EXPECT_EQ(Info.ptMaxPosition.x, C.MaxPosition.x) << C.Bounds.right;
+        EXPECT_EQ(Info.ptMaxPosition.y, C.MaxPosition.y) << C.Bounds.right;
+    }
+}
+
+TEST_F(ElastFrmTest, AMaximizedFormStoresItsLimitsAsPercentages)
+{
+    const std::string File = "C:\\WINDOWS\\MAX.ELF";
+    TElasticForm* E = Elastic();
+    E->SetElFrmIniFile(File);
+    ShowActive();
+    Form.SetWindowState(wsMaximized);
+    Pump();
+    std::string Bytes;
+    ASSERT_EQ(ReadWholeFile(HostPathOf(File), MaxElasticStateSize, Bytes), 0);
+    const auto State = ReadElasticState(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size()), 2);
+    ASSERT_TRUE(State);
+    EXPECT_EQ(State->WindowState, ElasticStateMaximized);
+    EXPECT_EQ(State->MaximumTrackWidth, 0) << "the maximized window covers the screen: no limit";
+    EXPECT_EQ(State->MaximumTrackHeight, 0);
+}
+
+TEST_F(ElastFrmTest, ANegativeLeftBecomesZero)
+{
+    TElasticForm* E = Elastic();
+    E->SetDesignFormLeft(-100);
+    E->SetDesignFormTop(-5);
+    ShowActive();
+    EXPECT_EQ(E->Placement().left, 0);
+    EXPECT_EQ(E->Placement().top, 0);
+    EXPECT_EQ(Form.Left(), 0);
 }
 
 // A picture from rows of the canvas legend's letters.

@@ -70,11 +70,24 @@ TEST_F(FileLabelTest, FollowsWidthDirectionAndFont)
     EXPECT_EQ(Label->DisplayText(), Song) << "one part: nothing to shorten";
 }
 
-TEST_F(FileLabelTest, PathsOfThreePartsStayWhole)
+TEST_F(FileLabelTest, ShortPathsAreShortenedToo)
 {
-    const std::string Command = "C:\\Tools\\enc.exe -o D:\\Out\\a.wav";
-    for (int32_t Width : {40, 120, 200})
-        EXPECT_EQ(Path(Command, Width)->DisplayText(), Command) << Width;
+    struct Case {
+        const char* Name;
+        int32_t Width;
+        const char* Shown;
+    };
+    const char* Command = "C:\\Tools\\enc.exe -o D:\\Out\\a.wav"; // 32 characters
+    for (const Case& C : {
+             Case{Command, 40, "enc.exe -o D:\\Out\\a.wav"},
+             Case{Command, 120, "enc.exe -o D:\\Out\\a.wav"},
+             Case{Command, 200, "enc.exe -o D:\\Out\\a.wav"},
+             Case{Command, 248, "C:\\...\\enc.exe -o D:\\Out\\a.wav"},
+             Case{Command, 256, Command},
+             Case{"C:\\LongFolderName\\song.mp3", 130, "C:\\...\\song.mp3"},
+             Case{"Folder\\song.mp3", 100, "...\\song.mp3"},
+         })
+        EXPECT_EQ(Path(C.Name, C.Width)->DisplayText(), C.Shown) << C.Name << " at " << C.Width;
 }
 
 TEST_F(FileLabelTest, NeverWiderThanTheWholePath)

@@ -136,6 +136,39 @@ TEST_F(ScrollingPagesTest, CtrlTabTurnsPagesInACircleSkippingHiddenTabs)
     EXPECT_EQ(Pages->ActivePage(), Sheets[2]) << "OnChanging refuses";
 }
 
+TEST_F(ScrollingPagesTest, ShowingAControlOnAnotherPageTurnsToIt)
+{
+    Boxes[2]->Hide();
+    Boxes[2]->Show();
+    EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
+    EXPECT_EQ(Pages->TabIndex(), 2);
+    EXPECT_TRUE(Boxes[2]->Showing());
+    Sheets[1]->Show();
+    EXPECT_EQ(Pages->ActivePage(), Sheets[1]) << "a sheet shown itself";
+}
+
+// A control that takes the focus back when it loses it (a check of what was
+// typed) keeps its page in front.
+TEST_F(ScrollingPagesTest, AControlThatKeepsTheFocusKeepsItsPage)
+{
+    Boxes[0]->SetFocus();
+    bool Refuse = true;
+    Boxes[0]->OnExit = [&](TObject*) {
+        if (Refuse)
+            Boxes[0]->SetFocus();
+    };
+    Keys({{VK_CONTROL, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_CONTROL, false}});
+    EXPECT_EQ(Pages->ActivePage(), Sheets[0]);
+    EXPECT_EQ(Pages->TabIndex(), 0) << "its tab selected again";
+    EXPECT_TRUE(Sheets[0]->Visible());
+    EXPECT_FALSE(Sheets[1]->Visible());
+    EXPECT_EQ(GetFocus(), Boxes[0]->Handle());
+    Refuse = false;
+    Pages->SetActivePage(Sheets[1]);
+    EXPECT_EQ(Pages->ActivePage(), Sheets[1]);
+    EXPECT_EQ(GetFocus(), Boxes[1]->Handle()) << "let go: the focus moves to the new page";
+}
+
 TEST_F(ScrollingPagesTest, ActivePageOfAnotherControlIsIgnored)
 {
     auto* Other = new TScrollingPageControl(&Form);

@@ -374,6 +374,11 @@ TEST_F(SettingsDialogTest, ASampleTooLongForItsLabelIsShortenedWithTheWholeLineA
     Dlg.CDTrkEB->SetText("-t");
     EXPECT_EQ(Dlg.CD2WavSample->Caption(), "C:\\Tools\\rip.exe -t3 ");
     EXPECT_EQ(Dlg.CD2WavSample->Hint(), "") << "shown whole";
+    const std::string Switches(120, 'x');
+    Dlg.MiscEB->SetText("--" + Switches);
+    EXPECT_EQ(Dlg.CD2WavSample->Caption(), "rip.exe -t3 --" + Switches) << "a short path with long switches";
+    EXPECT_EQ(Dlg.CD2WavSample->Hint(), "C:\\Tools\\rip.exe -t3 --" + Switches) << "shortened, if without \"...\"";
+    Dlg.MiscEB->SetText("");
 
     Dlg.CD2WavAppEB->SetText(Program);
     Dlg.FnameEB->SetText("-o");

@@ -109,6 +109,9 @@ HWND SetFocus(HWND hwnd)
     if (current == hwnd || !FindWindowRecord(hwnd))
         return previous;
     DropFocus(hwnd);
+    // A window that took the focus back while losing it keeps it.
+    if (Live(State().focus))
+        return previous;
     if (FindWindowRecord(hwnd)) {
         State().focus = hwnd;
         SendMessageA(hwnd, WM_SETFOCUS, current, 0);

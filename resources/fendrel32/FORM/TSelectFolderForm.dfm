@@ -8,6 +8,7 @@ object SelectFolderForm: TSelectFolderForm
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Position = poScreenCenter
+  OnResize = FormResize
   object ThemeBitmap: TImage
     Left = 8
     Top = 8
@@ -22,52 +23,89 @@ object SelectFolderForm: TSelectFolderForm
     Height = 2
     Shape = bsTopLine
   end
-  object TopDescriptionLabel: TTranslateLabel
+  object FolderColumn: TPanel
     Left = 156
-    Top = 16
+    Top = 0
     Width = 300
-    Height = 56
-    AutoSize = False
-    Caption = 'Setup will place the program''s icons in the Start menu folder named below. Type a new name or choose one of the folders that exist.'
-    WordWrap = True
-    GLID = 41
-  end
-  object ProgramFolders: TTranslateLabel
-    Left = 156
-    Top = 80
-    Width = 300
-    Height = 16
-    AutoSize = False
-    Caption = 'Program folder:'
-    WordWrap = True
-    GLID = 42
-  end
-  object FolderEdit: TEdit
-    Left = 156
-    Top = 98
-    Width = 300
-    Height = 21
+    Height = 314
+    BevelOuter = bvNone
     TabOrder = 0
-    OnChange = FolderEditChange
-  end
-  object ExistingFolders: TTranslateLabel
-    Left = 156
-    Top = 130
-    Width = 300
-    Height = 16
-    AutoSize = False
-    Caption = 'Existing folders:'
-    WordWrap = True
-    GLID = 43
-  end
-  object FolderListBox: TListBox
-    Left = 156
-    Top = 148
-    Width = 300
-    Height = 156
-    ItemHeight = 13
-    TabOrder = 1
-    OnClick = FolderListBoxClick
+    object TopSpacer: TLabel
+      Left = 0
+      Top = 0
+      Width = 300
+      Height = 18
+      Align = alTop
+      AutoSize = False
+    end
+    object TopDescriptionLabel: TTranslateLabel
+      Left = 0
+      Top = 18
+      Width = 300
+      Height = 62
+      Align = alTop
+      AutoSize = False
+      Caption = 'Setup will place the program''s icons in the Start menu folder named below. Type a new name or choose one of the folders that exist.'
+      WordWrap = True
+      GLID = 41
+    end
+    object ProgramFolders: TTranslateLabel
+      Left = 0
+      Top = 80
+      Width = 300
+      Height = 18
+      Align = alTop
+      AutoSize = False
+      Caption = 'Program folder:'
+      WordWrap = True
+      GLID = 42
+    end
+    object FolderEdit: TEdit
+      Left = 0
+      Top = 98
+      Width = 300
+      Height = 21
+      Align = alTop
+      TabOrder = 0
+      OnChange = FolderEditChange
+    end
+    object MiddleSpacer: TLabel
+      Left = 0
+      Top = 119
+      Width = 300
+      Height = 8
+      Align = alTop
+      AutoSize = False
+    end
+    object ExistingFolders: TTranslateLabel
+      Left = 0
+      Top = 127
+      Width = 300
+      Height = 21
+      Align = alTop
+      AutoSize = False
+      Caption = 'Existing folders:'
+      WordWrap = True
+      GLID = 43
+    end
+    object BottomSpacer: TLabel
+      Left = 0
+      Top = 306
+      Width = 300
+      Height = 8
+      Align = alBottom
+      AutoSize = False
+    end
+    object FolderListBox: TListBox
+      Left = 0
+      Top = 148
+      Width = 300
+      Height = 158
+      Align = alClient
+      ItemHeight = 13
+      TabOrder = 1
+      OnClick = FolderListBoxClick
+    end
   end
   object BackBtn: TTranslateBitBtn
     Left = 184

@@ -172,6 +172,13 @@ TEST_F(WizardTest, WrongParametersRaiseTheirTexts)
     EXPECT_NO_THROW(Copy->Notify(install_, ncNewDisk, nullptr));
 }
 
+TEST_F(WizardTest, ANextDiskWithoutItsFormRaisesTheRegistrysError)
+{
+    TDialogManager* Disk = AddManager(dmChangeDisk, "DiskManager");
+    TList Pair;
+    EXPECT_EQ(MessageOf([&] { Disk->Notify(install_, ncNewDisk, &Pair); }), "0 is an invalid index in the BCDFList");
+}
+
 TEST_F(WizardTest, PageShownByItselfEndsByItsModalResult)
 {
     struct Case {

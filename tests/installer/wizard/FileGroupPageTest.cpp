@@ -5,9 +5,12 @@
 #include "tests/installer/wizard/WizardFixture.h"
 #include "tests/support/FormTestSupport.h"
 
+#include "platform/classes/ScrollBar.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/SystemMetrics.h"
+#include "platform/win/user/Window.h"
 
 #include <climits>
 
@@ -230,6 +233,18 @@ TEST_F(FileGroupPageTest, ShowsTheTreeTheColumnsAndTheDriveTable)
         EXPECT_EQ(Sizes(Page)[2], "500 Bytes");
     });
     EXPECT_FALSE(Samples->Include());
+}
+
+TEST_F(FileGroupPageTest, TheTreeHasNoHorizontalScrollBar)
+{
+    Run([&](TFileGroupSelectForm& Page) {
+        TGroupTreeView& Tree = *Page.GroupTree();
+        detail::SetFrameStyle(Tree, GWL_STYLE, WS_HSCROLL, true);
+        Tree.Fill();
+        EXPECT_FALSE(GetWindowLongA(Tree.Handle(), GWL_STYLE) & LONG(WS_HSCROLL));
+        EXPECT_TRUE(Page.IncludeSpacer()->Visible()) << "its spacers show below the columns";
+        EXPECT_EQ(Page.SizeSpacer()->Height(), GetSystemMetrics(SM_CYHSCROLL));
+    });
 }
 
 TEST_F(FileGroupPageTest, ADriveWithoutRoomForTheGroupsIsMarked)

@@ -176,6 +176,31 @@ TEST_F(StockPagesTest, FolderPageOffersTheProgramsSubFoldersAndNamesTheGroupsFol
     EXPECT_EQ(links_->DestDir(), "\\My Tools");
 }
 
+// Sized anew, the folder page keeps its spacers and gives the list of
+// folders the rest of its column.
+TEST_F(StockPagesTest, FolderPageKeepsItsSpacersWhenSized)
+{
+    auto* Folder = AddStock<TSelectFolderDlg>("SelectFolderDlg");
+    user.Work("TSelectFolderForm", "", [&](TCustomForm& Form) {
+        auto* Top = FormControl<TControl>(Form, "TopSpacer");
+        auto* Middle = FormControl<TControl>(Form, "MiddleSpacer");
+        auto* Bottom = FormControl<TControl>(Form, "BottomSpacer");
+        ASSERT_TRUE(Top && Middle && Bottom);
+        for (TControl* Spacer : {Top, Middle, Bottom})
+            Spacer->SetHeight(40);
+        Form.SetBounds(Form.Left(), Form.Top(), Form.Width(), Form.Height() + 60);
+        EXPECT_EQ(Top->Height(), 18);
+        EXPECT_EQ(Middle->Height(), 8);
+        EXPECT_EQ(Bottom->Height(), 8);
+        auto* Existing = FormControl<TControl>(Form, "ExistingFolders");
+        auto* List = FormControl<TControl>(Form, "FolderListBox");
+        EXPECT_EQ(List->Top(), Existing->Top() + Existing->Height());
+        EXPECT_EQ(List->Top() + List->Height(), Bottom->Top());
+        TScriptedUser::ClickControl(Form, "ProceedBtn");
+    });
+    EXPECT_TRUE(Folder->Execute());
+}
+
 TEST_F(StockPagesTest, FolderPageRefusesNamesOutsideTheProgramsFolder)
 {
     auto* Folder = AddStock<TSelectFolderDlg>("SelectFolderDlg");
