@@ -86,8 +86,9 @@ void TDCAVIPlay::Open()
         return;
     try {
         const TAviVideo Video = ReadAviFile(fileName_);
-        for (const std::vector<uint8_t>& Pixels : Video.Frames)
-            frames_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
+        for (const std::vector<uint8_t>& Pixels : Video.Pictures)
+            pictures_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
+        frames_ = Video.Frames;
         framePeriod_ = Video.FramePeriod();
         scale_ = Video.Scale;
         rate_ = Video.Rate;
@@ -95,6 +96,7 @@ void TDCAVIPlay::Open()
         openError_.clear();
         startFrame_ = ClampFrame(int32_t(std::min<uint32_t>(Video.Start, uint32_t(FrameCount() - 1))));
     } catch (const Exception& E) {
+        pictures_.clear();
         frames_.clear();
         openError_ = E.Message();
         return;
@@ -112,6 +114,7 @@ void TDCAVIPlay::Close()
     if (!Opened())
         return;
     StopPlay();
+    pictures_.clear();
     frames_.clear();
     audio_ = TAviAudio{};
     Fire(OnClose, this);
@@ -256,7 +259,7 @@ void TDCAVIPlay::SetAutoSize(bool Value)
 void TDCAVIPlay::ApplyAutoSize()
 {
     if (autoSize_ && Opened())
-        SetBounds(Left(), Top(), frames_[0]->Width(), frames_[0]->Height());
+        SetBounds(Left(), Top(), pictures_[0]->Width(), pictures_[0]->Height());
 }
 
 void TDCAVIPlay::SetCenter(bool Value)
@@ -281,7 +284,7 @@ TRect TDCAVIPlay::ContentRect() const
 {
     if (stretch_ || !Opened())
         return TRect{0, 0, ClientWidth(), ClientHeight()};
-    const int32_t Width = frames_[0]->Width(), Height = frames_[0]->Height();
+    const int32_t Width = pictures_[0]->Width(), Height = pictures_[0]->Height();
     const int32_t X = center_ ? (ClientWidth() - Width) / 2 : 0;
     const int32_t Y = center_ ? (ClientHeight() - Height) / 2 : 0;
     return TRect{X, Y, X + Width, Y + Height};
@@ -325,7 +328,7 @@ void TDCAVIPlay::Paint()
     }
     if (!Opened() || currentFrame_ < 0 || currentFrame_ >= FrameCount())
         return;
-    TBitmap& Frame = *frames_[size_t(currentFrame_)];
+    TBitmap& Frame = *pictures_[frames_[size_t(currentFrame_)]];
     Frame.SetTransparent(transparent_);
     Canvas.StretchDraw(ContentRect(), &Frame);
 }

@@ -53,6 +53,9 @@ public:
 
     bool Opened() const { return !frames_.empty(); }
     int32_t FrameCount() const { return int32_t(frames_.size()); }
+    // The distinct pictures the frames show (a picture repeated in the clip
+    // is held once).
+    int32_t PictureCount() const { return int32_t(pictures_.size()); }
     int32_t CurrentFrame() const { return currentFrame_; }
     uint32_t FramePeriod() const { return framePeriod_; }
     // Why the last file could not be opened; empty when it could.
@@ -93,7 +96,9 @@ private:
     int32_t stopFrame_ = 0;
     std::string fileName_;
     std::string openError_;
-    std::vector<std::unique_ptr<TBitmap>> frames_;
+    std::vector<std::unique_ptr<TBitmap>> pictures_;
+    // Each frame's picture.
+    std::vector<uint32_t> frames_;
     int32_t currentFrame_ = 0;
     int32_t passesLeft_ = 0;
     uint32_t framePeriod_ = 0;
