@@ -106,6 +106,24 @@ TEST(PictureKindTest, NamesTheKindOfTheTextAfterTheLastDot)
         EXPECT_EQ(PictureKind(Case.FileName), Case.Kind) << Case.FileName;
 }
 
+// A program whose first kernel object is the library: its exit procedure
+// runs while the handle table still holds the library. The test runs in a
+// process of its own, started afresh.
+TEST(NViewLibExitTest, AProgramWhoseFirstHandleIsTheLibraryEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                TTemporaryMachine Machine;
+                InstallLibrary();
+                LoadNViewLib();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(NViewLibFixture, AMissingLibraryIsReportedOncePerCallAndBoundAtALaterUse)
 {
     REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
