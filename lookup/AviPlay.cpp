@@ -2,6 +2,11 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/user/MessageHooks.h"
+#include "platform/win/user/PointerParams.h"
+#include "platform/win/user/UpdateRegion.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +20,65 @@ void Fire(const TNotifyEvent& Event, TObject* Sender)
 {
     if (Event)
         Event(Sender);
+}
+
+// The live controls and the hook that sees every message sent to a window
+// procedure while one lives: a window that sizes, paints, erases or gets a
+// control notification tells the transparent controls over it to take
+// their background again.
+struct TOverlapRepair {
+    std::vector<TDCAVIPlay*> Controls;
+    HHOOK Hook = 0;
+
+    ~TOverlapRepair()
+    {
+        if (Hook)
+            UnhookWindowsHookEx(Hook);
+    }
+};
+
+TOverlapRepair& OverlapRepair()
+{
+    static TOverlapRepair Repair;
+    return Repair;
+}
+
+constexpr UINT kFirstControlNotification = 48129;
+constexpr UINT kLastControlNotification = 48627;
+
+bool ChangesWhatLiesBehind(UINT Message)
+{
+    return Message == WM_SIZE || Message == WM_PAINT || Message == WM_ERASEBKGND ||
+        (Message >= kFirstControlNotification && Message <= kLastControlNotification);
+}
+
+LRESULT RepairOverlaps(int32_t Code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* Sent = PointerFromParam<const CWPSTRUCT>(lParam);
+    if (Code == HC_ACTION && Sent && ChangesWhatLiesBehind(Sent->message)) {
+        const std::vector<TDCAVIPlay*> Controls = OverlapRepair().Controls;
+        for (TDCAVIPlay* Control : Controls)
+            Control->BackgroundChanged(Sent->hwnd);
+    }
+    return CallNextHookEx(OverlapRepair().Hook, Code, wParam, lParam);
+}
+
+void Register(TDCAVIPlay* Control)
+{
+    TOverlapRepair& Repair = OverlapRepair();
+    Repair.Controls.push_back(Control);
+    if (!Repair.Hook)
+        Repair.Hook = SetWindowsHookExA(WH_CALLWNDPROC, &RepairOverlaps, 0, 0);
+}
+
+void Unregister(TDCAVIPlay* Control)
+{
+    TOverlapRepair& Repair = OverlapRepair();
+    std::erase(Repair.Controls, Control);
+    if (Repair.Controls.empty() && Repair.Hook) {
+        UnhookWindowsHookEx(Repair.Hook);
+        Repair.Hook = 0;
+    }
 }
 
 } // namespace
@@ -60,11 +124,28 @@ TDCAVIPlay::TDCAVIPlay(TComponent* AOwner) : TCustomControl(AOwner), timer_(new 
     StoreBounds(0, 0, 100, 50);
     timer_->SetEnabled(false);
     timer_->OnTimer = [this](TObject* Sender) { Tick(Sender); };
+    Register(this);
 }
 
 TDCAVIPlay::~TDCAVIPlay()
 {
+    Unregister(this);
     timer_->SetEnabled(false);
+}
+
+void TDCAVIPlay::BackgroundChanged(HWND Changed)
+{
+    if (!transparent_ || !HandleAllocated() || Changed == Handle())
+        return;
+    const TWinControl* Target = FindControl(Changed);
+    const bool Related = Target &&
+        (Target == Owner() || (Target->Owner() == Owner() && !dynamic_cast<const TDCAVIPlay*>(Target)));
+    RECT Mine, Theirs, Common;
+    if (!Related || !GetWindowRect(Handle(), &Mine) || !GetWindowRect(Changed, &Theirs) ||
+        !IntersectRect(&Common, &Mine, &Theirs))
+        return;
+    backgroundStale_ = true;
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 // ------------------------------------------------------------ the file

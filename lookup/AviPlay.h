@@ -5,7 +5,8 @@
 // loop, one every frame period of the clip (at least 1 ms); a clip that
 // cannot be read leaves the control closed, painting only its Color. With
 // PlaySound, the clip's sound from the play's first frame to its stop frame
-// is played with each pass.
+// is played with each pass. A hook on every sent message keeps a
+// transparent control's background current when a window under it changes.
 #pragma once
 
 #include "lookup/AudioPlay.h"
@@ -66,6 +67,11 @@ public:
     void Play(int32_t Start, int32_t Stop, int32_t Count);
     void StopPlay();
     void Seek(int32_t Frame);
+    // Something was drawn or sized in the window Changed: when it lies under
+    // this transparent control and belongs with it (its owner, or a sibling
+    // of the same owner that is no animation control), the background is
+    // taken again and the control repainted.
+    void BackgroundChanged(HWND Changed);
 
 protected:
     void Paint() override;
