@@ -105,7 +105,7 @@ void TDiscPictureShow::ShowDiscPicture(TCustomIniFile& Ini, const std::string& S
     CDImageFrm->SetCaption(Title + " - " + ExtractFileName(Path));
     PlacePictureWindow(Ini, Section);
     if (InWindow)
-        CDImageFrm->Show();
+        CDImageFrm->ShowClearOfMainWindow();
 }
 
 void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string& Section)
@@ -113,11 +113,7 @@ void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string
     const TPlacement Current{CDImageFrm->Left(), CDImageFrm->Top(), CDImageFrm->Width(), CDImageFrm->Height()};
     const TPlacement Read = ReadPlacement(Ini, Section, kPicturePlacement, Current, Screen->Width(), Screen->Height());
     const TPlacement Fitted = FitPlacement(Read, Current);
-    // Placing is no move by the user: the disc's fractions stay as read.
-    TQuenmarkMediaPlayer* Player = CDImageFrm->Player;
-    CDImageFrm->Player = nullptr;
-    CDImageFrm->SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
-    CDImageFrm->Player = Player;
+    CDImageFrm->Place(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
 }
 
 void TDiscPictureShow::ShowPictureAsBackdrop(TSmartImage& Image)

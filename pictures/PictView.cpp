@@ -238,7 +238,7 @@ void TPictureEditorDlg2::OKClick(TObject*)
     const std::string Title = Ini.ReadString(Section, "Title", "");
     CDImageFrm->SetCaption(ExtractFileName(Name) + " - " + Title);
     CDImageFrm->SetTag(Tag());
-    CDImageFrm->Show();
+    CDImageFrm->ShowClearOfMainWindow();
     Hide();
 }
 
