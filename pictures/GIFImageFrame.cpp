@@ -57,8 +57,8 @@ TGIFPixels::TGIFPixels(size_t Size) : FSize(uint32_t(Size))
         throw std::bad_alloc();
     if (Inline())
         return;
-    FHeap = static_cast<uint8_t*>(std::calloc(Size, 1));
-    if (!FHeap) {
+    SetHeap(static_cast<uint8_t*>(std::calloc(Size, 1)));
+    if (!Heap()) {
         FSize = 0;
         throw std::bad_alloc();
     }
@@ -67,7 +67,7 @@ TGIFPixels::TGIFPixels(size_t Size) : FSize(uint32_t(Size))
 TGIFPixels::~TGIFPixels()
 {
     if (!Inline())
-        std::free(FHeap);
+        std::free(Heap());
 }
 
 TGIFPixels::TGIFPixels(TGIFPixels&& Other) noexcept
@@ -79,7 +79,7 @@ TGIFPixels& TGIFPixels::operator=(TGIFPixels&& Other) noexcept
 {
     if (this != &Other) {
         if (!Inline())
-            std::free(FHeap);
+            std::free(Heap());
         TakeFrom(Other);
     }
     return *this;
@@ -87,10 +87,10 @@ TGIFPixels& TGIFPixels::operator=(TGIFPixels&& Other) noexcept
 
 void TGIFPixels::TakeFrom(TGIFPixels& Other) noexcept
 {
-    std::memcpy(FInline, Other.FInline, InlineSize);
+    std::memcpy(FStorage, Other.FStorage, InlineSize);
     FSize = std::exchange(Other.FSize, 0);
     FHeld = std::exchange(Other.FHeld, 0);
-    std::memset(Other.FInline, 0, InlineSize);
+    std::memset(Other.FStorage, 0, InlineSize);
 }
 
 bool TGIFPixels::operator==(const TGIFPixels& Other) const

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -37,9 +38,9 @@ public:
     uint8_t* data()
     {
         FHeld = FSize;
-        return Inline() ? FInline : FHeap;
+        return Inline() ? FStorage : Heap();
     }
-    const uint8_t* data() const { return Inline() ? FInline : FHeap; }
+    const uint8_t* data() const { return Inline() ? FStorage : Heap(); }
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
     // The bytes from Held() on are 0.
@@ -55,13 +56,19 @@ public:
 private:
     static constexpr size_t InlineSize = sizeof(uint8_t*);
     bool Inline() const { return FSize <= InlineSize; }
+    // The calloc'd buffer of a larger frame, kept in the storage's bytes.
+    uint8_t* Heap() const
+    {
+        uint8_t* Bytes = nullptr;
+        std::memcpy(&Bytes, FStorage, sizeof Bytes);
+        return Bytes;
+    }
+    void SetHeap(uint8_t* Bytes) { std::memcpy(FStorage, &Bytes, sizeof Bytes); }
     // Takes Other's pixels, leaving it empty.
     void TakeFrom(TGIFPixels& Other) noexcept;
 
-    union {
-        uint8_t* FHeap;
-        uint8_t FInline[InlineSize] = {};
-    };
+    // The pixels themselves, or where they are.
+    alignas(uint8_t*) uint8_t FStorage[InlineSize] = {};
     // A frame holds at most TGIFSubImage::MaxPixels.
     uint32_t FSize = 0;
     uint32_t FHeld = 0;
