@@ -319,8 +319,8 @@ TEST_F(NViewLibFixture, APictureLargerThanItsDataCanFillIsRefused)
 {
     REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
     InstallLibrary();
-    ASSERT_TRUE(MakePicture(HostPath("C:\small.jpg"), 30, 20));
-    const auto Jpeg = ReadBytes(HostPath("C:\small.jpg"));
+    ASSERT_TRUE(MakePicture(HostPath("C:\\small.jpg"), 30, 20));
+    const auto Jpeg = ReadBytes(HostPath("C:\\small.jpg"));
     const auto JpegOf = [&](uint16_t Width, uint16_t Height) {
         auto Bytes = Jpeg;
         PutWord(Bytes, JpegFrameHeader(Bytes) + 3, Height, true);
@@ -332,13 +332,13 @@ TEST_F(NViewLibFixture, APictureLargerThanItsDataCanFillIsRefused)
         std::vector<uint8_t> Bytes;
         bool Loads;
     } Cases[] = {
-        {"C:\runs.rle", RunLengthBitmap(32260, 2051), false},
-        {"C:\fits.rle", RunLengthBitmap(300, 100), true},
-        {"C:\runs.tga", Targa(10, 8000, 8000, 4), false},
+        {"C:\\runs.rle", RunLengthBitmap(32260, 2051), false},
+        {"C:\\fits.rle", RunLengthBitmap(300, 100), true},
+        {"C:\\runs.tga", Targa(10, 8000, 8000, 4), false},
         {"C:\\fits.tga", Targa(10, 16, 16, 8), true},
-        {"C:\short.tga", Targa(2, 100, 100, 1000), false},
-        {"C:\big.jpg", JpegOf(8000, 8000), false},
-        {"C:\fits.jpg", JpegOf(32, 24), true},
+        {"C:\\short.tga", Targa(2, 100, 100, 1000), false},
+        {"C:\\big.jpg", JpegOf(8000, 8000), false},
+        {"C:\\fits.jpg", JpegOf(32, 24), true},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
