@@ -1,5 +1,6 @@
 // Replays a fuzz target's seed files (or every file of the folders given) once
-// each, so the targets are exercised by ctest without libFuzzer.
+// each, so the targets are exercised by ctest without libFuzzer. A path that
+// gives no file fails the replay.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
 {
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
-        std::filesystem::path path(argv[i]);
+        const std::filesystem::path path(argv[i]);
+        const int before = replayed;
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
                 if (entry.is_regular_file()) {
@@ -34,6 +36,11 @@ int main(int argc, char** argv)
         } else if (std::filesystem::exists(path)) {
             Replay(path);
             ++replayed;
+        }
+        // A seed folder missing or empty would let the replay pass untested.
+        if (replayed == before) {
+            std::fprintf(stderr, "%s holds no seed file\n", argv[i]);
+            return 1;
         }
     }
     LLVMFuzzerTestOneInput(nullptr, 0);

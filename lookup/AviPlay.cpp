@@ -2,6 +2,11 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/user/MessageHooks.h"
+#include "platform/win/user/PointerParams.h"
+#include "platform/win/user/UpdateRegion.h"
+#include "platform/win/user/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +20,65 @@ void Fire(const TNotifyEvent& Event, TObject* Sender)
 {
     if (Event)
         Event(Sender);
+}
+
+// The live controls and the hook that sees every message sent to a window
+// procedure while one lives: a window that sizes, paints, erases or gets a
+// control notification tells the transparent controls over it to take
+// their background again.
+struct TOverlapRepair {
+    std::vector<TDCAVIPlay*> Controls;
+    HHOOK Hook = 0;
+
+    ~TOverlapRepair()
+    {
+        if (Hook)
+            UnhookWindowsHookEx(Hook);
+    }
+};
+
+TOverlapRepair& OverlapRepair()
+{
+    static TOverlapRepair Repair;
+    return Repair;
+}
+
+constexpr UINT kFirstControlNotification = 48129;
+constexpr UINT kLastControlNotification = 48627;
+
+bool ChangesWhatLiesBehind(UINT Message)
+{
+    return Message == WM_SIZE || Message == WM_PAINT || Message == WM_ERASEBKGND ||
+        (Message >= kFirstControlNotification && Message <= kLastControlNotification);
+}
+
+LRESULT RepairOverlaps(int32_t Code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* Sent = PointerFromParam<const CWPSTRUCT>(lParam);
+    if (Code == HC_ACTION && Sent && ChangesWhatLiesBehind(Sent->message)) {
+        const std::vector<TDCAVIPlay*> Controls = OverlapRepair().Controls;
+        for (TDCAVIPlay* Control : Controls)
+            Control->BackgroundChanged(Sent->hwnd);
+    }
+    return CallNextHookEx(OverlapRepair().Hook, Code, wParam, lParam);
+}
+
+void Register(TDCAVIPlay* Control)
+{
+    TOverlapRepair& Repair = OverlapRepair();
+    Repair.Controls.push_back(Control);
+    if (!Repair.Hook)
+        Repair.Hook = SetWindowsHookExA(WH_CALLWNDPROC, &RepairOverlaps, 0, 0);
+}
+
+void Unregister(TDCAVIPlay* Control)
+{
+    TOverlapRepair& Repair = OverlapRepair();
+    std::erase(Repair.Controls, Control);
+    if (Repair.Controls.empty() && Repair.Hook) {
+        UnhookWindowsHookEx(Repair.Hook);
+        Repair.Hook = 0;
+    }
 }
 
 } // namespace
@@ -60,11 +124,28 @@ TDCAVIPlay::TDCAVIPlay(TComponent* AOwner) : TCustomControl(AOwner), timer_(new 
     StoreBounds(0, 0, 100, 50);
     timer_->SetEnabled(false);
     timer_->OnTimer = [this](TObject* Sender) { Tick(Sender); };
+    Register(this);
 }
 
 TDCAVIPlay::~TDCAVIPlay()
 {
+    Unregister(this);
     timer_->SetEnabled(false);
+}
+
+void TDCAVIPlay::BackgroundChanged(HWND Changed)
+{
+    if (!transparent_ || !HandleAllocated() || Changed == Handle())
+        return;
+    const TWinControl* Target = FindControl(Changed);
+    const bool Related = Target &&
+        (Target == Owner() || (Target->Owner() == Owner() && !dynamic_cast<const TDCAVIPlay*>(Target)));
+    RECT Mine, Theirs, Common;
+    if (!Related || !GetWindowRect(Handle(), &Mine) || !GetWindowRect(Changed, &Theirs) ||
+        !IntersectRect(&Common, &Mine, &Theirs))
+        return;
+    backgroundStale_ = true;
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 // ------------------------------------------------------------ the file
@@ -86,8 +167,9 @@ void TDCAVIPlay::Open()
         return;
     try {
         const TAviVideo Video = ReadAviFile(fileName_);
-        for (const std::vector<uint8_t>& Pixels : Video.Frames)
-            frames_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
+        for (const std::vector<uint8_t>& Pixels : Video.Pictures)
+            pictures_.push_back(FrameBitmap(Pixels, Video.Width, Video.Height));
+        frames_ = Video.Frames;
         framePeriod_ = Video.FramePeriod();
         scale_ = Video.Scale;
         rate_ = Video.Rate;
@@ -95,6 +177,7 @@ void TDCAVIPlay::Open()
         openError_.clear();
         startFrame_ = ClampFrame(int32_t(std::min<uint32_t>(Video.Start, uint32_t(FrameCount() - 1))));
     } catch (const Exception& E) {
+        pictures_.clear();
         frames_.clear();
         openError_ = E.Message();
         return;
@@ -112,6 +195,7 @@ void TDCAVIPlay::Close()
     if (!Opened())
         return;
     StopPlay();
+    pictures_.clear();
     frames_.clear();
     audio_ = TAviAudio{};
     Fire(OnClose, this);
@@ -256,7 +340,7 @@ void TDCAVIPlay::SetAutoSize(bool Value)
 void TDCAVIPlay::ApplyAutoSize()
 {
     if (autoSize_ && Opened())
-        SetBounds(Left(), Top(), frames_[0]->Width(), frames_[0]->Height());
+        SetBounds(Left(), Top(), pictures_[0]->Width(), pictures_[0]->Height());
 }
 
 void TDCAVIPlay::SetCenter(bool Value)
@@ -281,7 +365,7 @@ TRect TDCAVIPlay::ContentRect() const
 {
     if (stretch_ || !Opened())
         return TRect{0, 0, ClientWidth(), ClientHeight()};
-    const int32_t Width = frames_[0]->Width(), Height = frames_[0]->Height();
+    const int32_t Width = pictures_[0]->Width(), Height = pictures_[0]->Height();
     const int32_t X = center_ ? (ClientWidth() - Width) / 2 : 0;
     const int32_t Y = center_ ? (ClientHeight() - Height) / 2 : 0;
     return TRect{X, Y, X + Width, Y + Height};
@@ -325,7 +409,7 @@ void TDCAVIPlay::Paint()
     }
     if (!Opened() || currentFrame_ < 0 || currentFrame_ >= FrameCount())
         return;
-    TBitmap& Frame = *frames_[size_t(currentFrame_)];
+    TBitmap& Frame = *pictures_[frames_[size_t(currentFrame_)]];
     Frame.SetTransparent(transparent_);
     Canvas.StretchDraw(ContentRect(), &Frame);
 }

@@ -5,7 +5,8 @@
 // loop, one every frame period of the clip (at least 1 ms); a clip that
 // cannot be read leaves the control closed, painting only its Color. With
 // PlaySound, the clip's sound from the play's first frame to its stop frame
-// is played with each pass.
+// is played with each pass. A hook on every sent message keeps a
+// transparent control's background current when a window under it changes.
 #pragma once
 
 #include "lookup/AudioPlay.h"
@@ -53,6 +54,9 @@ public:
 
     bool Opened() const { return !frames_.empty(); }
     int32_t FrameCount() const { return int32_t(frames_.size()); }
+    // The distinct pictures the frames show (a picture repeated in the clip
+    // is held once).
+    int32_t PictureCount() const { return int32_t(pictures_.size()); }
     int32_t CurrentFrame() const { return currentFrame_; }
     uint32_t FramePeriod() const { return framePeriod_; }
     // Why the last file could not be opened; empty when it could.
@@ -63,6 +67,11 @@ public:
     void Play(int32_t Start, int32_t Stop, int32_t Count);
     void StopPlay();
     void Seek(int32_t Frame);
+    // Something was drawn or sized in the window Changed: when it lies under
+    // this transparent control and belongs with it (its owner, or a sibling
+    // of the same owner that is no animation control), the background is
+    // taken again and the control repainted.
+    void BackgroundChanged(HWND Changed);
 
 protected:
     void Paint() override;
@@ -93,7 +102,9 @@ private:
     int32_t stopFrame_ = 0;
     std::string fileName_;
     std::string openError_;
-    std::vector<std::unique_ptr<TBitmap>> frames_;
+    std::vector<std::unique_ptr<TBitmap>> pictures_;
+    // Each frame's picture.
+    std::vector<uint32_t> frames_;
     int32_t currentFrame_ = 0;
     int32_t passesLeft_ = 0;
     uint32_t framePeriod_ = 0;

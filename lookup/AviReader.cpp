@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <new>
 #include <optional>
 
 namespace {
@@ -36,7 +38,8 @@ private:
     // The chunk an index entry points at; nothing when it lies outside.
     std::optional<TChunk> IndexedChunk(size_t Entry) const;
     void CollectAudio();
-    void AddFrame(size_t Data, size_t Size);
+    void AddFrame(const TChunk& Chunk);
+    std::vector<uint8_t> DecodePicture(size_t Data) const;
     size_t StoredRowBytes() const { return (size_t(video_.Width) * bits_ / 8 + 3) & ~size_t(3); }
 
     const std::string& bytes_;
@@ -58,6 +61,9 @@ private:
     std::optional<size_t> movi_;
     std::vector<TChunk> movieFrames_;
     bool indexed_ = false;
+    // The picture decoded from each frame chunk's data offset.
+    std::map<size_t, uint32_t> pictureAt_;
+    size_t decodedBytes_ = 0;
 };
 
 uint32_t TAviParser::U32(size_t At) const
@@ -233,24 +239,36 @@ void TAviParser::ReadIndex(const TChunk& Chunk)
     indexed_ = true;
 }
 
-void TAviParser::AddFrame(size_t Data, size_t Size)
+void TAviParser::AddFrame(const TChunk& Chunk)
 {
-    const size_t Stored = StoredRowBytes() * size_t(video_.Height);
-    if (Size > Stored)
-        throw EAviError("A frame of the AVI clip is larger than its stream's format says.");
-    if (Size < Stored)
-        throw EAviError("A frame of the AVI clip is shorter than its stream's format says.");
-    std::vector<uint8_t> Frame;
-    Frame.reserve(size_t(video_.Width) * size_t(video_.Height) * 3);
+    const auto [Known, Added] = pictureAt_.try_emplace(Chunk.Data, uint32_t(video_.Pictures.size()));
+    if (Added) {
+        const size_t Stored = StoredRowBytes() * size_t(video_.Height);
+        if (Chunk.Size > Stored)
+            throw EAviError("A frame of the AVI clip is larger than its stream's format says.");
+        if (Chunk.Size < Stored)
+            throw EAviError("A frame of the AVI clip is shorter than its stream's format says.");
+        decodedBytes_ += size_t(video_.Width) * size_t(video_.Height) * 3;
+        if (decodedBytes_ > kMaxAviDecodedBytes)
+            throw EAviError("The AVI clip's frames are larger than its file.");
+        video_.Pictures.push_back(DecodePicture(Chunk.Data));
+    }
+    video_.Frames.push_back(Known->second);
+}
+
+std::vector<uint8_t> TAviParser::DecodePicture(size_t Data) const
+{
+    std::vector<uint8_t> Picture;
+    Picture.reserve(size_t(video_.Width) * size_t(video_.Height) * 3);
     const size_t Pixel = bits_ / 8;
     for (int32_t Row = 0; Row < video_.Height; ++Row) {
         const int32_t StoredRow = topDown_ ? Row : video_.Height - 1 - Row;
         const size_t Line = Data + size_t(StoredRow) * StoredRowBytes();
         for (int32_t x = 0; x < video_.Width; ++x)
             for (size_t c = 0; c < 3; ++c)
-                Frame.push_back(uint8_t(bytes_[Line + size_t(x) * Pixel + c]));
+                Picture.push_back(uint8_t(bytes_[Line + size_t(x) * Pixel + c]));
     }
-    video_.Frames.push_back(std::move(Frame));
+    return Picture;
 }
 
 TAviVideo TAviParser::Parse()
@@ -268,7 +286,7 @@ TAviVideo TAviParser::Parse()
     if (movieFrames_.size() > kMaxAviFrames)
         throw EAviError("The AVI clip has too many frames.");
     for (const TChunk& Frame : movieFrames_)
-        AddFrame(Frame.Data, Frame.Size);
+        AddFrame(Frame);
     CollectAudio();
     return std::move(video_);
 }
@@ -294,12 +312,26 @@ uint32_t TAviVideo::FramePeriod() const
     return std::max<uint32_t>(1, uint32_t(std::lround(double(Scale) * 1000.0 / double(Rate))));
 }
 
-TAviVideo ReadAvi(const std::string& Bytes)
+namespace {
+
+// Runs a read, turning anything else it throws into EAviError.
+template <typename TRead>
+TAviVideo AsAviError(TRead Read)
 {
-    return TAviParser(Bytes).Parse();
+    try {
+        return Read();
+    } catch (const EAviError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw EAviError("There is not enough memory to read the AVI clip.");
+    } catch (const Exception& E) {
+        throw EAviError("The AVI file cannot be read: " + E.Message());
+    } catch (const std::exception& E) {
+        throw EAviError(std::string("The AVI file cannot be read: ") + E.what());
+    }
 }
 
-TAviVideo ReadAviFile(const std::string& FileName)
+std::string ReadFileBytes(const std::string& FileName)
 {
     std::ifstream File(HostPathOf(FileName), std::ios::binary);
     if (!File)
@@ -311,5 +343,17 @@ TAviVideo ReadAviFile(const std::string& FileName)
         if (Bytes.size() > kMaxAviFileBytes)
             throw EAviError("The AVI file is too large.");
     }
-    return ReadAvi(Bytes);
+    return Bytes;
+}
+
+} // namespace
+
+TAviVideo ReadAvi(const std::string& Bytes)
+{
+    return AsAviError([&] { return TAviParser(Bytes).Parse(); });
+}
+
+TAviVideo ReadAviFile(const std::string& FileName)
+{
+    return AsAviError([&] { return TAviParser(ReadFileBytes(FileName)).Parse(); });
 }

@@ -4,7 +4,9 @@
 // stream when it is PCM of 1 or 2 channels of 8 or 16 bits (any other, or
 // one whose chunks can't be found, is left out: the clip is silent). The file
 // comes from outside, so every size and offset is checked; a file that cannot
-// be shown raises EAviError with the reason.
+// be shown raises EAviError with the reason, and nothing else escapes the
+// reader. Index entries naming one chunk again share its decoded picture, and
+// the pictures together never take more than the file's own size.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
@@ -21,6 +23,9 @@ public:
 constexpr size_t kMaxAviFileBytes = 64u << 20;
 constexpr int32_t kMaxAviSide = 4096;
 constexpr size_t kMaxAviFrames = 10000;
+// The decoded pictures of a clip together, whose frames are stored at least
+// as large as they decode.
+constexpr size_t kMaxAviDecodedBytes = kMaxAviFileBytes;
 
 struct TAviAudio {
     uint16_t Channels = 0;
@@ -40,9 +45,14 @@ struct TAviVideo {
     uint32_t Scale = 0;
     uint32_t Rate = 0;
     uint32_t Start = 0;
-    // Each frame: Height rows of Width blue, green, red triples, top row first.
-    std::vector<std::vector<uint8_t>> Frames;
+    // Each distinct picture: Height rows of Width blue, green, red triples,
+    // top row first.
+    std::vector<std::vector<uint8_t>> Pictures;
+    // The picture of each frame, in play order.
+    std::vector<uint32_t> Frames;
     TAviAudio Audio;
+
+    const std::vector<uint8_t>& FramePixels(size_t Frame) const { return Pictures[Frames[Frame]]; }
 
     // The time of one frame in milliseconds, rounded, at least 1.
     uint32_t FramePeriod() const;

@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
@@ -83,4 +84,27 @@ void TCDImageFrm::WndProc(TMessage& Message)
         if (Position && Position->hwnd == Handle())
             FormResize(this);
     }
+}
+
+void TCDImageFrm::Place(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
+{
+    TQuenmarkMediaPlayer* Saving = Player;
+    Player = nullptr;
+    SetBounds(ALeft, ATop, AWidth, AHeight);
+    Player = Saving;
+}
+
+void TCDImageFrm::ShowClearOfMainWindow()
+{
+    const HWND Main = HWND(Tag());
+    RECT Whole, Bar, Mine = BoundsRect(), Common;
+    POINT ClientTop{0, 0};
+    if (IsWindow(Main) && GetWindowRect(Main, &Whole) && ::ClientToScreen(Main, &ClientTop)) {
+        Bar = {Whole.left, Whole.top, Whole.right, ClientTop.y};
+        if (IntersectRect(&Common, &Mine, &Bar)) {
+            const bool RoomBelow = Whole.bottom + Height() <= GetSystemMetrics(SM_CYSCREEN);
+            Place(Left(), RoomBelow ? Whole.bottom : ClientTop.y, Width(), Height());
+        }
+    }
+    Show();
 }

@@ -32,6 +32,13 @@ public:
 
     void WndProc(TMessage& Message) override;
 
+    // Sets the bounds without saving them: placing is no move by the user.
+    void Place(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+    // Shows the window; where it would cover the caption or menu bar of the
+    // window in Tag (the main window), it is first placed below that window
+    // when the screen has room, else just below the bar.
+    void ShowClearOfMainWindow();
+
 private:
     bool DiscLoaded() const;
     std::string DiscSection() const;

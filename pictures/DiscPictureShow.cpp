@@ -7,6 +7,8 @@
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FindFiles.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "player/shared/DiscDatabase.h"
@@ -16,21 +18,57 @@ namespace {
 
 // A name in the temporary folder made by GetTempFileNameA with the prefix
 // "VLN", its file deleted again, with the extension ".BMP".
-std::string TemporaryWallpaperName()
+std::string TemporaryFolder()
 {
     char Folder[MAX_PATH] = {};
     GetTempPathA(sizeof(Folder), Folder);
+    return Folder;
+}
+
+std::string TemporaryWallpaperName()
+{
     char Name[MAX_PATH] = {};
-    GetTempFileNameA(Folder, "VLN", 0, Name);
+    GetTempFileNameA(TemporaryFolder().c_str(), "VLN", 0, Name);
     DeleteFileA(Name);
     return ChangeFileExt(Name, ".BMP");
 }
 
+constexpr char kTemporaryWallpapers[] = "VLN*.BMP";
+
+// Deletes the wallpaper bitmaps a killed player left; true when there were
+// any, as the desktop may still show one.
+bool DeleteLeftWallpapers()
+{
+    std::vector<std::string> Left;
+    TSearchRec Found;
+    for (int32_t Result = FindFirst(TemporaryFolder() + kTemporaryWallpapers, 0, Found); Result == 0;
+         Result = FindNext(Found))
+        Left.push_back(TemporaryFolder() + Found.Name);
+    FindClose(Found);
+    for (const std::string& Name : Left)
+        DeleteFileA(Name.c_str());
+    return !Left.empty();
+}
+
+bool IsTemporaryWallpaper(const std::string& FileName)
+{
+    const std::string Name = UpperCase(ExtractFileName(FileName));
+    return SameText(ExtractFilePath(ExpandFileName(FileName)), TemporaryFolder()) && Name.starts_with("VLN") &&
+        Name.ends_with(".BMP");
+}
+
 } // namespace
 
+// A player killed while the desktop showed a disc's picture left its bitmap
+// behind, and the registry may even name it: the user's wallpaper (or none,
+// when it was lost) goes back on the desktop.
 TDiscPictureShow::TDiscPictureShow()
 {
     SaveWallpaper(saved_);
+    if (IsTemporaryWallpaper(saved_.Wallpaper))
+        saved_ = TWallpaperInfo{};
+    if (DeleteLeftWallpapers())
+        RestoreWallpaper(saved_);
 }
 
 TDiscPictureShow::~TDiscPictureShow()
@@ -67,7 +105,7 @@ void TDiscPictureShow::ShowDiscPicture(TCustomIniFile& Ini, const std::string& S
     CDImageFrm->SetCaption(Title + " - " + ExtractFileName(Path));
     PlacePictureWindow(Ini, Section);
     if (InWindow)
-        CDImageFrm->Show();
+        CDImageFrm->ShowClearOfMainWindow();
 }
 
 void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string& Section)
@@ -75,11 +113,7 @@ void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string
     const TPlacement Current{CDImageFrm->Left(), CDImageFrm->Top(), CDImageFrm->Width(), CDImageFrm->Height()};
     const TPlacement Read = ReadPlacement(Ini, Section, kPicturePlacement, Current, Screen->Width(), Screen->Height());
     const TPlacement Fitted = FitPlacement(Read, Current);
-    // Placing is no move by the user: the disc's fractions stay as read.
-    TQuenmarkMediaPlayer* Player = CDImageFrm->Player;
-    CDImageFrm->Player = nullptr;
-    CDImageFrm->SetBounds(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
-    CDImageFrm->Player = Player;
+    CDImageFrm->Place(Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height);
 }
 
 void TDiscPictureShow::ShowPictureAsBackdrop(TSmartImage& Image)
@@ -89,6 +123,8 @@ void TDiscPictureShow::ShowPictureAsBackdrop(TSmartImage& Image)
     Image.SaveToFile(tempPath_);
     SetWallpaper(tempPath_, 0, 0, 0);
     showsDisc_ = true;
+    // The desktop has read the picture: the registry keeps the user's.
+    KeepUsersWallpaperStored();
 }
 
 void TDiscPictureShow::KeepUsersWallpaperStored()

@@ -30,8 +30,13 @@ bool PeekBytes(TStream* Stream, uint8_t* Buffer, int32_t Count)
 
 } // namespace
 
-TGIFExtension::TGIFExtension(TGIFSubImage* Parent) : TGIFItem(Parent->Image()), FParent(Parent)
+TGIFExtension::TGIFExtension(TGIFSubImage* Parent) : FParent(Parent)
 {
+}
+
+TGIFImage* TGIFExtension::Image() const
+{
+    return FParent->Image();
 }
 
 void TGIFExtension::SaveToStream(TStream* Stream)

@@ -28,6 +28,8 @@ public:
     std::string ClassName() const override { return "TGIFExtension"; }
 
     TGIFSubImage* Parent() const { return FParent; }
+    // The parent frame's image.
+    TGIFImage* Image() const override;
     virtual uint8_t ExtensionType() const = 0;
     TGIFVersion GetVersion() const override { return gv89a; }
     // Introducer, label, then the body.

@@ -51,23 +51,46 @@ int32_t PixelBits(const TGIFPixels& Data)
 
 } // namespace
 
-TGIFPixels::TGIFPixels(size_t Size) : FBytes(static_cast<uint8_t*>(std::calloc(Size, 1))), FSize(Size)
+TGIFPixels::TGIFPixels(size_t Size) : FSize(uint32_t(Size))
 {
-    if (!FBytes && Size > 0)
+    if (Size > size_t(TGIFSubImage::MaxPixels))
         throw std::bad_alloc();
+    if (Inline())
+        return;
+    SetHeap(static_cast<uint8_t*>(std::calloc(Size, 1)));
+    if (!Heap()) {
+        FSize = 0;
+        throw std::bad_alloc();
+    }
+}
+
+TGIFPixels::~TGIFPixels()
+{
+    if (!Inline())
+        std::free(Heap());
 }
 
 TGIFPixels::TGIFPixels(TGIFPixels&& Other) noexcept
-    : FBytes(std::move(Other.FBytes)), FSize(std::exchange(Other.FSize, 0)), FHeld(std::exchange(Other.FHeld, 0))
 {
+    TakeFrom(Other);
 }
 
 TGIFPixels& TGIFPixels::operator=(TGIFPixels&& Other) noexcept
 {
-    FBytes = std::move(Other.FBytes);
+    if (this != &Other) {
+        if (!Inline())
+            std::free(Heap());
+        TakeFrom(Other);
+    }
+    return *this;
+}
+
+void TGIFPixels::TakeFrom(TGIFPixels& Other) noexcept
+{
+    std::memcpy(FStorage, Other.FStorage, InlineSize);
     FSize = std::exchange(Other.FSize, 0);
     FHeld = std::exchange(Other.FHeld, 0);
-    return *this;
+    std::memset(Other.FStorage, 0, InlineSize);
 }
 
 bool TGIFPixels::operator==(const TGIFPixels& Other) const
@@ -75,7 +98,7 @@ bool TGIFPixels::operator==(const TGIFPixels& Other) const
     return std::equal(begin(), end(), Other.begin(), Other.end());
 }
 
-TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage) : TGIFItem(GIFImage), FColorMap(this), FExtensions(this)
+TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage) : TGIFImageItem(GIFImage), FExtensions(this)
 {
 }
 
@@ -84,8 +107,21 @@ TGIFSubImage::~TGIFSubImage()
     // Extensions tell the frame of their going.
     FExtensions.Clear();
     FreeBitmap();
-    if (FPalette)
-        DeleteObject(FPalette);
+    if (FCache && FCache->Palette)
+        DeleteObject(FCache->Palette);
+}
+
+TGIFLocalColorMap& TGIFSubImage::ColorMap()
+{
+    if (!FColorMap)
+        FColorMap = std::make_unique<TGIFLocalColorMap>(this);
+    return *FColorMap;
+}
+
+const TGIFLocalColorMap& TGIFSubImage::ColorMap() const
+{
+    static const TGIFLocalColorMap None(nullptr);
+    return FColorMap ? *FColorMap : None;
 }
 
 uint16_t TGIFSubImage::Left() const
@@ -134,9 +170,9 @@ void TGIFSubImage::SetInterlaced(bool Value)
 
 TGIFColorMap& TGIFSubImage::ActiveColorMap()
 {
-    if (FColorMap.Count() == 0 && Image() && Image()->Header().ColorMap().Count() > 0)
+    if (std::as_const(*this).ColorMap().Count() == 0 && Image() && Image()->Header().ColorMap().Count() > 0)
         return Image()->Header().ColorMap();
-    return FColorMap;
+    return ColorMap();
 }
 
 void TGIFSubImage::RemapPixels(const std::array<uint8_t, 256>& NewIndex)
@@ -149,14 +185,15 @@ void TGIFSubImage::RemapPixels(const std::array<uint8_t, 256>& NewIndex)
 
 TGIFVersion TGIFSubImage::GetVersion() const
 {
-    return FColorMap.Optimized() || FExtensions.Count() > 0 ? gv89a : gv87a;
+    return std::as_const(*this).ColorMap().Optimized() || FExtensions.Count() > 0 ? gv89a : gv87a;
 }
 
 void TGIFSubImage::Clear()
 {
     FreeBitmap();
     FExtensions.Clear();
-    FColorMap.Clear();
+    if (FColorMap)
+        FColorMap->Clear();
     FData = TGIFPixels();
     detail::GIFSetWord(&FDescriptor[5], 0);
     detail::GIFSetWord(&FDescriptor[7], 0);
@@ -166,9 +203,9 @@ void TGIFSubImage::Clear()
 
 TBitmap* TGIFSubImage::Bitmap()
 {
-    if (!FBitmap && !Empty())
+    if (!Cache().Bitmap && !Empty())
         Render();
-    return FBitmap.get();
+    return Cache().Bitmap.get();
 }
 
 bool TGIFSubImage::HasMask()
@@ -177,7 +214,7 @@ bool TGIFSubImage::HasMask()
         FreeBitmap();
         Render();
     }
-    return FMask != 0;
+    return Cache().Mask != 0;
 }
 
 void TGIFSubImage::Render()
@@ -194,35 +231,44 @@ void TGIFSubImage::Render()
         detail::TGIFRendering rendering = image->Dithering()
             ? detail::RenderDithered(*this, ActiveColorMap(), palette, maskIndex, progress)
             : detail::RenderPlain(*this, palette, maskIndex, progress);
-        FBitmap = std::move(rendering.Bitmap);
-        FMask = rendering.Mask;
+        Cache().Bitmap = std::move(rendering.Bitmap);
+        Cache().Mask = rendering.Mask;
     });
 }
 
 void TGIFSubImage::FreeBitmap()
 {
-    FBitmap.reset();
-    if (FMask)
-        DeleteObject(FMask);
-    FMask = 0;
     FNeedMask = true;
+    if (!FCache)
+        return;
+    FCache->Bitmap.reset();
+    if (FCache->Mask)
+        DeleteObject(FCache->Mask);
+    FCache->Mask = 0;
+}
+
+TGIFSubImage::TCache& TGIFSubImage::Cache()
+{
+    if (!FCache)
+        FCache = std::make_unique<TCache>();
+    return *FCache;
 }
 
 HPALETTE TGIFSubImage::Palette()
 {
-    if (FBitmap && FBitmap->Palette())
-        return FBitmap->Palette();
-    if (FPalette)
-        return FPalette;
+    if (Cache().Bitmap && Cache().Bitmap->Palette())
+        return Cache().Bitmap->Palette();
+    if (Cache().Palette)
+        return Cache().Palette;
     if (Image()->Dithering())
-        FPalette = detail::CreateCubePalette();
-    else if (FColorMap.Count() > 0)
-        FPalette = FColorMap.ExportPalette();
+        Cache().Palette = detail::CreateCubePalette();
+    else if (std::as_const(*this).ColorMap().Count() > 0)
+        Cache().Palette = FColorMap->ExportPalette();
     else if (Image()->Header().ColorMap().Count() == 0)
-        FPalette = DefaultPalette();
+        Cache().Palette = DefaultPalette();
     else
         return Image()->Palette();
-    return FPalette;
+    return Cache().Palette;
 }
 
 // A frame of a file without colour maps shows its indices as greys.
@@ -241,7 +287,7 @@ HPALETTE TGIFSubImage::DefaultPalette()
 
 void TGIFSubImage::SetPalette(HPALETTE Value)
 {
-    if (detail::TakePalette(FPalette, Value, FBitmap.get())) {
+    if (detail::TakePalette(Cache().Palette, Value, Cache().Bitmap.get())) {
         FreeBitmap();
         Image()->SetPaletteModified(true);
         Image()->Changed(Image());
@@ -267,7 +313,7 @@ void TGIFSubImage::Draw(TCanvas* ACanvas, const TRect& Rect, bool DoTransparent)
         return;
     const TRect place = ScaledRect(Rect);
     if (DoTransparent && FTransparent && HasMask()) {
-        DrawMasked(ACanvas, place, Bitmap()->Surface(), *detail::FindBitmap(FMask)->surface);
+        DrawMasked(ACanvas, place, Bitmap()->Surface(), *detail::FindBitmap(Cache().Mask)->surface);
     } else {
         ACanvas->StretchDraw(place, bitmap);
     }
@@ -300,9 +346,9 @@ void TGIFSubImage::AssignFrame(TGIFSubImage& Source)
     Source.SaveToStream(&stream, 0);
     stream.SetPosition(0);
     LoadFromStream(&stream);
-    if (Source.FBitmap) {
-        FBitmap = std::make_unique<TBitmap>();
-        FBitmap->Assign(Source.FBitmap.get());
+    if (Source.Cache().Bitmap) {
+        Cache().Bitmap = std::make_unique<TBitmap>();
+        Cache().Bitmap->Assign(Source.Cache().Bitmap.get());
     }
 }
 
@@ -322,15 +368,16 @@ void TGIFSubImage::AssignBitmap(TBitmap& Source)
         });
     });
     clear.Dismiss();
-    FBitmap = std::move(copy);
+    Cache().Bitmap = std::move(copy);
 }
 
 void TGIFSubImage::PrepareDescriptor()
 {
     FDescriptor[0] = bsImageSeparator;
-    if (FColorMap.Count() > 0) {
-        FDescriptor[9] = static_cast<uint8_t>(LocalTableFlag | (FColorMap.Optimized() ? SortFlag : 0) |
-                                              ((FColorMap.BitsPerPixel() - 1) & 7));
+    const TGIFLocalColorMap& Map = std::as_const(*this).ColorMap();
+    if (Map.Count() > 0) {
+        FDescriptor[9] = static_cast<uint8_t>(LocalTableFlag | (Map.Optimized() ? SortFlag : 0) |
+                                              ((Map.BitsPerPixel() - 1) & 7));
     } else {
         FDescriptor[9] &= InterlaceFlag | ReservedBits;
     }
@@ -350,8 +397,9 @@ void TGIFSubImage::SaveToStream(TStream* Stream, int32_t ImageBits)
         throw GIFException("Invalid GIF data");
     PrepareDescriptor();
     Stream->WriteBuffer(FDescriptor.data(), static_cast<int32_t>(FDescriptor.size()));
-    FColorMap.SaveToStream(Stream);
-    const int32_t mapBits = FColorMap.Count() > 0 ? FColorMap.BitsPerPixel() : ImageBits;
+    const TGIFLocalColorMap& Map = std::as_const(*this).ColorMap();
+    Map.SaveToStream(Stream);
+    const int32_t mapBits = Map.Count() > 0 ? Map.BitsPerPixel() : ImageBits;
     detail::EncodeLzw(*this, std::max(mapBits, PixelBits(FData)), Stream);
 }
 
@@ -376,7 +424,7 @@ void TGIFSubImage::LoadImage(TStream* Stream)
         Warning(1, "Image exceeds Logical Screen size");
     }
     if (FDescriptor[9] & LocalTableFlag)
-        FColorMap.LoadFromStream(Stream, 2 << (FDescriptor[9] & 7));
+        ColorMap().LoadFromStream(Stream, 2 << (FDescriptor[9] & 7));
     SetSize(width, height);
     detail::DecodeLzw(*this, Stream);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,13 +22,15 @@ class TGIFGraphicControlExtension;
 
 // A frame's pixels in zeroed memory from calloc, so that a new buffer costs
 // only the pages that are written: a large frame whose data end early stays
-// cheap. The buffer knows how far it holds written pixels, so that the zeros
-// after them need not be read.
+// cheap. A frame of a few pixels keeps them in the object itself. The buffer
+// knows how far it holds written pixels, so that the zeros after them need
+// not be read.
 class TGIFPixels {
 public:
     TGIFPixels() = default;
     // Size zero bytes.
     explicit TGIFPixels(size_t Size);
+    ~TGIFPixels();
     TGIFPixels(TGIFPixels&& Other) noexcept;
     TGIFPixels& operator=(TGIFPixels&& Other) noexcept;
 
@@ -35,15 +38,15 @@ public:
     uint8_t* data()
     {
         FHeld = FSize;
-        return FBytes.get();
+        return Inline() ? FStorage : Heap();
     }
-    const uint8_t* data() const { return FBytes.get(); }
+    const uint8_t* data() const { return Inline() ? FStorage : Heap(); }
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
     // The bytes from Held() on are 0.
     size_t Held() const { return FHeld; }
     // Tells that nothing was written from Count on.
-    void SetHeld(size_t Count) { FHeld = std::min(Count, FSize); }
+    void SetHeld(size_t Count) { FHeld = uint32_t(std::min<size_t>(Count, FSize)); }
     uint8_t* begin() { return data(); }
     uint8_t* end() { return data() + FSize; }
     const uint8_t* begin() const { return data(); }
@@ -51,17 +54,29 @@ public:
     bool operator==(const TGIFPixels& Other) const;
 
 private:
-    struct TFree {
-        void operator()(uint8_t* Bytes) const { std::free(Bytes); }
-    };
-    std::unique_ptr<uint8_t[], TFree> FBytes;
-    size_t FSize = 0;
-    size_t FHeld = 0;
+    static constexpr size_t InlineSize = sizeof(uint8_t*);
+    bool Inline() const { return FSize <= InlineSize; }
+    // The calloc'd buffer of a larger frame, kept in the storage's bytes.
+    uint8_t* Heap() const
+    {
+        uint8_t* Bytes = nullptr;
+        std::memcpy(&Bytes, FStorage, sizeof Bytes);
+        return Bytes;
+    }
+    void SetHeap(uint8_t* Bytes) { std::memcpy(FStorage, &Bytes, sizeof Bytes); }
+    // Takes Other's pixels, leaving it empty.
+    void TakeFrom(TGIFPixels& Other) noexcept;
+
+    // The pixels themselves, or where they are.
+    alignas(uint8_t*) uint8_t FStorage[InlineSize] = {};
+    // A frame holds at most TGIFSubImage::MaxPixels.
+    uint32_t FSize = 0;
+    uint32_t FHeld = 0;
 };
 
 constexpr uint8_t bsImageSeparator = ',';
 
-class TGIFSubImage : public TGIFItem {
+class TGIFSubImage : public TGIFImageItem {
 public:
     // Frames larger than this many pixels are refused, so a small file can't
     // ask for unbounded memory.
@@ -85,8 +100,10 @@ public:
     // Without pixels a frame holds only extensions.
     bool Empty() const { return Width() == 0 || Height() == 0 || FData.empty(); }
 
-    TGIFLocalColorMap& ColorMap() { return FColorMap; }
-    const TGIFLocalColorMap& ColorMap() const { return FColorMap; }
+    // The local map, made when first asked for in writing: most frames of
+    // an animation have none.
+    TGIFLocalColorMap& ColorMap();
+    const TGIFLocalColorMap& ColorMap() const;
     // The local map when it has entries, else the global one when it has,
     // else the (empty) local map.
     TGIFColorMap& ActiveColorMap();
@@ -113,7 +130,7 @@ public:
     // again when one may be due.
     bool HasMask();
     // 1 bits at the transparent pixels; owned by the frame.
-    HBITMAP Mask() const { return FMask; }
+    HBITMAP Mask() const { return FCache ? FCache->Mask : 0; }
     // The bitmap's palette; else the kept one; else, made and kept, the
     // colour cube when the image dithers, the local map's palette, or for a
     // frame without any colour map a grey ramp (with a warning); else the
@@ -157,17 +174,24 @@ private:
     void AssignFrame(TGIFSubImage& Source);
     void AssignBitmap(TBitmap& Source);
 
+    // The rendered bitmap, its mask and the kept palette, made when first
+    // asked for: a frame that is never drawn carries none of them.
+    struct TCache {
+        std::unique_ptr<TBitmap> Bitmap;
+        HBITMAP Mask = 0;
+        HPALETTE Palette = 0;
+    };
+    TCache& Cache();
+
     // Separator, left, top, width, height, packed flags, as in the file.
     std::array<uint8_t, 10> FDescriptor{bsImageSeparator};
-    TGIFLocalColorMap FColorMap;
+    bool FTransparent = false;
+    bool FNeedMask = true;
+    std::unique_ptr<TGIFLocalColorMap> FColorMap;
     TGIFExtensionList FExtensions;
     TGIFPixels FData;
     TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
-    bool FTransparent = false;
-    std::unique_ptr<TBitmap> FBitmap;
-    HBITMAP FMask = 0;
-    bool FNeedMask = true;
-    HPALETTE FPalette = 0;
+    std::unique_ptr<TCache> FCache;
 };
 
 class TGIFImageList : public TGIFList {

@@ -32,7 +32,7 @@ uint8_t TableSizeBits(int32_t BitsPerPixel)
 
 } // namespace
 
-TGIFHeader::TGIFHeader(TGIFImage* GIFImage) : TGIFItem(GIFImage), FColorMap(this)
+TGIFHeader::TGIFHeader(TGIFImage* GIFImage) : TGIFImageItem(GIFImage), FColorMap(this)
 {
 }
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class TGIFHeader : public TGIFItem {
+class TGIFHeader : public TGIFImageItem {
 public:
     explicit TGIFHeader(TGIFImage* GIFImage);
     std::string ClassName() const override { return "TGIFHeader"; }
@@ -39,9 +39,9 @@ private:
     TGIFGlobalColorMap FColorMap;
 };
 
-class TGIFTrailer : public TGIFItem {
+class TGIFTrailer : public TGIFImageItem {
 public:
-    using TGIFItem::TGIFItem;
+    using TGIFImageItem::TGIFImageItem;
     std::string ClassName() const override { return "TGIFTrailer"; }
 
     void SaveToStream(TStream* Stream) override;

@@ -4,34 +4,47 @@
 
 void TGIFItem::Warning(int32_t Severity, const std::string& Message)
 {
-    if (FImage)
-        FImage->Warning(this, Severity, Message);
+    if (TGIFImage* Owner = Image())
+        Owner->Warning(this, Severity, Message);
 }
 
 TGIFItem* TGIFList::Items(int32_t Index) const
 {
     if (Index < 0 || Index >= Count())
         throw EListError::IndexOutOfBounds(Index);
-    return FItems[static_cast<size_t>(Index)].get();
+    return Index == 0 ? FFirst.get() : FRest[static_cast<size_t>(Index - 1)].get();
 }
 
 int32_t TGIFList::Add(std::unique_ptr<TGIFItem> Item)
 {
-    FItems.push_back(std::move(Item));
+    if (Count() == 0)
+        FFirst = std::move(Item);
+    else
+        FRest.push_back(std::move(Item));
     return Count() - 1;
 }
 
 void TGIFList::Clear()
 {
-    for (auto& item : FItems)
+    FFirst.reset();
+    for (auto& item : FRest)
         item.reset();
-    FItems.clear();
+    FRest.clear();
+    FRest.shrink_to_fit();
 }
 
 void TGIFList::Delete(int32_t Index)
 {
     Items(Index);
-    FItems.erase(FItems.begin() + Index);
+    if (Index > 0) {
+        FRest.erase(FRest.begin() + (Index - 1));
+        return;
+    }
+    FFirst.reset();
+    if (!FRest.empty()) {
+        FFirst = std::move(FRest.front());
+        FRest.erase(FRest.begin());
+    }
 }
 
 void TGIFList::Warning(int32_t Severity, const std::string& Message)
@@ -42,6 +55,6 @@ void TGIFList::Warning(int32_t Severity, const std::string& Message)
 
 void TGIFList::SaveToStream(TStream* Stream)
 {
-    for (auto& item : FItems)
-        item->SaveToStream(Stream);
+    for (int32_t Index = 0; Index < Count(); ++Index)
+        Items(Index)->SaveToStream(Stream);
 }

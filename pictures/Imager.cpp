@@ -136,10 +136,30 @@ void TSmartImage::PictureChanged(TObject*)
 {
     if (autoSize_ && picture_->Width() > 0 && picture_->Height() > 0)
         SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
+    UpdateOpaque();
     if (ShowsIcon())
         transparent_ = true;
     RebuildDrawingCopy();
     Invalidate();
+}
+
+void TSmartImage::UpdateOpaque()
+{
+    const auto* Bitmap = dynamic_cast<const TBitmap*>(picture_->Graphic());
+    TControlStyle Style = ControlStyle();
+    if (Bitmap && Bitmap->Width() == Width() && Bitmap->Height() == Height())
+        Style.Include(csOpaque);
+    else
+        Style.Exclude(csOpaque);
+    SetControlStyle(Style);
+}
+
+HPALETTE TSmartImage::GetPalette()
+{
+    auto* Bitmap = dynamic_cast<TBitmap*>(picture_->Graphic());
+    if (!Bitmap)
+        return 0;
+    return drawingCopy_->Empty() ? Bitmap->Palette() : drawingCopy_->Palette();
 }
 
 void TSmartImage::RebuildDrawingCopy()

@@ -40,12 +40,17 @@ public:
     void SaveToFile(const std::string& FileName);
 
     void WndProc(TMessage& Message) override;
+    // For a bitmap picture the drawing copy's palette (the picture's while
+    // the copy is empty); none for other graphics.
+    HPALETTE GetPalette() override;
 
 protected:
     void Paint() override;
 
 private:
     void PictureChanged(TObject* Sender);
+    // Opaque exactly when the picture is a bitmap of the control's size.
+    void UpdateOpaque();
     // The copy that is drawn instead of the picture: the bitmap while
     // Transparent is on, an icon on the control's colour, else empty.
     void RebuildDrawingCopy();

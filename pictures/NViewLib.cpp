@@ -129,14 +129,16 @@ void WriteAsBitmap(TPicture* Picture, const std::string& FileName)
 
 void LoadNViewLib()
 {
-    static const bool ExitProcedureRegistered = (std::atexit(FreeNViewLib), true);
-    (void)ExitProcedureRegistered;
     if (LibraryHandle != 0)
         return;
     ResetEntries();
     const HMODULE Handle = LoadLibraryA("NViewLib.dll");
     if (Handle < 32)
         return;
+    // Registered once the handle table holds the library, so that the exit
+    // procedure runs before the table goes.
+    static const bool ExitProcedureRegistered = (std::atexit(FreeNViewLib), true);
+    (void)ExitProcedureRegistered;
     LibraryHandle = Handle;
     for (TEntry& Entry : Entries)
         Entry.Address = GetProcAddress(Handle, Entry.Name);

@@ -93,6 +93,12 @@ void TPictureEditorDlg2::FormCreate(TObject*)
 
 void TPictureEditorDlg2::FormShow(TObject*)
 {
+    ShowStoredPicture();
+    FocusFileName();
+}
+
+void TPictureEditorDlg2::ShowStoredPicture()
+{
     TIniFile Ini(kVelmorinIni);
     const std::string Picture = Ini.ReadString(CurrentDiscSection(), kCDPicIdent, EditFileName->Text());
     if (Picture.empty() || !FileExists(Picture))
@@ -101,6 +107,14 @@ void TPictureEditorDlg2::FormShow(TObject*)
     DirectoryListBox->SetDirectory(ExtractFilePath(Path));
     DriveComboBox->SetDrive(Path[0]);
     FileListBox->SetFileName(Path);
+}
+
+// The file-name box takes the keys, its text selected, so that typing
+// replaces it.
+void TPictureEditorDlg2::FocusFileName()
+{
+    SetActiveControl(EditFileName);
+    EditFileName->SelectAll();
 }
 
 void TPictureEditorDlg2::EditFileNameChange(TObject*)
@@ -203,12 +217,18 @@ void TPictureEditorDlg2::OKClick(TObject*)
         return;
     }
     const std::string Path = ExpandFileName(Name);
+    if (OpenNamedFolderOrMask(Name, Path))
+        return;
     if (!FileExists(Path)) {
-        Hide();
+        Refuse(Path + "\nFile not found.\nPlease verify the correct file name was given.");
         return;
     }
     const auto Bitmap = LoadPicture(Path, 1);
-    if (!Bitmap || !CDImageFrm)
+    if (!Bitmap) {
+        Refuse(Path + "\nThis picture cannot be read.");
+        return;
+    }
+    if (!CDImageFrm)
         return;
     Ini.WriteString(Section, kCDPicIdent, Path);
     CDImageFrm->Hide();
@@ -216,8 +236,32 @@ void TPictureEditorDlg2::OKClick(TObject*)
     if (Name != Ini.ReadString(Section, kCDPicIdent, ""))
         SizeToPicture(*CDImageFrm, Bitmap->Width(), Bitmap->Height());
     const std::string Title = Ini.ReadString(Section, "Title", "");
-    CDImageFrm->SetCaption(Title + " - " + ExtractFileName(Path));
+    CDImageFrm->SetCaption(ExtractFileName(Name) + " - " + Title);
     CDImageFrm->SetTag(Tag());
-    CDImageFrm->Show();
+    CDImageFrm->ShowClearOfMainWindow();
     Hide();
+}
+
+// A folder's name opens it in the lists and a name with wildcards becomes the
+// file list's mask, as in a file dialog; the box then shows the mask.
+bool TPictureEditorDlg2::OpenNamedFolderOrMask(const std::string& Name, const std::string& Path)
+{
+    if (Name.find_first_of("*?") != std::string::npos)
+        FileListBox->SetMask(Name);
+    else if (DirectoryExists(Path)) {
+        DirectoryListBox->SetDirectory(Path);
+        DriveComboBox->SetDrive(Path[0]);
+    } else
+        return false;
+    EditFileName->SetText(FileListBox->Mask());
+    FocusFileName();
+    return true;
+}
+
+// Tells the user why the name can't be attached; the dialog stays open with
+// the name selected.
+void TPictureEditorDlg2::Refuse(const std::string& Why)
+{
+    MessageDlg(Why, mtWarning, MsgDlgButton(mbOK), 0);
+    FocusFileName();
 }

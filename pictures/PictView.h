@@ -52,6 +52,11 @@ public:
     void OKClick(TObject* Sender);
 
 private:
+    void ShowStoredPicture();
+    void FocusFileName();
+    bool OpenNamedFolderOrMask(const std::string& Name, const std::string& Path);
+    void Refuse(const std::string& Why);
+
     std::unique_ptr<TPicture> preview_;
 };
 

@@ -236,30 +236,48 @@ size_t HeapInUse()
 }
 
 // Bytes of heap per loaded frame, kept while the image lives.
+double OurBytesPerFrame(const std::string& File, int64_t Frames)
+{
+    const size_t before = HeapInUse();
+    TGIFImage image;
+    TStringStream in(File);
+    image.LoadFromStream(&in);
+    return static_cast<double>(HeapInUse() - before - File.size()) / static_cast<double>(Frames);
+}
+
+double GiflibBytesPerFrame(const std::string& File, int64_t Frames)
+{
+    const size_t before = HeapInUse();
+    TMemory memory{&File, 0, {}};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&memory, ReadMemory, &error);
+    DGifSlurp(gif);
+    const double bytes = static_cast<double>(HeapInUse() - before) / static_cast<double>(Frames);
+    DGifCloseFile(gif, &error);
+    return bytes;
+}
+
 void LoadTinyFramesOurs(benchmark::State& State)
 {
     const std::string file = Animation(static_cast<int32_t>(State.range(0)));
-    for (auto _ : State) {
-        const size_t before = HeapInUse();
-        TGIFImage image;
-        TStringStream in(file);
-        image.LoadFromStream(&in);
-        State.counters["BytesPerFrame"] = static_cast<double>(HeapInUse() - before - file.size()) / State.range(0);
-    }
+    for (auto _ : State)
+        State.counters["BytesPerFrame"] = OurBytesPerFrame(file, State.range(0));
 }
 
 void LoadTinyFramesGiflib(benchmark::State& State)
 {
     const std::string file = Animation(static_cast<int32_t>(State.range(0)));
-    for (auto _ : State) {
-        const size_t before = HeapInUse();
-        TMemory memory{&file, 0, {}};
-        int error = 0;
-        GifFileType* gif = DGifOpen(&memory, ReadMemory, &error);
-        DGifSlurp(gif);
-        State.counters["BytesPerFrame"] = static_cast<double>(HeapInUse() - before) / State.range(0);
-        DGifCloseFile(gif, &error);
-    }
+    for (auto _ : State)
+        State.counters["BytesPerFrame"] = GiflibBytesPerFrame(file, State.range(0));
+}
+
+// Both in one run: our bytes a frame over giflib's (the goal: at most 1.2).
+void LoadTinyFramesRatio(benchmark::State& State)
+{
+    const std::string file = Animation(static_cast<int32_t>(State.range(0)));
+    for (auto _ : State)
+        State.counters["OursToGiflib"] = OurBytesPerFrame(file, State.range(0)) /
+            GiflibBytesPerFrame(file, State.range(0));
 }
 
 } // namespace
@@ -276,3 +294,4 @@ BENCHMARK(SaveFrames)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveSparseFrames)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTinyFramesOurs)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTinyFramesGiflib)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTinyFramesRatio)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,8 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         const TAviVideo Video = ReadAvi(std::string(reinterpret_cast<const char*>(data), size));
-        for (const std::vector<uint8_t>& Frame : Video.Frames)
-            if (Frame.size() != size_t(Video.Width) * size_t(Video.Height) * 3)
+        for (const std::vector<uint8_t>& Picture : Video.Pictures)
+            if (Picture.size() != size_t(Video.Width) * size_t(Video.Height) * 3)
+                __builtin_trap();
+        for (const uint32_t Picture : Video.Frames)
+            if (Picture >= Video.Pictures.size())
                 __builtin_trap();
         if (Video.FramePeriod() == 0)
             __builtin_trap();

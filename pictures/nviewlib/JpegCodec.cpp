@@ -59,7 +59,9 @@ bool Decode(jpeg_decompress_struct& Info, TFileBytes Bytes, const TPixelTarget& 
     jpeg_mem_src(&Info, Bytes.data(), static_cast<unsigned long>(Bytes.size()));
     if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK)
         return false;
-    if (!DimensionsAllowed(Info.image_width, Info.image_height))
+    // Huffman coding spends at least one bit on each 8 x 8 block.
+    if (Info.arith_code ? !DimensionsAllowed(Info.image_width, Info.image_height)
+                        : !EncodedDimensionsAllowed(Info.image_width, Info.image_height, Bytes.size()))
         return false;
     Info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&Info);

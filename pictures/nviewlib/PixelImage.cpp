@@ -8,6 +8,11 @@ bool DimensionsAllowed(int64_t Width, int64_t Height)
         detail::SurfaceSizeAllowed(int32_t(Width), int32_t(Height));
 }
 
+bool EncodedDimensionsAllowed(int64_t Width, int64_t Height, uint64_t DataBytes)
+{
+    return DimensionsAllowed(Width, Height) && detail::SurfaceSizeAllowed(int32_t(Width), int32_t(Height), DataBytes);
+}
+
 TPixelTarget ImageTarget(TPixelImage& Image)
 {
     return [&Image](int32_t Width, int32_t Height) {

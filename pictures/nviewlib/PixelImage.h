@@ -30,3 +30,6 @@ bool DeliverPixels(const TPixelImage& Image, const TPixelTarget& Target);
 // True when a picture of these declared dimensions may be allocated: both
 // sides above 0 and the size within what the system's bitmaps allow.
 bool DimensionsAllowed(int64_t Width, int64_t Height);
+// DimensionsAllowed, and no more pixels than compressed data of DataBytes
+// can fill (detail::MaxPixelsPerEncodedByte a byte).
+bool EncodedDimensionsAllowed(int64_t Width, int64_t Height, uint64_t DataBytes);

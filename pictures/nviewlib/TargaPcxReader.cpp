@@ -12,10 +12,23 @@ int64_t Word(TFileBytes Bytes, size_t Offset)
     return Bytes[Offset] | (Bytes[Offset + 1] << 8);
 }
 
+// The pixel data of a TGA file start after the header, the image id and the
+// colour map; uncompressed (types 1 to 3) they must hold every pixel, and
+// run-length data (types 9 to 11) cover no more than their bytes can.
 bool TargaHeaderAllowed(TFileBytes Bytes)
 {
     constexpr size_t HeaderSize = 18;
-    return Bytes.size() >= HeaderSize && DimensionsAllowed(Word(Bytes, 12), Word(Bytes, 14));
+    if (Bytes.size() < HeaderSize)
+        return false;
+    const int64_t Width = Word(Bytes, 12), Height = Word(Bytes, 14);
+    const size_t MapBytes = size_t(Word(Bytes, 5)) * ((Bytes[7] + 7u) / 8u) * (Bytes[1] != 0);
+    const size_t DataStart = HeaderSize + Bytes[0] + MapBytes;
+    if (!DimensionsAllowed(Width, Height) || DataStart > Bytes.size())
+        return false;
+    const size_t Data = Bytes.size() - DataStart;
+    const bool RunLength = (Bytes[2] & 8) != 0;
+    return RunLength ? EncodedDimensionsAllowed(Width, Height, Data)
+                     : uint64_t(Width) * uint64_t(Height) * ((Bytes[16] + 7u) / 8u) <= Data;
 }
 
 // PCX keeps the picture's window: the size is max - min + 1 on each axis.
@@ -24,7 +37,8 @@ bool PcxHeaderAllowed(TFileBytes Bytes)
     constexpr size_t HeaderSize = 128;
     constexpr uint8_t Manufacturer = 10;
     return Bytes.size() >= HeaderSize && Bytes[0] == Manufacturer &&
-        DimensionsAllowed(Word(Bytes, 8) - Word(Bytes, 4) + 1, Word(Bytes, 10) - Word(Bytes, 6) + 1);
+        EncodedDimensionsAllowed(Word(Bytes, 8) - Word(Bytes, 4) + 1, Word(Bytes, 10) - Word(Bytes, 6) + 1,
+                                 Bytes.size() - HeaderSize);
 }
 
 struct TSurfaceRelease {

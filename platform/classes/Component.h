@@ -18,17 +18,21 @@
 
 enum TComponentStateFlag : uint8_t { csLoading, csReading, csWriting, csDestroying, csDesigning };
 
-class TComponentState {
+// A set of up to 32 flags of one enumeration.
+template <typename TFlag>
+class TFlagSet {
 public:
-    constexpr TComponentState() = default;
-    constexpr bool Contains(TComponentStateFlag Flag) const { return (bits_ >> Flag) & 1u; }
-    constexpr void Include(TComponentStateFlag Flag) { bits_ |= 1u << Flag; }
-    constexpr void Exclude(TComponentStateFlag Flag) { bits_ &= ~(1u << Flag); }
+    constexpr TFlagSet() = default;
+    constexpr bool Contains(TFlag Flag) const { return (bits_ >> Flag) & 1u; }
+    constexpr void Include(TFlag Flag) { bits_ |= 1u << Flag; }
+    constexpr void Exclude(TFlag Flag) { bits_ &= ~(1u << Flag); }
     constexpr bool Empty() const { return bits_ == 0; }
 
 private:
     uint32_t bits_ = 0;
 };
+
+using TComponentState = TFlagSet<TComponentStateFlag>;
 
 enum TOperation { opInsert, opRemove };
 

@@ -534,7 +534,7 @@ void TControl::Invalidate()
     if (!parent_ || !parent_->HandleAllocated())
         return;
     const RECT R = BoundsRect();
-    InvalidateRect(parent_->Handle(), &R, TRUE);
+    InvalidateRect(parent_->Handle(), &R, !controlStyle_.Contains(csOpaque));
 }
 
 TComponent* TControl::GetParentComponent() const

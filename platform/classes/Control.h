@@ -55,6 +55,10 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int3
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
 
+// csOpaque: the control paints every pixel of its rectangle.
+enum TControlStyleFlag : uint8_t { csOpaque };
+using TControlStyle = TFlagSet<TControlStyleFlag>;
+
 const TEnumType& AlignType();
 const TEnumType& DragModeType();
 
@@ -145,8 +149,13 @@ public:
 
     virtual void Click();
     virtual void DblClick();
-    // Marks the control's area as waiting to be painted.
+    // Marks the control's area as waiting to be painted; what lies behind an
+    // opaque control (csOpaque) is not erased first.
     virtual void Invalidate();
+    TControlStyle ControlStyle() const { return controlStyle_; }
+    void SetControlStyle(TControlStyle Value) { controlStyle_ = Value; }
+    // The palette the control needs realized to show itself; 0 for none.
+    virtual HPALETTE GetPalette() { return 0; }
 
     // Dragging (DragDrop.h): dmAutomatic begins a drag on every left button
     // press; BeginDrag(false) waits for the mouse to move Threshold pixels
@@ -224,6 +233,7 @@ private:
     bool parentShowHint_ = true;
     bool clicked_ = false;
     std::unique_ptr<TFont> font_;
+    TControlStyle controlStyle_;
     std::string text_;
     std::string hint_;
     TColor color_ = clWindow;

@@ -66,6 +66,16 @@ private:
 // The desktop colour of Windows 95 behind a picture that does not cover it.
 constexpr uint32_t kDesktopColour = 0x008080;
 
+// A pixmap that no longer exists (its program ended); errors are ignored on
+// the connection, so the request just fails.
+bool PixmapGone(Display* display, Pixmap pixmap)
+{
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    return pixmap != None && !XGetGeometry(display, pixmap, &root, &x, &y, &width, &height, &border, &depth);
+}
+
 std::vector<uint32_t> ScreenPixels(const TDesktopWallpaper& wallpaper, int width, int height)
 {
     std::vector<uint32_t> pixels(size_t(width) * height, kDesktopColour);
@@ -99,7 +109,11 @@ TX11Wallpaper::~TX11Wallpaper()
 void TX11Wallpaper::Show(const TDesktopWallpaper& wallpaper)
 {
     if (wallpaper.FileName.empty() || !wallpaper.Picture || wallpaper.Picture->Width() == 0) {
-        PutPreviousBack();
+        if (ours_ == None &&
+            PixmapGone(connection_.Handle(), AnnouncedPixmap(connection_.Handle(), connection_.Root(), rootPixmapAtom_)))
+            ShowDesktopColour();
+        else
+            PutPreviousBack();
         return;
     }
     Display* display = connection_.Handle();
@@ -137,6 +151,18 @@ void TX11Wallpaper::UsePixmap(Pixmap pixmap)
         XChangeProperty(display, root, rootPixmapAtom_, XA_PIXMAP, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pixmap), 1);
     XClearWindow(display, root);
+    XFlush(display);
+}
+
+// A program that ended without taking its wallpaper off (killed) leaves the
+// root showing it, announcing a pixmap that went with the program: the
+// desktop colour replaces it.
+void TX11Wallpaper::ShowDesktopColour()
+{
+    Display* display = connection_.Handle();
+    XSetWindowBackground(display, connection_.Root(), kDesktopColour);
+    XDeleteProperty(display, connection_.Root(), rootPixmapAtom_);
+    XClearWindow(display, connection_.Root());
     XFlush(display);
 }
 

@@ -19,6 +19,7 @@ public:
 
 private:
     void PutPreviousBack();
+    void ShowDesktopColour();
     void UsePixmap(Pixmap pixmap);
 
     TX11Connection& connection_;

@@ -7,7 +7,9 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
+#include "platform/win/kernel/IniDocument.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "player/shared/Misc.h"
 #include "player/shared/VelmorinSettings.h"
@@ -224,10 +226,31 @@ void LocateByRegKey(const std::string& Entry, std::string& Path)
     }
 }
 
+namespace {
+
+// The line (from 1) of the first NUL character of a plug-in file, 0 when it
+// has none: a profile's reader would cut a value or name there, and the
+// settings can't hold it.
+int32_t LineOfNul(const std::string& PlugInFile)
+{
+    TFileStream File(PlugInFile, fmOpenRead | fmShareDenyNone);
+    std::string Text(size_t(std::clamp<int64_t>(File.Size(), 0, IniDocument::MaxTextSize)), '\0');
+    Text.resize(size_t(File.Read(Text.data(), int32_t(Text.size()))));
+    const size_t Nul = Text.find('\0');
+    return Nul == std::string::npos ? 0
+                                    : int32_t(std::count(Text.begin(), Text.begin() + std::ptrdiff_t(Nul), '\n')) + 1;
+}
+
+} // namespace
+
 bool InstallPlugIn(const std::string& Target, const std::string& PlugInFile)
 {
     if (!FileExists(PlugInFile)) {
         ShowMessage(PlugInFile + " does not appear to exist.");
+        return false;
+    }
+    if (const int32_t Line = LineOfNul(PlugInFile)) {
+        ShowMessage("Plugin config file has a NUL character in line " + IntToStr(Line) + ".\nInstallation aborted!");
         return false;
     }
     TIniFile PlugInIni(PlugInFile);

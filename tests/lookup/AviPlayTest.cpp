@@ -242,9 +242,10 @@ TEST_F(AviSoundTest, StoppingOrSwitchingTheSoundOffSilencesIt)
     Avi->SetActive(false);
 }
 
-TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
+// An 8 x 8 control on a yellow panel, with an aqua shape under its left
+// half; the shape is returned.
+TShape* ShapeBehind(TForm& Host, TDCAVIPlay& Avi)
 {
-    // A yellow panel with an aqua shape under the left half of the control.
     auto* Panel = new TPanel(&Host);
     Panel->SetBevelOuter(bvNone);
     Panel->SetBounds(0, 0, 100, 100);
@@ -255,9 +256,21 @@ TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
     Shape->Brush()->SetColor(clAqua);
     Shape->Pen()->SetColor(clAqua);
     Shape->SetParent(Panel);
-    Avi->SetParent(Panel);
-    Avi->SetAutoSize(false);
-    Avi->SetBounds(0, 0, 8, 8);
+    Avi.SetParent(Panel);
+    Avi.SetAutoSize(false);
+    Avi.SetBounds(0, 0, 8, 8);
+    return Shape;
+}
+
+void Recolour(TShape& Shape, TColor Colour)
+{
+    Shape.Brush()->SetColor(Colour);
+    Shape.Pen()->SetColor(Colour);
+}
+
+TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
+{
+    TShape* Shape = ShapeBehind(Host, *Avi);
     Avi->SetFileName(WriteClip(2, 2, {Quadrants()}));
     Avi->Seek(0);
     const struct {
@@ -276,9 +289,24 @@ TEST_F(AviPlayTest, TransparentFrameShowsThePartsOfItsParentBehindIt)
 
     // The shape changed behind the idle control: the parent paints it, and
     // the control, painted over its parent again, shows it.
-    Shape->Brush()->SetColor(clFuchsia);
-    Shape->Pen()->SetColor(clFuchsia);
+    Recolour(*Shape, clFuchsia);
     EXPECT_EQ(PixelAt(3, 4), 0xFF00FFu);
+}
+
+// While the clip plays its saved background is reused, until a window under
+// it paints: then it is taken again.
+TEST_F(AviPlayTest, APlayingTransparentControlShowsAChangeBehindIt)
+{
+    TShape* Shape = ShapeBehind(Host, *Avi);
+    Avi->SetFileName(WriteClip(2, 2, {Quadrants(), Quadrants()}));
+    Avi->SetActive(true);
+    Application->ProcessMessages();
+    EXPECT_EQ(PixelAt(3, 4), 0x00FFFFu);
+    Recolour(*Shape, clFuchsia);
+    Application->ProcessMessages();
+    EXPECT_EQ(PixelAt(3, 4), 0xFF00FFu) << "the shape's new colour behind the frame";
+    EXPECT_EQ(PixelAt(0, 0), 0xFF00FFu) << "the shape's new colour beside the frame";
+    Avi->SetActive(false);
 }
 
 } // namespace

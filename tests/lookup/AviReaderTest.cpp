@@ -47,8 +47,9 @@ TEST(AviReaderTest, ProjectClipIsTheWritersAndDecodesAsFfmpegDoes)
     const size_t FrameBytes = 48 * 48 * 3;
     ASSERT_EQ(Decoded.size(), FrameBytes * 30);
     for (size_t i = 0; i < 30; ++i)
-        EXPECT_EQ(
-            Decoded.compare(i * FrameBytes, FrameBytes, std::string(Video.Frames[i].begin(), Video.Frames[i].end())), 0)
+        EXPECT_EQ(Decoded.compare(i * FrameBytes, FrameBytes,
+                                  std::string(Video.FramePixels(i).begin(), Video.FramePixels(i).end())),
+                  0)
             << "frame " << i;
 }
 
@@ -157,7 +158,48 @@ TEST(AviReaderTest, WithoutAnIndexTheMovieListGivesTheFrames)
     PutU32(Bytes, 4, uint32_t(Bytes.size() - 8));
     const TAviVideo Video = ReadAvi(Bytes);
     ASSERT_EQ(Video.Frames.size(), 2u);
-    EXPECT_EQ(Video.Frames[1][0], 0x22);
+    EXPECT_EQ(Video.FramePixels(1)[0], 0x22);
+}
+
+// A 1024 x 1024 clip of one frame whose index lists Entries frames; entry k
+// points Step x k bytes into the frame's data, where a copy of the frame's
+// tag is written, so the frames overlap.
+std::string IndexBomb(size_t Entries, size_t Step)
+{
+    TAviClipSpec Clip;
+    Clip.Width = 1024;
+    Clip.Height = 1024;
+    Clip.Frames = {std::vector<uint8_t>(size_t(1024) * 1024 * 3)};
+    std::string Bytes = AviFileBytes(Clip);
+    const size_t Index = Find(Bytes, "idx1");
+    const std::string Entry = Bytes.substr(Index + 8, 16);
+    const size_t Frame = Find(Bytes, "00db", Find(Bytes, "movi"));
+    Bytes.resize(Index + 8);
+    for (size_t k = 0; k < Entries; ++k) {
+        Bytes.replace(Frame + k * Step, 8, Bytes.substr(Frame, 8));
+        Bytes += Entry;
+        PutU32(Bytes, Bytes.size() - 8, uint32_t(Frame + k * Step - Find(Bytes, "movi")));
+    }
+    PutU32(Bytes, Index + 4, uint32_t(Entries * 16));
+    PutU32(Bytes, 4, uint32_t(Bytes.size() - 8));
+    return Bytes;
+}
+
+TEST(AviReaderTest, AFrameListedAgainAndAgainIsDecodedOnce)
+{
+    const TAviVideo Video = ReadAvi(IndexBomb(kMaxAviFrames, 0));
+    EXPECT_EQ(Video.Frames.size(), kMaxAviFrames);
+    EXPECT_EQ(Video.Pictures.size(), 1u);
+}
+
+TEST(AviReaderTest, FramesDecodingToMoreThanTheFileHoldsAreRefused)
+{
+    try {
+        ReadAvi(IndexBomb(40, 8));
+        ADD_FAILURE() << "read without an error";
+    } catch (const EAviError& E) {
+        EXPECT_NE(E.Message().find("larger than its file"), std::string::npos) << E.Message();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/pictures/DiscPictureFixture.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/Menus.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPlacement.h"
 
@@ -83,4 +84,39 @@ TEST_F(CDImageFrmTest, ThePopupMenuRunsTheCommands)
     Frm.ImageMenu->Items()->Items(0)->Click();
     EXPECT_EQ(IniValue("CDPic"), "");
     EXPECT_EQ(Frm.CDImage->PopupMenu(), Frm.ImageMenu);
+}
+
+// The window opens clear of the main window's caption and menu bar: below
+// the main window when the screen has room, else just below the bar.
+TEST_F(CDImageFrmTest, ItOpensClearOfTheMainWindowsCaptionAndMenuBar)
+{
+    auto* Menu = new TMainMenu(&Host);
+    auto* File = new TMenuItem(&Host);
+    File->SetCaption("&File");
+    Menu->Items()->Add(File);
+    Host.SetMenu(Menu);
+    Host.SetBounds(200, 120, 424, 220);
+    Host.Show();
+    Frm.SetTag(int32_t(Host.Handle()));
+    POINT ClientTop{0, 0};
+    ClientToScreen(Host.Handle(), &ClientTop);
+    const struct {
+        const char* Row;
+        TRect Bounds;
+        int32_t Top;
+    } Rows[] = {
+        {"over the bar, room below", Rect(200, 104, 635, 404), 340},
+        {"over the bar, too tall to go below", Rect(200, 104, 635, 604), ClientTop.y},
+        {"beside the main window", Rect(700, 104, 900, 304), 104},
+    };
+    for (const auto& Row : Rows) {
+        Frm.Hide();
+        Frm.Place(Row.Bounds.left, Row.Bounds.top, Row.Bounds.right - Row.Bounds.left,
+                  Row.Bounds.bottom - Row.Bounds.top);
+        Frm.ShowClearOfMainWindow();
+        EXPECT_TRUE(Frm.Visible()) << Row.Row;
+        EXPECT_EQ(Frm.Top(), Row.Top) << Row.Row;
+        EXPECT_EQ(Frm.Left(), Row.Bounds.left) << Row.Row;
+        EXPECT_EQ(Frm.Height(), Row.Bounds.bottom - Row.Bounds.top) << Row.Row;
+    }
 }

@@ -131,6 +131,52 @@ TEST_F(SmartImageTest, AutoSizeTakesThePictureSize)
     EXPECT_EQ(Image->BoundsRect(), Rect(10, 10, 40, 50)) << "switching it on fits at once";
 }
 
+// The control covers its parent exactly when it shows a bitmap of its own
+// size, so the parent need not erase behind it.
+TEST_F(SmartImageTest, OpaqueExactlyWhileABitmapFillsTheControl)
+{
+    auto Fitting = SolidBitmap(100, 100, clRed);
+    auto Small = SolidBitmap(30, 40, clRed);
+    TIcon Icon;
+    const struct {
+        const char* Row;
+        TGraphic* Graphic;
+        bool AutoSize;
+        bool Opaque;
+    } Rows[] = {
+        {"a bitmap of the control's size", Fitting.get(), false, true},
+        {"a smaller bitmap", Small.get(), false, false},
+        {"a smaller bitmap the control is sized to", Small.get(), true, true},
+        {"no picture", nullptr, false, false},
+        {"an icon", &Icon, false, false},
+    };
+    for (const auto& Row : Rows) {
+        Image->SetAutoSize(Row.AutoSize);
+        Image->SetBounds(0, 0, 100, 100);
+        Show(Row.Graphic);
+        EXPECT_EQ(Image->ControlStyle().Contains(csOpaque), Row.Opaque) << Row.Row;
+    }
+}
+
+// The palette asked for: the drawn copy's while Transparent keeps one, else
+// the picture's bitmap's; none for a graphic that is no bitmap.
+TEST_F(SmartImageTest, AnswersThePaletteRequestForABitmap)
+{
+    TBitmap Indexed;
+    Indexed.SetPixelFormat(pf8bit);
+    Indexed.SetSize(10, 10);
+    Show(&Indexed);
+    const HPALETTE Own = Image->Picture()->Bitmap()->Palette();
+    ASSERT_NE(Own, 0u);
+    EXPECT_EQ(Image->GetPalette(), Own);
+    Image->SetTransparent(true);
+    EXPECT_NE(Image->GetPalette(), 0u);
+    EXPECT_NE(Image->GetPalette(), Own) << "the drawing copy's own";
+    TIcon Icon;
+    Show(&Icon);
+    EXPECT_EQ(Image->GetPalette(), 0u);
+}
+
 TEST_F(SmartImageTest, TransparentLeavesOutTheTopLeftColour)
 {
     auto Picture = SolidBitmap(20, 20, clBlue);

@@ -106,6 +106,24 @@ TEST(PictureKindTest, NamesTheKindOfTheTextAfterTheLastDot)
         EXPECT_EQ(PictureKind(Case.FileName), Case.Kind) << Case.FileName;
 }
 
+// A program whose first kernel object is the library: its exit procedure
+// runs while the handle table still holds the library. The test runs in a
+// process of its own, started afresh.
+TEST(NViewLibExitTest, AProgramWhoseFirstHandleIsTheLibraryEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                TTemporaryMachine Machine;
+                InstallLibrary();
+                LoadNViewLib();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(NViewLibFixture, AMissingLibraryIsReportedOncePerCallAndBoundAtALaterUse)
 {
     REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
@@ -247,6 +265,94 @@ TEST_F(NViewLibFixture, HostileFilesGiveNoBitmap)
             if (Cut) {
                 EXPECT_EQ(Cut->Width(), 30) << "a picture cut at " << Length << " keeps its size";
             }
+        }
+    }
+}
+
+// Little-endian fields appended to a file being built.
+void Append(std::vector<uint8_t>& Bytes, uint32_t Value, int32_t Size)
+{
+    for (int32_t Index = 0; Index < Size; ++Index)
+        Bytes.push_back(uint8_t(Value >> (8 * Index)));
+}
+
+// An RLE8 bitmap of the size whose data are 200 runs of 255 pixels.
+std::vector<uint8_t> RunLengthBitmap(int32_t Width, int32_t Height)
+{
+    std::vector<uint8_t> Runs;
+    for (int32_t Run = 0; Run < 200; ++Run)
+        Runs.insert(Runs.end(), {255, 1});
+    Runs.insert(Runs.end(), {0, 1});
+    std::vector<uint8_t> Bytes{'B', 'M'};
+    const uint32_t Bits = 14 + 40 + 1024;
+    Append(Bytes, Bits + uint32_t(Runs.size()), 4);
+    Append(Bytes, 0, 4);
+    Append(Bytes, Bits, 4);
+    for (uint32_t Field : {40u, uint32_t(Width), uint32_t(Height)})
+        Append(Bytes, Field, 4);
+    Append(Bytes, 1, 2);
+    Append(Bytes, 8, 2);
+    for (uint32_t Field : {1u, uint32_t(Runs.size()), 0u, 0u, 256u, 0u})
+        Append(Bytes, Field, 4);
+    Bytes.resize(Bits, 0x80);
+    Bytes.insert(Bytes.end(), Runs.begin(), Runs.end());
+    return Bytes;
+}
+
+// A 24-bit TGA header of the type (2 plain, 10 run-length) and size, then
+// the data bytes.
+std::vector<uint8_t> Targa(uint8_t Type, int32_t Width, int32_t Height, size_t Data)
+{
+    std::vector<uint8_t> Bytes{0, 0, Type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Append(Bytes, uint32_t(Width), 2);
+    Append(Bytes, uint32_t(Height), 2);
+    Bytes.insert(Bytes.end(), {24, 0x20});
+    for (size_t Index = 0; Index < Data; ++Index)
+        Bytes.push_back(Index % 4 == 0 ? 0xFF : 0x40); // run packets of 128 pixels
+    return Bytes;
+}
+
+// Sizes within the largest bitmap whose data can't fill them: refused before
+// anything of that size is allocated, by the library and the picture class
+// alike, while the same data under a size they can fill load.
+TEST_F(NViewLibFixture, APictureLargerThanItsDataCanFillIsRefused)
+{
+    REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
+    InstallLibrary();
+    ASSERT_TRUE(MakePicture(HostPath("C:\\small.jpg"), 30, 20));
+    const auto Jpeg = ReadBytes(HostPath("C:\\small.jpg"));
+    const auto JpegOf = [&](uint16_t Width, uint16_t Height) {
+        auto Bytes = Jpeg;
+        PutWord(Bytes, JpegFrameHeader(Bytes) + 3, Height, true);
+        PutWord(Bytes, JpegFrameHeader(Bytes) + 5, Width, true);
+        return Bytes;
+    };
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        bool Loads;
+    } Cases[] = {
+        {"C:\\runs.rle", RunLengthBitmap(32260, 2051), false},
+        {"C:\\fits.rle", RunLengthBitmap(300, 100), true},
+        {"C:\\runs.tga", Targa(10, 8000, 8000, 4), false},
+        {"C:\\fits.tga", Targa(10, 16, 16, 8), true},
+        {"C:\\short.tga", Targa(2, 100, 100, 1000), false},
+        {"C:\\big.jpg", JpegOf(8000, 8000), false},
+        {"C:\\fits.jpg", JpegOf(32, 24), true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteBytes(HostPath(Case.Name), Case.Bytes);
+        EXPECT_EQ(LoadPicture(Case.Name, 0) != nullptr, Case.Loads);
+        if (PictureKind(Case.Name) == pkRLE) {
+            TPicture Picture;
+            bool Loaded = true;
+            try {
+                Picture.Bitmap()->LoadFromFile(Case.Name);
+            } catch (const EInvalidGraphic&) {
+                Loaded = false;
+            }
+            EXPECT_EQ(Loaded, Case.Loads) << "the picture class";
         }
     }
 }

@@ -66,13 +66,53 @@ TEST_F(PictureBrowserTest, OkWithNoNameAsksAndNoKeepsEverything)
     EXPECT_EQ(IniValue("CDPic"), "");
 }
 
-TEST_F(PictureBrowserTest, OkWithAMissingFileClosesWithoutWriting)
+TEST_F(PictureBrowserTest, OkOnANameThatIsNoPictureSaysWhyAndKeepsTheDialogOpen)
 {
+    nviewlib_test::InstallLibrary();
+    std::ofstream(nviewlib_test::HostPath("C:\\bad.jpg")) << "no picture";
+    const struct {
+        const char* Name;
+        const char* Message;
+    } Cases[] = {
+        {"C:\\nowhere.jpg", "C:\\nowhere.jpg\nFile not found.\nPlease verify the correct file name was given."},
+        {"C:\\bad.jpg", "C:\\bad.jpg\nThis picture cannot be read."},
+    };
+    for (const auto& Case : Cases) {
+        Dialog->Show();
+        Dialog->EditFileName->SetText(Case.Name);
+        User.Answer("Warning", Case.Message, mrOk);
+        Dialog->OKClick(nullptr);
+        EXPECT_EQ(User.Pending(), 0u) << Case.Name;
+        EXPECT_TRUE(Dialog->Visible()) << Case.Name;
+        EXPECT_EQ(Dialog->ActiveControl(), Dialog->EditFileName) << Case.Name;
+        EXPECT_EQ(IniValue("CDPic"), "<none>") << Case.Name;
+    }
+}
+
+TEST_F(PictureBrowserTest, OkOnAFolderOrAMaskOpensItInTheLists)
+{
+    std::filesystem::create_directories(nviewlib_test::HostPath("C:\\pics"));
+    for (const char* Name : {"C:\\pics\\a.jpg", "C:\\pics\\notes.txt"})
+        std::ofstream(nviewlib_test::HostPath(Name)) << "x";
     Dialog->Show();
-    Dialog->EditFileName->SetText("C:\\nowhere.jpg");
+    EXPECT_EQ(Dialog->ActiveControl(), Dialog->EditFileName) << "the name box has the keys when the dialog opens";
+    EXPECT_EQ(Dialog->EditFileName->SelLength(), int32_t(Dialog->EditFileName->Text().size())) << "all selected";
+
+    Dialog->EditFileName->SetText("C:\\pics");
     Dialog->OKClick(nullptr);
-    EXPECT_FALSE(Dialog->Visible());
+    EXPECT_TRUE(Dialog->Visible());
+    EXPECT_EQ(Dialog->FileListBox->Directory(), "C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Items()->Count(), 1);
+    EXPECT_EQ(Dialog->EditFileName->Text(), Dialog->FileListBox->Mask());
+
+    Dialog->EditFileName->SetText("*.txt");
+    Dialog->OKClick(nullptr);
+    EXPECT_TRUE(Dialog->Visible());
+    EXPECT_EQ(Dialog->FileListBox->Mask(), "*.txt");
+    ASSERT_EQ(Dialog->FileListBox->Items()->Count(), 1);
+    EXPECT_EQ(Dialog->FileListBox->Items()->Strings(0), "notes.txt");
     EXPECT_EQ(IniValue("CDPic"), "<none>");
+    EXPECT_TRUE(User.Shown().empty());
 }
 
 TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
@@ -97,7 +137,7 @@ TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
     EXPECT_FALSE(Dialog->Visible());
     EXPECT_EQ(IniValue("CDPic"), "C:\\pics\\cover.jpg");
     EXPECT_TRUE(CDImageFrm->Visible());
-    EXPECT_EQ(CDImageFrm->Caption(), "Test Title - cover.jpg");
+    EXPECT_EQ(CDImageFrm->Caption(), "cover.jpg - Test Title");
     EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 300);
     EXPECT_EQ(CDImageFrm->Width(), 300) << "sized to a picture picked from the list";
     EXPECT_EQ(HWND(CDImageFrm->Tag()), Host.Handle());

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <map>
 
 namespace {
@@ -160,5 +164,49 @@ TEST(X11WallpaperTest, SetsTheRootPixmapAndPutsThePreviousBack)
 
     RestoreWallpaper(Users);
     EXPECT_EQ(RootPixmap().find("pixmap id"), std::string::npos) << "none again, as before";
+    InstallDisplay(Previous);
+}
+
+// A program killed while the desktop showed its wallpaper leaves the root
+// with a picture whose pixmap is gone: taking the wallpaper off gives the
+// desktop colour instead of leaving it.
+TEST(X11WallpaperTest, AWallpaperLeftByAKilledProgramGivesWayToTheDesktopColour)
+{
+    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
+    TXvfbServer Server(320, 240);
+    ASSERT_FALSE(Server.Name().empty());
+    TTemporaryMachine Machine;
+    {
+        // The killed program: a red root announced in _XROOTPMAP_ID.
+        ::Display* X = XOpenDisplay(Server.Name().c_str());
+        ASSERT_NE(X, nullptr);
+        const Window Root = DefaultRootWindow(X);
+        Pixmap Red = XCreatePixmap(X, Root, 1, 1, unsigned(DefaultDepth(X, DefaultScreen(X))));
+        GC Gc = XCreateGC(X, Red, 0, nullptr);
+        XSetForeground(X, Gc, 0xFF0000);
+        XFillRectangle(X, Red, Gc, 0, 0, 1, 1);
+        XFreeGC(X, Gc);
+        XSetWindowBackgroundPixmap(X, Root, Red);
+        XChangeProperty(X, Root, XInternAtom(X, "_XROOTPMAP_ID", False), XA_PIXMAP, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&Red), 1);
+        XClearWindow(X, Root);
+        XCloseDisplay(X);
+    }
+    const auto RootColour = [&Server] {
+        ::Display* X = XOpenDisplay(Server.Name().c_str());
+        XImage* Image = XGetImage(X, DefaultRootWindow(X), 5, 5, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long Pixel = Image ? XGetPixel(Image, 0, 0) & 0xFFFFFF : 0xDEAD;
+        if (Image)
+            XDestroyImage(Image);
+        XCloseDisplay(X);
+        return Pixel;
+    };
+    ASSERT_EQ(RootColour(), 0xFF0000u);
+
+    TX11Display Display(Server.Name());
+    TDisplay* Previous = CurrentDisplay();
+    InstallDisplay(&Display);
+    RestoreWallpaper(TWallpaperInfo{});
+    EXPECT_EQ(RootColour(), 0x008080u);
     InstallDisplay(Previous);
 }

@@ -235,6 +235,21 @@ TEST_F(PlugInInstallerTest, TheSectionIsFoundWithoutRegardToCaseAndARefusedWrite
     }
 }
 
+// A NUL can't be written into the settings: the file is refused for it,
+// before anything is written.
+TEST_F(PlugInInstallerTest, AValueHoldingANulIsRefusedForWhatItIs)
+{
+    Write("C:\\Work\\rip.exe", "");
+    using namespace std::string_literals;
+    for (const std::string& Line : {"Path=a\0b"s, "Pa\0th=ab"s}) {
+        user.Answer(Application->Title(), "Plugin config file has a NUL character in line 4.\nInstallation aborted!",
+                    mrOk);
+        EXPECT_FALSE(Install("[1.00]\r\nApp=rip.exe\r\nTYPE=CD2Wav\r\n" + Line + "\r\n"));
+        EXPECT_EQ(user.Pending(), 0u);
+        EXPECT_EQ(Settings(), kSettings);
+    }
+}
+
 TEST_F(PlugInInstallerTest, AHostilePlugInChangesNothingOutsideItsSection)
 {
     Write("C:\\Work\\rip.exe", "");

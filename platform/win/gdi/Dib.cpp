@@ -135,13 +135,14 @@ TDibLayout DibLayout(const BITMAPINFOHEADER& header, std::span<const RGBQUAD> co
 
 TSurface DecodeDib(const TDibLayout& layout, std::span<const uint8_t> bits)
 {
+    const bool runLength = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
+    if (runLength ? !SurfaceSizeAllowed(layout.width, layout.height, bits.size()) : bits.size() < layout.ImageSize())
+        Invalid();
     TSurface surface(layout.width, layout.height, layout.Format());
-    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+    if (runLength) {
         TRleDecoder(surface, bits, layout.compression == BI_RLE4).Run();
         return surface;
     }
-    if (bits.size() < layout.ImageSize())
-        Invalid();
     if (surface.Stride() == 0) // an empty image has no rows to copy
         return surface;
     for (int32_t y = 0; y < layout.height; ++y) {

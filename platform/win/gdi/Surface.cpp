@@ -55,6 +55,12 @@ bool SurfaceSizeAllowed(int32_t width, int32_t height)
         int64_t(width) * height <= MaxSurfacePixels;
 }
 
+bool SurfaceSizeAllowed(int32_t width, int32_t height, uint64_t dataBytes)
+{
+    return SurfaceSizeAllowed(width, height) &&
+        uint64_t(width) * uint64_t(height) <= dataBytes * uint64_t(MaxPixelsPerEncodedByte);
+}
+
 TSurface::TSurface(int32_t width, int32_t height, TSurfaceFormat format)
     : FWidth(width), FHeight(height), FStride(RowStride(width, format.bitsPerPixel)), FFormat(std::move(format))
 {

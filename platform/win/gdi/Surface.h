@@ -30,6 +30,13 @@ uint32_t RowStride(int32_t width, int32_t bitsPerPixel);
 constexpr int64_t MaxSurfacePixels = int64_t(1) << 26;
 constexpr int32_t MaxSurfaceSide = 32767;
 bool SurfaceSizeAllowed(int32_t width, int32_t height);
+// What compressed data of `dataBytes` bytes can fill at most: a run, a
+// skipped line or a nearly empty JPEG block covers many pixels, but no
+// picture format this layer reads covers more than this many a byte.
+constexpr int64_t MaxPixelsPerEncodedByte = 512;
+// SurfaceSizeAllowed, and no larger than the compressed data can fill, so a
+// few bytes can't declare a picture of the largest size.
+bool SurfaceSizeAllowed(int32_t width, int32_t height, uint64_t dataBytes);
 
 class TSurface {
 public:

@@ -90,6 +90,8 @@ std::vector<TProgramReading> ProgramReadings(const std::string& commandLine)
     if (commandLine[start] == '"') {
         size_t at = start;
         std::string name = ProgramName(commandLine, at);
+        if (name.size() > kLongestProgramName)
+            return {};
         return {{std::move(name), at}};
     }
     std::vector<TProgramReading> readings;

@@ -22,7 +22,8 @@ struct TProgramReading {
     std::string Program;
     size_t ArgumentsAt = 0;
 };
-// A program path is at most this long; longer readings are not tried.
+// A program path is at most this long; longer readings are not tried, and a
+// longer quoted name gives none.
 constexpr size_t kLongestProgramName = 260;
 // The readings Windows tries in turn when no application name is given: a
 // quoted name is the one reading; an unquoted one is the text up to each

@@ -15,7 +15,7 @@ bool Covers(const RECT& outer, const RECT& inner)
         outer.bottom >= inner.bottom;
 }
 
-void Invalidate(HWND hwnd, const RECT* rect)
+void Invalidate(HWND hwnd, const RECT* rect, BOOL erase)
 {
     WindowRecord* window = FindWindowRecord(hwnd);
     RECT client;
@@ -27,6 +27,7 @@ void Invalidate(HWND hwnd, const RECT* rect)
     if (window->invalid)
         UnionRect(&part, &*window->invalid, &part);
     window->invalid = part;
+    window->eraseWanted = window->eraseWanted || erase;
 }
 
 // Depth first, the children from the bottom up, so that what lies on top
@@ -47,16 +48,16 @@ HWND FindWaitingWindow(HWND root)
 
 } // namespace
 
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
     if (hwnd != 0) {
         if (!FindWindowRecord(hwnd))
             return FALSE;
-        Invalidate(hwnd, rect);
+        Invalidate(hwnd, rect, erase);
         return TRUE;
     }
     for (HWND topLevel : detail::ZOrder(0))
-        Invalidate(topLevel, rect);
+        Invalidate(topLevel, rect, erase);
     return TRUE;
 }
 
@@ -65,8 +66,10 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
     WindowRecord* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
-    if (window->invalid && (!rect || Covers(*rect, *window->invalid)))
+    if (window->invalid && (!rect || Covers(*rect, *window->invalid))) {
         window->invalid.reset();
+        window->eraseWanted = false;
+    }
     return TRUE;
 }
 
@@ -82,13 +85,16 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 
 namespace detail {
 
-RECT TakeUpdateRect(HWND hwnd)
+RECT TakeUpdateRect(HWND hwnd, bool* erase)
 {
     WindowRecord* window = FindWindowRecord(hwnd);
+    if (erase)
+        *erase = window && window->eraseWanted;
     if (!window || !window->invalid)
         return RECT{};
     RECT part = *window->invalid;
     window->invalid.reset();
+    window->eraseWanted = false;
     return part;
 }
 

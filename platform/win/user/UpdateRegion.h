@@ -15,8 +15,9 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 
 namespace detail {
 
-// The waiting part, now validated (empty when none).
-RECT TakeUpdateRect(HWND hwnd);
+// The waiting part, now validated (empty when none); erase tells whether an
+// invalidation of it asked for the background to be erased.
+RECT TakeUpdateRect(HWND hwnd, bool* erase = nullptr);
 // A WM_PAINT for a visible window with a waiting part, parents before
 // children; the part stays until validated.
 bool TakePaintMessage(MSG& msg, HWND hwnd, UINT first, UINT last);

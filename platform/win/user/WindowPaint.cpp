@@ -213,12 +213,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     if (!paint || !FindWindowRecord(hwnd))
         return 0;
-    const RECT part = TakeUpdateRect(hwnd);
+    bool erase = false;
+    const RECT part = TakeUpdateRect(hwnd, &erase);
     *paint = PAINTSTRUCT{};
     paint->rcPaint = part;
     SendMessageA(hwnd, WM_NCPAINT, 1, 0);
     paint->hdc = ClientDC(hwnd, &part);
-    if (paint->hdc)
+    if (paint->hdc && erase)
         paint->fErase = SendMessageA(hwnd, WM_ERASEBKGND, WPARAM(paint->hdc), 0) ? FALSE : TRUE;
     return paint->hdc;
 }

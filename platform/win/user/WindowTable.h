@@ -37,6 +37,7 @@ struct WindowRecord {
     RECT rect;                   // relative to the parent's client area; screen for top-level
     RECT normalRect;             // the restored rectangle while minimized or maximized
     std::optional<RECT> invalid; // client area waiting for WM_PAINT
+    bool eraseWanted = false;    // an invalidation of it asked for erasing
     bool shown = false;          // has been visible once
     bool destroying = false;
 };

@@ -70,6 +70,9 @@ TEST(CommandLine, ReadingsStopAtTheLongestProgramPath)
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0].Program, "p");
     EXPECT_EQ(ProgramReadings(std::string(5000, 'a') + " b").size(), 0u);
+    const auto Quoted = [](size_t length) { return ProgramReadings("\"" + std::string(length, 'a') + "\" b"); };
+    EXPECT_EQ(Quoted(kLongestProgramName).size(), 1u);
+    EXPECT_EQ(Quoted(kLongestProgramName + 1).size(), 0u);
 }
 
 TEST(CommandLine, QuotedArgumentsSplitBackToThemselves)
