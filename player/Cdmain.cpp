@@ -1765,8 +1765,12 @@ void TCDMainFrm::FormActivate(TObject*)
     parts_->timerRules.Activated(Minimized(), Dubbing());
     UpdateTimeDisplay();
     UpdateButtons();
+    // The tick is posted: activation also comes inside other handlers (the
+    // picture window hidden while the display is cleared for a disc taken
+    // out), and the no-disc wait must not run inside them, or their rest
+    // would undo the next disc's loading.
     if (!DiscPresent())
-        UpDateTmrTimer(nullptr);
+        PostMessageA(Handle(), WM_RECORDTICK, 0, 0);
 }
 
 void TCDMainFrm::FormDeactivate(TObject*)
