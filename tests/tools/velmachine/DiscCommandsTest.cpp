@@ -85,7 +85,10 @@ TEST_F(DiscCommands, InsertAndEjectReachTheWindowsOfOtherProcesses)
     EXPECT_EQ(changes[0].event, DBT_DEVICEARRIVAL);
     EXPECT_EQ(changes[0].unitMask, 1u << 3) << "D:, the first CD-ROM drive";
     const fs::path demo = machine.Folder() / "discs" / "demo.cue";
-    EXPECT_EQ(LoadDiscImage(demo).toc.TrackCount(), 4);
+    const TDiscToc toc = LoadDiscImage(demo).toc;
+    ASSERT_EQ(toc.TrackCount(), 4);
+    for (const auto [track, seconds] : {std::pair{1, 8u}, {2, 6u}, {3, 10u}, {4, 7u}})
+        EXPECT_EQ(toc.TrackLength(track), seconds * kFramesPerSecond) << "track " << track << ", whole seconds";
     char label[32];
     ASSERT_TRUE(GetVolumeInformationA("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_STREQ(label, "Audio CD");
