@@ -67,6 +67,19 @@ protected:
         return Main;
     }
 
+    // The window of this name once it has the focus, after the keys typed
+    // before had time to arrive; 0 when it never gets it.
+    unsigned long FocusedAfterTheKeys(TXUser& User, const std::string& Name)
+    {
+        unsigned long Window = 0;
+        const bool Focused = Eventually([&] {
+            Window = User.FindWindow(Name);
+            return Window && User.FocusedWindow() == Window;
+        });
+        std::this_thread::sleep_for(500ms);
+        return Focused ? Window : 0;
+    }
+
     // Closes the main window as the window manager does; the exit code.
     int Close(TXUser& User, unsigned long Main)
     {
@@ -116,12 +129,8 @@ TEST_F(VelmorinOnX11Test, ThePictureBrowserOpenedFromThePictureWindowTakesTheKey
     User.Click({Middle.x + 60, Middle.y + 29}); // "Attach a new graphic to this CD"
     for (int I = 0; I < 3; ++I)
         User.Type(XK_c);
-    unsigned long Browser = 0;
-    EXPECT_TRUE(Eventually([&] {
-        Browser = User.FindWindow("Picture Browser");
-        return Browser && User.FocusedWindow() == Browser;
-    }));
-    std::this_thread::sleep_for(500ms);
+    const unsigned long Browser = FocusedAfterTheKeys(User, "Picture Browser");
+    EXPECT_NE(Browser, 0u);
     ASSERT_TRUE(Running()) << "a key reached the main window";
     EXPECT_EQ(User.FocusedWindow(), Browser);
     EXPECT_EQ(Close(User, User.FindWindow("Velmorin")), 0);
@@ -144,12 +153,7 @@ TEST_F(VelmorinOnX11Test, TheAboutBoxFromTheKeyboardTakesTheKeysAndClosesOnEsc)
     User.Type(XK_a);
     User.Type(XK_c);
     User.Type(XK_c);
-    unsigned long About = 0;
-    EXPECT_TRUE(Eventually([&] {
-        About = User.FindWindow("About");
-        return About && User.FocusedWindow() == About;
-    }));
-    std::this_thread::sleep_for(500ms);
+    EXPECT_NE(FocusedAfterTheKeys(User, "About"), 0u);
     ASSERT_TRUE(Running()) << "a key reached the disabled main window";
     User.Type(XK_Escape);
     EXPECT_TRUE(Eventually([&] { return User.FindWindow("About") == 0; })) << "Esc closes the box";
