@@ -87,7 +87,7 @@ TEST_F(DiscCommands, InsertAndEjectReachTheWindowsOfOtherProcesses)
     const fs::path demo = machine.Folder() / "discs" / "demo.cue";
     const TDiscToc toc = LoadDiscImage(demo).toc;
     ASSERT_EQ(toc.TrackCount(), 4);
-    for (const auto [track, seconds] : {std::pair{1, 8u}, {2, 6u}, {3, 10u}, {4, 7u}})
+    for (const auto& [track, seconds] : {std::pair{1, 8u}, {2, 6u}, {3, 10u}, {4, 7u}})
         EXPECT_EQ(toc.TrackLength(track), seconds * kFramesPerSecond) << "track " << track << ", whole seconds";
     char label[32];
     ASSERT_TRUE(GetVolumeInformationA("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
