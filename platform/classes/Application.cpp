@@ -153,7 +153,7 @@ bool TApplication::IsStaleKey(const MSG& Msg)
 {
     if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST || !Msg.hwnd)
         return false;
-    for (HWND Window = Msg.hwnd; Window; Window = GetWindowLongA(Window, GWL_STYLE) & WS_CHILD ? GetParent(Window) : 0)
+    for (HWND Window = Msg.hwnd; Window; Window = (GetWindowLongA(Window, GWL_STYLE) & WS_CHILD) ? GetParent(Window) : 0)
         if (!IsWindowEnabled(Window))
             return true;
     return false;
