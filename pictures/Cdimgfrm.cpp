@@ -38,31 +38,31 @@ TCDImageFrm::~TCDImageFrm()
         CDImageFrm = nullptr;
 }
 
-bool TCDImageFrm::DiscLoaded() const
-{
-    return Player && Player->Tag() == 0;
-}
-
 std::string TCDImageFrm::DiscSection() const
 {
-    return DiscSectionName(ComputeDiscKey(*Player));
+    if (!Player || Player->Tag() != 0)
+        return "";
+    const int32_t Key = ComputeDiscKey(*Player);
+    return Key == 0 ? "" : DiscSectionName(Key);
 }
 
 void TCDImageFrm::FormResize(TObject*)
 {
-    if (!DiscLoaded())
+    const std::string Section = DiscSection();
+    if (Section.empty())
         return;
     TIniFile Ini(kVelmorinIni);
-    WritePlacement(Ini, DiscSection(), kPicturePlacement, {Left(), Top(), Width(), Height()},
-                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    WritePlacement(Ini, Section, kPicturePlacement, {Left(), Top(), Width(), Height()}, GetSystemMetrics(SM_CXSCREEN),
+                   GetSystemMetrics(SM_CYSCREEN));
 }
 
 void TCDImageFrm::DetachGraphicClick(TObject*)
 {
-    if (!DiscLoaded())
+    const std::string Section = DiscSection();
+    if (Section.empty())
         return;
     TIniFile Ini(kVelmorinIni);
-    Ini.WriteString(DiscSection(), kCDPicIdent, "");
+    Ini.WriteString(Section, kCDPicIdent, "");
     Hide();
 }
 

@@ -40,7 +40,8 @@ public:
     void ShowClearOfMainWindow();
 
 private:
-    bool DiscLoaded() const;
+    // The loaded disc's section; empty while no usable disc is loaded (the
+    // player lent or not, "CD0" included: that section is never written).
     std::string DiscSection() const;
 };
 

@@ -1077,6 +1077,8 @@ void TCDMainFrm::StopClick(TObject*)
         MediaPlayer1->SetPosition(Position);
         MediaPlayer1->SetTimeFormat(Saved);
     }
+    // A stop while stopped moves no position a tick would notice.
+    UpdateTimeDisplay();
     UpdateButtons();
     if (MediaPlayer1->Tag() == kDeviceReady)
         UpDateTmrTimer(nullptr);
@@ -1679,7 +1681,8 @@ void TCDMainFrm::UpdateTimeDisplay()
     const uint32_t Position = MediaPlayer1->Position();
     const uint32_t Track = MCI_TMSF_TRACK(Position);
     const uint32_t Tracks = MediaPlayer1->Tracks();
-    if (Track != lastTrack_) {
+    const bool TrackChanged = Track != lastTrack_;
+    if (TrackChanged) {
         lastTrack_ = uint16_t(Track);
         const uint32_t Length = MediaPlayer1->TrackLength(Track);
         CurTrkT->SetCaption(Format("[%.2d] %.2d:%.2d ",
@@ -1691,9 +1694,11 @@ void TCDMainFrm::UpdateTimeDisplay()
                    {int32_t(Track), int32_t(MCI_TMSF_MINUTE(Position)), int32_t(MCI_TMSF_SECOND(Position))}));
         UpdateGauge(Track);
     }
+    // The list follows the track playing, and a track stepped to while
+    // stopped (Next, Previous, Stop).
     const auto Item = int32_t(Track) - 1;
-    if (MediaPlayer1->Mode() == mpPlaying && focusedTrackList_ == 0 && Item != TrackNameTCB->ItemIndex() &&
-        Item < TrackNameTCB->Items()->Count())
+    if ((MediaPlayer1->Mode() == mpPlaying || TrackChanged) && focusedTrackList_ == 0 &&
+        Item != TrackNameTCB->ItemIndex() && Item < TrackNameTCB->Items()->Count())
         TrackNameTCB->SetItemIndex(Item);
     if (TotalT->Caption().find('[') == std::string::npos) {
         const TTimeFormatScope Msf(*MediaPlayer1, tfMSF);
@@ -1793,8 +1798,12 @@ void TCDMainFrm::FormActivate(TObject*)
     parts_->timerRules.Activated(Minimized(), Dubbing());
     UpdateTimeDisplay();
     UpdateButtons();
+    // The tick is posted: activation also comes inside other handlers (the
+    // picture window hidden while the display is cleared for a disc taken
+    // out), and the no-disc wait must not run inside them, or their rest
+    // would undo the next disc's loading.
     if (!DiscPresent())
-        UpDateTmrTimer(nullptr);
+        PostMessageA(Handle(), WM_RECORDTICK, 0, 0);
 }
 
 void TCDMainFrm::FormDeactivate(TObject*)

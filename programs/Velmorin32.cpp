@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -83,11 +82,7 @@ void RunPlayer()
 void StartMachineFolder()
 {
     StartMachine();
-    try {
-        Machine();
-    } catch (const std::filesystem::filesystem_error& E) {
-        throw Exception("the machine folder \"" + E.path1().string() + "\" can't be used: " + E.code().message());
-    }
+    OpenMachine();
 }
 
 // An error that ends the program: one line on stderr and, when a display

@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 ninja -C "$build" -j "${VELMORIN_JOBS:-$(nproc)}" Velmorin32 Fendrel32 uninstall HarvicorLoadProgram NViewLib \
-  SetupStandIns velmachine >/dev/null
+  SetupStandIns velmachine velrip >/dev/null
 velmachine=$build/tools/velmachine/velmachine
 machine=${VELMORIN_MACHINE:-${XDG_DATA_HOME:-$HOME/.local/share}/velmorin-machine}
 "$velmachine" drives >/dev/null # makes a new machine
@@ -23,6 +23,9 @@ mkdir -p "$source" "$library" "$drive_c/Fendrel32/Build"
 cp "$build/programs/Velmorin32" "$source/Velmorin32.exe"
 cp "$build/installer/uninstaller/uninstall" "$source/uninstall.exe"
 cp "$build/pictures/nviewlib/NViewLib.dll" "$source/Nviewlib.dll"
+# The extractor and the plug-in files that set it and lame up (Read Plug In).
+cp "$build/tools/velrip/velrip" "$source/velrip"
+cp "$root"/resources/velmorin32/PLUGIN/*.vlnp "$source/"
 standins=$build/tools/SetupStandIns
 cp "$standins/Cpuinf32.dll" "$standins/MFCANS32.dll" "$standins/oc30.dll" "$standins/vcf132.ocx" \
   "$standins/40Comupd.exe" "$source/"

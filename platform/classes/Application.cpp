@@ -134,6 +134,8 @@ bool TApplication::ProcessMessage()
         terminated_ = true;
         return true;
     }
+    if (IsStaleKey(Msg))
+        return true;
     bool Handled = false;
     if (OnMessage)
         OnMessage(Msg, Handled);
@@ -142,6 +144,19 @@ bool TApplication::ProcessMessage()
         DispatchMessageA(&Msg);
     }
     return true;
+}
+
+// A key queued for a window that a modal window has disabled since (typed
+// before the modal window came up) is dropped, as Windows gives keys only to
+// the window that has the focus when they are read.
+bool TApplication::IsStaleKey(const MSG& Msg)
+{
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST || !Msg.hwnd)
+        return false;
+    for (HWND Window = Msg.hwnd; Window; Window = (GetWindowLongA(Window, GWL_STYLE) & WS_CHILD) ? GetParent(Window) : 0)
+        if (!IsWindowEnabled(Window))
+            return true;
+    return false;
 }
 
 bool TApplication::IsKeyMessage(const MSG& Msg)

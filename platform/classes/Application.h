@@ -124,6 +124,8 @@ public:
 private:
     bool ProcessMessage();
     bool PassHelpRequest(const THelpRequest& Request);
+    // A key for a window that can't take input any more.
+    static bool IsStaleKey(const MSG& Msg);
     // A key message the focused control used for itself (tab, arrows, ...).
     bool IsKeyMessage(const MSG& Msg);
     void Idle();

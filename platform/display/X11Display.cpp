@@ -69,6 +69,13 @@ private:
     void HandleButton(const XButtonEvent& event);
     void HandleMotion(XEvent& event);
     void HandleKey(XKeyEvent& event);
+    // Another of the program's windows got the X input focus (the user
+    // chose it at the window manager): it becomes the active window, unless
+    // the focus no longer matches what the program asked for since.
+    void HandleFocusIn(const XFocusChangeEvent& event, HWND hwnd);
+    // The active window is shown but not mapped yet: it takes the focus
+    // when it is.
+    bool ActiveAwaitsMapping() const;
     std::optional<char> TypedCharacter(UINT virtualKey, UINT scanCode) const;
     // Another program took the keyboard focus: the program's active window
     // goes inactive (WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP), as on
@@ -95,6 +102,9 @@ private:
     Window grabbed_ = 0; // the window holding the pointer for the capture
     std::vector<Window> stacking_;
     HWND focused_ = 0;
+    // The sequence number of the last focus request: a focus change the
+    // server made before it is overtaken by it.
+    unsigned long focusRequest_ = 0;
     bool focusMayHaveLeft_ = false;
     // A press on a window of the program brings its windows above other
     // programs' (without a window manager nobody else does).
@@ -218,10 +228,7 @@ void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
         break;
     case KeyPress:
     case KeyRelease: HandleKey(event.xkey); break;
-    case FocusIn:
-        if (event.xfocus.mode == NotifyNormal && GetActiveWindow() != hwnd && IsWindowEnabled(hwnd))
-            SetActiveWindow(hwnd);
-        break;
+    case FocusIn: HandleFocusIn(event.xfocus, hwnd); break;
     case FocusOut:
         if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyInferior)
             focusMayHaveLeft_ = true;
@@ -232,6 +239,31 @@ void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
         break;
     default: break;
     }
+}
+
+// The window manager gives the focus to another window when one goes (the
+// picture window hidden as the Picture Browser opens), which may come after
+// the program activated its next window: the active window keeps it then and
+// takes the X focus back, as does a modal window when a window it disabled
+// is clicked.
+void TX11Display::TImpl::HandleFocusIn(const XFocusChangeEvent& event, HWND hwnd)
+{
+    if (event.mode != NotifyNormal || GetActiveWindow() == hwnd)
+        return;
+    if (event.serial >= focusRequest_ && IsWindowEnabled(hwnd) && !ActiveAwaitsMapping()) {
+        SetActiveWindow(hwnd);
+        return;
+    }
+    focused_ = hwnd;
+}
+
+bool TX11Display::TImpl::ActiveAwaitsMapping() const
+{
+    const HWND active = GetActiveWindow();
+    if (!active || !IsWindowVisible(active) || IsIconic(active))
+        return false;
+    const auto found = windows_.find(active);
+    return found == windows_.end() || !found->second->Mapped();
 }
 
 // The window manager may iconify a window or map it again from its icon.
@@ -358,6 +390,7 @@ void TX11Display::TImpl::FollowLayer()
     HWND active = GetActiveWindow();
     if (active != focused_)
         if (auto found = windows_.find(active); found != windows_.end() && found->second->Mapped()) {
+            focusRequest_ = NextRequest(display);
             XSetInputFocus(display, found->second->Id(), RevertToParent, CurrentTime);
             focused_ = active;
         }

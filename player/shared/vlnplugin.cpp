@@ -30,6 +30,7 @@ constexpr char kDirPrefix[] = "Dir";
 // latest after this many.
 constexpr int32_t kMaxNumberedKeys = 999;
 constexpr char kExecutableFilter[] = "Executable files (*.exe, *.com, *.bat)|*.exe; *.com; *.bat|All Files (*.*)|*.*";
+constexpr int32_t kAllFilesFilter = 2;
 
 void ShowMessage(const std::string& Text)
 {
@@ -100,39 +101,49 @@ std::optional<std::string> FoundInDirs(TPlugInSection& PlugIn, const std::string
     return std::nullopt;
 }
 
-// Asks the user to find the program, or tells where to get it.
-std::optional<std::string> FoundByUser(TPlugInSection& PlugIn, const std::string& Name)
+// Where the program is, or why it isn't there.
+struct TLocated {
+    std::optional<std::string> Path;
+    std::string Why;
+};
+
+// Asks the user to find the program, or tells where to get it. Programs
+// here carry no extension: the dialog adds none and starts on all files.
+TLocated FoundByUser(TPlugInSection& PlugIn, const std::string& Name)
 {
+    const std::string NotFound = Name + " was found neither here nor in the folders the plug-in file names";
     const std::string Question = "PlugIn app: " + Name + " could not be found! If you have already installed " +
         "this app and would like to locate it, please select" + " <Yes>.\nWould you like to find it for me?";
     if (MessageDlg(Question, mtError, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) != mrYes) {
         ShowMessage("Please visit the WWW site: " + PlugIn.Read(kURLKey, kDefaultPlugInURL) + " to obtain" +
                     " more information (or download) this application.");
-        return std::nullopt;
+        return {std::nullopt, NotFound + "."};
     }
     TOpenDialog Dialog(nullptr);
-    Dialog.SetDefaultExt(".exe");
     Dialog.SetFileName(Name);
     Dialog.SetFilter(kExecutableFilter);
+    Dialog.SetFilterIndex(kAllFilesFilter);
     Dialog.SetInitialDir(".");
     Dialog.SetTitle("Please find " + Name + "...");
-    if (Dialog.Execute() && FileExists(Dialog.FileName()))
-        return Dialog.FileName();
-    return std::nullopt;
+    if (!Dialog.Execute())
+        return {std::nullopt, NotFound + ", and none was chosen."};
+    if (!FileExists(Dialog.FileName()))
+        return {std::nullopt, Dialog.FileName() + " does not exist."};
+    return {Dialog.FileName(), ""};
 }
 
 // The program: in the current folder, in a registry folder, in a listed
 // folder, or where the user finds it.
-std::optional<std::string> LocateProgram(TPlugInSection& PlugIn)
+TLocated LocateProgram(TPlugInSection& PlugIn)
 {
     const std::string Name = ExtractFileName(PlugIn.Read(kAppKey));
     const std::string Here = ExpandFileName(Name);
     if (FileExists(Here))
-        return Here;
+        return {Here, ""};
     if (auto Path = FoundByRegKeys(PlugIn, Name))
-        return Path;
+        return {Path, ""};
     if (auto Path = FoundInDirs(PlugIn, Name))
-        return Path;
+        return {Path, ""};
     return FoundByUser(PlugIn, Name);
 }
 
@@ -270,12 +281,12 @@ bool InstallPlugIn(const std::string& Target, const std::string& PlugInFile)
         ShowMessage("Plugin config file has an unknown TYPE= field (" + Type + ").\nInstallation aborted!");
         return false;
     }
-    const std::optional<std::string> Program = LocateProgram(PlugIn);
-    if (!Program) {
-        ShowMessage("PlugIn installation failed!");
+    const TLocated Program = LocateProgram(PlugIn);
+    if (!Program.Path) {
+        ShowMessage("PlugIn installation failed!\n" + Program.Why);
         return false;
     }
-    const std::string Lines = SectionLines(PlugIn, *Program);
+    const std::string Lines = SectionLines(PlugIn, *Program.Path);
     if (!WritePrivateProfileSectionA(TargetSection, Lines.c_str(), Target.c_str()))
         throw EIniFileException("Unable to write to " + Target);
     return true;

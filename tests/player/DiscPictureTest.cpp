@@ -8,6 +8,7 @@
 #include "pictures/wallpaper.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Registry.h"
+#include "platform/classes/Timer.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/kernel/Machine.h"
 #include "player/shared/VelmorinSettings.h"
@@ -87,4 +88,39 @@ TEST_F(DiscPictureTest, NeitherSettingShowsNothing)
     ASSERT_NE(CDImageFrm, nullptr);
     EXPECT_FALSE(CDImageFrm->Visible());
     EXPECT_TRUE(Display.Wallpapers().empty());
+}
+
+// Taking the disc out hides the picture window, which makes the main window
+// active and so starts the no-disc wait; the other disc arrives during it.
+TEST_F(DiscPictureTest, ADiscSwappedInWhileThePictureIsShownLoadsWholeAndKeepsItsOwnSection)
+{
+    const std::string OtherSection = "CD" + std::to_string(5000 + 9000 + 5986);
+    {
+        TIniFile Ini(kVelmorinIni);
+        Ini.WriteString(OtherSection, "Side1Tracks", "1, 2, 3");
+        Ini.WriteString(OtherSection, "Artist", "Other Artist");
+    }
+    TCDMainFrm& W = Window();
+    Tick();
+    ASSERT_TRUE(CDImageFrm->Visible());
+    TTimer Swap(nullptr);
+    Swap.SetInterval(500);
+    Swap.OnTimer = [&](TObject*) {
+        Swap.SetEnabled(false);
+        Insert('D', {375, 675, 450});
+    };
+    EjectDisc('D');
+    // Never blocks: the clock moves a quarter of a second a round.
+    for (int Round = 0; Round < 40; ++Round) {
+        Application->ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 250, QS_ALLINPUT);
+    }
+    EXPECT_EQ(W.ArtistNameEB->Text(), "Other Artist");
+    EXPECT_EQ(W.TotalT->Caption(), " [03] 00:19 ");
+    EXPECT_TRUE(W.EditTrk->Enabled());
+    EXPECT_TRUE(W.AttachPic->Enabled());
+    EXPECT_FALSE(CDImageFrm->Visible()) << "the other disc has no picture";
+    EXPECT_EQ(Setting(OtherSection, "CDPicLeft"), "(none)");
+    EXPECT_EQ(Setting(Section, "CDPicLeft"), "2.5E-0001");
+    EXPECT_EQ(Setting("CD0", "CDPicLeft"), "(none)");
 }

@@ -199,8 +199,8 @@ TEST_F(MainCommandsTest, BackAndNextStepWithinTheDisc)
 
 // While stopped no tick refreshes the buttons: Next and Previous do it
 // themselves, so Previous lights up off the first track and Next goes grey
-// on the last.
-TEST_F(MainCommandsTest, NextAndPreviousWhileStoppedRefreshTheButtonsAtOnce)
+// on the last; the track list follows them and Stop.
+TEST_F(MainCommandsTest, NextPreviousAndStopWhileStoppedRefreshButtonsAndTrackListAtOnce)
 {
     TCDMainFrm& W = Started();
     ASSERT_FALSE(W.Back->Enabled());
@@ -208,10 +208,11 @@ TEST_F(MainCommandsTest, NextAndPreviousWhileStoppedRefreshTheButtonsAtOnce)
         const char* Row;
         bool Next;
         bool BackEnabled, NextEnabled;
+        int32_t Item;
     } Rows[] = {
-        {"next to track 2", true, true, true},
-        {"next to track 3", true, true, false},
-        {"back to track 2", false, true, true},
+        {"next to track 2", true, true, true, 1},
+        {"next to track 3", true, true, false, 2},
+        {"back to track 2", false, true, true, 1},
     };
     for (const auto& Row : Rows) {
         if (Row.Next)
@@ -221,7 +222,12 @@ TEST_F(MainCommandsTest, NextAndPreviousWhileStoppedRefreshTheButtonsAtOnce)
         EXPECT_EQ(Player().Mode(), mpStopped) << Row.Row;
         EXPECT_EQ(W.Back->Enabled(), Row.BackEnabled) << Row.Row;
         EXPECT_EQ(W.nextBtn->Enabled(), Row.NextEnabled) << Row.Row;
+        EXPECT_EQ(W.TrackNameTCB->ItemIndex(), Row.Item) << Row.Row;
     }
+    W.StopClick(nullptr);
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ") << "stopped at the start";
+    EXPECT_EQ(W.TrackNameTCB->ItemIndex(), 0) << "stopped at the start";
+    EXPECT_FALSE(W.Back->Enabled()) << "stopped at the start";
 }
 
 TEST_F(MainCommandsTest, StopGoesBackToTheStart)

@@ -6,6 +6,7 @@
 #include "tests/player/PlayerFixture.h"
 #include "tools/velmachine/DemoSettings.h"
 
+#include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Registry.h"
@@ -124,7 +125,8 @@ TEST_F(PlugInInstallerTest, EveryFailureIsToldAndLeavesTheSettingsAsTheyWere)
            mrNo},
           {"Please visit the WWW site: http://rip.example/ to obtain more information (or download) this application.",
            mrOk},
-          {"PlugIn installation failed!", mrOk}}},
+          {"PlugIn installation failed!\nrip.exe was found neither here nor in the folders the plug-in file names.",
+           mrOk}}},
         {"[1.00]\r\nApp=rip.exe\r\nTYPE=CD2Wav\r\n",
          {{"PlugIn app: rip.exe could not be found! If you have already installed this app and would like to "
            "locate it, please select <Yes>.\nWould you like to find it for me?",
@@ -132,7 +134,8 @@ TEST_F(PlugInInstallerTest, EveryFailureIsToldAndLeavesTheSettingsAsTheyWere)
           {"Please visit the WWW site: http://www.example.com/ to obtain more information (or download) this "
            "application.",
            mrOk},
-          {"PlugIn installation failed!", mrOk}}},
+          {"PlugIn installation failed!\nrip.exe was found neither here nor in the folders the plug-in file names.",
+           mrOk}}},
     };
     for (const auto& c : cases) {
         if (c.plugIn)
@@ -162,9 +165,28 @@ TEST_F(PlugInInstallerTest, TheUserMayFindTheProgram)
     Write("C:\\WINDOWS\\Velmorin.ini", kSettings);
     user.Answer("Error", Question, mrYes)
         .Click("Please find rip.exe...", "", "Cancel")
-        .Answer(Application->Title(), "PlugIn installation failed!", mrOk);
+        .Answer(Application->Title(),
+                "PlugIn installation failed!\nrip.exe was found neither here nor in the folders the plug-in file "
+                "names, and none was chosen.",
+                mrOk);
     EXPECT_FALSE(InstallPlugIn(kVelmorinIni, "C:\\rip.vlnp"));
     EXPECT_EQ(Settings(), kSettings);
+}
+
+// A program of this system has no extension: the one typed is taken as it
+// is, and the dialog shows every file.
+TEST_F(PlugInInstallerTest, AProgramWithoutAnExtensionCanBeFound)
+{
+    Write("C:\\Tools\\rip", "");
+    Write("C:\\rip.vlnp", "[1.00]\r\nApp=rip\r\nTYPE=CD2Wav\r\n");
+    user.Answer("Error", "", mrYes).Work("Please find rip...", "", [](TCustomForm& Form) {
+        auto& Filter = dynamic_cast<TComboBox&>(*Form.FindComponent("FilterCombo"));
+        EXPECT_EQ(Filter.Text(), "All Files (*.*)");
+        dynamic_cast<TEdit&>(*Form.FindComponent("FileNameEdit")).SetText("C:\\Tools\\rip");
+        EXPECT_TRUE(TScriptedUser::ClickControl(Form, "OK"));
+    });
+    EXPECT_TRUE(InstallPlugIn(kVelmorinIni, "C:\\rip.vlnp"));
+    EXPECT_EQ(Setting("CD2Wav", "App"), "C:\\Tools\\rip");
 }
 
 TEST_F(PlugInInstallerTest, TheProgramIsLookedForHereThenInRegistryFoldersThenInListedFolders)
@@ -264,15 +286,15 @@ TEST_F(PlugInInstallerTest, AHostilePlugInChangesNothingOutsideItsSection)
 
 TEST_F(PlugInInstallerTest, TheShippedPlugInsSetUpVelripAndLame)
 {
-    PlugInHostVersion = 100; // the program's own version, 1.0.0.0
-    Write("C:\\Program Files\\Velmorin\\velrip", "");
+    PlugInHostVersion = 100;                                      // the program's own version, 1.0.0.0
+    Write("C:\\Program Files\\Quenmark\\Velmorin32\\velrip", ""); // where the setup puts it
     Write("Z:\\usr\\bin\\lame", "");
     Write("C:\\VELRIP.vlnp", kVelripPlugIn);
     Write("C:\\LAME.vlnp", kLamePlugIn);
     ASSERT_TRUE(InstallPlugIn(kVelmorinIni, "C:\\VELRIP.vlnp"));
     ASSERT_TRUE(InstallPlugIn(kVelmorinIni, "C:\\LAME.vlnp"));
     TIniFile Ini(kVelmorinIni);
-    EXPECT_EQ(ReadSetting(Ini, kCD2WavApp), "C:\\Program Files\\Velmorin\\velrip");
+    EXPECT_EQ(ReadSetting(Ini, kCD2WavApp), "C:\\Program Files\\Quenmark\\Velmorin32\\velrip");
     EXPECT_EQ(ReadSetting(Ini, kTrkParam), "-t");
     EXPECT_TRUE(ReadSetting(Ini, kTrkParamSpace));
     EXPECT_EQ(ReadSetting(Ini, kFileNameParam), "-o");

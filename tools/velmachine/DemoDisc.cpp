@@ -38,8 +38,10 @@ fs::path InsertDemoDisc()
     const fs::path cueSheet = machine->Folder() / "discs" / "demo.cue";
     if (!fs::exists(cueSheet)) {
         fs::create_directories(cueSheet.parent_path());
-        // Four tracks of 8, 6, 10 and 7 seconds.
-        WriteDiscImage(cueSheet, {600, 450, 750, 525}, DemoSound);
+        // Four tracks of 8, 6, 10 and 7 seconds as the player shows them: the
+        // CD-audio device gives the last track's length one frame short of
+        // the lead-out, so that track holds one frame more.
+        WriteDiscImage(cueSheet, {600, 450, 750, 525 + 1}, DemoSound);
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const TDriveEntry& drive = machine->Settings().Drive(letter);

@@ -147,7 +147,7 @@ bool ReportRegistryKey(std::ostream& out, const std::string& keyName)
             return ERROR_SUCCESS;
         });
         if (error != ERROR_SUCCESS)
-            throw EMachineError("The registry can't be read (error " + std::to_string(error) + ")");
+            throw EMachineError("The registry can't be read: " + ErrorReason(error));
     }
     if (!text) {
         out << "No registry key " << keyName << "\n";

@@ -29,7 +29,7 @@ std::string StringOf(const RegistryValue& value)
 void ThrowUnlessRead(DWORD error, const std::string& what)
 {
     if (error != ERROR_SUCCESS)
-        throw EMachineError(what + " can't be read (error " + std::to_string(error) + ")");
+        throw EMachineError(what + " can't be read: " + ErrorReason(error));
 }
 
 } // namespace

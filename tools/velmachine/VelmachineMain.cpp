@@ -90,9 +90,13 @@ int main(int argc, char** argv)
 {
     try {
         StartMachine();
+        OpenMachine();
         return Run(argc, argv);
     } catch (const Exception& error) {
         std::cerr << "velmachine: " << error.Message() << "\n";
+        return 1;
+    } catch (const fs::filesystem_error& error) {
+        std::cerr << "velmachine: " << error.path1().string() << ": " << error.code().message() << "\n";
         return 1;
     }
 }

@@ -6,6 +6,25 @@
 
 namespace {
 
+constexpr size_t kMaxQuotedText = 40;
+
+// A word of the sheet as an error shows it: in double quotes, control
+// characters and bytes beyond ASCII as \xNN (a terminal shows no escape
+// sequence of the file), cut after 40 characters.
+std::string Quoted(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown = "\"";
+    for (const char c : text.substr(0, kMaxQuotedText)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '\\')
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+        else
+            shown += c;
+    }
+    return shown + (text.size() > kMaxQuotedText ? "\"..." : "\"");
+}
+
 // The words of one line: blank-separated, a double-quoted word may hold blanks.
 std::vector<std::string> SplitWords(std::string_view line)
 {
@@ -87,7 +106,7 @@ void TCueParser::ParseLine(const std::vector<std::string>& words)
         ParsePregap(words);
     else if (keyword != "REM" && keyword != "TITLE" && keyword != "PERFORMER" && keyword != "SONGWRITER" &&
              keyword != "CATALOG" && keyword != "ISRC" && keyword != "FLAGS" && keyword != "CDTEXTFILE")
-        Fail("\"" + words[0] + "\" is not supported");
+        Fail(Quoted(words[0]) + " is not supported");
 }
 
 void TCueParser::ParseFile(const std::vector<std::string>& words)
@@ -179,7 +198,7 @@ int TCueParser::ParseInteger(const std::string& text, int low, int high) const
     const auto [at, error] = std::from_chars(text.data(), end, value);
     const bool startsWithDigit = !text.empty() && text[0] >= '0' && text[0] <= '9';
     if (!startsWithDigit || error != std::errc() || at != end || value < low || value > high)
-        Fail("\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+        Fail(Quoted(text) + " is not a number from " + std::to_string(low) + " to " + std::to_string(high));
     return value;
 }
 
@@ -189,7 +208,7 @@ uint32_t TCueParser::ParseTime(const std::string& text) const
     const size_t first = text.find(':');
     const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
     if (second == std::string::npos)
-        Fail("\"" + text + "\" is not a time mm:ss:ff");
+        Fail(Quoted(text) + " is not a time mm:ss:ff");
     const int minutes = ParseInteger(text.substr(0, first), 0, 999);
     const int seconds = ParseInteger(text.substr(first + 1, second - first - 1), 0, 59);
     const int frames = ParseInteger(text.substr(second + 1), 0, kFramesPerSecond - 1);

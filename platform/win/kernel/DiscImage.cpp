@@ -22,9 +22,11 @@ TCueSheet ReadSheet(const fs::path& cueSheet)
     const DWORD error = ReadWholeFile(cueSheet, kMaxCueSheetSize, text);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         Fail(EDiscImageError::TKind::Missing, cueSheet, "no such file");
-    if (error != ERROR_SUCCESS)
+    if (error == ERROR_NOT_ENOUGH_MEMORY)
         Fail(EDiscImageError::TKind::Invalid, cueSheet,
-             "can't be read as a CUE sheet (error " + std::to_string(error) + ")");
+             "is no CUE sheet: longer than " + std::to_string(kMaxCueSheetSize) + " bytes");
+    if (error != ERROR_SUCCESS)
+        Fail(EDiscImageError::TKind::Invalid, cueSheet, "can't be read as a CUE sheet: " + ErrorReason(error));
     try {
         return ParseCueSheet(text);
     } catch (const ECueSheetError& bad) {

@@ -41,3 +41,18 @@ DWORD ErrnoToWindowsError(int error)
     default: return ERROR_INVALID_FUNCTION;
     }
 }
+
+std::string ErrorReason(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return "no such file";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_ACCESS_DENIED: return "access is denied";
+    case ERROR_NOT_ENOUGH_MEMORY: return "it is too large";
+    case ERROR_SHARING_VIOLATION: return "it is in use";
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_FAULT: return "it can't be written";
+    default: return "error " + std::to_string(error);
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "platform/win/kernel/WinTypes.h"
 
+#include <string>
+
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_INVALID_FUNCTION = 1;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
@@ -57,3 +59,7 @@ void SetLastError(DWORD errorCode);
 
 // Turns the C library's errno into the nearest Windows error code.
 DWORD ErrnoToWindowsError(int error);
+
+// The reason a file operation failed, in words for a user ("access is
+// denied"); the number for codes without words of their own.
+std::string ErrorReason(DWORD error);

@@ -123,3 +123,13 @@ void StartMachine()
         return path ? path->Text() : std::string();
     });
 }
+
+void OpenMachine()
+{
+    try {
+        Machine();
+    } catch (const fs::filesystem_error& error) {
+        throw EMachineError("the machine folder \"" + error.path1().string() +
+                            "\" can't be used: " + error.code().message());
+    }
+}

@@ -54,6 +54,11 @@ std::shared_ptr<const TMachine> Machine();
 // WindowsPathOf and so the current folder).
 void StartMachine();
 
+// Opens the machine now (it is made on first use): a folder that can't be
+// made or used throws EMachineError naming it with the reason, instead of
+// the file system's raw message.
+void OpenMachine();
+
 // The standard folders of the machine, all on C:.
 inline constexpr const char* kWindowsFolder = "C:\\WINDOWS";
 inline constexpr const char* kSystemFolder = "C:\\WINDOWS\\SYSTEM";

@@ -44,7 +44,7 @@ void SetMedium(char letter, const std::string& medium)
         return std::optional<std::string>(document.Text());
     });
     if (error != ERROR_SUCCESS)
-        throw EMachineError("machine.ini can't be written (error " + std::to_string(error) + ")");
+        throw EMachineError("machine.ini can't be written: " + ErrorReason(error));
 }
 
 // Swaps the drive's medium, telling every window when a disc came or went.
@@ -60,12 +60,17 @@ void ChangeMedium(char letter, const std::string& medium)
         BroadcastMediaChange(letter, true);
 }
 
+// A disc image must read as one; anything else must be a CD-ROM device or a
+// folder (a disc's files), never some other file.
 void CheckMedium(const std::string& medium)
 {
+    std::error_code error;
     if (IsDiscImage(medium))
         LoadDiscImage(medium);
-    else if (!fs::exists(medium))
+    else if (!fs::exists(medium, error))
         throw EMachineError(medium + ": no such disc image, device or folder");
+    else if (IsCdDevice(medium) ? !fs::is_block_file(medium, error) : !fs::is_directory(medium, error))
+        throw EMachineError(medium + ": not a disc image (.cue), a CD-ROM device or a folder");
 }
 
 } // namespace
@@ -95,8 +100,8 @@ void OpenDrawer(char letter)
     const DWORD error = UpdateFileAtomically(DrawerFile(letter), MaxDrawerText,
                                              [&](const std::string&) { return std::optional<std::string>(medium); });
     if (error != ERROR_SUCCESS)
-        throw EMachineError("the drawer of " + std::string(1, AnsiUpperChar(letter)) + ": can't be written (error " +
-                            std::to_string(error) + ")");
+        throw EMachineError("the drawer of " + std::string(1, AnsiUpperChar(letter)) +
+                            ": can't be written: " + ErrorReason(error));
     ChangeMedium(letter, "");
 }
 

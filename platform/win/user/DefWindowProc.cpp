@@ -150,6 +150,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const char* text = PointerFromParam<const char>(lParam);
         window->text = text ? text : "";
         detail::TopLevelWindowChanged(hwnd);
+        // The caption shows the new title at once, as its icon.
+        if ((window->style & WS_CAPTION) == WS_CAPTION && IsWindowVisible(hwnd))
+            SendMessageA(hwnd, WM_NCPAINT, 1, 0);
         return TRUE;
     }
     case WM_GETTEXT: return detail::CopyText(window->text, PointerFromParam<char>(lParam), int32_t(wParam));

@@ -3319,6 +3319,33 @@ object SetupFrm: TSetupFrm
     DestName = 'Copyright.txt'
     UniqueID = 4
   end
+  object VelripFile: TInstallFile
+    Container = MainFileGroup
+    DestDirType = psContainerDestDir
+    ArchiveFileType = psContainerArchiveFile
+    IncludeFromDir = 'C:\Fendrel32\Source'
+    FileName = 'velrip'
+    DestName = 'velrip'
+    UniqueID = 13
+  end
+  object VelripPlugInFile: TInstallFile
+    Container = MainFileGroup
+    DestDirType = psContainerDestDir
+    ArchiveFileType = psContainerArchiveFile
+    IncludeFromDir = 'C:\Fendrel32\Source'
+    FileName = 'VELRIP.vlnp'
+    DestName = 'VELRIP.vlnp'
+    UniqueID = 14
+  end
+  object LamePlugInFile: TInstallFile
+    Container = MainFileGroup
+    DestDirType = psContainerDestDir
+    ArchiveFileType = psContainerArchiveFile
+    IncludeFromDir = 'C:\Fendrel32\Source'
+    FileName = 'LAME.vlnp'
+    DestName = 'LAME.vlnp'
+    UniqueID = 15
+  end
   object FileGroup1: TInstallFileGroup
     Container = Install1
     DestDirType = psWindow

@@ -114,6 +114,7 @@ object AboutBox: TAboutBox
     Width = 75
     Height = 25
     Caption = 'OK'
+    Cancel = True
     Default = True
     TabOrder = 1
     OnClick = OKButtonClick

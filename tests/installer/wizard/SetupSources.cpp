@@ -23,7 +23,7 @@ void PutMachineFile(const std::string& WindowsPath, const std::string& Text)
 void PutSetupSources()
 {
     for (const char* Name : {"uninstall.exe", "Velmorin32.exe", "WhatsNew.txt", "Copyright.txt", "Nviewlib.dll",
-                             "40Comupd.exe", "Catalog.txt", "Support.txt"})
+                             "40Comupd.exe", "Catalog.txt", "Support.txt", "velrip", "VELRIP.vlnp", "LAME.vlnp"})
         PutMachineFile(std::string(kSource) + Name, std::string("contents of ") + Name);
     for (const char* Name : {"Cpuinf32.dll", "MFCANS32.dll", "oc30.dll", "vcf132.ocx"})
         WriteVersionedImage(std::string(kSource) + Name, "1.0.0.1");

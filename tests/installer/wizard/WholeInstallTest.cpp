@@ -146,7 +146,8 @@ TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
     Setup.SetupBtnClick(Setup.SetupBtn);
     EXPECT_EQ(user.Pending(), 0u);
 
-    for (const char* Name : {"Velmorin32.exe", "uninstall.exe", "WhatsNew.txt", "Copyright.txt"})
+    for (const char* Name :
+         {"Velmorin32.exe", "uninstall.exe", "WhatsNew.txt", "Copyright.txt", "velrip", "VELRIP.vlnp", "LAME.vlnp"})
         EXPECT_TRUE(FileExists(std::string(kProgramFolder) + Name)) << Name;
     for (const char* Name : {"Nviewlib.dll", "Cpuinf32.dll", "MFCANS32.dll", "oc30.dll", "vcf132.ocx"})
         EXPECT_TRUE(FileExists(std::string("C:\\WINDOWS\\SYSTEM\\") + Name)) << Name;

@@ -1,11 +1,27 @@
 #include "tests/support/x11/XUser.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+namespace {
+
+// The program under test makes and destroys windows while the user looks at
+// them: a window gone between two requests is no failure of the user.
+int IgnoreGoneWindows(Display*, XErrorEvent* error)
+{
+    if (error->error_code != BadWindow && error->error_code != BadDrawable && error->error_code != BadMatch)
+        std::abort();
+    return 0;
+}
+
+} // namespace
+
 TXUser::TXUser(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str()))
 {
+    XSetErrorHandler(IgnoreGoneWindows);
 }
 
 TXUser::~TXUser()
@@ -120,6 +136,14 @@ Window Search(Display* display, Window parent, const std::string& name)
 unsigned long TXUser::FindWindow(const std::string& name)
 {
     return Search(display_, DefaultRootWindow(display_), name);
+}
+
+unsigned long TXUser::FocusedWindow()
+{
+    Window focused = 0;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focused, &revertTo);
+    return focused == PointerRoot ? 0 : focused;
 }
 
 RECT TXUser::Bounds(unsigned long window)

@@ -36,6 +36,8 @@ public:
     // A shown window (of any connection) with this name, searched down from
     // the root; 0 when there is none.
     unsigned long FindWindow(const std::string& name);
+    // The window that has the X input focus (0 for none).
+    unsigned long FocusedWindow();
     // A window's bounds on the screen.
     RECT Bounds(unsigned long window);
     // Asks a window to close as a window manager does (WM_DELETE_WINDOW).

@@ -177,6 +177,26 @@ TEST_F(WindowPaintTest, FrameAndCaptionInWindows95Colours)
     EXPECT_GT(titlePixels, 20) << "the title is written";
 }
 
+TEST_F(WindowPaintTest, ANewTitleIsShownInTheCaptionAtOnce)
+{
+    // What the window's buffer shows now, without painting it first.
+    const auto titlePixels = [](HWND hwnd) {
+        const std::shared_ptr<detail::TSurface> shown = detail::WindowBuffer(hwnd);
+        int32_t count = 0;
+        for (int32_t y = 4; y < 21; ++y)
+            for (int32_t x = 22; x < 190; ++x)
+                count += shown->ColorOf(shown->Value(x, y)) == GetSysColor(COLOR_CAPTIONTEXT);
+        return count;
+    };
+    HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 240, 100});
+    SetActiveWindow(top);
+    SetWindowTextA(top, "A");
+    UpdateWindow(top);
+    const int32_t shortTitle = titlePixels(top);
+    SetWindowTextA(top, "A much longer title than before");
+    EXPECT_GT(titlePixels(top), shortTitle + 20) << "no paint is needed for it";
+}
+
 TEST_F(WindowPaintTest, TheCaptionShowsTheWindowsIconOrTheStockOne)
 {
     // The small icon's square sits 2 pixels into the caption bar, which
