@@ -1,9 +1,19 @@
 #include "installer/engine/UninstallLog.h"
 
+#include "installer/engine/routines_API.h"
+#include "installer/engine/routines_ExpandPaths.h"
 #include "installer/engine/routines_Registry.h"
+#include "installer/engine/routines_Strings.h"
+#include "platform/classes/Registry.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/RegistryStore.h"
 
 #include <algorithm>
 
@@ -14,6 +24,40 @@ constexpr int32_t kHKLM = 4;
 // damaged and read no further.
 constexpr int32_t kMaxLogEntries = 100000;
 
+bool Holds(const std::vector<std::string>& Entries, const std::string& Entry)
+{
+    return std::any_of(Entries.begin(), Entries.end(), [&](const std::string& E) { return SameText(E, Entry); });
+}
+
+bool IsWithin(const std::string& Path, const std::string& Folder)
+{
+    const std::string folder = UpperCase(RemoveBackslash(Folder)) + "\\";
+    return UpperCase(Path).compare(0, folder.size(), folder) == 0;
+}
+
+void Commit()
+{
+    if (const LONG error = RegistryBatch::Commit(); error != ERROR_SUCCESS)
+        throw EIRCannotWriteValue("The uninstall log could not be stored (error " + IntToStr(error) + ")");
+}
+
+bool KeyExists(const std::string& Key)
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.KeyExists(Key);
+}
+
+// Each folder of Path's chain, outermost first: "C:\A", "C:\A\B" ...
+std::vector<std::string> Chain(const std::string& Path)
+{
+    std::vector<std::string> chain;
+    for (std::string folder = RemoveBackslash(Path); !folder.empty() && folder != ExtractFileDir(folder);
+         folder = ExtractFileDir(folder))
+        chain.insert(chain.begin(), folder);
+    return chain;
+}
+
 } // namespace
 
 std::string FilesLogKey(const std::string& Key, int32_t Attempt)
@@ -21,8 +65,39 @@ std::string FilesLogKey(const std::string& Key, int32_t Attempt)
     return Key + "\\Files" + (Attempt ? IntToStr(Attempt) : std::string());
 }
 
+std::string FoldersLogKey(const std::string& Key)
+{
+    return Key + "\\Folders";
+}
+
+std::string KeysLogKey(const std::string& Key)
+{
+    return Key + "\\Keys";
+}
+
+std::string SharedLogKey(const std::string& Key)
+{
+    return Key + "\\Shared";
+}
+
+void InOneRegistryCommit(const std::function<void()>& Step)
+{
+    // What was waiting is stored first, so no timed commit falls inside.
+    const RegistryBatch step;
+    Commit();
+    Step();
+    Commit();
+}
+
 void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
 {
+    InOneRegistryCommit([&] { WriteLogEntry(Subkey, Entry); });
+}
+
+void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
+{
+    if (Holds(ReadLogEntries(Subkey), Entry))
+        return;
     const std::string entries = RegReadString(kHKLM, Subkey, "Entries", "0");
     const int32_t count = StrToInt(entries);
     // An entry past what the log is read to would never be removed.
@@ -33,8 +108,21 @@ void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
 }
 
+bool LogHolds(const std::string& Subkey, const std::string& Entry)
+{
+    return Holds(ReadLogEntries(Subkey), Entry);
+}
+
+bool IsInSystemFiles(const std::string& Path)
+{
+    return IsWithin(Path, GetWindowsDir()) && !IsWithin(Path, GetStartMenuFolder()) &&
+        !IsWithin(Path, GetDesktopFolder());
+}
+
 bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)
 {
+    if (Holds(ReadFilesLogEntries(Key), Entry))
+        return true;
     for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt) {
         try {
             AppendLogEntry(FilesLogKey(Key, attempt), Entry);
@@ -55,4 +143,34 @@ std::vector<std::string> ReadLogEntries(const std::string& Subkey)
             entries.push_back(entry);
     }
     return entries;
+}
+
+std::vector<std::string> ReadFilesLogEntries(const std::string& Key)
+{
+    std::vector<std::string> entries;
+    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt) {
+        const std::vector<std::string> part = ReadLogEntries(FilesLogKey(Key, attempt));
+        entries.insert(entries.end(), part.begin(), part.end());
+    }
+    return entries;
+}
+
+bool ForceLoggedDirectories(const std::string& Key, const std::string& Folder)
+{
+    for (const std::string& folder : Chain(ExpandFileName(Folder)))
+        if (!DirectoryExists(folder))
+            AppendLogEntry(FoldersLogKey(Key), folder);
+    return ForceDirectories(Folder);
+}
+
+void LogMissingKeys(const std::string& Key, const std::string& RegistryKey)
+{
+    // RegistryKey starts with a backslash: each prefix up to the next one.
+    size_t end = 0;
+    do {
+        end = RegistryKey.find('\\', end + 1);
+        const std::string path = RegistryKey.substr(0, end);
+        if (path.size() > 1 && !KeyExists(path))
+            AppendLogEntry(KeysLogKey(Key), path);
+    } while (end != std::string::npos);
 }

@@ -361,6 +361,10 @@ private:
     void AfterInstall();
     void RegisterHelp();
     void CountSharedDLL();
+    void RaiseSharedCount();
+    // Logs the destination path in the product's uninstall log (once).
+    void LogInstalledFile();
+    void AppendUninstallLogEntry(const std::string& Key);
     void RegisterExe();
     void RegisterLibrary();
     void StatusFromArchive(const TlzhFileStats& Stats);
