@@ -159,8 +159,7 @@ bool IsSystemFolder(const std::string& Folder)
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(sizeof temp, temp);
     for (const std::string& system :
-         {GetWindowsDir(), GetSystemDir(), std::string(temp), GetProgramFilesDir(), GetCommonFilesDir(),
-          GetStartMenuFolder(), GetProgramsFolder(), GetStartupFolder(), GetDesktopFolder()})
+         {GetWindowsDir(), GetSystemDir(), std::string(temp), GetProgramFilesDir(), GetCommonFilesDir()})
         if (folder == Normalised(system))
             return true;
     return false;

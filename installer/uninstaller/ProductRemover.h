@@ -32,8 +32,9 @@ private:
 };
 
 // Whether Folder is one of the system's own folders (a drive's root, the
-// Windows, system, temporary and Program Files folders, the Start menu's folders, the
-// desktop), which removing a product never deletes.
+// Windows, system, temporary, Program Files and common files folders), which
+// removing a product never deletes. The Start menu's folders and the desktop
+// go when the install made them and leaves them empty.
 bool IsSystemFolder(const std::string& Folder);
 // Whether Path names a file or folder that an uninstall log may remove: a
 // full path on a fixed drive that lies in the machine's folder, every name

@@ -64,6 +64,7 @@ protected:
     UninstallerTest()
     {
         SetCurrentDir("C:\\");
+        EXPECT_TRUE(ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs")); // the system's
         EXPECT_TRUE(ForceLoggedDirectories(kProductKey, kFolder));
         EXPECT_TRUE(ForceLoggedDirectories(kProductKey, kLinks));
         for (const std::string name : {"app.exe", "uninstall.exe", "guide.hlp", "mine.dll", "shared.dll"})
@@ -261,7 +262,8 @@ TEST(SystemFolders, AreNeverRemoved)
     SetCurrentDir("C:\\");
     EXPECT_TRUE(IsSystemFolder("C:\\"));
     EXPECT_TRUE(IsSystemFolder("c:\\program files\\"));
-    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\Start Menu\\Programs"));
+    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\SYSTEM"));
+    EXPECT_FALSE(IsSystemFolder("C:\\WINDOWS\\Start Menu\\Programs")) << "goes when the install made it";
     EXPECT_FALSE(IsSystemFolder("C:\\Program Files\\My product"));
 }
 
