@@ -80,6 +80,17 @@ std::string SharedLogKey(const std::string& Key)
     return Key + "\\Shared";
 }
 
+std::string ProfileLogKey(const std::string& Key)
+{
+    return Key + "\\Profile";
+}
+
+void LogProfileValue(const std::string& Key, const std::string& File, const std::string& Section,
+                     const std::string& Name)
+{
+    AppendLogEntry(ProfileLogKey(Key), File + "|" + Section + "|" + Name);
+}
+
 void InOneRegistryCommit(const std::function<void()>& Step)
 {
     // What was waiting is stored first, so no timed commit falls inside.

@@ -22,6 +22,12 @@ constexpr int32_t kMaxFilesLogRetries = 16;
 std::string FilesLogKey(const std::string& Key, int32_t Attempt);
 std::string FoldersLogKey(const std::string& Key);
 std::string SharedLogKey(const std::string& Key);
+// The subkey "Profile": values the install wrote into profile (INI) files,
+// each "<file>|<section>|<name>", the file a full path.
+std::string ProfileLogKey(const std::string& Key);
+// Logs under Key, before it is written, a value of a profile file.
+void LogProfileValue(const std::string& Key, const std::string& File, const std::string& Section,
+                     const std::string& Name);
 std::string KeysLogKey(const std::string& Key);
 // Appends Entry to the first files log that takes it, unless one of them
 // holds it already; false when none takes it.

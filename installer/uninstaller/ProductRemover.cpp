@@ -14,6 +14,7 @@
 #include "platform/win/kernel/Libraries.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/Process.h"
+#include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/ShowCommands.h"
 #include "platform/win/kernel/SystemInfo.h"
 
@@ -149,6 +150,27 @@ void RemoveEmptyKeys(std::vector<std::string> Keys)
     }
 }
 
+// Takes a logged value out of its profile file, and the section and the file
+// when nothing else is left in them.
+void RemoveProfileValue(const std::string& Entry)
+{
+    const size_t first = Entry.find('|');
+    const size_t second = Entry.find('|', first == std::string::npos ? first : first + 1);
+    if (second == std::string::npos)
+        return;
+    const std::string file = Entry.substr(0, first);
+    const std::string section = Entry.substr(first + 1, second - first - 1);
+    const std::string name = Entry.substr(second + 1);
+    if (!IsMachinePath(file) || !FileExists(file) || name.empty())
+        return;
+    WritePrivateProfileStringA(section.c_str(), name.c_str(), nullptr, file.c_str());
+    char rest[2] = {};
+    if (GetPrivateProfileStringA(section.c_str(), nullptr, "", rest, sizeof rest, file.c_str()) == 0)
+        WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str());
+    if (GetPrivateProfileSectionNamesA(rest, sizeof rest, file.c_str()) == 0)
+        DeleteFileA(file.c_str());
+}
+
 } // namespace
 
 bool IsSystemFolder(const std::string& Folder)
@@ -191,9 +213,12 @@ void TProductRemover::Remove()
     const std::vector<std::string> files = ReadFilesLogEntries(key_);
     const std::vector<std::string> folders = ReadLogEntries(FoldersLogKey(key_));
     const std::vector<std::string> keys = ReadLogEntries(KeysLogKey(key_));
+    const std::vector<std::string> values = ReadLogEntries(ProfileLogKey(key_));
     RemoveServers(servers);
     for (const std::string& path : files)
         RemoveFile(path);
+    for (const std::string& value : values)
+        RemoveProfileValue(value);
     RemoveFolders(folders);
     RegDeleteKeyTree(kHKLM, key_);
     RemoveEmptyKeys(keys);

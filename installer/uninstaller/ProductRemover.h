@@ -1,7 +1,8 @@
 // Removes an installed product by its uninstall logs: the self-registering
 // servers of "ActiveX" (unregistered first), then the files and links of
 // "Files", "Files1" ... (a file whose shared count the product raised, as
-// "Shared" lists, only when that count falls to nothing), their help registrations, the folders of "Folders" that are
+// "Shared" lists, only when that count falls to nothing), their help
+// registrations, the profile values of "Profile", the folders of "Folders" that are
 // left empty, the product's uninstall key, and the keys of "Keys" that are left empty. A file in use is deleted at the
 // next start. The logs live in a registry that any program may write, so no entry is trusted: a file is removed only on
 // one of the machine's own drives (never through the drive that shows the host), never by a path that climbs with

@@ -1,4 +1,5 @@
 #include "installer/wizard/Fendrel32sFrm.h"
+#include "installer/engine/UninstallLog.h"
 
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/engine/cmp_TTranslator.h"
@@ -492,6 +493,9 @@ void TSetupFrm::WritePlayerSettings(const std::string& ProgramFolder)
     uninstallerPath_ = ProgramFolder + "UNInstall.EXE";
     if (!FileExists(uninstallerPath_))
         return;
+    // The uninstaller takes the value away with the product it names.
+    if (const std::string Key = ProductLogKey(); !Key.empty())
+        LogProfileValue(Key, GetWindowsDir() + "\\" + kVelmorinIni, "Global", "UnInstallFileName");
     TIniFile Ini(kVelmorinIni);
     Ini.WriteString("Global", "UnInstallFileName", uninstallerPath_);
     const std::string Proxy = Ini.ReadString("Global", "Proxy", "");

@@ -4,8 +4,21 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+namespace {
+
+// Windows of other programs come and go while the user looks at them: a
+// request about one that is gone fails and is ignored, where Xlib's own
+// handler would end the process.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
 TXUser::TXUser(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str()))
 {
+    XSetErrorHandler(IgnoreError);
 }
 
 TXUser::~TXUser()
