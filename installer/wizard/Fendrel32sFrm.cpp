@@ -331,7 +331,8 @@ void TSetupFrm::CheckControlsUpdate()
     std::string Updater = AddBackslash(Install1->SourceDir()) + kControlsUpdate;
     if (!FileExists(Updater))
         Updater = FileExists(kControlsUpdate) ? ExpandFileName(kControlsUpdate) : "";
-    const std::string Current = FormatFloat("##.###", Version / 100.0);
+    // A missing library (version 0) is told as 0, not as an empty version.
+    const std::string Current = FormatFloat("#0.###", Version / 100.0);
     const std::string Requirement = "You currently have version " + Current +
         " of COMCTL32.DLL, but this program requires 4.70 or better. \n";
     if (!Updater.empty()) {
