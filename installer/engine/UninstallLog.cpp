@@ -58,6 +58,13 @@ std::vector<std::string> Chain(const std::string& Path)
     return chain;
 }
 
+// The folders ForceLoggedDirectories made, outermost first.
+std::vector<std::string>& MadeFolders()
+{
+    static std::vector<std::string> folders;
+    return folders;
+}
+
 } // namespace
 
 std::string FilesLogKey(const std::string& Key, int32_t Attempt)
@@ -168,10 +175,25 @@ std::vector<std::string> ReadFilesLogEntries(const std::string& Key)
 
 bool ForceLoggedDirectories(const std::string& Key, const std::string& Folder)
 {
+    std::vector<std::string> missing;
     for (const std::string& folder : Chain(ExpandFileName(Folder)))
-        if (!DirectoryExists(folder))
+        if (!DirectoryExists(folder)) {
             AppendLogEntry(FoldersLogKey(Key), folder);
-    return ForceDirectories(Folder);
+            missing.push_back(folder);
+        }
+    const bool made = ForceDirectories(Folder);
+    for (const std::string& folder : missing)
+        if (DirectoryExists(folder))
+            MadeFolders().push_back(folder);
+    return made;
+}
+
+void RemoveEmptyMadeFolders()
+{
+    std::vector<std::string>& folders = MadeFolders();
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        RemoveDir(*folder);
+    folders.clear();
 }
 
 void LogMissingKeys(const std::string& Key, const std::string& RegistryKey)

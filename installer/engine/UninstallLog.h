@@ -57,6 +57,10 @@ bool IsInSystemFiles(const std::string& Path);
 // Logs under Key every folder of Folder's path that does not exist yet, then
 // makes them; false when a folder can't be made.
 bool ForceLoggedDirectories(const std::string& Key, const std::string& Folder);
+// Removes the folders that ForceLoggedDirectories made in this process and
+// that are empty, the deepest first: an install that ends badly leaves no
+// empty folder behind.
+void RemoveEmptyMadeFolders();
 // Logs under Key every key of RegistryKey's path (under HKEY_LOCAL_MACHINE)
 // that does not exist yet; the caller then makes it.
 void LogMissingKeys(const std::string& Key, const std::string& RegistryKey);

@@ -376,6 +376,25 @@ TEST(InstallRun, TheHourglassShowsWhileTheGroupsInstallAndGoesByEveryEnd)
     }
 }
 
+// Cancelled during the copy of its first file, an install leaves none of the
+// folders it made, and the system's folders as they were.
+TEST(InstallRun, ACancelledInstallLeavesNoEmptyFolderItMade)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", std::string(200000, 'a')}});
+    rig.AddFile("a.txt", 1)->OnStatus = [](TCustomInstallFile*, int32_t, int32_t) { throw EAIUserAbort(); };
+    rig.Install()->SetRunAutomatic(false);
+    ASSERT_TRUE(ForceDirectories("C:\\Program Files"));
+    try {
+        rig.Install()->Execute();
+        ADD_FAILURE() << "the install was not cancelled";
+    } catch (const EAIUserAbort& E) {
+        rig.Install()->HandleException(nullptr, E);
+    }
+    EXPECT_FALSE(DirectoryExists("C:\\Program Files\\Velmorin"));
+    EXPECT_TRUE(DirectoryExists("C:\\Program Files"));
+}
+
 TEST(FileGroups, FreeTheirFilesOnRequestAndWithThemselves)
 {
     TInstallRig rig;
