@@ -6,6 +6,7 @@
 // as it was before the install.
 #include "tests/programs/StartedProgram.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/MachineState.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -43,33 +43,6 @@ std::string BuildSetup(const fs::path& Builder)
     while (!Output.empty() && (Output.back() == '\n' || Output.back() == '\r'))
         Output.pop_back();
     return Output;
-}
-
-// What the machine holds: every file and folder, and every registry value
-// line. The running programs' own folder (run/) and the lock files beside
-// the stored files come and go with the programs.
-std::set<std::string> MachineState(const fs::path& Machine)
-{
-    std::set<std::string> State;
-    for (auto It = fs::recursive_directory_iterator(Machine); It != fs::recursive_directory_iterator(); ++It) {
-        const std::string Name = fs::relative(It->path(), Machine).generic_string();
-        if (Name == "run") {
-            It.disable_recursion_pending();
-            continue;
-        }
-        if (It->path().filename().string().ends_with(".lock"))
-            continue;
-        State.insert(Name);
-    }
-    std::ifstream Registry(Machine / "registry.reg");
-    std::string Key;
-    for (std::string Line; std::getline(Registry, Line);) {
-        if (Line.starts_with("["))
-            Key = Line;
-        else if (Line.starts_with("\""))
-            State.insert(Key + " " + Line);
-    }
-    return State;
 }
 
 class WholeSetupTest : public ::testing::Test {

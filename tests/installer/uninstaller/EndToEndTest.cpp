@@ -13,6 +13,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
+#include "tests/support/MachineState.h"
 #include "tests/support/RequiredTool.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -213,33 +214,6 @@ bool HoldsOnlyTemporaries(const std::filesystem::path& Folder)
 bool IsLeftForTheNextRun(const std::filesystem::path& Machine, const std::string& Name)
 {
     return IsTemporary(Name) || HoldsOnlyTemporaries(Machine / Name);
-}
-
-// What the machine holds: every file and folder and every registry value
-// line, but for the running programs' own folder (run/) and the lock files
-// beside stored files.
-std::set<std::string> MachineState(const std::filesystem::path& Machine)
-{
-    std::set<std::string> State;
-    for (auto It = std::filesystem::recursive_directory_iterator(Machine);
-         It != std::filesystem::recursive_directory_iterator(); ++It) {
-        const std::string Name = std::filesystem::relative(It->path(), Machine).generic_string();
-        if (Name == "run") {
-            It.disable_recursion_pending();
-            continue;
-        }
-        if (!It->path().filename().string().ends_with(".lock"))
-            State.insert(Name);
-    }
-    std::ifstream Registry(Machine / "registry.reg");
-    std::string Key;
-    for (std::string Line; std::getline(Registry, Line);) {
-        if (Line.starts_with("["))
-            Key = Line;
-        else if (Line.starts_with("\""))
-            State.insert(Key + " " + Line);
-    }
-    return State;
 }
 
 // The process Pid and every process it started, stopped together and then
