@@ -16,6 +16,7 @@
 #include "platform/win/kernel/RegistryStore.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -35,12 +36,6 @@ bool IsWithin(const std::string& Path, const std::string& Folder)
     return UpperCase(Path).compare(0, folder.size(), folder) == 0;
 }
 
-void Commit()
-{
-    if (const LONG error = RegistryBatch::Commit(); error != ERROR_SUCCESS)
-        throw EIRCannotWriteValue("The uninstall log could not be stored (error " + IntToStr(error) + ")");
-}
-
 bool KeyExists(const std::string& Key)
 {
     TRegistry registry;
@@ -56,6 +51,26 @@ std::vector<std::string> Chain(const std::string& Path)
          folder = ExtractFileDir(folder))
         chain.insert(chain.begin(), folder);
     return chain;
+}
+
+// The entries of a log as this process last read or wrote them, with the
+// "Entries" they went with: a log is read again only when its "Entries"
+// changed, so appending stays one read however long the log.
+struct TKnownLog {
+    std::string Count;
+    std::vector<std::string> Entries;
+};
+
+TKnownLog& KnownLog(const std::string& Subkey)
+{
+    static std::map<std::string, TKnownLog> logs;
+    TKnownLog& log = logs[RegistryFilePath().string() + "|" + UpperCase(Subkey)];
+    const std::string count = RegReadString(kHKLM, Subkey, "Entries", "0");
+    if (log.Count != count) {
+        log.Entries = ReadLogEntries(Subkey);
+        log.Count = count;
+    }
+    return log;
 }
 
 // The folders ForceLoggedDirectories made, outermost first.
@@ -100,11 +115,13 @@ void LogProfileValue(const std::string& Key, const std::string& File, const std:
 
 void InOneRegistryCommit(const std::function<void()>& Step)
 {
-    // What was waiting is stored first, so no timed commit falls inside.
-    const RegistryBatch step;
-    Commit();
-    Step();
-    Commit();
+    {
+        const RegistryStep step;
+        Step();
+    }
+    // Stored before the caller goes on to make what the step logged.
+    if (const LONG error = RegistryBatch::Commit(); error != ERROR_SUCCESS)
+        throw EIRCannotWriteValue("The uninstall log could not be stored (error " + IntToStr(error) + ")");
 }
 
 void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
@@ -114,21 +131,23 @@ void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
 
 void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
 {
-    if (Holds(ReadLogEntries(Subkey), Entry))
+    TKnownLog& log = KnownLog(Subkey);
+    if (Holds(log.Entries, Entry))
         return;
-    const std::string entries = RegReadString(kHKLM, Subkey, "Entries", "0");
-    const int32_t count = StrToInt(entries);
+    const int32_t count = StrToInt(log.Count);
     // An entry past what the log is read to would never be removed.
     if (count < 0 || count >= kMaxLogEntries)
-        throw CreateFmt<EConvertError>("'%s' is no count of log entries", {entries});
+        throw CreateFmt<EConvertError>("'%s' is no count of log entries", {log.Count});
     const int32_t n = count + 1;
     RegWriteString(kHKLM, Subkey, "File" + IntToStr(n), Entry);
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
+    log.Count = IntToStr(n);
+    log.Entries.push_back(Entry);
 }
 
 bool LogHolds(const std::string& Subkey, const std::string& Entry)
 {
-    return Holds(ReadLogEntries(Subkey), Entry);
+    return Holds(KnownLog(Subkey).Entries, Entry);
 }
 
 bool IsInSystemFiles(const std::string& Path)
@@ -139,8 +158,9 @@ bool IsInSystemFiles(const std::string& Path)
 
 bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)
 {
-    if (Holds(ReadFilesLogEntries(Key), Entry))
-        return true;
+    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt)
+        if (LogHolds(FilesLogKey(Key, attempt), Entry))
+            return true;
     for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt) {
         try {
             AppendLogEntry(FilesLogKey(Key, attempt), Entry);
@@ -198,6 +218,8 @@ void RemoveEmptyMadeFolders()
 
 void LogMissingKeys(const std::string& Key, const std::string& RegistryKey)
 {
+    if (KeyExists(RegistryKey))
+        return;
     // RegistryKey starts with a backslash: each prefix up to the next one.
     size_t end = 0;
     do {

@@ -36,8 +36,9 @@ bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry);
 // regard to case); raises what the registry raises, and EConvertError when
 // its "Entries" is no count from 0 below the most entries a log is read to.
 void AppendLogEntry(const std::string& Subkey, const std::string& Entry);
-// Runs Step's registry changes as one commit: nothing of it, or all of it,
-// survives a kill.
+// Runs Step's registry changes as one commit, stored when it returns:
+// nothing of it, or all of it, survives a kill, and what it logged is on
+// disk before the caller makes it.
 void InOneRegistryCommit(const std::function<void()>& Step);
 // As AppendLogEntry, as part of a step of InOneRegistryCommit.
 void WriteLogEntry(const std::string& Subkey, const std::string& Entry);
