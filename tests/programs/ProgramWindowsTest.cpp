@@ -1,6 +1,6 @@
 // Each program of the system started out of process, as a user starts it,
-// with $DISPLAY naming a virtual X server with a window manager: its first
-// window is mapped on that server (none waits unseen on a headless display).
+// with $DISPLAY naming a virtual X server: its first window is mapped on that
+// server (none waits unseen on a headless display).
 #include "platform/classes/Registry.h"
 #include "tests/programs/StartedProgram.h"
 #include "tests/support/Eventually.h"
@@ -45,13 +45,13 @@ class ProgramWindowsTest : public ::testing::TestWithParam<TProgramCase> {};
 
 TEST_P(ProgramWindowsTest, FirstWindowIsMappedOnTheDisplay)
 {
-    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox (scripts/deps.sh installs them)");
+    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb (scripts/deps.sh installs it)");
     const TProgramCase& Case = GetParam();
     TTemporaryMachine Machine;
     if (Case.Prepare)
         Case.Prepare();
-    TXvfbServer Server(800, 600, TXvfbServer::TWindowManager::Openbox);
-    ASSERT_FALSE(Server.Name().empty()) << "Xvfb with openbox did not start";
+    TXvfbServer Server(800, 600);
+    ASSERT_FALSE(Server.Name().empty()) << "Xvfb did not start";
     TXUser User(Server.Name());
     TStartedProgram Program(std::string(VELMORIN_BINARY_DIR "/") + Case.Program, Case.Arguments, Server.Name(),
                             Machine.Folder().string());
