@@ -6,10 +6,11 @@
 # C:\Fendrel32\Library, and BUILD.INF beside Fendrel32 names the build
 # folder C:\Fendrel32\Build, which then holds setup.exe.
 #   scripts/build-setup.sh    on $VELMORIN_MACHINE (default: the user's machine)
+# The programs are taken from $VELMORIN_BUILD_DIR (default: build/).
 # The machine's drive C is taken to be its folder drives/c (the default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build
+build=${VELMORIN_BUILD_DIR:-$root/build}
 ninja -C "$build" -j "${VELMORIN_JOBS:-$(nproc)}" Velmorin32 Fendrel32 uninstall HarvicorLoadProgram NViewLib \
   SetupStandIns velmachine velrip >/dev/null
 velmachine=$build/tools/velmachine/velmachine

@@ -3,6 +3,7 @@
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/FloppyTransfer.h"
 #include "installer/engine/NetFileList.h"
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TNetInstallLocation.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
@@ -775,6 +776,7 @@ void TCustomInstall::HandleException(TObject*, const Exception& E)
     running_ = false;
     try {
         NotifyBadInstall();
+        RemoveEmptyMadeFolders();
         if (dynamic_cast<const EAIUserAbort*>(&E)) {
             WriteCleanupBatch();
             CleanupRegistry();

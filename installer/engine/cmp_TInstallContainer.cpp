@@ -1,9 +1,12 @@
 #include "installer/engine/cmp_TInstallContainer.h"
+#include "installer/engine/UninstallLog.h"
 
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Strings.h"
 #include "platform/classes/ClassBuilder.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -33,6 +36,22 @@ int32_t TInstallContainerList::Add(TInstallContainer* Container)
 std::string UninstallKey(const std::string& ProductName)
 {
     return "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + ProductName;
+}
+
+std::string ProductLogKey()
+{
+    const TCustomInstall* install = CurrentInstall();
+    if (!install)
+        return "";
+    const std::string key = UninstallKey(install->Information()->ProductName());
+    LogMissingKeys(key, ExtractFileDir(key));
+    return key;
+}
+
+bool ForceInstallDirectories(const std::string& Folder)
+{
+    const std::string key = ProductLogKey();
+    return key.empty() ? ForceDirectories(Folder) : ForceLoggedDirectories(key, Folder);
 }
 
 TInstallContainer::TInstallContainer(TComponent* AOwner) : TComponent(AOwner)

@@ -249,3 +249,9 @@ TInstallContainerList& InstallContainers();
 
 // The registry key of a product's uninstall information.
 std::string UninstallKey(const std::string& ProductName);
+// The uninstall key of the running install's product, its missing parent
+// keys logged in it; empty without an install component.
+std::string ProductLogKey();
+// Makes Folder with its missing parents, logged as the product's own first
+// when an install runs; false when a folder can't be made.
+bool ForceInstallDirectories(const std::string& Folder);

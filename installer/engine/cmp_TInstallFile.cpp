@@ -1317,6 +1317,7 @@ void TCustomInstallFile::InstallContent()
         }
     }
     if (install) {
+        LogInstalledFile();
         Extract(folder);
         written_ = true;
     } else {
@@ -1380,7 +1381,7 @@ void TCustomInstallFile::QueueReplacement(const std::string& OldPath, const std:
 
 void TCustomInstallFile::Extract(const std::string& Folder)
 {
-    ForceDirectories(Folder);
+    ForceInstallDirectories(Folder);
     if (ArchivePath().empty() && !HasLocalCopy())
         throw CreateFmt<IECustomInstallFile>(BlankArchiveText(), {Name()});
     const std::string archivePath = InstallArchivePath();
@@ -1456,7 +1457,7 @@ void TCustomInstallFile::PostInstall()
 {
     if (registerAsHelp_)
         RegisterHelp();
-    if (updateDLLCounter_)
+    if (updateDLLCounter_ || IsInSystemFiles(DestinationPath()))
         CountSharedDLL();
     TCustomInstall* install = CurrentInstall();
     if (replacedAtReboot_ && install) {
@@ -1479,10 +1480,32 @@ void TCustomInstallFile::PostInstall()
 
 void TCustomInstallFile::RegisterHelp()
 {
+    if (const std::string key = ProductLogKey(); !key.empty())
+        LogMissingKeys(key, kHelpKey);
     RegWriteString(kHKLM, kHelpKey, UpperCase(destName_), DestinationDirectory());
 }
 
+// The product counts a file once, however often it is installed again; the
+// count and the product's note of it are stored in one commit.
 void TCustomInstallFile::CountSharedDLL()
+{
+    const std::string key = ProductLogKey();
+    if (!key.empty()) {
+        LogMissingKeys(key, kSharedDLLsKey);
+        if (LogHolds(SharedLogKey(key), DestinationPath())) {
+            counted_ = true;
+            return;
+        }
+    }
+    InOneRegistryCommit([&] {
+        RaiseSharedCount();
+        if (!key.empty())
+            WriteLogEntry(SharedLogKey(key), DestinationPath());
+    });
+    counted_ = true;
+}
+
+void TCustomInstallFile::RaiseSharedCount()
 {
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -1499,7 +1522,6 @@ void TCustomInstallFile::CountSharedDLL()
         throw CreateFmt<IECustomInstallFile>("Cannot update the DLL count for the following file :%s:",
                                              {DestinationPath()});
     }
-    counted_ = true;
 }
 
 void TCustomInstallFile::RegisterActiveX()
@@ -1573,9 +1595,22 @@ void TCustomInstallFile::ContinueAfterReboot()
 
 void TCustomInstallFile::WriteUninstallLog(const std::string& Key)
 {
-    // Only what this run wrote (or counted) is the uninstaller's to remove.
-    if (!written_ && !counted_)
-        return;
+    // Only what this run wrote (or counted) is the uninstaller's to remove;
+    // a written file was logged before it was put in place.
+    if (counted_ && !written_)
+        AppendUninstallLogEntry(Key);
+}
+
+// Logged before the file is put in place, so that no kill leaves a file of
+// the product that its uninstaller does not know.
+void TCustomInstallFile::LogInstalledFile()
+{
+    if (const std::string key = ProductLogKey(); !key.empty())
+        AppendUninstallLogEntry(key);
+}
+
+void TCustomInstallFile::AppendUninstallLogEntry(const std::string& Key)
+{
     if (activeX_) {
         const bool server = SameText(ExtractFileExt(destName_), ".EXE");
         AppendLogEntry(Key + "\\ActiveX", installedPath_ + ";" + (server ? "1" : "0"));

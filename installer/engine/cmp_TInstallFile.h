@@ -367,6 +367,10 @@ private:
     void AfterInstall();
     void RegisterHelp();
     void CountSharedDLL();
+    void RaiseSharedCount();
+    // Logs the destination path in the product's uninstall log (once).
+    void LogInstalledFile();
+    void AppendUninstallLogEntry(const std::string& Key);
     // Registers the file at Path, the way its extension says.
     void RegisterActiveXAt(const std::string& Path);
     void RegisterExe(const std::string& Path);

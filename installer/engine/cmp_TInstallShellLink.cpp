@@ -204,7 +204,7 @@ void TCustomShellLinkGroup::RemoveContainer(TInstallContainer* Node)
 void TCustomShellLinkGroup::CreateFolder()
 {
     const std::string folder = DestinationDirectory();
-    if (!ForceDirectories(folder))
+    if (!ForceInstallDirectories(folder))
         throw CreateFmt<IEShellLinkGroup>("Cannot create the folder %s", {folder});
 }
 
@@ -459,8 +459,9 @@ bool TCustomInstallShellLink::UsesShellLinks() const
 
 void TCustomInstallShellLink::CreateUrlFile()
 {
-    ForceDirectories(DestinationDirectory());
+    ForceInstallDirectories(DestinationDirectory());
     const std::string path = LinkFilePath();
+    LogLinkFile(path);
     if (!WritePrivateProfileStringA("InternetShortcut", "URL", objectLocation_.c_str(), path.c_str()))
         throw CreateFmt<IEInstallShellLink>(kNotInstalled, {Name(), "Unable to write to " + path});
     written_ = path;
@@ -468,7 +469,7 @@ void TCustomInstallShellLink::CreateUrlFile()
 
 void TCustomInstallShellLink::CreateShellLinkFile()
 {
-    ForceDirectories(DestinationDirectory());
+    ForceInstallDirectories(DestinationDirectory());
     std::string arguments;
     ExpandMetaVariables(parameters_, this, arguments);
     const std::string target = GetTargetPath();
@@ -484,6 +485,7 @@ void TCustomInstallShellLink::CreateShellLinkFile()
 void TCustomInstallShellLink::SaveShellLink(const std::string& Target, const std::string& Arguments)
 {
     TShellLinkObject link;
+    LogLinkFile(LinkFilePath());
     const std::string folder = RemoveBackslash(ExtractFilePath(Target));
     const std::u16string file = AnsiToWide(LinkFilePath().substr(0, MAX_PATH));
     for (const HRESULT result :
@@ -516,6 +518,13 @@ void TCustomInstallShellLink::CreateProgmanItem()
     manager.AddItem("\"" + target + "\" " + arguments, item, "", "\"" + RemoveBackslash(ExtractFilePath(target)) + "\"",
                     0, "");
     written_ = LinkFilePath();
+}
+
+void TCustomInstallShellLink::LogLinkFile(const std::string& Path)
+{
+    const std::string key = ProductLogKey();
+    if (!key.empty() && !AppendFilesLogEntry(key, Path))
+        throw CreateFmt<IEInstallShellLink>("Cannot write the uninstall log entry of %s", {Path});
 }
 
 void TCustomInstallShellLink::WriteUninstallLog(const std::string& Key)

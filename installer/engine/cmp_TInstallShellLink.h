@@ -124,6 +124,9 @@ private:
     void CreateShortcut();
     bool UsesShellLinks() const;
     void SaveShellLink(const std::string& Target, const std::string& Arguments);
+    // Logs a link file before it is written, so no kill leaves it unknown to
+    // the uninstaller.
+    void LogLinkFile(const std::string& Path);
 
     WORD hotKey_ = 0;
     std::string linkName_;

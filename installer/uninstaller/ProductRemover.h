@@ -1,9 +1,13 @@
 // Removes an installed product by its uninstall logs: the self-registering
 // servers of "ActiveX" (unregistered first), then the files and links of
-// "Files", "Files1" ... (a shared library only when its shared count falls to
-// nothing), their help registrations, the folders they leave empty (never the
-// system's own folders) and finally the product's uninstall key. A file in
-// use is deleted at the next start. Nothing outside the logs is touched.
+// "Files", "Files1" ... (a file whose shared count the product raised, as
+// "Shared" lists, only when that count falls to nothing), their help
+// registrations, the profile values of "Profile", the folders of "Folders" that are
+// left empty, the product's uninstall key, and the keys of "Keys" that are left empty. A file in use is deleted at the
+// next start. The logs live in a registry that any program may write, so no entry is trusted: a file is removed only on
+// one of the machine's own drives (never through the drive that shows the host), never by a path that climbs with
+// "..", and in the Windows folder only through its shared count; a server is
+// unregistered only when it may be removed so; the system's own folders stay.
 #pragma once
 
 #include <string>
@@ -19,12 +23,9 @@ public:
     const std::vector<std::string>& Delayed() const { return delayed_; }
 
 private:
-    void RemoveServers();
-    void RemoveFiles();
+    void RemoveServers(const std::vector<std::string>& Entries);
     void RemoveFile(const std::string& Path);
-    bool ReleaseSharedCount(const std::string& Path);
-    void RemoveHelpRegistration(const std::string& Path);
-    void RemoveEmptyFolders(std::string Folder);
+    void RemoveFolders(const std::vector<std::string>& Folders);
 
     std::string product_;
     std::string key_;
@@ -32,6 +33,11 @@ private:
 };
 
 // Whether Folder is one of the system's own folders (a drive's root, the
-// Windows, system and Program Files folders, the Start menu's folders, the
-// desktop), which removing a product never deletes.
+// Windows, system, temporary, Program Files and common files folders), which
+// removing a product never deletes. The Start menu's folders and the desktop
+// go when the install made them and leaves them empty.
 bool IsSystemFolder(const std::string& Folder);
+// Whether Path names a file or folder that an uninstall log may remove: a
+// full path on a fixed drive that lies in the machine's folder, every name
+// of it a plain one (no "..", ".", empty name or control character).
+bool IsMachinePath(const std::string& Path);

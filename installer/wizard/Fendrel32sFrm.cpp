@@ -1,4 +1,5 @@
 #include "installer/wizard/Fendrel32sFrm.h"
+#include "installer/engine/UninstallLog.h"
 
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/engine/cmp_TTranslator.h"
@@ -330,7 +331,8 @@ void TSetupFrm::CheckControlsUpdate()
     std::string Updater = AddBackslash(Install1->SourceDir()) + kControlsUpdate;
     if (!FileExists(Updater))
         Updater = FileExists(kControlsUpdate) ? ExpandFileName(kControlsUpdate) : "";
-    const std::string Current = FormatFloat("##.###", Version / 100.0);
+    // A missing library (version 0) is told as 0, not as an empty version.
+    const std::string Current = FormatFloat("#0.###", Version / 100.0);
     const std::string Requirement = "You currently have version " + Current +
         " of COMCTL32.DLL, but this program requires 4.70 or better. \n";
     if (!Updater.empty()) {
@@ -492,6 +494,9 @@ void TSetupFrm::WritePlayerSettings(const std::string& ProgramFolder)
     uninstallerPath_ = ProgramFolder + "UNInstall.EXE";
     if (!FileExists(uninstallerPath_))
         return;
+    // The uninstaller takes the value away with the product it names.
+    if (const std::string Key = ProductLogKey(); !Key.empty())
+        LogProfileValue(Key, GetWindowsDir() + "\\" + kVelmorinIni, "Global", "UnInstallFileName");
     TIniFile Ini(kVelmorinIni);
     Ini.WriteString("Global", "UnInstallFileName", uninstallerPath_);
     const std::string Proxy = Ini.ReadString("Global", "Proxy", "");

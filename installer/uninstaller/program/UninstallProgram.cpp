@@ -1,6 +1,9 @@
-// The uninstaller program: removes the product its command line names.
+// The uninstaller program: removes the product its command line names. Its
+// questions are shown on the display that $DISPLAY names, as every program
+// of the machine shows its windows.
 #include "installer/uninstaller/Uninstaller.h"
 #include "platform/classes/Application.h"
+#include "platform/display/DisplayChoice.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/ProgramCommandLine.h"
@@ -13,6 +16,7 @@ int main()
 {
     try {
         StartMachine();
+        TDisplayScope display;
         TApplicationScope scope;
         char module[MAX_PATH + 1] = {};
         GetModuleFileNameA(0, module, sizeof module);

@@ -139,13 +139,39 @@ private:
             pendingOwner_ = ::getpid();
         }
         pending_.push_back(change);
-        // A long batch is stored step by step, so a kill loses little of it.
-        if (std::chrono::steady_clock::now() - pendingSince_ >= BatchCommitInterval)
-            if (const LONG error = CommitPending(); error != ERROR_SUCCESS)
+        // A long batch is stored step by step, so a kill loses little of it;
+        // never inside a step, which is stored whole.
+        if (steps_ == 0)
+            if (const LONG error = CommitWhenDue(); error != ERROR_SUCCESS)
                 return RegistryChangeResult{error};
         return result;
     }
 
+    LONG CommitWhenDue()
+    {
+        if (pending_.empty() || std::chrono::steady_clock::now() - pendingSince_ < BatchCommitInterval)
+            return ERROR_SUCCESS;
+        return CommitPending();
+    }
+
+public:
+    void OpenStep()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        ++batches_;
+        ++steps_;
+    }
+
+    void CloseStep()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        if (--steps_ == 0)
+            CommitWhenDue();
+        if (--batches_ == 0)
+            CommitHeard();
+    }
+
+private:
     // Commits, returning the error of this commit or of one since the last
     // such call that no caller heard of.
     LONG CommitHeard()
@@ -323,6 +349,8 @@ private:
     RegistryJournal journal_{std::filesystem::path()};
     std::optional<RegistryDocument> document_;
     int batches_ = 0;
+    // Open steps: while one is, the timed commit waits.
+    int steps_ = 0;
     std::vector<RegistryChange> pending_;
     std::chrono::steady_clock::time_point pendingSince_;
     pid_t pendingOwner_ = 0;
@@ -344,6 +372,16 @@ LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read)
 RegistryChangeResult EditRegistry(const RegistryChange& change)
 {
     return ParsedRegistry::Instance().Edit(change);
+}
+
+RegistryStep::RegistryStep()
+{
+    ParsedRegistry::Instance().OpenStep();
+}
+
+RegistryStep::~RegistryStep()
+{
+    ParsedRegistry::Instance().CloseStep();
 }
 
 RegistryBatch::RegistryBatch()

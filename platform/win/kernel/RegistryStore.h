@@ -59,3 +59,14 @@ public:
     // program): the error is kept for the next Commit.
     static void CommitUnheard();
 };
+
+// The changes made while a step lives are stored in one commit: a batch's
+// timed commit waits for the step's end (and then comes when due). Without
+// an open batch a step is a batch of its own, stored at its end.
+class RegistryStep {
+public:
+    RegistryStep();
+    ~RegistryStep();
+    RegistryStep(const RegistryStep&) = delete;
+    RegistryStep& operator=(const RegistryStep&) = delete;
+};

@@ -1,6 +1,7 @@
 #include "InstallRig.h"
 
 #include "installer/engine/HrvcReplacementFile.h"
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_API.h"
@@ -151,7 +152,10 @@ TEST(FileInstallation, DestinationStaysForTheWholeStepOfAFile)
     EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), TInstallRig::Destination("a.txt"));
 }
 
-TEST(FileInstallation, SharedCountsGrowPerInstallAndHelpFilesAreRegistered)
+// A product counts a shared file once, however often it is installed again
+// (a run killed after the count and run again included), so its uninstall
+// releases what it took; another product counts it too.
+TEST(FileInstallation, SharedCountsGrowPerProductAndHelpFilesAreRegistered)
 {
     TInstallRig rig;
     rig.BuildArchive({{"shared.dll", "dll"}, {"guide.hlp", "help"}});
@@ -162,8 +166,33 @@ TEST(FileInstallation, SharedCountsGrowPerInstallAndHelpFilesAreRegistered)
     const std::string countName = GetShortPath(TInstallRig::Destination("shared.dll"));
     EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 1);
     rig.Install()->Execute();
+    EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 1) << "installed again by the same product";
+    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Shared", "File1"), TInstallRig::Destination("shared.dll"));
+    rig.Install()->Information()->SetProductName("Another");
+    rig.Install()->Execute();
     EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 2);
     EXPECT_EQ(TInstallRig::Value("\\SOFTWARE\\Microsoft\\Windows\\Help", "GUIDE.HLP"), "C:\\Program Files\\Velmorin");
+}
+
+// The file and the folders made for it are in the uninstall log before the
+// file is put in place: a kill during the copy leaves nothing installed that
+// the uninstaller does not know.
+TEST(FileInstallation, LogsTheFileAndItsFolderBeforePuttingItInPlace)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", std::string(200000, 'a')}});
+    TInstallFile* file = rig.AddFile("a.txt", 1);
+    std::vector<std::string> filesDuring;
+    std::vector<std::string> foldersDuring;
+    file->OnStatus = [&](TCustomInstallFile*, int32_t, int32_t) {
+        filesDuring = ReadFilesLogEntries(kUninstall);
+        foldersDuring = ReadLogEntries(FoldersLogKey(kUninstall));
+    };
+    rig.Install()->Execute();
+    EXPECT_EQ(filesDuring, std::vector<std::string>{TInstallRig::Destination("a.txt")});
+    EXPECT_EQ(foldersDuring, std::vector<std::string>{"C:\\Program Files\\Velmorin"});
+    rig.Install()->Execute();
+    EXPECT_EQ(ReadFilesLogEntries(kUninstall).size(), 1u) << "installed again, logged once";
 }
 
 TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)
@@ -350,6 +379,25 @@ TEST(InstallRun, TheHourglassShowsWhileTheGroupsInstallAndGoesByEveryEnd)
         EXPECT_EQ(during, crHourGlass);
         EXPECT_EQ(Screen->Cursor(), crCross);
     }
+}
+
+// Cancelled during the copy of its first file, an install leaves none of the
+// folders it made, and the system's folders as they were.
+TEST(InstallRun, ACancelledInstallLeavesNoEmptyFolderItMade)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"a.txt", std::string(200000, 'a')}});
+    rig.AddFile("a.txt", 1)->OnStatus = [](TCustomInstallFile*, int32_t, int32_t) { throw EAIUserAbort(); };
+    rig.Install()->SetRunAutomatic(false);
+    ASSERT_TRUE(ForceDirectories("C:\\Program Files"));
+    try {
+        rig.Install()->Execute();
+        ADD_FAILURE() << "the install was not cancelled";
+    } catch (const EAIUserAbort& E) {
+        rig.Install()->HandleException(nullptr, E);
+    }
+    EXPECT_FALSE(DirectoryExists("C:\\Program Files\\Velmorin"));
+    EXPECT_TRUE(DirectoryExists("C:\\Program Files"));
 }
 
 TEST(FileGroups, FreeTheirFilesOnRequestAndWithThemselves)

@@ -188,7 +188,8 @@ TEST_F(ProgramManagerShellTest, ProgramManagerLinksBecomeItemsOfTheirGroup)
     EXPECT_EQ(manager.ItemDefaultDir(1), "C:\\Program Files\\Velmorin");
     EXPECT_FALSE(FileExists(kPrograms + "\\Velmorin\\main.lnk")) << "a main link is no Program Manager item";
     const std::string log = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin\\Files";
-    EXPECT_EQ(TInstallRig::Value(log, "File1"), kPrograms + "\\Tools\\app.lnk") << "the item is logged for removal";
+    EXPECT_EQ(TInstallRig::Value(log, "File1"), TInstallRig::Destination("app.exe"));
+    EXPECT_EQ(TInstallRig::Value(log, "File2"), kPrograms + "\\Tools\\app.lnk") << "the item is logged for removal";
     EXPECT_EQ(TInstallRig::Value(log, "Entries"), "2");
     rig.Install()->Execute();
     manager.LoadGroup("Tools");

@@ -268,6 +268,7 @@ TEST_F(ShellLinkTest, LinkLogPassesOverCountsTheUninstallerDoesNotRead)
         EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), entries);
         EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files1", "File1"), kPrograms + "\\Velmorin\\home.url");
     }
+    RegDeleteKeyTree(4, kUninstall + "\\Files1");
     RegWriteString(4, kUninstall + "\\Files", "Entries", "99999");
     link->Run();
     EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File100000"), kPrograms + "\\Velmorin\\home.url");

@@ -9,18 +9,32 @@
 #include "platform/classes/ScriptedUser.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
+#include "tests/support/MachineState.h"
+#include "tests/support/RequiredTool.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,13 +83,14 @@ DWORD RunProgram(const std::string& Program)
 }
 
 // The self-extracting setup C:\DIST\setup.exe of the product: the loader,
-// "setup.1" with the product's installer, "files.1" with its files.
-void BuildSetup()
+// "setup.1" with the product's installer, "files.1" with its files. Program
+// gives the bytes of a built program.
+void BuildSetup(const std::function<std::string(const char*)>& Program = HostBytes)
 {
     WriteFile("C:\\SRC\\app.exe", "the product");
-    WriteFile("C:\\SRC\\uninstall.exe", HostBytes(UNINSTALL_PROGRAM));
-    WriteFile("C:\\BUILD\\Fendrel32.exe", HostBytes(PRODUCT_INSTALLER));
-    WriteFile("C:\\BUILD\\loader.exe", HostBytes(LOADER_PROGRAM));
+    WriteFile("C:\\SRC\\uninstall.exe", Program(UNINSTALL_PROGRAM));
+    WriteFile("C:\\BUILD\\Fendrel32.exe", Program(PRODUCT_INSTALLER));
+    WriteFile("C:\\BUILD\\loader.exe", Program(LOADER_PROGRAM));
     THrvcCompress setup(nullptr);
     setup.SetCompressedFile("C:\\BUILD\\setup.1");
     TStringList installer;
@@ -159,6 +174,135 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
     ASSERT_EQ(files.FileCount(), 2);
     EXPECT_EQ(files.GetFileStats(0).FileName, "C:\\SRC\\app.exe");
     EXPECT_EQ(files.GetFileStats(1).FileName, "C:\\SRC\\uninstall.exe");
+}
+
+// A program's bytes without its debugging sections, so a kill test runs
+// many installs in little time.
+std::string StrippedBytes(const char* Program)
+{
+    const std::filesystem::path Stripped = std::filesystem::path(HostPathOf("C:\\")) /
+        ("stripped-" + std::filesystem::path(Program).filename().string());
+    const std::string Command = "strip -o '" + Stripped.string() + "' '" + Program + "'";
+    const std::string Bytes = std::system(Command.c_str()) == 0 ? HostBytes(Stripped) : HostBytes(Program);
+    std::filesystem::remove(Stripped);
+    return Bytes;
+}
+
+// Temporary files (".TMP") that a killed run leaves: the loader's unpacked
+// setup and partly extracted files, for the next run to find by their names;
+// a folder that holds nothing else counts as one.
+bool IsTemporary(const std::filesystem::path& Path)
+{
+    for (const auto& Name : Path)
+        if (UpperCase(Name.extension().string()) == ".TMP")
+            return true;
+    return false;
+}
+
+bool HoldsOnlyTemporaries(const std::filesystem::path& Folder)
+{
+    if (!std::filesystem::is_directory(Folder) || std::filesystem::is_empty(Folder))
+        return false;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder))
+        if (!IsTemporary(std::filesystem::relative(Entry.path(), Folder)))
+            return false;
+    return true;
+}
+
+// What a killed run may leave for the next to remove: temporary files and
+// folders that hold nothing else.
+bool IsLeftForTheNextRun(const std::filesystem::path& Machine, const std::string& Name)
+{
+    return IsTemporary(Name) || HoldsOnlyTemporaries(Machine / Name);
+}
+
+// The process Pid and every process it started, stopped together and then
+// killed: a kill of the whole setup at one moment.
+void KillTree(pid_t Pid)
+{
+    std::vector<pid_t> Tree{Pid};
+    for (size_t I = 0; I < Tree.size(); ++I) {
+        kill(Tree[I], SIGSTOP);
+        const std::filesystem::path Tasks = "/proc/" + std::to_string(Tree[I]) + "/task";
+        std::error_code Error;
+        for (const auto& Task : std::filesystem::directory_iterator(Tasks, Error)) {
+            std::ifstream Children(Task.path() / "children");
+            for (pid_t Child; Children >> Child;)
+                Tree.push_back(Child);
+        }
+    }
+    for (const pid_t Member : Tree)
+        kill(Member, SIGKILL);
+}
+
+// Starts C:\DIST\setup.exe as a host process from C:\.
+pid_t StartSetup()
+{
+    const std::string Program = HostPathOf("C:\\DIST\\setup.exe");
+    const std::string Folder = HostPathOf("C:\\");
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        if (chdir(Folder.c_str()) == 0)
+            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return Pid;
+}
+
+int32_t UninstallAnswered(const std::string& Command)
+{
+    TApplicationScope scope;
+    TScriptedUser user([](const std::string& Failure) { ADD_FAILURE() << Failure; });
+    user.Answer("Confirm", "Are you sure you want to completely remove Velmorin and all of its components?", mrYes);
+    return RunUninstaller(Command, "uninstall.exe");
+}
+
+// The setup killed at a moment of its run, then run again to its end and
+// the product uninstalled: the machine is then as before the first run, each
+// time. $VELMORIN_KILLS sets how many kills (a few by default), $VELMORIN_KILL_SEED
+// the moments.
+TEST(EndToEnd, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
+{
+    REQUIRE_TOOL(std::system("strip --version >/dev/null 2>&1") == 0, "strip (binutils)");
+    TTemporaryMachine machine;
+    SetCurrentDir("C:\\");
+    RegWriteString(kHKLM, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+    BuildSetup(StrippedBytes);
+    ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
+    const std::set<std::string> Before = MachineState(machine.Folder());
+    const std::string Command = kProgramFolder + "\\uninstall.exe Velmorin";
+
+    const auto Start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    const auto Whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+    ASSERT_EQ(UninstallAnswered(Command), kUninstallDone);
+    ASSERT_EQ(MachineState(machine.Folder()), Before) << "an install and its uninstall without a kill";
+
+    const char* Kills = std::getenv("VELMORIN_KILLS");
+    const char* Seed = std::getenv("VELMORIN_KILL_SEED");
+    std::mt19937 Moments(Seed ? std::stoul(Seed) : std::random_device{}());
+    std::uniform_int_distribution<int64_t> Moment(0, Whole.count());
+    for (int Kill = 0, Count = Kills ? std::atoi(Kills) : 10; Kill < Count; ++Kill) {
+        const auto After = std::chrono::milliseconds(Moment(Moments));
+        SCOPED_TRACE("kill " + std::to_string(Kill) + " after " + std::to_string(After.count()) + " ms of " +
+                     std::to_string(Whole.count()));
+        const pid_t Setup = StartSetup();
+        std::this_thread::sleep_for(After);
+        KillTree(Setup);
+        waitpid(Setup, nullptr, 0);
+        EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the run after the kill";
+        EXPECT_EQ(UninstallAnswered(Command), kUninstallDone);
+        const std::set<std::string> Now = MachineState(machine.Folder());
+        std::vector<std::string> Left, Gone;
+        std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left), [&](const std::string& Name) {
+            return !Before.contains(Name) && !IsLeftForTheNextRun(machine.Folder(), Name);
+        });
+        std::set_difference(Before.begin(), Before.end(), Now.begin(), Now.end(), std::back_inserter(Gone));
+        EXPECT_TRUE(Left.empty() && Gone.empty())
+            << "left: " << ::testing::PrintToString(Left) << "\ngone: " << ::testing::PrintToString(Gone);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 } // namespace

@@ -9,11 +9,16 @@
 #include "platform/classes/Registry.h"
 #include "platform/classes/ScriptedUser.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/FileHandles.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -59,6 +64,9 @@ protected:
     UninstallerTest()
     {
         SetCurrentDir("C:\\");
+        EXPECT_TRUE(ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs")); // the system's
+        EXPECT_TRUE(ForceLoggedDirectories(kProductKey, kFolder));
+        EXPECT_TRUE(ForceLoggedDirectories(kProductKey, kLinks));
         for (const std::string name : {"app.exe", "uninstall.exe", "guide.hlp", "mine.dll", "shared.dll"})
             Log(kFolder + "\\" + name);
         Log(kLinks + "\\app.lnk");
@@ -67,6 +75,8 @@ protected:
         RegWriteString(kHKLM, kHelp, "GUIDE.HLP", kFolder);
         RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\shared.dll"), 2);
         RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(kFolder + "\\mine.dll"), 1);
+        for (const std::string name : {"shared.dll", "mine.dll"})
+            AppendLogEntry(SharedLogKey(kProductKey), kFolder + "\\" + name);
         WriteFile(kFolder + "\\Data\\user.dat"); // the user's own file
     }
 
@@ -141,13 +151,119 @@ TEST_F(UninstallerTest, FileInUseGoesAtTheNextStart)
     EXPECT_FALSE(KeyExists(kProductKey));
 }
 
+// The log lives in a registry that any program may write: what it names
+// beyond the product's own files stays, and no host program is run.
+TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
+{
+    const std::filesystem::path Marker = machine.Folder() / "unregistered";
+    const std::filesystem::path Server = machine.Folder() / "server.exe";
+    std::ofstream(Server) << "#!/bin/sh\ntouch '" << Marker.string() << "'\n";
+    std::filesystem::permissions(Server, std::filesystem::perms::owner_all);
+    const std::string HostServer = WindowsPathOf(Server.string());
+    const std::string HostFile = WindowsPathOf((machine.Folder() / "machine.ini").string());
+    ASSERT_EQ(HostFile.substr(0, 2), "Z:");
+    for (const std::string path :
+         {"C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL", "C:\\WINDOWS\\WIN.INI", "C:\\Program Files\\Other\\data.txt"})
+        WriteFile(path);
+    std::filesystem::create_directory(machine.Folder() / "empty");
+    const std::string Hostile[] = {
+        "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL",    // the system's own, no count of the product
+        kFolder + "\\..\\..\\WINDOWS\\WIN.INI", // climbing out of the product's folder
+        kFolder + "\\..\\Other\\data.txt",      // another product's file
+        "C:\\WINDOWS\\.\\WIN.INI",
+        "c:/WINDOWS/WIN.INI",
+        "C:WINDOWS\\WIN.INI",
+        "WIN.INI",
+        "C:\\WINDOWS\\WIN.INI\n",
+        HostFile, // the host's file through the drive that shows it
+        HostServer,
+    };
+    for (const std::string& entry : Hostile)
+        ASSERT_TRUE(AppendFilesLogEntry(kProductKey, entry)) << entry;
+    AppendLogEntry(kProductKey + "\\ActiveX", HostServer + ";1");
+    AppendLogEntry(kProductKey + "\\ActiveX", "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL;0");
+    for (const std::string folder : {"C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\TEMP", "C:\\Program Files\\Other"})
+        AppendLogEntry(FoldersLogKey(kProductKey), folder);
+    AppendLogEntry(FoldersLogKey(kProductKey), WindowsPathOf((machine.Folder() / "empty").string()));
+
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    for (const std::string& path :
+         {std::string("C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL"), std::string("C:\\WINDOWS\\WIN.INI"),
+          std::string("C:\\Program Files\\Other\\data.txt"), HostFile, HostServer})
+        EXPECT_TRUE(FileExists(path)) << path;
+    EXPECT_TRUE(DirectoryExists("C:\\WINDOWS\\TEMP"));
+    EXPECT_TRUE(std::filesystem::exists(machine.Folder() / "empty"));
+    EXPECT_FALSE(std::filesystem::exists(Marker)) << "a host program was run to unregister it";
+    EXPECT_FALSE(FileExists(kFolder + "\\app.exe")) << "the product's own files still go";
+}
+
+// A file in the Windows folder goes only through the shared count that the
+// product raised.
+TEST_F(UninstallerTest, SystemFilesGoOnlyThroughTheProductsCount)
+{
+    const std::string Counted = "C:\\WINDOWS\\SYSTEM\\counted.dll";
+    const std::string Uncounted = "C:\\WINDOWS\\SYSTEM\\uncounted.dll";
+    const std::string Foreign = "C:\\WINDOWS\\SYSTEM\\foreign.dll";
+    for (const std::string& path : {Counted, Uncounted, Foreign}) {
+        Log(path);
+        RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(path), 1);
+    }
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(kSharedDLLs, false));
+    registry.DeleteValue(GetShortPath(Uncounted));
+    AppendLogEntry(SharedLogKey(kProductKey), Counted);
+    AppendLogEntry(SharedLogKey(kProductKey), Uncounted);
+
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    EXPECT_FALSE(FileExists(Counted));
+    EXPECT_TRUE(FileExists(Uncounted)) << "no count to release";
+    EXPECT_TRUE(FileExists(Foreign)) << "counted by another product only";
+    EXPECT_EQ(RegReadInteger(kHKLM, kSharedDLLs, GetShortPath(Foreign), 0), 1);
+}
+
+// Only the folders and keys that the install made go, and only when empty.
+TEST_F(UninstallerTest, FoldersAndKeysTheInstallMadeGoWhenLeftEmpty)
+{
+    ASSERT_TRUE(ForceDirectories("C:\\Apps"));
+    ASSERT_TRUE(ForceLoggedDirectories(kProductKey, "C:\\Apps\\Tool\\Bin"));
+    const std::vector<std::string> Folders = ReadLogEntries(FoldersLogKey(kProductKey));
+    EXPECT_EQ(std::count(Folders.begin(), Folders.end(), "C:\\Apps"), 0);
+    EXPECT_EQ(std::count(Folders.begin(), Folders.end(), "C:\\Apps\\Tool"), 1);
+    const std::string Settings = "\\SOFTWARE\\Quenmark\\Velmorin\\Settings";
+    RegWriteString(kHKLM, "\\SOFTWARE\\Quenmark\\Other", "Kept", "1");
+    LogMissingKeys(kProductKey, Settings);
+    RegWriteString(kHKLM, Settings, "Volume", "3");
+    const std::string Cache = "\\SOFTWARE\\Quenmark\\Velmorin\\Cache";
+    LogMissingKeys(kProductKey, Cache);
+    TRegistry Registry;
+    Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Registry.OpenKey(Cache, true));
+    LogMissingKeys(kProductKey, kSharedDLLs);
+
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    EXPECT_TRUE(DirectoryExists("C:\\Apps")) << "the user's own";
+    EXPECT_FALSE(DirectoryExists("C:\\Apps\\Tool"));
+    EXPECT_FALSE(DirectoryExists(kLinks));
+    EXPECT_TRUE(DirectoryExists(kFolder + "\\Data")) << "holds the user's file";
+    EXPECT_FALSE(KeyExists(Cache));
+    EXPECT_TRUE(KeyExists(Settings)) << "still holds a value";
+    EXPECT_TRUE(KeyExists("\\SOFTWARE\\Quenmark\\Other"));
+    EXPECT_TRUE(KeyExists(kSharedDLLs)) << "another product's count is in it";
+    RegDeleteKeyTree(kHKLM, Settings);
+}
+
 TEST(SystemFolders, AreNeverRemoved)
 {
     TTemporaryMachine machine;
     SetCurrentDir("C:\\");
     EXPECT_TRUE(IsSystemFolder("C:\\"));
     EXPECT_TRUE(IsSystemFolder("c:\\program files\\"));
-    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\Start Menu\\Programs"));
+    EXPECT_TRUE(IsSystemFolder("C:\\WINDOWS\\SYSTEM"));
+    EXPECT_FALSE(IsSystemFolder("C:\\WINDOWS\\Start Menu\\Programs")) << "goes when the install made it";
     EXPECT_FALSE(IsSystemFolder("C:\\Program Files\\My product"));
 }
 

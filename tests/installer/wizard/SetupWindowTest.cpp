@@ -231,6 +231,21 @@ TEST_F(SetupWindowTest, MissingControlsDeclinedCountAsEnough)
     EXPECT_FALSE(Setup.COMCTL32update->Include());
 }
 
+// Yes to the download of a missing library: the connection question names
+// its version as 0, never an empty one.
+TEST_F(SetupWindowTest, MissingControlsToDownloadAreToldAsVersionZero)
+{
+    TSetupFrm& Setup = Create();
+    user.Answer("Warning", "", mrYes)
+        .Answer("Confirm",
+                "You currently have version 0 of COMCTL32.DLL, but this program requires 4.70 or better. \nThis "
+                "installation program will need to access the Internet to attempt to download the file.\n If "
+                "necessary, please connect to the Internet now.\nAre you connected to the Internet now?",
+                mrYes);
+    Setup.CheckControlsUpdate();
+    EXPECT_TRUE(Setup.COMCTL32update->Include());
+}
+
 TEST_F(SetupWindowTest, OldControlsUpdatedByTheLocalUpdater)
 {
     PutVersioned(kSystemComctl, "4.00");

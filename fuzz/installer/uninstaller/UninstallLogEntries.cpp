@@ -1,0 +1,68 @@
+// Any bytes as the lines of an uninstall log, which any program may have
+// written: a path the uninstaller would remove is a full path on the
+// machine's own drive C (never Z:, the host), made of plain names only.
+#include "installer/uninstaller/ProductRemover.h"
+#include "platform/win/kernel/Machine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kMostLines = 64;
+
+// A machine in a temporary folder of its own, removed when the run ends.
+class TFuzzMachine {
+public:
+    TFuzzMachine() : folder_(std::filesystem::temp_directory_path() / ("uninstall-fuzz-" + std::to_string(getpid())))
+    {
+        setenv("VELMORIN_MACHINE", folder_.c_str(), 1);
+        StartMachine();
+        Machine();
+    }
+    ~TFuzzMachine()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+void StartFuzzMachine()
+{
+    static const TFuzzMachine machine;
+}
+
+bool Plain(const std::string& Path)
+{
+    if (Path.find("\\..") != std::string::npos || Path.find("\\.\\") != std::string::npos ||
+        Path.find("\\\\") != std::string::npos || Path.find('/') != std::string::npos)
+        return false;
+    for (const char c : Path)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return Path.size() > 3 && (Path[0] == 'C' || Path[0] == 'c') && Path.compare(1, 2, ":\\") == 0 &&
+        Path.back() != '\\' && Path.back() != '.';
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    StartFuzzMachine();
+    std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
+    size_t count = 0;
+    for (std::string line; count < kMostLines && std::getline(lines, line, '\n'); ++count) {
+        if (IsMachinePath(line) && !Plain(line))
+            std::abort();
+        IsSystemFolder(line);
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include "installer/engine/UninstallLog.h"
+
+#include "installer/engine/routines_Registry.h"
+#include "platform/win/kernel/RegistryStore.h"
+#include "tests/support/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kHKLM = 4;
+const std::string kLog = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin\\Files";
+
+// An entry is appended in a process whose registry batch has held a change
+// for longer than a batch waits, and which then dies without storing what
+// is left: the log on disk holds the entry together with its count, or
+// neither.
+TEST(UninstallLog, AnEntryAndItsCountAreStoredInOneStep)
+{
+    TTemporaryMachine machine;
+    RegWriteString(kHKLM, kLog, "Entries", "0");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const RegistryBatch batch;
+        RegWriteString(kHKLM, "\\SOFTWARE\\Quenmark", "Waiting", "1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        AppendLogEntry(kLog, "C:\\Program Files\\Velmorin\\app.exe");
+        _exit(0); // no batch commit at exit: killed here
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string entries = RegReadString(kHKLM, kLog, "Entries", "0");
+    const std::string first = RegReadString(kHKLM, kLog, "File1", "");
+    EXPECT_EQ(entries == "1", !first.empty()) << "Entries " << entries << ", File1 \"" << first << "\"";
+}
+
+TEST(UninstallLog, HoldsEachEntryOnce)
+{
+    TTemporaryMachine machine;
+    for (const char* entry : {"C:\\A\\one.txt", "C:\\A\\two.txt", "c:\\a\\ONE.TXT"})
+        AppendLogEntry(kLog, entry);
+    EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\one.txt", "C:\\A\\two.txt"}));
+}
+
+} // namespace
