@@ -21,18 +21,22 @@ source=$drive_c/Fendrel32/Source
 library=$drive_c/Fendrel32/Library
 mkdir -p "$source" "$library" "$drive_c/Fendrel32/Build"
 
-cp "$build/programs/Velmorin32" "$source/Velmorin32.exe"
-cp "$build/installer/uninstaller/uninstall" "$source/uninstall.exe"
-cp "$build/pictures/nviewlib/NViewLib.dll" "$source/Nviewlib.dll"
+# The built programs go without their debugging information, which would make
+# up most of the setup.
+ship() { strip --strip-debug -o "$2" "$1"; }
+
+ship "$build/programs/Velmorin32" "$source/Velmorin32.exe"
+ship "$build/installer/uninstaller/uninstall" "$source/uninstall.exe"
+ship "$build/pictures/nviewlib/NViewLib.dll" "$source/Nviewlib.dll"
 # The extractor and the plug-in files that set it and lame up (Read Plug In).
-cp "$build/tools/velrip/velrip" "$source/velrip"
+ship "$build/tools/velrip/velrip" "$source/velrip"
 cp "$root"/resources/velmorin32/PLUGIN/*.vlnp "$source/"
 standins=$build/tools/SetupStandIns
 cp "$standins/Cpuinf32.dll" "$standins/MFCANS32.dll" "$standins/oc30.dll" "$standins/vcf132.ocx" \
   "$standins/40Comupd.exe" "$source/"
 cp "$root"/installer/distribution/*.txt "$source/"
 
-cp "$build/installer/loader/HarvicorLoadProgram" "$library/HarvicorLoadProgram.exe"
+ship "$build/installer/loader/HarvicorLoadProgram" "$library/HarvicorLoadProgram.exe"
 : >"$library/H32V35.TXT"
 "$velmachine" set 'HKLM\SOFTWARE\Harvicor\Library' SearchPath 'C:\Fendrel32\Library'
 

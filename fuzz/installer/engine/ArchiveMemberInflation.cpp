@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint8_t block[kInflateBlockSize];
     try {
         for (int64_t total = 0; total < kMostOutput;) {
-            const int32_t count = inflater.NextBlock(block);
+            const int32_t count = inflater.NextBlock(block, kInflateBlockSize);
             if (count < 0 || count > kInflateBlockSize)
                 std::abort();
             if (count == 0)
