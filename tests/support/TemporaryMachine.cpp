@@ -21,8 +21,8 @@ fs::path MakeTemporaryFolder()
 } // namespace
 
 TTemporaryMachine::TTemporaryMachine(const std::optional<std::string>& machineIni)
-    : folder_(MakeTemporaryFolder()), previousCurrent_(fs::current_path()),
-      previousToHost_(InstalledHostPathMapper()), previousToWindows_(InstalledWindowsPathMapper())
+    : folder_(MakeTemporaryFolder()), previousCurrent_(fs::current_path()), previousToHost_(InstalledHostPathMapper()),
+      previousToWindows_(InstalledWindowsPathMapper())
 {
     if (const char* previous = std::getenv("VELMORIN_MACHINE"))
         previous_ = previous;
