@@ -100,6 +100,16 @@ void SetWindowsPathMapper(TWindowsPathMapper mapper)
     Install(&TBoundary::toWindows, std::move(mapper));
 }
 
+THostPathMapper InstalledHostPathMapper()
+{
+    return Installed(&TBoundary::toHost);
+}
+
+TWindowsPathMapper InstalledWindowsPathMapper()
+{
+    return Installed(&TBoundary::toWindows);
+}
+
 std::string GetCurrentDir()
 {
     {

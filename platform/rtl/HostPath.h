@@ -29,6 +29,10 @@ std::string WindowsPathOf(const std::string& hostPath);
 // folder be read again from the host's working directory.
 void SetHostPathMapper(THostPathMapper mapper);
 void SetWindowsPathMapper(TWindowsPathMapper mapper);
+// The mappings installed now (empty while the thin ones serve), so that who
+// installs others for a while can put these back.
+THostPathMapper InstalledHostPathMapper();
+TWindowsPathMapper InstalledWindowsPathMapper();
 
 // The current folder: a full Windows path, without a trailing "\" except at a
 // root. SetCurrentDir takes a relative name from the current folder and

@@ -1,6 +1,5 @@
 #include "tests/support/TemporaryMachine.h"
 
-#include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/Machine.h"
 
 #include <cstdlib>
@@ -22,7 +21,8 @@ fs::path MakeTemporaryFolder()
 } // namespace
 
 TTemporaryMachine::TTemporaryMachine(const std::optional<std::string>& machineIni)
-    : folder_(MakeTemporaryFolder()), previousCurrent_(fs::current_path())
+    : folder_(MakeTemporaryFolder()), previousCurrent_(fs::current_path()), previousToHost_(InstalledHostPathMapper()),
+      previousToWindows_(InstalledWindowsPathMapper())
 {
     if (const char* previous = std::getenv("VELMORIN_MACHINE"))
         previous_ = previous;
@@ -38,11 +38,11 @@ TTemporaryMachine::~TTemporaryMachine()
 {
     std::error_code error;
     fs::current_path(previousCurrent_, error);
-    SetHostPathMapper(nullptr);
-    SetWindowsPathMapper(nullptr);
     if (previous_)
         setenv("VELMORIN_MACHINE", previous_->c_str(), 1);
     else
         unsetenv("VELMORIN_MACHINE");
+    SetHostPathMapper(previousToHost_);
+    SetWindowsPathMapper(previousToWindows_);
     fs::remove_all(folder_, error);
 }

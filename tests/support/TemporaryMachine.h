@@ -1,8 +1,12 @@
 // A throwaway machine in a fresh temporary host folder, for tests: it points
 // $VELMORIN_MACHINE at the folder, starts the machine and, when destroyed,
-// removes the folder, puts the variable and the current folder back and
-// takes the machine's path mapping out of the runtime again.
+// removes the folder and puts the variable, the current folder and the
+// runtime's path mappings back as they were, so that machines may nest (a
+// machine kept for a whole benchmark program outlives the ones its
+// benchmarks make).
 #pragma once
+
+#include "platform/rtl/HostPath.h"
 
 #include <filesystem>
 #include <optional>
@@ -24,4 +28,6 @@ private:
     std::filesystem::path folder_;
     std::optional<std::string> previous_;
     std::filesystem::path previousCurrent_;
+    THostPathMapper previousToHost_;
+    TWindowsPathMapper previousToWindows_;
 };

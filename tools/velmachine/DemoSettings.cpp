@@ -4,7 +4,10 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/IniDocument.h"
-#include "platform/win/kernel/ProfileApi.h"
+#include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/ProfileFile.h"
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -35,29 +38,52 @@ std::string LameProgram(const IniDocument& PlugIn, const std::string& Section)
     return PlugIn.Value(Section, "Dir1").value_or("") + PlugIn.Value(Section, "App").value_or("lame");
 }
 
-} // namespace
+// The section a plug-in's settings go to and its lines there.
+struct TPlugInSection {
+    std::string Name;
+    std::vector<std::string> Lines;
+};
 
-void WritePlugInSettings(const std::string& PlugInText, const std::string& Program)
+TPlugInSection PlugInSection(const std::string& PlugInText, const std::string& Program)
 {
     const IniDocument PlugIn(PlugInText);
     const std::vector<std::string> Sections = PlugIn.SectionNames();
     if (Sections.empty())
         throw Exception("the plug-in file has no section");
     const std::string& Section = Sections.back();
-    const std::string Target = PlugIn.Value(Section, "TYPE").value_or("");
-    if (Target.empty())
+    TPlugInSection Target{PlugIn.Value(Section, "TYPE").value_or(""), {"App=" + Program}};
+    if (Target.Name.empty())
         throw Exception("the plug-in file has no TYPE");
-    WritePrivateProfileStringA(Target.c_str(), nullptr, nullptr, kVelmorinIni);
-    WritePrivateProfileStringA(Target.c_str(), "App", Program.c_str(), kVelmorinIni);
     for (const std::string& Key : PlugIn.KeyNames(Section)) {
         if (!FindsTheProgram(Key))
-            WritePrivateProfileStringA(Target.c_str(), Key.c_str(), PlugIn.Value(Section, Key)->c_str(), kVelmorinIni);
+            Target.Lines.push_back(Key + "=" + *PlugIn.Value(Section, Key));
     }
+    return Target;
+}
+
+// One edit of "Velmorin.ini" for every plug-in, stored only when it changes
+// the file, so a program reading the settings meanwhile never misses one.
+void WritePlugInSections(const std::vector<TPlugInSection>& Sections)
+{
+    const DWORD Error = EditProfileFile(kVelmorinIni, [&](IniDocument& Settings) {
+        return std::all_of(Sections.begin(), Sections.end(), [&](const TPlugInSection& Section) {
+            return Settings.ReplaceSection(Section.Name, Section.Lines);
+        });
+    });
+    if (Error != ERROR_SUCCESS)
+        throw Exception(std::string("cannot write the plug-in settings to ") + kVelmorinIni);
+}
+
+} // namespace
+
+void WritePlugInSettings(const std::string& PlugInText, const std::string& Program)
+{
+    WritePlugInSections({PlugInSection(PlugInText, Program)});
 }
 
 void WriteDemoConversionSettings(const fs::path& OwnProgram)
 {
-    WritePlugInSettings(kVelripPlugIn, WindowsPathOf(VelripBeside(OwnProgram).string()));
     const IniDocument Lame{std::string_view(kLamePlugIn)};
-    WritePlugInSettings(kLamePlugIn, LameProgram(Lame, Lame.SectionNames().back()));
+    WritePlugInSections({PlugInSection(kVelripPlugIn, WindowsPathOf(VelripBeside(OwnProgram).string())),
+                         PlugInSection(kLamePlugIn, LameProgram(Lame, Lame.SectionNames().back()))});
 }

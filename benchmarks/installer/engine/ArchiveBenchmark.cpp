@@ -4,11 +4,11 @@
 // archive made at each compression level, against zlib's inflate of the same
 // archive's data writing the same files, each into an empty folder (the last
 // run's files removed and everything flushed untimed).
+#include "benchmarks/installer/engine/BenchmarkMachine.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
-#include "tests/support/TemporaryMachine.h"
 
 #include <zlib.h>
 
@@ -49,12 +49,6 @@ std::string MixedContent(size_t Size, uint32_t Seed)
     return Content;
 }
 
-// One machine for every data set: a second would take the first's place.
-void UseMachine()
-{
-    static TTemporaryMachine Machine;
-}
-
 // Sizes from 1 KB to 15 MB, in turn.
 size_t SizeOfFile(uint32_t Index)
 {
@@ -70,7 +64,7 @@ struct TDataSet {
 
     TDataSet()
     {
-        UseMachine();
+        UseBenchmarkMachine();
         ForceDirectories("C:\\src");
         for (uint32_t I = 0; Bytes < 100 << 20; ++I) {
             const size_t Size = std::min<size_t>(SizeOfFile(I), (100 << 20) - Bytes);
@@ -155,7 +149,7 @@ struct TExtractionSet {
 
     TExtractionSet()
     {
-        UseMachine();
+        UseBenchmarkMachine();
         ForceDirectories("C:\\big");
         int64_t Bytes = 0;
         for (uint32_t I = 0; Bytes < kBytes; ++I) {

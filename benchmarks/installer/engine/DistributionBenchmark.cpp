@@ -2,6 +2,7 @@
 // compressing the same files with the archive class alone; and downloading a
 // 50 MB file over the loopback interface through a net install location,
 // against curl fetching the same file in the same run.
+#include "benchmarks/installer/engine/BenchmarkMachine.h"
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
@@ -13,7 +14,6 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
-#include "tests/support/TemporaryMachine.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -37,16 +37,16 @@ constexpr size_t kFileSize = 100 << 10;
 
 std::string SourceName(int32_t Index)
 {
-    return "C:\\SRC\\file" + std::to_string(Index) + ".dat";
+    return "C:\\DIST\\SRC\\file" + std::to_string(Index) + ".dat";
 }
 
 struct TSources {
-    TTemporaryMachine Machine;
     TSources()
     {
+        UseBenchmarkMachine();
         SetCurrentDir("C:\\");
-        ForceDirectories("C:\\SRC");
-        ForceDirectories("C:\\LIB");
+        ForceDirectories("C:\\DIST\\SRC");
+        ForceDirectories("C:\\DIST\\LIB");
         std::mt19937 random(3);
         for (int32_t i = 0; i < kFiles; ++i) {
             std::string content(kFileSize, '\0');
@@ -54,10 +54,10 @@ struct TSources {
                 content[at] = (i % 2) ? static_cast<char>(random()) : "track disc tape side\r\n"[at % 22];
             TFileStream(SourceName(i), fmCreate).WriteBuffer(content.data(), static_cast<int32_t>(content.size()));
         }
-        TFileStream(std::string("C:\\LIB\\H32V35.TXT"), fmCreate);
-        TFileStream(std::string("C:\\LIB\\HarvicorLoadProgram.exe"), fmCreate).WriteBuffer("LOADER", 6);
-        TFileStream(std::string("C:\\LIB\\Fendrel32.exe"), fmCreate).WriteBuffer("INSTALLER", 9);
-        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+        TFileStream(std::string("C:\\DIST\\LIB\\H32V35.TXT"), fmCreate);
+        TFileStream(std::string("C:\\DIST\\LIB\\HarvicorLoadProgram.exe"), fmCreate).WriteBuffer("LOADER", 6);
+        TFileStream(std::string("C:\\DIST\\LIB\\Fendrel32.exe"), fmCreate).WriteBuffer("INSTALLER", 9);
+        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\DIST\\LIB");
     }
 };
 
@@ -72,7 +72,7 @@ void CompressArchiveAlone(benchmark::State& State)
     Sources();
     for (auto _ : State) {
         THrvcCompress archive(nullptr);
-        archive.SetCompressedFile("C:\\ALONE\\files.1");
+        archive.SetCompressedFile("C:\\DIST\\ALONE\\files.1");
         for (int32_t i = 0; i < kFiles; ++i) {
             TStringList lines;
             lines.Add(SourceName(i));
@@ -100,11 +100,11 @@ void BuildStandAloneDistribution(benchmark::State& State)
         file->SetUniqueID(i);
         file->SetContainer(group);
         file->SetArchiveFileType(containerArchive);
-        file->SetIncludeFromDir("C:\\SRC");
+        file->SetIncludeFromDir("C:\\DIST\\SRC");
         file->SetFileName("file" + std::to_string(i) + ".dat");
     }
     for (auto _ : State)
-        BuildDistribution(*install, "C:\\LIB\\Fendrel32.exe", "C:\\OUT", true);
+        BuildDistribution(*install, "C:\\DIST\\LIB\\Fendrel32.exe", "C:\\DIST\\OUT", true);
     State.SetBytesProcessed(State.iterations() * int64_t{kFiles} * int64_t{kFileSize});
     delete form;
 }
@@ -147,13 +147,13 @@ private:
 };
 
 struct TDownloadSet {
-    TTemporaryMachine Machine;
     std::string Folder;
     std::unique_ptr<THttpFolderServer> Server;
     TDownloadSet()
     {
-        ForceDirectories("C:\\WWW");
-        Folder = HostPathOf("C:\\WWW");
+        UseBenchmarkMachine();
+        ForceDirectories("C:\\DIST\\WWW");
+        Folder = HostPathOf("C:\\DIST\\WWW");
         std::string content(50 << 20, '\0');
         std::mt19937 random(5);
         for (char& c : content)
@@ -186,7 +186,7 @@ void DownloadWithNetLocation(benchmark::State& State)
     TNetInstallLocation location(nullptr);
     location.LoginInformation()->SetHostname(set.Server->Host());
     for (auto _ : State)
-        location.Download("big.bin", "C:\\WWW\\location.bin");
+        location.Download("big.bin", "C:\\DIST\\WWW\\location.bin");
     State.SetBytesProcessed(State.iterations() * int64_t{50 << 20});
 }
 BENCHMARK(DownloadWithNetLocation)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -3,6 +3,7 @@
 // folder (the last run's files removed and everything flushed untimed, so
 // neither pays for freeing the blocks of files written before); and a run of
 // a tree of 10,000 install objects with its notifications.
+#include "benchmarks/installer/engine/BenchmarkMachine.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
@@ -40,19 +41,19 @@ std::string Content(uint32_t Seed)
 
 std::string SourceName(int32_t Index)
 {
-    return "C:\\SRC\\file" + std::to_string(Index) + ".dat";
+    return "C:\\INSTALL\\SRC\\file" + std::to_string(Index) + ".dat";
 }
 
-// The machine with C:\SETUP\files.1 holding file i under id i.
+// C:\INSTALL\SETUP\files.1 holding file i under id i.
 struct TDistribution {
-    TTemporaryMachine Machine;
     TDistribution()
     {
+        UseBenchmarkMachine();
         SetCurrentDir("C:\\");
         RegWriteString(4, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
-        ForceDirectories("C:\\SRC");
+        ForceDirectories("C:\\INSTALL\\SRC");
         THrvcCompress archive(nullptr);
-        archive.SetCompressedFile("C:\\SETUP\\files.1");
+        archive.SetCompressedFile("C:\\INSTALL\\SETUP\\files.1");
         for (int32_t i = 0; i < kFiles; ++i) {
             const std::string content = Content(static_cast<uint32_t>(i));
             TFileStream(SourceName(i), fmCreate).WriteBuffer(content.data(), static_cast<int32_t>(content.size()));
@@ -83,10 +84,10 @@ void ExtractArchiveAlone(benchmark::State& State)
 {
     Distribution();
     THrvcCompress archive(nullptr);
-    archive.SetCompressedFile("C:\\SETUP\\files.1");
-    archive.SetExtractDirectory("C:\\Extracted");
+    archive.SetCompressedFile("C:\\INSTALL\\SETUP\\files.1");
+    archive.SetExtractDirectory("C:\\INSTALL\\Extracted");
     for (auto _ : State) {
-        EmptyFolder(State, "C:\\Extracted");
+        EmptyFolder(State, "C:\\INSTALL\\Extracted");
         TStringList lines;
         for (int32_t i = 0; i < kFiles; ++i)
             lines.Add(SourceName(i));
@@ -105,7 +106,7 @@ void InstallArchive(benchmark::State& State)
     auto* install = new TInstall(form);
     install->SetName("Install");
     install->Information()->SetProductName("Benchmark");
-    install->SetCommandLine({"-sC:\\SETUP"});
+    install->SetCommandLine({"-sC:\\INSTALL\\SETUP"});
     install->SetRunAutomatic(false);
     auto* group = new TInstallFileGroup(form);
     group->SetContainer(install);
@@ -115,7 +116,7 @@ void InstallArchive(benchmark::State& State)
         file->SetUniqueID(i);
         file->SetContainer(group);
         file->SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsContainerArchiveFile::StaticClass()));
-        file->SetIncludeFromDir("C:\\SRC");
+        file->SetIncludeFromDir("C:\\INSTALL\\SRC");
         file->SetFileName("file" + std::to_string(i) + ".dat");
     }
     for (auto _ : State) {

@@ -174,3 +174,18 @@ TEST(Machine, DrivesMayPointAnywhere)
     EXPECT_EQ(HostPathOf("e:\\"), fs::weakly_canonical("/tmp").string());
     EXPECT_EQ(HostPathOf("Z:\\etc"), "");
 }
+
+TEST(Machine, AMachineMadeAndDroppedInsideAnotherLeavesTheOuterOneInPlace)
+{
+    const TTemporaryMachine outer;
+    const std::string outerFile = HostPathOf("C:\\SETUP\\files.1");
+    const std::string outerName = WindowsPathOf(outer.DriveC() / "SETUP");
+    {
+        const TTemporaryMachine inner;
+        EXPECT_NE(HostPathOf("C:\\SETUP\\files.1"), outerFile);
+    }
+    EXPECT_EQ(std::getenv("VELMORIN_MACHINE"), outer.Folder().string());
+    EXPECT_EQ(HostPathOf("C:\\SETUP\\files.1"), outerFile);
+    EXPECT_EQ(WindowsPathOf(outer.DriveC() / "SETUP"), outerName);
+    EXPECT_EQ(outerName, "C:\\SETUP");
+}
