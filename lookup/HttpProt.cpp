@@ -252,7 +252,7 @@ THttpCli::Target THttpCli::TargetOf(const std::string& Url) const
 
 bool THttpCli::PastTimeLimit() const
 {
-    return RequestTimeLimit > 0 && GetTickCount() - requestStart_ >= DWORD(RequestTimeLimit) * 1000;
+    return state_ != hsIdle && RequestTimeLimit > 0 && GetTickCount() - requestStart_ >= DWORD(RequestTimeLimit) * 1000;
 }
 
 void THttpCli::FailPastTimeLimit()
