@@ -3,6 +3,7 @@
 #include "lookup/MessagePump.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Timers.h"
 #include "platform/win/user/Window.h"
@@ -172,7 +173,7 @@ LRESULT THttpCli::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     } else if (message == WM_TIMER && wParam == kDeadlineTimer) {
         KillTimer(hwnd, kDeadlineTimer);
         if (state_ != hsIdle)
-            Fail("No complete reply from the server within " + std::to_string(RequestTimeLimit) + " seconds");
+            FailPastTimeLimit();
     } else if (message >= WM_HTTP_REQUEST_DONE && message <= WM_HTTP_RELOCATE) {
         return 0; // a message of an earlier request
     } else {
@@ -249,6 +250,16 @@ THttpCli::Target THttpCli::TargetOf(const std::string& Url) const
     return target;
 }
 
+bool THttpCli::PastTimeLimit() const
+{
+    return state_ != hsIdle && RequestTimeLimit > 0 && GetTickCount() - requestStart_ >= DWORD(RequestTimeLimit) * 1000;
+}
+
+void THttpCli::FailPastTimeLimit()
+{
+    Fail("No complete reply from the server within " + std::to_string(RequestTimeLimit) + " seconds");
+}
+
 std::string THttpCli::LocalDocNameOf(const std::string& DocPath) const
 {
     if (DocPath.empty() || DocPath == "/")
@@ -278,6 +289,7 @@ void THttpCli::StartRequest(THttpRequest Rq)
     target_ = TargetOf(URL);
     localDocName_ = LocalDocNameOf(ParseURL(URL).Path);
     bodyStart_ = BodyStream != nullptr ? BodyStream->Position() : 0;
+    requestStart_ = GetTickCount();
     if (RequestTimeLimit > 0)
         SetTimer(window_.Handle(), kDeadlineTimer, UINT(RequestTimeLimit) * 1000, nullptr);
     SetState(hsConnecting);
@@ -416,6 +428,10 @@ void THttpCli::DataAvailable()
     int32_t got = socket_.Receive(buffer, int32_t(kReceiveBlock));
     if (got <= 0 || failed_)
         return;
+    if (PastTimeLimit()) {
+        FailPastTimeLimit();
+        return;
+    }
     RestartSilenceTimer();
     // Line by line until the header ends: what follows it in the block is
     // document data, however long its lines.

@@ -145,6 +145,10 @@ private:
     void EndRequest();
     void RestartSilenceTimer();
     void StopTimers();
+    // The request's time limit, checked by its timer and as data arrives
+    // (a server that never pauses keeps the timer's message waiting).
+    bool PastTimeLimit() const;
+    void FailPastTimeLimit();
     std::string LocalDocNameOf(const std::string& DocPath) const;
 
     TWSocket socket_;
@@ -153,6 +157,7 @@ private:
     THttpRequest requestKind_ = httpGET;
     THttpRequest method_ = httpGET;
     uint32_t serial_ = 0;
+    DWORD requestStart_ = 0;
     bool endPosted_ = false;
     bool connected_ = false;
     bool sending_ = false;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 using namespace winsock;
 
@@ -17,6 +18,11 @@ namespace {
 constexpr const char* kWindowClass = "XSocketWindowClass";
 constexpr int32_t kAllEvents = FD_READ | FD_WRITE | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 constexpr int32_t kSessionEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+// The reads one read event makes before the message loop runs again, so
+// that a sender that never pauses still lets Abort and the timers through;
+// the socket posts the next read event for the rest. After the peer's close
+// the rest is read at once.
+constexpr int32_t kReadsPerEvent = 16;
 constexpr UINT kWaitTimer = 1;
 
 int32_t liveSockets = 0;
@@ -187,7 +193,7 @@ void TCustomWSocket::SocketEvent(SOCKET socket, WORD events, WORD error)
             Close();
     }
     if ((events & FD_READ) != 0)
-        DataLoop();
+        DataLoop(kReadsPerEvent);
     if ((events & FD_WRITE) != 0) {
         TryToSend();
         if (allSent_)
@@ -196,7 +202,7 @@ void TCustomWSocket::SocketEvent(SOCKET socket, WORD events, WORD error)
     if ((events & FD_ACCEPT) != 0)
         FireSessionAvailable(error);
     if ((events & FD_CLOSE) != 0 && state_ != wsConnecting) {
-        DataLoop();
+        DataLoop(std::numeric_limits<int32_t>::max());
         lineMode_ = false;
         if (OnSessionClosed && !closeFired_) {
             closeFired_ = true;
@@ -209,12 +215,12 @@ void TCustomWSocket::SocketEvent(SOCKET socket, WORD events, WORD error)
 }
 
 // Reads the line being read, or fires OnDataAvailable while its handler
-// leaves data unread (while draining, data nobody reads is dropped). A
-// receive that took less than it asked for shows the socket empty without
-// asking it.
-void TCustomWSocket::DataLoop()
+// leaves data unread (while draining, data nobody reads is dropped), at most
+// Reads times. A receive that took less than it asked for shows the socket
+// empty without asking it.
+void TCustomWSocket::DataLoop(int32_t Reads)
 {
-    while (socket_ != INVALID_SOCKET) {
+    for (int32_t Read = 0; Read < Reads && socket_ != INVALID_SOCKET; ++Read) {
         lastError_ = 0;
         receivedAll_ = false;
         if (lineMode_) {
@@ -937,6 +943,6 @@ void TCustomWSocket::DrainUntilClosed()
 {
     draining_ = true;
     ScopeGuard endDraining([this] { draining_ = false; });
-    DataLoop();
+    DataLoop(kReadsPerEvent);
     PumpMessagesUntil([this] { return socket_ == INVALID_SOCKET; });
 }

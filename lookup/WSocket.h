@@ -168,7 +168,7 @@ private:
     LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void SocketEvent(winsock::SOCKET socket, WORD events, WORD error);
     void LookupDone(HANDLE request, WORD error);
-    void DataLoop();
+    void DataLoop(int32_t Reads);
     void ReadLineBytes();
     void EndLine();
     // Without MultiThreaded a WaitCtrl is needed: reports Missing when not.

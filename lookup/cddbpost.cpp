@@ -54,6 +54,7 @@ constexpr size_t kMaxEMailLength = 255;
 constexpr char kProgramHello[] = "+velmorin+2.0alpha";
 constexpr char kCorruptEntry[] = "The Database entry for this CD is corrupted. You  might try a different  site.";
 constexpr int32_t kStillFrame = 13;
+constexpr char kAnimationExtension[] = ".AVI";
 constexpr char kInvalidCode[] = "Invalid Response Code returned from cddb server. Returned result was:";
 
 bool HasUserBeforeAt(const std::string& Text)
@@ -696,32 +697,35 @@ void TCDDBpostFrm::SetHelpContextWithin(TWinControl& Parent, int32_t PanelDepth)
 }
 
 // The program's animation "BROWSEAVI" as a file of its own in the
-// temporary folder, which the control plays.
+// temporary folder, which the control plays; held while the window lives.
 void TCDDBpostFrm::WriteAnimationFile()
 {
     const HRSRC Resource = FindResourceA(HInstance, "BROWSEAVI", "AVI");
     const HGLOBAL Data = Resource ? LoadResource(HInstance, Resource) : 0;
     if (!Data)
         return;
-    char Name[MAX_PATH];
-    if (GetTempFileNameA(TempFolderPath().c_str(), "VLN", 0, Name) == 0)
+    animationFile_.emplace(kAnimationExtension);
+    const std::string& FileName = animationFile_->Name();
+    if (FileName.empty())
         return;
-    DeleteFileA(Name);
-    const std::string FileName = ChangeFileExt(Name, ".AVI");
     std::ofstream File(HostPathOf(FileName), std::ios::binary | std::ios::trunc);
     File.write(static_cast<const char*>(LockResource(Data)), std::streamsize(SizeofResource(HInstance, Resource)));
     File.close();
-    if (File)
+    if (File && animationFile_->Hold())
         Browsing->SetFileName(FileName);
+}
+
+void DeleteLeftAnimationFiles()
+{
+    DeleteLeftTemporaryFiles(kAnimationExtension);
 }
 
 void TCDDBpostFrm::FormDestroy(TObject*)
 {
-    const std::string FileName = Browsing->FileName();
-    if (FileName.find("VLN") == std::string::npos)
+    if (!animationFile_)
         return;
     Browsing->SetFileName("");
-    DeleteFileA(FileName.c_str());
+    animationFile_.reset();
 }
 
 void TCDDBpostFrm::ShowStillFrame()

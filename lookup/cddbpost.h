@@ -18,8 +18,10 @@
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "player/shared/TemporaryFiles.h"
 
 #include <memory>
+#include <optional>
 
 class TQuenmarkMediaPlayer;
 class THttpCli;
@@ -151,8 +153,14 @@ private:
 
     bool FInitialized = false;
     bool replyTooLarge_ = false;
+    // The animation's file, played by Browsing.
+    std::optional<TTemporaryFile> animationFile_;
     // The last reply, line by line, as the server sent it.
     std::vector<std::string> replyLines_;
 };
 
 extern TCDDBpostFrm* CDDBpostFrm;
+
+// Deletes the animation files that killed players left in the temporary
+// folder (a running player holds its own).
+void DeleteLeftAnimationFiles();

@@ -7,55 +7,13 @@
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
-#include "platform/rtl/FindFiles.h"
-#include "platform/rtl/StrUtils.h"
-#include "platform/win/kernel/FileOperations.h"
-#include "platform/win/kernel/SystemInfo.h"
 #include "player/shared/DiscDatabase.h"
+#include "player/shared/TemporaryFiles.h"
 #include "player/shared/VelmorinSettings.h"
 
 namespace {
 
-// A name in the temporary folder made by GetTempFileNameA with the prefix
-// "VLN", its file deleted again, with the extension ".BMP".
-std::string TemporaryFolder()
-{
-    char Folder[MAX_PATH] = {};
-    GetTempPathA(sizeof(Folder), Folder);
-    return Folder;
-}
-
-std::string TemporaryWallpaperName()
-{
-    char Name[MAX_PATH] = {};
-    GetTempFileNameA(TemporaryFolder().c_str(), "VLN", 0, Name);
-    DeleteFileA(Name);
-    return ChangeFileExt(Name, ".BMP");
-}
-
-constexpr char kTemporaryWallpapers[] = "VLN*.BMP";
-
-// Deletes the wallpaper bitmaps a killed player left; true when there were
-// any, as the desktop may still show one.
-bool DeleteLeftWallpapers()
-{
-    std::vector<std::string> Left;
-    TSearchRec Found;
-    for (int32_t Result = FindFirst(TemporaryFolder() + kTemporaryWallpapers, 0, Found); Result == 0;
-         Result = FindNext(Found))
-        Left.push_back(TemporaryFolder() + Found.Name);
-    FindClose(Found);
-    for (const std::string& Name : Left)
-        DeleteFileA(Name.c_str());
-    return !Left.empty();
-}
-
-bool IsTemporaryWallpaper(const std::string& FileName)
-{
-    const std::string Name = UpperCase(ExtractFileName(FileName));
-    return SameText(ExtractFilePath(ExpandFileName(FileName)), TemporaryFolder()) && Name.starts_with("VLN") &&
-        Name.ends_with(".BMP");
-}
+constexpr char kWallpaperExtension[] = ".BMP";
 
 } // namespace
 
@@ -65,16 +23,14 @@ bool IsTemporaryWallpaper(const std::string& FileName)
 TDiscPictureShow::TDiscPictureShow()
 {
     SaveWallpaper(saved_);
-    if (IsTemporaryWallpaper(saved_.Wallpaper))
+    if (IsTemporaryFile(saved_.Wallpaper, kWallpaperExtension))
         saved_ = TWallpaperInfo{};
-    if (DeleteLeftWallpapers())
+    if (DeleteLeftTemporaryFiles(kWallpaperExtension))
         RestoreWallpaper(saved_);
 }
 
 TDiscPictureShow::~TDiscPictureShow()
 {
-    if (!tempPath_.empty())
-        DeleteFileA(tempPath_.c_str());
     PutUsersWallpaperBack();
 }
 
@@ -118,10 +74,12 @@ void TDiscPictureShow::PlacePictureWindow(TCustomIniFile& Ini, const std::string
 
 void TDiscPictureShow::ShowPictureAsBackdrop(TSmartImage& Image)
 {
-    if (tempPath_.empty())
-        tempPath_ = TemporaryWallpaperName();
-    Image.SaveToFile(tempPath_);
-    SetWallpaper(tempPath_, 0, 0, 0);
+    if (!wallpaperFile_)
+        wallpaperFile_.emplace(kWallpaperExtension);
+    wallpaperFile_->Release();
+    Image.SaveToFile(wallpaperFile_->Name());
+    wallpaperFile_->Hold();
+    SetWallpaper(wallpaperFile_->Name(), 0, 0, 0);
     showsDisc_ = true;
     // The desktop has read the picture: the registry keeps the user's.
     KeepUsersWallpaperStored();

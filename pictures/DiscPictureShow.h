@@ -6,7 +6,9 @@
 
 #include "pictures/wallpaper.h"
 #include "platform/win/kernel/WinTypes.h"
+#include "player/shared/TemporaryFiles.h"
 
+#include <optional>
 #include <string>
 
 class TCustomIniFile;
@@ -17,8 +19,8 @@ class TDiscPictureShow {
 public:
     // Saves the user's wallpaper.
     TDiscPictureShow();
-    // Deletes the temporary wallpaper bitmap and puts the user's wallpaper
-    // back while the desktop shows the disc's picture.
+    // Puts the user's wallpaper back while the desktop shows the disc's
+    // picture; the temporary bitmap goes with it.
     ~TDiscPictureShow();
     TDiscPictureShow(const TDiscPictureShow&) = delete;
     TDiscPictureShow& operator=(const TDiscPictureShow&) = delete;
@@ -42,6 +44,7 @@ private:
     void PlacePictureWindow(TCustomIniFile& Ini, const std::string& Section);
 
     TWallpaperInfo saved_;
-    std::string tempPath_;
+    // The disc's picture as the desktop shows it, held while shown.
+    std::optional<TTemporaryFile> wallpaperFile_;
     bool showsDisc_ = false;
 };

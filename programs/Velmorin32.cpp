@@ -65,6 +65,7 @@ void FinishStart(std::unique_ptr<TSplashFrm> Splash)
 
 void RunPlayer()
 {
+    DeleteLeftAnimationFiles();
     auto Splash = std::make_unique<TSplashFrm>(nullptr);
     Splash->ProgressBar1->SetMax(100);
     Splash->ProgressBar1->SetPosition(0);

@@ -310,6 +310,8 @@ void TJobWindow::FormActivate(TObject*)
 
 void TJobWindow::FormResize(TObject*)
 {
+    if (!ComponentsFound())
+        return;
     DockProgramWindow();
     WritePlacementKeys();
     SplitterWnd1->UpdatePanes();
@@ -335,7 +337,7 @@ void TJobWindow::DockProgramWindow()
 void TJobWindow::WndProc(TMessage& Message)
 {
     TForm::WndProc(Message);
-    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED && ComponentsFound()) {
         DockProgramWindow();
         WritePlacementKeys();
     }

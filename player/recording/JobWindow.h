@@ -136,6 +136,9 @@ private:
     void WatchProgramEnd();
     void StopWatchingProgramEnd();
 
+    // False while the stored form is read: a resize may come before
+    // FormCreate has found the components.
+    bool ComponentsFound() const { return RunApp1 != nullptr; }
     void WritePlacementKeys();
     // Never exactly over the other job window when both are shown (their
     // stored forms and stored keys may give them one place).

@@ -5,10 +5,14 @@
 #include "TinyProxy.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Synchronize.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -469,6 +473,41 @@ TEST_F(HttpCliTest, ASilentServerTimesOut)
     http.Timeout = 30;
     EXPECT_EQ(RunGet(Url(server, "/")), "No reply from the server within 30 seconds");
     EXPECT_EQ(http.RequestState(), hsIdle);
+}
+
+// A server that sends for ever, faster than its data is handled: the socket
+// goes back to the message loop between its reads, so the request's time
+// limit and a user's Abort (handed over from another thread) still end it.
+TEST_F(HttpCliTest, AnEndlessFastReplyStillEndsByTimeLimitOrAbort)
+{
+    struct Case {
+        const char* name;
+        int32_t timeLimit;
+        bool userAborts;
+        std::string reason;
+    } cases[] = {
+        {"time limit", 1, false, "No complete reply from the server within 1 seconds"},
+        {"abort", 0, true, "Connection aborted on request"},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server(
+            {{"HTTP/1.0 200 OK\r\n\r\n", ScriptedServer::Piece::Repeated(std::string(4096, 'x'), uint64_t(1) << 40)}});
+        http.DocumentStream = nullptr;
+        http.OnDocData = [](TObject*, const char*, int32_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        http.RequestTimeLimit = c.timeLimit;
+        std::thread user;
+        if (c.userAborts)
+            user = std::thread([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Synchronize([this] { http.Abort(); });
+            });
+        EXPECT_EQ(RunGet(Url(server, "/")), c.reason) << c.name;
+        if (user.joinable())
+            user.join();
+        EXPECT_GT(http.DocBytesReceived(), 0) << c.name;
+    }
 }
 
 TEST(ParseURLTest, Parts)

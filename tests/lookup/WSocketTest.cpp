@@ -5,10 +5,15 @@
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/Messages.h"
+#include "platform/win/user/Synchronize.h"
 #include "tests/support/TemporaryMachine.h"
+#include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -538,6 +543,39 @@ TEST_F(WSocketTest, DrainUntilClosedDropsWhatNobodyReads)
     winsock::closesocket(server);
     client.DrainUntilClosed();
     EXPECT_EQ(client.State(), wsClosed);
+}
+
+// A peer that sends for ever, faster than the reader takes its data: the
+// reads go back to the message loop now and then, so that the user's close
+// (handed over from another thread) gets through.
+TEST_F(WSocketTest, AnEndlessFastStreamLetsTheMessageLoopRun)
+{
+    ScriptedServer server({{ScriptedServer::Piece::Repeated(std::string(65536, 's'), uint64_t(1) << 40)}});
+    TWSocket client(nullptr);
+    bool connected = false;
+    client.OnSessionConnected = [&](TObject*, uint16_t) { connected = true; };
+    client.SetAddr("127.0.0.1");
+    client.SetPort(std::to_string(server.Port()));
+    client.Connect();
+    PumpUntil([&] { return connected; });
+    const std::string request = "GET / HTTP/1.0\r\n\r\n";
+    client.Send(request.data(), int32_t(request.size()));
+    int64_t received = 0;
+    client.OnDataAvailable = [&](TObject*, uint16_t) {
+        char buffer[1024];
+        received += std::max(client.Receive(buffer, sizeof buffer), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::thread user([&client] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Synchronize([&client] {
+            client.Close();
+            PostMessageA(0, WM_NULL, 0, 0); // the pump looks again
+        });
+    });
+    PumpUntil([&] { return client.State() == wsClosed; });
+    user.join();
+    EXPECT_GT(received, 0);
 }
 
 TEST_F(WSocketTest, ResetByThePeerClosesWithItsError)

@@ -546,7 +546,7 @@ TEST_F(LookupTest, CoolBarHoldsProgressAndStatusBands)
 
 namespace {
 
-TEST_F(LookupTest, AnimationPlaysWhileARequestRunsAndIsDeletedWithTheForm)
+TEST_F(LookupTest, AnimationPlaysWhileARequestRunsOutlivesAnotherStartAndIsDeletedWithTheForm)
 {
     ASSERT_TRUE(Form->Browsing->Opened()) << Form->Browsing->OpenError();
     EXPECT_EQ(Form->Browsing->FrameCount(), 30);
@@ -568,7 +568,8 @@ TEST_F(LookupTest, AnimationPlaysWhileARequestRunsAndIsDeletedWithTheForm)
     EXPECT_EQ(Form->Browsing->CurrentFrame(), 13);
 
     const std::string Host = HostPathOf(Clip);
-    EXPECT_TRUE(std::filesystem::exists(Host));
+    DeleteLeftAnimationFiles();
+    EXPECT_TRUE(std::filesystem::exists(Host)) << "another player's start leaves a running one's file";
     delete Form;
     CDDBpostFrm = nullptr;
     EXPECT_FALSE(std::filesystem::exists(Host));

@@ -2,6 +2,7 @@
 // killed player is taken off the desktop.
 #include "pictures/DiscPictureShow.h"
 
+#include "pictures/Imager.h"
 #include "pictures/wallpaper.h"
 #include "platform/classes/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -63,6 +64,25 @@ TEST_F(DiscPictureShowTest, AWallpaperLeftByAKilledPlayerIsTakenOffAtTheNextStar
         EXPECT_EQ(Wallpaper(), Row.Kept) << Row.Row;
         EXPECT_FALSE(FileExists(kLeft)) << Row.Row;
     }
+}
+
+// Another player starting while this one shows its disc's picture on the
+// desktop leaves the picture's file and the desktop alone.
+TEST_F(DiscPictureShowTest, TheDiscPictureARunningPlayerShowsOutlivesAnotherStart)
+{
+    WriteWallpaperValues(TWallpaperInfo{"C:\\WINDOWS\\Clouds.bmp", "1", 0, 0, 0});
+    TDiscPictureShow Running;
+    TSmartImage Image(nullptr);
+    Image.Picture()->Bitmap()->SetSize(4, 3);
+    Running.ShowPictureAsBackdrop(Image);
+    ASSERT_FALSE(Display.Wallpapers().empty());
+    const std::string Shown = Display.Wallpapers().back().FileName;
+    const size_t Before = Display.Wallpapers().size();
+    {
+        TDiscPictureShow Starting;
+    }
+    EXPECT_TRUE(FileExists(Shown));
+    EXPECT_EQ(Display.Wallpapers().size(), Before) << "the desktop keeps the running player's picture";
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // per CD-ROM drive.
 #include "platform/classes/IniFiles.h"
 #include "platform/win/kernel/DiscImageWriter.h"
+#include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/HandleTable.h"
+#include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/Process.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/shared/OnePerDrive.h"
 #include "player/shared/VelmorinSettings.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/HeldByChild.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -117,6 +120,34 @@ TEST_F(TwoDrivesTest, SecondStartTakesTheFreeDrive)
     EXPECT_TRUE(Eventually([] { return InstanceOf('E') != 0; })) << "the second instance holds E:";
     EXPECT_TRUE(Second.Running());
     EXPECT_NE(InstanceOf('D'), InstanceOf('E'));
+}
+
+// A player killed while its lookup showed the animation or the desktop its
+// disc's picture left their files in the temporary folder: the next start
+// deletes them, but not what a running instance holds, nor other programs'
+// temporary files.
+TEST_F(Velmorin32Test, AStartDeletesTheTemporaryFilesAKilledPlayerLeft)
+{
+    const struct {
+        const char* Name;
+        bool Held;
+        bool Kept;
+    } Files[] = {
+        {"VLN1A2B.AVI", false, false}, {"VLN3C4D.AVI", true, true}, {"VLN5E6F.BMP", false, false},
+        {"VLN7.TMP", false, true},     {"ANIM.AVI", false, true},
+    };
+    const std::string Folder = "C:\\WINDOWS\\TEMP\\";
+    for (const auto& File : Files)
+        std::ofstream(Machine()->HostPath(Folder + File.Name)) << "left";
+    THeldByChild RunningInstance([&] {
+        for (const auto& File : Files)
+            if (File.Held)
+                CreateFileA((Folder + File.Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    });
+    TStarted Player;
+    ASSERT_TRUE(Eventually([] { return InstanceOf('D') != 0; }));
+    for (const auto& File : Files)
+        EXPECT_EQ(std::filesystem::exists(Machine()->HostPath(Folder + File.Name)), File.Kept) << File.Name;
 }
 
 // What a start said on stderr and its exit code, the environment given

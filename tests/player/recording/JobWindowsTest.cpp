@@ -525,4 +525,33 @@ TEST_F(JobWindowTest, TheSplitterKeepsTheButtonsThroughDetailsToggles)
     }
 }
 
+// A job window whose stored form is still being read: its components are
+// not found yet, and a resize or a move must pass it by.
+class UnreadJobWindow : public TJobWindow {
+public:
+    UnreadJobWindow() : TJobWindow(nullptr) {}
+    void KillTrkBtnClick(TObject*) override {}
+    void KillAllBtnClick(TObject*) override {}
+
+protected:
+    const char* PlacementSection() const override { return "CD2WAV"; }
+    void AutoDocDestroyWnd(const TProcessOutcome&) override {}
+    void DetachLists() override {}
+};
+
+TEST_F(JobWindowTest, AResizeOrMoveBeforeTheComponentsAreFoundIsPassedBy)
+{
+    const std::pair<const char*, std::function<void(UnreadJobWindow&)>> cases[] = {
+        {"resize handler", [](UnreadJobWindow& window) { window.FormResize(&window); }},
+        {"moved window", [](UnreadJobWindow& window) { window.SetBounds(40, 30, 300, 200); }},
+    };
+    for (const auto& [name, change] : cases) {
+        UnreadJobWindow window;
+        window.HandleNeeded();
+        ASSERT_EQ(window.RunApp1, nullptr);
+        SCOPED_TRACE(name);
+        change(window);
+    }
+}
+
 } // namespace
