@@ -875,7 +875,9 @@ void TCustomInstall::WriteCleanupBatch()
     // temporary folder, where the loader unpacked the program.
     if (!RunsFromTemporaryFolder(ProgramPath()))
         return;
-    const std::string batch = ChangeFileExt(GetTempFile(false), ".bat");
+    // The batch lies in the folder it removes, so a run killed before the
+    // batch ran leaves it with that folder, which the next setup removes.
+    const std::string batch = folder + "CLEANUP.BAT";
     TStringList lines;
     for (const std::string& line : CleanupBatchLines(ProgramPath(), batch))
         lines.Add(line);

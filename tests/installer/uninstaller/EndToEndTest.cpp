@@ -188,34 +188,6 @@ std::string StrippedBytes(const char* Program)
     return Bytes;
 }
 
-// Temporary files (".TMP") that a killed run leaves: the loader's unpacked
-// setup and partly extracted files, for the next run to find by their names;
-// a folder that holds nothing else counts as one.
-bool IsTemporary(const std::filesystem::path& Path)
-{
-    for (const auto& Name : Path)
-        if (UpperCase(Name.extension().string()) == ".TMP")
-            return true;
-    return false;
-}
-
-bool HoldsOnlyTemporaries(const std::filesystem::path& Folder)
-{
-    if (!std::filesystem::is_directory(Folder) || std::filesystem::is_empty(Folder))
-        return false;
-    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder))
-        if (!IsTemporary(std::filesystem::relative(Entry.path(), Folder)))
-            return false;
-    return true;
-}
-
-// What a killed run may leave for the next to remove: temporary files and
-// folders that hold nothing else.
-bool IsLeftForTheNextRun(const std::filesystem::path& Machine, const std::string& Name)
-{
-    return IsTemporary(Name) || HoldsOnlyTemporaries(Machine / Name);
-}
-
 // The process Pid and every process it started, stopped together and then
 // killed: a kill of the whole setup at one moment.
 void KillTree(pid_t Pid)
@@ -294,9 +266,8 @@ TEST(EndToEnd, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
         EXPECT_EQ(UninstallAnswered(Command), kUninstallDone);
         const std::set<std::string> Now = MachineState(machine.Folder());
         std::vector<std::string> Left, Gone;
-        std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left), [&](const std::string& Name) {
-            return !Before.contains(Name) && !IsLeftForTheNextRun(machine.Folder(), Name);
-        });
+        std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left),
+                     [&](const std::string& Name) { return !Before.contains(Name); });
         std::set_difference(Before.begin(), Before.end(), Now.begin(), Now.end(), std::back_inserter(Gone));
         EXPECT_TRUE(Left.empty() && Gone.empty())
             << "left: " << ::testing::PrintToString(Left) << "\ngone: " << ::testing::PrintToString(Gone);
