@@ -80,6 +80,11 @@ protected:
 TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
 {
     REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox (scripts/deps.sh installs them)");
+#ifdef VELMORIN_SANITIZED
+    // Compressing and extracting the sanitized programs takes minutes; the
+    // plain and Clang builds run this test.
+    GTEST_SKIP() << "the whole setup is too slow under the sanitizers";
+#endif
     const fs::path Builder = machine_.Folder().parent_path() / (machine_.Folder().filename().string() + "-builder");
     const std::string Setup = BuildSetup(Builder);
     ASSERT_TRUE(fs::exists(Setup)) << "scripts/build-setup.sh made no setup: " << Setup;
