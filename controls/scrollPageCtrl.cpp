@@ -27,6 +27,12 @@ void TScrollingTabSheet::SetPageControl(TScrollingPageControl* Value)
     SetParent(Value);
 }
 
+void TScrollingTabSheet::CreateParams(TCreateParams& Params)
+{
+    TPageSheet<TScrollingWinControl>::CreateParams(Params);
+    Params.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
 const TMetaClass& TScrollingPageControl::StaticClass()
 {
     using C = TScrollingPageControl;

@@ -20,6 +20,11 @@ public:
 
     TScrollingPageControl* PageControl() const;
     void SetPageControl(TScrollingPageControl* Value);
+
+protected:
+    // A sheet's class has no redraw styles: a resize paints only what it
+    // uncovers, not the whole page with its controls.
+    void CreateParams(TCreateParams& Params) override;
 };
 
 class TScrollingPageControl : public TCustomPageControl {

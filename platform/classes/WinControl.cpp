@@ -219,7 +219,8 @@ void TWinControl::CreateWnd()
     CreateParams(Params);
     if (handle_)
         return; // the parent's window, made just now, made this one too
-    detail::EnsureWindowClass(Params.WinClassName, &TWinControl::WindowProcedure, Params.WindowClassIcon);
+    detail::EnsureWindowClass(Params.WinClassName, &TWinControl::WindowProcedure, Params.WindowClassStyle,
+                              Params.WindowClassIcon);
     Creating = this;
     const HWND Window = CreateWindowExA(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
                                         Params.Style, Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,

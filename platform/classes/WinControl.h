@@ -22,6 +22,8 @@ struct TCreateParams {
     HWND WndParent = 0;
     HMENU Menu = 0; // a top-level window's menu bar
     std::string WinClassName;
+    // The library's windows repaint whole when their size changes.
+    UINT WindowClassStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     HICON WindowClassIcon = 0;
 };
 

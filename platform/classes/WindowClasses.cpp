@@ -4,13 +4,13 @@
 
 namespace detail {
 
-void EnsureWindowClass(const std::string& Name, WNDPROC Procedure, HICON Icon)
+void EnsureWindowClass(const std::string& Name, WNDPROC Procedure, UINT Style, HICON Icon)
 {
     WNDCLASSA Existing;
     if (GetClassInfoA(0, Name.c_str(), &Existing))
         return;
     WNDCLASSA Class;
-    Class.style = CS_DBLCLKS;
+    Class.style = Style;
     Class.lpfnWndProc = Procedure;
     Class.hIcon = Icon;
     Class.lpszClassName = Name.c_str();

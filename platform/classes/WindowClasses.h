@@ -7,9 +7,9 @@
 
 namespace detail {
 
-// Registers a window class of this name (CS_DBLCLKS, with Icon) unless there
-// is one.
-void EnsureWindowClass(const std::string& Name, WNDPROC Procedure, HICON Icon = 0);
+// Registers a window class of this name (with Style and Icon) unless there is
+// one.
+void EnsureWindowClass(const std::string& Name, WNDPROC Procedure, UINT Style = CS_DBLCLKS, HICON Icon = 0);
 // A hidden popup window of a class of the library's own.
 HWND CreateHiddenWindow(const std::string& ClassName, WNDPROC Procedure, const std::string& Title);
 

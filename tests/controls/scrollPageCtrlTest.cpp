@@ -1,10 +1,12 @@
 #include "controls/scrollPageCtrl.h"
 #include "tests/support/FormTestSupport.h"
 
+#include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/FormReader.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/UpdateRegion.h"
 #include "platform/win/user/WindowFocus.h"
 
 #include <string>
@@ -207,6 +209,25 @@ TEST_F(ScrollingPagesTest, CrowdedPageScrolls)
     Pump();
     EXPECT_TRUE(Sheets[0]->VertScrollBar()->IsScrollBarVisible());
     EXPECT_FALSE(Sheets[1]->VertScrollBar()->IsScrollBarVisible());
+}
+
+// A sheet keeps its pixels when its page control widens: only the strip the
+// resize uncovers waits to be painted, where a window of the library's
+// default class waits whole.
+TEST_F(ScrollingPagesTest, AWidenedSheetPaintsOnlyWhatItUncovers)
+{
+    auto* Plain = new TPanel(&Form);
+    Plain->SetBounds(8, 196, 100, 30);
+    Plain->SetParent(&Form);
+    Pump();
+    const int32_t Before = Sheets[0]->ClientWidth();
+    Pages->SetWidth(Pages->Width() + 20);
+    Plain->SetWidth(Plain->Width() + 20);
+    RECT Sheet{}, Panel{};
+    GetUpdateRect(Sheets[0]->Handle(), &Sheet, FALSE);
+    GetUpdateRect(Plain->Handle(), &Panel, FALSE);
+    EXPECT_EQ(Sheet, (RECT{Before, 0, Sheets[0]->ClientWidth(), Sheets[0]->ClientHeight()}));
+    EXPECT_EQ(Panel, (RECT{0, 0, Plain->ClientWidth(), Plain->ClientHeight()}));
 }
 
 TEST_F(ScrollingPagesTest, FormFileKeepsTheSheetsInOrder)

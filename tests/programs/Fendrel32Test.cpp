@@ -58,9 +58,9 @@ protected:
         if (window_ && exitCode_.valid() && exitCode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             user_->AskToClose(window_);
     }
-    int ExitCode()
+    int ExitCode(std::chrono::milliseconds Limit = std::chrono::minutes(1))
     {
-        return exitCode_.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? exitCode_.get() : -1;
+        return exitCode_.wait_for(Limit) == std::future_status::ready ? exitCode_.get() : -1;
     }
 
     TTemporaryMachine machine_;
@@ -111,6 +111,12 @@ TEST_F(Fendrel32Test, ExitButtonEndsWith1)
             ++Face;
         return Face < Pixels.size();
     })) << "no button face";
-    user_->Click({60, 300 + int(Face) + 10});
-    EXPECT_EQ(ExitCode(), 1);
+    // Clicked again, as a user would, while a program still starting up
+    // has not taken the first click.
+    int Code = -1;
+    for (int Click = 0; Click < 6 && Code == -1; ++Click) {
+        user_->Click({60, 300 + int(Face) + 10});
+        Code = ExitCode(std::chrono::seconds(10));
+    }
+    EXPECT_EQ(Code, 1);
 }

@@ -80,6 +80,11 @@ protected:
 TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
 {
     REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox (scripts/deps.sh installs them)");
+#ifdef VELMORIN_SANITIZED
+    // Compressing and extracting the sanitized programs takes minutes; the
+    // plain and Clang builds run this test.
+    GTEST_SKIP() << "the whole setup is too slow under the sanitizers";
+#endif
     const fs::path Builder = machine_.Folder().parent_path() / (machine_.Folder().filename().string() + "-builder");
     const std::string Setup = BuildSetup(Builder);
     ASSERT_TRUE(fs::exists(Setup)) << "scripts/build-setup.sh made no setup: " << Setup;
@@ -105,10 +110,16 @@ TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
     Answer("Setup complete", XK_Return);
     EXPECT_EQ(Install->ExitCode(std::chrono::minutes(1)), 0);
 
+    // The player is closed as a user would close it: its close box clicked
+    // again while a window still starting up has not taken the first click.
     auto Player = Start({"start", kLinks + "Velmorin32.lnk"});
+    int PlayerExit = -1;
     if (const unsigned long Window = Shown("Velmorin"))
-        user_->AskToClose(Window);
-    EXPECT_EQ(Player->ExitCode(), 0);
+        for (int Click = 0; Click < 12 && PlayerExit == -1; ++Click) {
+            user_->AskToClose(Window);
+            PlayerExit = Player->ExitCode(std::chrono::seconds(10));
+        }
+    EXPECT_EQ(PlayerExit, 0);
 
     auto Uninstall = Start({"start", kLinks + "Uninstall Velmorin.lnk"});
     Answer("Confirm", XK_y);

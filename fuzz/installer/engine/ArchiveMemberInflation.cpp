@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t piece = size > 0 ? 1 + data[0] * 97 : 1;
     TInflater inflater([&](uint8_t* Buffer, int32_t Size) {
         const size_t count = std::min({size - offset, static_cast<size_t>(Size), static_cast<size_t>(piece)});
-        std::memcpy(Buffer, data + offset, count);
+        if (count > 0) // an empty input has no bytes to copy from
+            std::memcpy(Buffer, data + offset, count);
         offset += count;
         return static_cast<int32_t>(count);
     });

@@ -64,6 +64,36 @@ std::size_t BandTop(const WindowRecord& window)
 }
 
 // Keeps a top-level window's owned windows directly above it, in their order.
+// Whether a resize repaints the whole window. A child window that stays in
+// place keeps its pixels in its top-level window's buffer, so only what the
+// resize uncovers needs painting, unless its class asks for a whole repaint in
+// the direction that changed (CS_HREDRAW, CS_VREDRAW) or it has a frame, which
+// is drawn anew at the new size. A top-level window's buffer is made anew.
+bool RedrawsWhole(const WindowRecord& window, const RECT& previous, bool moved)
+{
+    const UINT classStyle = window.windowClass->style;
+    const bool widthChanged = Width(previous) != Width(window.rect);
+    const bool heightChanged = Height(previous) != Height(window.rect);
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    const bool framed = Width(client) != Width(window.rect) || Height(client) != Height(window.rect);
+    return !window.parent || moved || framed || ((classStyle & CS_HREDRAW) && widthChanged) ||
+        ((classStyle & CS_VREDRAW) && heightChanged);
+}
+
+// Invalidates the strips a resize added to the right and at the bottom.
+void InvalidateUncovered(HWND hwnd, const RECT& previous, const RECT& now)
+{
+    if (Width(now) > Width(previous)) {
+        const RECT strip{Width(previous), 0, Width(now), Height(now)};
+        InvalidateRect(hwnd, &strip, TRUE);
+    }
+    if (Height(now) > Height(previous)) {
+        const RECT strip{0, Height(previous), Width(now), Height(now)};
+        InvalidateRect(hwnd, &strip, TRUE);
+    }
+}
+
 void RaiseOwnedWindows(HWND owner)
 {
     std::vector<HWND>& order = detail::ZOrder(0);
@@ -211,8 +241,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
     bool moved = previous.left != pos.x || previous.top != pos.y;
     pos.flags = (pos.flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | (resized || firstShow ? 0 : SWP_NOSIZE) |
         (moved || firstShow ? 0 : SWP_NOMOVE);
-    if (showing || resized)
+    if (showing || (resized && RedrawsWhole(*window, previous, moved)))
         InvalidateRect(hwnd, nullptr, TRUE);
+    else if (resized)
+        InvalidateUncovered(hwnd, previous, window->rect);
     // A child that goes or leaves its place uncovers its parent there; the
     // parent's buffer still holds the child's last pixels.
     if (window->parent && (hiding || ((moved || resized) && (window->style & WS_VISIBLE))))
