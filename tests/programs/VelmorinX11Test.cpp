@@ -122,11 +122,18 @@ TEST_F(VelmorinOnX11Test, ThePictureBrowserOpenedFromThePictureWindowTakesTheKey
     std::this_thread::sleep_for(500ms);
     const RECT Bounds = User.Bounds(Picture);
     const POINT Middle{(Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2};
+    // "Attach a new graphic to this CD", clicked once the menu covers the
+    // picture at the item's left margin.
+    const POINT Attach{Middle.x + 60, Middle.y + 29};
+    const POINT Margin{Middle.x + 4, Attach.y};
+    const auto PixelAt = [&](POINT At) { return User.Screenshot({At.x, At.y, At.x + 1, At.y + 1}); };
+    const std::vector<uint32_t> Under = PixelAt(Margin);
     User.MoveTo(Middle);
     User.Button(Button3, true);
     User.Button(Button3, false);
-    std::this_thread::sleep_for(500ms);
-    User.Click({Middle.x + 60, Middle.y + 29}); // "Attach a new graphic to this CD"
+    ASSERT_TRUE(Eventually([&] { return PixelAt(Margin) != Under; })) << "the picture's menu is shown";
+    std::this_thread::sleep_for(200ms);
+    User.Click(Attach);
     for (int I = 0; I < 3; ++I)
         User.Type(XK_c);
     const unsigned long Browser = FocusedAfterTheKeys(User, "Picture Browser");
