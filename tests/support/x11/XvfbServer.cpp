@@ -82,12 +82,18 @@ TXvfbServer::TXvfbServer(int width, int height, TWindowManager manager)
 
 bool TXvfbServer::StartWindowManager()
 {
+    std::string folder = (std::filesystem::temp_directory_path() / "velmorin-wm-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return false;
+    managerHome_ = folder;
     managerPid_ = fork();
     if (managerPid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         setenv("DISPLAY", name_.c_str(), 1);
-        // A configuration of its own, so the user's settings never reach a test.
-        setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
+        // Settings and log of its own, so the user's settings never reach a
+        // test and the manager writes nothing into the user's home.
+        setenv("XDG_CONFIG_HOME", managerHome_.c_str(), 1);
+        setenv("XDG_CACHE_HOME", managerHome_.c_str(), 1);
         // Its complaints about missing menus are not the test's output.
         if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
             dup2(null, STDOUT_FILENO);
@@ -109,4 +115,8 @@ TXvfbServer::~TXvfbServer()
 {
     Stop(managerPid_);
     Stop(pid_);
+    if (!managerHome_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(managerHome_, ignored);
+    }
 }

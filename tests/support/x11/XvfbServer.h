@@ -29,5 +29,6 @@ private:
 
     pid_t pid_ = -1;
     pid_t managerPid_ = -1;
+    std::string managerHome_;
     std::string name_;
 };
