@@ -344,30 +344,34 @@ TEST_F(ConversionBatchTest, AFailureToTakeTheCdBackStillDetachesAndHidesTheWindo
 
 // Whatever the messages handled during the extraction did to the player's
 // loop (a drive change opened the device), each pass of the batch's wait
-// puts the update timer off and the device mark closed again.
+// puts the update timer off and the device mark closed again. The change is
+// made as track 2 starts and looked at as track 3 starts: a later message,
+// so at least one pass lies between them however late the messages come.
 TEST_F(ConversionBatchTest, EachPassOfTheWaitKeepsThePlayerAside)
 {
     UseFakeConverters(100);
-    cd2wavfrm->OnShow = [this](TObject*) {
-        Window().MediaPlayer1->SetTag(kDeviceReady);
-        Window().UpDateTmr->SetEnabled(true);
-    };
-    std::optional<TPlayerState> atSecondTrack;
+    std::optional<TPlayerState> atThirdTrack;
+    bool changed = false;
     bool timerOn = true;
     cd2wavfrm->StatusMemo->OnChange = [&](TObject*) {
-        if (!atSecondTrack && !ExtractorLogFrom("Extracting CD track 2").empty()) {
-            atSecondTrack = PlayerState();
+        if (!changed && !ExtractorLogFrom("Extracting CD track 2").empty()) {
+            changed = true;
+            Window().MediaPlayer1->SetTag(kDeviceReady);
+            Window().UpDateTmr->SetEnabled(true);
+        }
+        if (!atThirdTrack && !ExtractorLogFrom("Extracting CD track 3").empty()) {
+            atThirdTrack = PlayerState();
             timerOn = Window().UpDateTmr->Enabled();
         }
     };
-    ChooseConversion("CD -> .WAV", {"1", "2"});
+    ChooseConversion("CD -> .WAV", {"1", "2", "3"});
     Window().RecordBtnClick(nullptr);
     cd2wavfrm->StatusMemo->OnChange = nullptr;
-    ASSERT_TRUE(atSecondTrack);
-    EXPECT_EQ(atSecondTrack->tag, kDeviceClosed);
-    EXPECT_FALSE(atSecondTrack->deviceOpen);
+    ASSERT_TRUE(atThirdTrack);
+    EXPECT_EQ(atThirdTrack->tag, kDeviceClosed);
+    EXPECT_FALSE(atThirdTrack->deviceOpen);
     EXPECT_FALSE(timerOn);
-    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 2.wav"));
+    EXPECT_TRUE(Exists("C:\\Music\\Wav\\unknown artist- Track 3.wav"));
 }
 
 // While the batch holds the drive, the main window's commands that need it
