@@ -55,6 +55,7 @@ constexpr char kProgramHello[] = "+velmorin+2.0alpha";
 constexpr char kCorruptEntry[] = "The Database entry for this CD is corrupted. You  might try a different  site.";
 constexpr int32_t kStillFrame = 13;
 constexpr char kAnimationExtension[] = ".AVI";
+constexpr char kDiscGone[] = "The disc to look up is no longer in the drive.";
 constexpr char kInvalidCode[] = "Invalid Response Code returned from cddb server. Returned result was:";
 
 bool HasUserBeforeAt(const std::string& Text)
@@ -312,10 +313,13 @@ void TCDDBpostFrm::SendButtonClick(TObject*)
 {
     TRequestFrame Frame(*this);
     try {
-        const TDiscAtSearch Disc{FDiscSection, FMediaPlayer->Tracks()};
+        const TDiscIdentity Disc = FDisc;
+        const std::string QueryBody = BuildCDDBQuery(Disc.CDDBTableOfContents(), HelloUser());
+        if (!DiscUnchanged(Disc))
+            throw Exception(kDiscGone);
         const std::string Site = SelectedSite();
         HttpCli1->ProxyPort = "80";
-        const TCDDBStatus Query = PostCDDB(Site, BuildCDDBQuery(*FMediaPlayer, HelloUser()));
+        const TCDDBStatus Query = PostCDDB(Site, QueryBody);
         const std::optional<TCDDBMatch> Match = MatchOfQuery(Query);
         if (!Match)
             return;
@@ -352,7 +356,7 @@ std::optional<TCDDBMatch> TCDDBpostFrm::MatchOfQuery(const TCDDBStatus& Status)
     }
 }
 
-void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc)
+void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscIdentity& Disc)
 {
     switch (Status.Code) {
     case 210:
@@ -371,13 +375,12 @@ void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match
     }
 }
 
-bool TCDDBpostFrm::DiscUnchanged(const TDiscAtSearch& Disc) const
+bool TCDDBpostFrm::DiscUnchanged(const TDiscIdentity& Disc) const
 {
-    return FDiscSection == Disc.Section && FMediaPlayer->Tracks() == Disc.Tracks &&
-        DiscSectionName(ComputeDiscKey(*FMediaPlayer)) == Disc.Section;
+    return FDisc == Disc && FMediaPlayer && DiscStillIn(*FMediaPlayer, Disc);
 }
 
-void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc)
+void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscIdentity& Disc)
 {
     if (!DiscUnchanged(Disc)) {
         AddMemoNote("The disc was changed during the search; nothing was stored.");
@@ -387,12 +390,12 @@ void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc
     const DWORD Result = EditProfileFile(kIniName, [&](IniDocument& Ini) {
         bool Written = true;
         for (size_t k = 0; k < Entry.TrackNames.size(); ++k)
-            Written = Written && Ini.SetValue(Disc.Section, TrackIdent(int32_t(k + 1)), Entry.TrackNames[k]);
+            Written = Written && Ini.SetValue(Disc.Section(), TrackIdent(int32_t(k + 1)), Entry.TrackNames[k]);
         if (!Entry.Artist.empty() || !Entry.Title.empty())
-            Written = Written && Ini.SetValue(Disc.Section, "Artist", Entry.Artist) &&
-                Ini.SetValue(Disc.Section, "Title", Entry.Title);
+            Written = Written && Ini.SetValue(Disc.Section(), "Artist", Entry.Artist) &&
+                Ini.SetValue(Disc.Section(), "Title", Entry.Title);
         if (!Entry.Genre.empty())
-            Written = Written && Ini.SetValue(Disc.Section, kGenreIdent, Entry.Genre);
+            Written = Written && Ini.SetValue(Disc.Section(), kGenreIdent, Entry.Genre);
         return Written;
     });
     if (Result != ERROR_SUCCESS)

@@ -18,6 +18,7 @@
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "player/shared/DiscIdentity.h"
 #include "player/shared/TemporaryFiles.h"
 
 #include <memory>
@@ -82,11 +83,11 @@ public:
     TElasticForm* ElasticForm1 = nullptr;
     TCapHelp* CapHelp1 = nullptr;
 
-    // The main window's CD device control, lent; never freed here.
+    // The main window's CD device control, lent; never freed here. Asked
+    // only whether it still holds FDisc.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
-    // The section of "Velmorin.ini" that receives the entry ("CD" and the
-    // disc key).
-    std::string FDiscSection;
+    // The disc to look up; its section of "Velmorin.ini" receives the entry.
+    TDiscIdentity FDisc;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
@@ -123,10 +124,6 @@ public:
 
 private:
     class TRequestFrame;
-    struct TDiscAtSearch {
-        std::string Section;
-        uint32_t Tracks = 0;
-    };
 
     std::string SelectedSite() const;
     std::string HelloUser() const;
@@ -137,9 +134,9 @@ private:
     void UseProxy(const std::string& Proxy);
     void ReportFailure(const Exception& E);
     std::optional<TCDDBMatch> MatchOfQuery(const TCDDBStatus& Status);
-    void HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc);
-    void StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc);
-    bool DiscUnchanged(const TDiscAtSearch& Disc) const;
+    void HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscIdentity& Disc);
+    void StoreEntry(const TCDDBMatch& Match, const TDiscIdentity& Disc);
+    bool DiscUnchanged(const TDiscIdentity& Disc) const;
     void AddMemoNote(const std::string& Text);
     bool EMailIsReal() const;
     void LoadSettings();

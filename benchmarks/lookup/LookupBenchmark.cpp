@@ -65,7 +65,7 @@ void WholeLookup(benchmark::State& State)
     Player->Open();
     Application->CreateForm(CDDBpostFrm);
     CDDBpostFrm->FMediaPlayer = Player;
-    CDDBpostFrm->FDiscSection = DiscSectionName(ComputeDiscKey(*Player));
+    CDDBpostFrm->FDisc = ReadDiscIdentity(*Player);
     CDDBpostFrm->EMailEdit->SetText("bench@example.org");
     int32_t Reloads = 0;
     for (auto _ : State) {

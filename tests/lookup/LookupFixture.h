@@ -51,7 +51,7 @@ protected:
         Player->Open();
         Application->CreateForm(CDDBpostFrm);
         Form = CDDBpostFrm;
-        Form->FDiscSection = DiscSectionName(ComputeDiscKey(*Player));
+        Form->FDisc = ReadDiscIdentity(*Player);
         Form->FMediaPlayer = Player;
         Form->Show();
         Form->EMailEdit->SetText("joe@example.org");
@@ -95,7 +95,7 @@ protected:
         std::ifstream File(machine.DriveC() / "WINDOWS" / "Velmorin.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(File), {});
     }
-    std::string Disc(const std::string& Key) { return Ini(Form->FDiscSection, Key); }
+    std::string Disc(const std::string& Key) { return Ini(Form->FDisc.Section(), Key); }
     std::string Memo() const { return Form->DisplayMemo->Lines()->Text(); }
 
     ProgramVersionScope version{"2.0"};

@@ -85,7 +85,7 @@ TEST_F(LookupTest, InexactMatchChosenOrCancelled)
     EXPECT_EQ(Disc("Genre"), "jazz");
     EXPECT_EQ(BodyOf(server->Requests().at(1)).substr(0, 33), "cmd=cddb+read+jazz+1f001603&hello");
 
-    TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+    TIniFile("Velmorin.ini").EraseSection(Form->FDisc.Section());
     Form->Show();
     user.Click("Inexact matches found", "", "CancelBtn");
     Form->SendButtonClick(nullptr);
@@ -184,7 +184,7 @@ TEST_F(LookupTest, HostileEntryNeitherCrashesNorInjects)
     EXPECT_EQ(Ini("CD1", "Track1"), "<none>");
     TStringList Sections;
     TIniFile("Velmorin.ini").ReadSections(&Sections);
-    EXPECT_EQ(Sections.Text(), "Global\r\ncddbWindow\r\n" + Form->FDiscSection + "\r\n");
+    EXPECT_EQ(Sections.Text(), "Global\r\ncddbWindow\r\n" + Form->FDisc.Section() + "\r\n");
 }
 
 TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
@@ -372,7 +372,7 @@ TEST_F(LookupTest, SearchThroughTinyproxy)
     Serve({TestDisc()});
     TinyProxy Proxy;
     for (const std::string& Scheme : {std::string(), std::string("http://")}) {
-        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        TIniFile("Velmorin.ini").EraseSection(Form->FDisc.Section());
         Form->Show();
         Form->ProxyEdit->SetText(Scheme + "127.0.0.1:" + std::to_string(Proxy.Port()));
         Form->SendButtonClick(nullptr);
@@ -486,7 +486,7 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
     Form->DisplayMemo->OnChange = [&](TObject*) { ++MemoChanges; };
     for (const Case& c : Cases) {
         Serve({c.Disc}, c.Sites);
-        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        TIniFile("Velmorin.ini").EraseSection(Form->FDisc.Section());
         MemoChanges = 0;
         if (c.Action == RefreshSites)
             user.Answer("Information", "Velmorin sucessfully received 0 sites from 127.0.0.1.", mrOk);

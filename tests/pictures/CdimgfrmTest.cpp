@@ -12,7 +12,7 @@
 
 class CDImageFrmTest : public DiscPictureFixture {
 protected:
-    CDImageFrmTest() { Frm.Player = Player; }
+    CDImageFrmTest() { Frm.Disc = ReadDiscIdentity(*Player); }
 
     std::string ReadIniFile()
     {
@@ -41,7 +41,7 @@ TEST_F(CDImageFrmTest, MovesAndResizesWriteThePlacementFractionsOfTheDisc)
 
 TEST_F(CDImageFrmTest, WithoutAUsableDiscNothingIsWritten)
 {
-    Player->SetTag(254);
+    Frm.Disc = {};
     Frm.Show();
     Frm.SetBounds(256, 192, 512, 384);
     Frm.DetachGraphicClick(nullptr);
