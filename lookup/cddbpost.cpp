@@ -33,10 +33,8 @@
 
 TCDDBpostFrm* CDDBpostFrm = nullptr;
 
-std::string DefaultCDDBSite = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
-std::string PlaceholderEMail = "your.name@example.com";
-std::string SignUpScriptURL = "http://www.example.com/cgi-win/guestbook.exe";
-std::string CDDBWebSiteURL = "https://gnudb.org/";
+const std::string PlaceholderEMail = "your.name@example.com";
+const std::string CDDBWebSiteURL = "https://gnudb.org/";
 
 namespace {
 
@@ -418,7 +416,7 @@ void TCDDBpostFrm::RefreshSitesBtnClick(TObject*)
     SignUpEMail();
     TRequestFrame Frame(*this);
     try {
-        const TCDDBStatus Status = PostCDDB(DefaultCDDBSite, SitesBody(HelloUser()));
+        const TCDDBStatus Status = PostCDDB(Addresses.DefaultCDDBSite, SitesBody(HelloUser()));
         if (Status.Code != 210) {
             MessageDlg(std::string(kInvalidCode) + "\r" + DisplayMemo->Lines()->Strings(0), mtError, MsgDlgButton(mbOK),
                        0);
@@ -456,27 +454,27 @@ void TCDDBpostFrm::ParseCDDBSites(const TStrings& Lines, TrhTabComboBox* Combo, 
     if (Result != ERROR_SUCCESS)
         throw Exception("Unable to write to " + ProfileFilePath(kIniName));
     if (Items.Count() == 0)
-        Items.Add(DefaultCDDBSite);
+        Items.Add(Addresses.DefaultCDDBSite);
     if (Items.IndexOf(Remembered) >= 0)
         Combo->SetItemIndex(Items.IndexOf(Remembered));
     else
         SelectDefaultSite();
     MessageDlg("Velmorin sucessfully received " + std::to_string(Items.Count() - 1) + " sites from " +
-                   HostOf(DefaultCDDBSite) + ".",
+                   HostOf(Addresses.DefaultCDDBSite) + ".",
                mtInformation, MsgDlgButton(mbOK), 0);
 }
 
 void TCDDBpostFrm::SelectDefaultSite()
 {
     for (int32_t i = 0; i < SiteCoBox->Items()->Count(); ++i)
-        if (SameText(SiteCoBox->GetColumnText(i, 0), DefaultCDDBSite))
+        if (SameText(SiteCoBox->GetColumnText(i, 0), Addresses.DefaultCDDBSite))
             SiteCoBox->SetItemIndex(i);
 }
 
 std::string TCDDBpostFrm::SelectedSite() const
 {
     const int32_t Index = SiteCoBox->ItemIndex();
-    return Index >= 0 ? SiteCoBox->GetColumnText(Index, 0) : DefaultCDDBSite;
+    return Index >= 0 ? SiteCoBox->GetColumnText(Index, 0) : Addresses.DefaultCDDBSite;
 }
 
 // ------------------------------------------------------------ sign-up
@@ -493,7 +491,7 @@ void TCDDBpostFrm::SignUpEMail()
         return;
     TRequestFrame Frame(*this);
     try {
-        Post(SignUpScriptURL,
+        Post(Addresses.SignUpScriptURL,
              "email=" + URLEncodeField(EMailEdit->Text().substr(0, kMaxEMailLength)) + "&product=velmorin&justemail=1");
         ShowReply();
     } catch (const Exception& E) {
@@ -846,5 +844,5 @@ void TCDDBpostFrm::SelectSite(const std::string& Wanted)
     if (Match >= 0)
         SiteCoBox->SetItemIndex(Match);
     else
-        SiteCoBox->SetItemIndex(Items.IndexOf(DefaultCDDBSite));
+        SiteCoBox->SetItemIndex(Items.IndexOf(Addresses.DefaultCDDBSite));
 }

@@ -27,12 +27,16 @@
 class TQuenmarkMediaPlayer;
 class THttpCli;
 
-// The fixed addresses (variables only so tests can point them at the
-// loopback test servers).
-extern std::string DefaultCDDBSite;
-extern std::string PlaceholderEMail;
-extern std::string SignUpScriptURL;
-extern std::string CDDBWebSiteURL;
+// The placeholder e-mail address and the CDDB project's web site.
+extern const std::string PlaceholderEMail;
+extern const std::string CDDBWebSiteURL;
+
+// The servers a lookup form posts to: the default CDDB server (the sites
+// command's, and the fallback of the server list) and the sign-up script.
+struct TCDDBAddresses {
+    std::string DefaultCDDBSite = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
+    std::string SignUpScriptURL = "http://www.example.com/cgi-win/guestbook.exe";
+};
 
 void ShowInstructions(TMemo* Memo);
 // The user's mail address from the mail programs' registry keys, else Fallback.
@@ -88,6 +92,8 @@ public:
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
     // The disc to look up; its section of "Velmorin.ini" receives the entry.
     TDiscIdentity FDisc;
+    // The program keeps the defaults; tests point them at their own servers.
+    TCDDBAddresses Addresses;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

@@ -196,9 +196,7 @@ TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
     Form->EMailEdit->SetText("x"); // the placeholder's hello
     for (const auto& [Name, Reply] : Cases) {
         ScriptedServer Page({Reply});
-        addresses.reset();
-        addresses = std::make_unique<TLookupAddressesScope>(
-            "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+        Form->Addresses = {"http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", ""};
         Form->SendButtonClick(nullptr);
         EXPECT_NE(Memo().find("Failed : No valid CDDB reply from the server."), std::string::npos) << Name << Memo();
         ASSERT_EQ(Page.Requests().size(), 1u) << Name;
@@ -210,9 +208,7 @@ TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
 TEST_F(LookupTest, ReplyWithoutALengthIsReadToItsEnd)
 {
     ScriptedServer Page({{"HTTP/1.0 200 OK\r\n\r\n202 No match for disc ID 0b001603.\r\n"}});
-    addresses.reset();
-    addresses = std::make_unique<TLookupAddressesScope>(
-        "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+    Form->Addresses = {"http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", ""};
     Form->SendButtonClick(nullptr);
     EXPECT_NE(Memo().find("\r\nNo data was found for this CD."), std::string::npos) << Memo();
 }
@@ -337,9 +333,7 @@ TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
 {
     Serve({}, {});
     ScriptedServer SignUp({{"HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nThanks"}});
-    addresses.reset();
-    addresses = std::make_unique<TLookupAddressesScope>(
-        server->Url(), "http://127.0.0.1:" + std::to_string(SignUp.Port()) + "/cgi-win/guestbook.exe");
+    Form->Addresses = {server->Url(), "http://127.0.0.1:" + std::to_string(SignUp.Port()) + "/cgi-win/guestbook.exe"};
     user.Answer("Internet - Add my e-mail", "Do you wish to add joe@example.org to the Quenmark e-mail list now?", mrNo);
     Form->AddEmailChBox->SetChecked(true);
     EXPECT_EQ(Ini("Global", "AddEmail"), "1");
@@ -351,7 +345,7 @@ TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
     EXPECT_EQ(BodyOf(SignUp.Requests()[0]), "email=joe%40example%2Eorg&product=velmorin&justemail=1");
     EXPECT_EQ(SignUp.Requests()[0].substr(0, 38), "POST /cgi-win/guestbook.exe HTTP/1.0\r\n");
     EXPECT_EQ(server->Requests().size(), 1u);
-    EXPECT_EQ(Form->SiteCoBox->Items()->Text(), DefaultCDDBSite + "\r\n");
+    EXPECT_EQ(Form->SiteCoBox->Items()->Text(), Form->Addresses.DefaultCDDBSite + "\r\n");
 }
 
 TEST_F(LookupTest, SettingsAreKeptAsTheyChange)
@@ -517,7 +511,7 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
 
 TEST_F(LookupTest, AFailureClearsTheStatusBar)
 {
-    addresses = std::make_unique<TLookupAddressesScope>("http://127.0.0.1:9/~cddb/cddb.cgi", "");
+    Form->Addresses = {"http://127.0.0.1:9/~cddb/cddb.cgi", ""};
     Form->SendButtonClick(nullptr);
     EXPECT_NE(Memo().find("Failed : "), std::string::npos) << Memo();
     EXPECT_EQ(Form->StatusBar1->Caption(), "");

@@ -21,9 +21,6 @@ constexpr char kDiscId[] = "0b001603";
 
 class NewDiscLookupTest : public MainWindowTest {
 protected:
-    NewDiscLookupTest() : savedSite_(DefaultCDDBSite) { DefaultCDDBSite = server.Url(); }
-    ~NewDiscLookupTest() override { DefaultCDDBSite = savedSite_; }
-
     std::string Section() const { return DiscSectionName(kDiscKey); }
     bool LookupShown() const { return CDDBpostFrm && CDDBpostFrm->Visible(); }
 
@@ -31,9 +28,6 @@ protected:
     ProgramVersionScope version{"2.0"};
     TCDDBTestServer server{
         {{"rock", kDiscId, {"DTITLE=Quenmark Trio / Night Drive", "TTITLE0=Dusk", "TTITLE1=Tunnel"}}}};
-
-private:
-    std::string savedSite_;
 };
 
 TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
@@ -52,6 +46,7 @@ TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
     // time-out at once.
     CDDBpostFrm->HttpCli1->Timeout = 0;
     CDDBpostFrm->HttpCli1->RequestTimeLimit = 0;
+    CDDBpostFrm->Addresses.DefaultCDDBSite = server.Url();
     CDDBpostFrm->SendButtonClick(nullptr);
     EXPECT_EQ(server.Connections(), 2) << CDDBpostFrm->DisplayMemo->Lines()->Text();
     EXPECT_FALSE(LookupShown());
