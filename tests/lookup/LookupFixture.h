@@ -24,11 +24,7 @@ protected:
     {
         Insert('D', {300, 450, 900});
         Application->CreateForm(mainForm);
-        Player = new TQuenmarkMediaPlayer(mainForm);
-        Player->SetParent(mainForm);
-        Player->SetDeviceType(dtCDAudio);
-        Player->SetCDbyDrive(true);
-        Player->SetFileName("D:");
+        Player = NewDrivePlayer(*mainForm);
         Player->Open();
         Application->CreateForm(CDDBpostFrm);
         Form = CDDBpostFrm;

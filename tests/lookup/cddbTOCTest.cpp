@@ -20,11 +20,7 @@ protected:
     TQuenmarkMediaPlayer& PlayerWith(const std::vector<uint32_t>& Frames)
     {
         Insert('D', Frames);
-        Player = new TQuenmarkMediaPlayer(&Host);
-        Player->SetParent(&Host);
-        Player->SetDeviceType(dtCDAudio);
-        Player->SetCDbyDrive(true);
-        Player->SetFileName("D:");
+        Player = NewDrivePlayer(Host);
         Player->Open();
         return *Player;
     }

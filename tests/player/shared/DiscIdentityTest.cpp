@@ -12,11 +12,7 @@ protected:
     DiscIdentityTest()
     {
         Insert();
-        Player = new TQuenmarkMediaPlayer(&Host);
-        Player->SetParent(&Host);
-        Player->SetDeviceType(dtCDAudio);
-        Player->SetCDbyDrive(true);
-        Player->SetFileName("D:");
+        Player = NewDrivePlayer(Host);
     }
 
     TForm Host{nullptr};
