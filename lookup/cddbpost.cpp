@@ -33,10 +33,8 @@
 
 TCDDBpostFrm* CDDBpostFrm = nullptr;
 
-std::string DefaultCDDBSite = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
-std::string PlaceholderEMail = "your.name@example.com";
-std::string SignUpScriptURL = "http://www.example.com/cgi-win/guestbook.exe";
-std::string CDDBWebSiteURL = "https://gnudb.org/";
+const std::string PlaceholderEMail = "your.name@example.com";
+const std::string CDDBWebSiteURL = "https://gnudb.org/";
 
 namespace {
 
@@ -55,6 +53,7 @@ constexpr char kProgramHello[] = "+velmorin+2.0alpha";
 constexpr char kCorruptEntry[] = "The Database entry for this CD is corrupted. You  might try a different  site.";
 constexpr int32_t kStillFrame = 13;
 constexpr char kAnimationExtension[] = ".AVI";
+constexpr char kDiscGone[] = "The disc to look up is no longer in the drive.";
 constexpr char kInvalidCode[] = "Invalid Response Code returned from cddb server. Returned result was:";
 
 bool HasUserBeforeAt(const std::string& Text)
@@ -312,10 +311,13 @@ void TCDDBpostFrm::SendButtonClick(TObject*)
 {
     TRequestFrame Frame(*this);
     try {
-        const TDiscAtSearch Disc{FDiscSection, FMediaPlayer->Tracks()};
+        const TDiscIdentity Disc = FDisc;
+        const std::string QueryBody = BuildCDDBQuery(Disc.CDDBTableOfContents(), HelloUser());
+        if (!DiscUnchanged(Disc))
+            throw Exception(kDiscGone);
         const std::string Site = SelectedSite();
         HttpCli1->ProxyPort = "80";
-        const TCDDBStatus Query = PostCDDB(Site, BuildCDDBQuery(*FMediaPlayer, HelloUser()));
+        const TCDDBStatus Query = PostCDDB(Site, QueryBody);
         const std::optional<TCDDBMatch> Match = MatchOfQuery(Query);
         if (!Match)
             return;
@@ -352,7 +354,7 @@ std::optional<TCDDBMatch> TCDDBpostFrm::MatchOfQuery(const TCDDBStatus& Status)
     }
 }
 
-void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc)
+void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscIdentity& Disc)
 {
     switch (Status.Code) {
     case 210:
@@ -371,13 +373,12 @@ void TCDDBpostFrm::HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match
     }
 }
 
-bool TCDDBpostFrm::DiscUnchanged(const TDiscAtSearch& Disc) const
+bool TCDDBpostFrm::DiscUnchanged(const TDiscIdentity& Disc) const
 {
-    return FDiscSection == Disc.Section && FMediaPlayer->Tracks() == Disc.Tracks &&
-        DiscSectionName(ComputeDiscKey(*FMediaPlayer)) == Disc.Section;
+    return FDisc == Disc && FMediaPlayer && DiscStillIn(*FMediaPlayer, Disc);
 }
 
-void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc)
+void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscIdentity& Disc)
 {
     if (!DiscUnchanged(Disc)) {
         AddMemoNote("The disc was changed during the search; nothing was stored.");
@@ -387,12 +388,12 @@ void TCDDBpostFrm::StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc
     const DWORD Result = EditProfileFile(kIniName, [&](IniDocument& Ini) {
         bool Written = true;
         for (size_t k = 0; k < Entry.TrackNames.size(); ++k)
-            Written = Written && Ini.SetValue(Disc.Section, TrackIdent(int32_t(k + 1)), Entry.TrackNames[k]);
+            Written = Written && Ini.SetValue(Disc.Section(), TrackIdent(int32_t(k + 1)), Entry.TrackNames[k]);
         if (!Entry.Artist.empty() || !Entry.Title.empty())
-            Written = Written && Ini.SetValue(Disc.Section, "Artist", Entry.Artist) &&
-                Ini.SetValue(Disc.Section, "Title", Entry.Title);
+            Written = Written && Ini.SetValue(Disc.Section(), "Artist", Entry.Artist) &&
+                Ini.SetValue(Disc.Section(), "Title", Entry.Title);
         if (!Entry.Genre.empty())
-            Written = Written && Ini.SetValue(Disc.Section, kGenreIdent, Entry.Genre);
+            Written = Written && Ini.SetValue(Disc.Section(), kGenreIdent, Entry.Genre);
         return Written;
     });
     if (Result != ERROR_SUCCESS)
@@ -415,7 +416,7 @@ void TCDDBpostFrm::RefreshSitesBtnClick(TObject*)
     SignUpEMail();
     TRequestFrame Frame(*this);
     try {
-        const TCDDBStatus Status = PostCDDB(DefaultCDDBSite, SitesBody(HelloUser()));
+        const TCDDBStatus Status = PostCDDB(Addresses.DefaultCDDBSite, SitesBody(HelloUser()));
         if (Status.Code != 210) {
             MessageDlg(std::string(kInvalidCode) + "\r" + DisplayMemo->Lines()->Strings(0), mtError, MsgDlgButton(mbOK),
                        0);
@@ -453,27 +454,27 @@ void TCDDBpostFrm::ParseCDDBSites(const TStrings& Lines, TrhTabComboBox* Combo, 
     if (Result != ERROR_SUCCESS)
         throw Exception("Unable to write to " + ProfileFilePath(kIniName));
     if (Items.Count() == 0)
-        Items.Add(DefaultCDDBSite);
+        Items.Add(Addresses.DefaultCDDBSite);
     if (Items.IndexOf(Remembered) >= 0)
         Combo->SetItemIndex(Items.IndexOf(Remembered));
     else
         SelectDefaultSite();
     MessageDlg("Velmorin sucessfully received " + std::to_string(Items.Count() - 1) + " sites from " +
-                   HostOf(DefaultCDDBSite) + ".",
+                   HostOf(Addresses.DefaultCDDBSite) + ".",
                mtInformation, MsgDlgButton(mbOK), 0);
 }
 
 void TCDDBpostFrm::SelectDefaultSite()
 {
     for (int32_t i = 0; i < SiteCoBox->Items()->Count(); ++i)
-        if (SameText(SiteCoBox->GetColumnText(i, 0), DefaultCDDBSite))
+        if (SameText(SiteCoBox->GetColumnText(i, 0), Addresses.DefaultCDDBSite))
             SiteCoBox->SetItemIndex(i);
 }
 
 std::string TCDDBpostFrm::SelectedSite() const
 {
     const int32_t Index = SiteCoBox->ItemIndex();
-    return Index >= 0 ? SiteCoBox->GetColumnText(Index, 0) : DefaultCDDBSite;
+    return Index >= 0 ? SiteCoBox->GetColumnText(Index, 0) : Addresses.DefaultCDDBSite;
 }
 
 // ------------------------------------------------------------ sign-up
@@ -490,7 +491,7 @@ void TCDDBpostFrm::SignUpEMail()
         return;
     TRequestFrame Frame(*this);
     try {
-        Post(SignUpScriptURL,
+        Post(Addresses.SignUpScriptURL,
              "email=" + URLEncodeField(EMailEdit->Text().substr(0, kMaxEMailLength)) + "&product=velmorin&justemail=1");
         ShowReply();
     } catch (const Exception& E) {
@@ -843,5 +844,5 @@ void TCDDBpostFrm::SelectSite(const std::string& Wanted)
     if (Match >= 0)
         SiteCoBox->SetItemIndex(Match);
     else
-        SiteCoBox->SetItemIndex(Items.IndexOf(DefaultCDDBSite));
+        SiteCoBox->SetItemIndex(Items.IndexOf(Addresses.DefaultCDDBSite));
 }

@@ -18,6 +18,7 @@
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
+#include "player/shared/DiscIdentity.h"
 #include "player/shared/TemporaryFiles.h"
 
 #include <memory>
@@ -26,12 +27,16 @@
 class TQuenmarkMediaPlayer;
 class THttpCli;
 
-// The fixed addresses (variables only so tests can point them at the
-// loopback test servers).
-extern std::string DefaultCDDBSite;
-extern std::string PlaceholderEMail;
-extern std::string SignUpScriptURL;
-extern std::string CDDBWebSiteURL;
+// The placeholder e-mail address and the CDDB project's web site.
+extern const std::string PlaceholderEMail;
+extern const std::string CDDBWebSiteURL;
+
+// The servers a lookup form posts to: the default CDDB server (the sites
+// command's, and the fallback of the server list) and the sign-up script.
+struct TCDDBAddresses {
+    std::string DefaultCDDBSite = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
+    std::string SignUpScriptURL = "http://www.example.com/cgi-win/guestbook.exe";
+};
 
 void ShowInstructions(TMemo* Memo);
 // The user's mail address from the mail programs' registry keys, else Fallback.
@@ -82,11 +87,13 @@ public:
     TElasticForm* ElasticForm1 = nullptr;
     TCapHelp* CapHelp1 = nullptr;
 
-    // The main window's CD device control, lent; never freed here.
+    // The main window's CD device control, lent; never freed here. Asked
+    // only whether it still holds FDisc.
     TQuenmarkMediaPlayer* FMediaPlayer = nullptr;
-    // The section of "Velmorin.ini" that receives the entry ("CD" and the
-    // disc key).
-    std::string FDiscSection;
+    // The disc to look up; its section of "Velmorin.ini" receives the entry.
+    TDiscIdentity FDisc;
+    // The program keeps the defaults; tests point them at their own servers.
+    TCDDBAddresses Addresses;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
@@ -123,10 +130,6 @@ public:
 
 private:
     class TRequestFrame;
-    struct TDiscAtSearch {
-        std::string Section;
-        uint32_t Tracks = 0;
-    };
 
     std::string SelectedSite() const;
     std::string HelloUser() const;
@@ -137,9 +140,9 @@ private:
     void UseProxy(const std::string& Proxy);
     void ReportFailure(const Exception& E);
     std::optional<TCDDBMatch> MatchOfQuery(const TCDDBStatus& Status);
-    void HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscAtSearch& Disc);
-    void StoreEntry(const TCDDBMatch& Match, const TDiscAtSearch& Disc);
-    bool DiscUnchanged(const TDiscAtSearch& Disc) const;
+    void HandleRead(const TCDDBStatus& Status, const TCDDBMatch& Match, const TDiscIdentity& Disc);
+    void StoreEntry(const TCDDBMatch& Match, const TDiscIdentity& Disc);
+    bool DiscUnchanged(const TDiscIdentity& Disc) const;
     void AddMemoNote(const std::string& Text);
     bool EMailIsReal() const;
     void LoadSettings();

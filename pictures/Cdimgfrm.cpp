@@ -2,13 +2,13 @@
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowPlacement.h"
 #include "player/shared/DiscDatabase.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "player/shared/VelmorinSettings.h"
 
 TCDImageFrm* CDImageFrm = nullptr;
@@ -40,10 +40,7 @@ TCDImageFrm::~TCDImageFrm()
 
 std::string TCDImageFrm::DiscSection() const
 {
-    if (!Player || Player->Tag() != 0)
-        return "";
-    const int32_t Key = ComputeDiscKey(*Player);
-    return Key == 0 ? "" : DiscSectionName(Key);
+    return Disc.Usable() && !placing_ ? Disc.Section() : "";
 }
 
 void TCDImageFrm::FormResize(TObject*)
@@ -88,10 +85,9 @@ void TCDImageFrm::WndProc(TMessage& Message)
 
 void TCDImageFrm::Place(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
 {
-    TQuenmarkMediaPlayer* Saving = Player;
-    Player = nullptr;
+    placing_ = true;
+    const ScopeGuard Placed([this] { placing_ = false; });
     SetBounds(ALeft, ATop, AWidth, AHeight);
-    Player = Saving;
 }
 
 void TCDImageFrm::ShowClearOfMainWindow()

@@ -7,8 +7,7 @@
 #include "pictures/Imager.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/Menus.h"
-
-class TQuenmarkMediaPlayer;
+#include "player/shared/DiscIdentity.h"
 
 // Posted to the window in Tag: the user asks to attach a new picture.
 constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;
@@ -23,8 +22,9 @@ public:
 
     TSmartImage* CDImage = nullptr;
     TPopupMenu* ImageMenu = nullptr;
-    // The main window's CD device; its Tag is 0 while a usable disc is in.
-    TQuenmarkMediaPlayer* Player = nullptr;
+    // The disc whose picture the window shows; no usable disc while the main
+    // window has none loaded.
+    TDiscIdentity Disc;
 
     void FormResize(TObject* Sender);
     void DetachGraphicClick(TObject* Sender);
@@ -40,9 +40,11 @@ public:
     void ShowClearOfMainWindow();
 
 private:
-    // The loaded disc's section; empty while no usable disc is loaded (the
-    // player lent or not, "CD0" included: that section is never written).
+    // The loaded disc's section; empty while no usable disc is loaded or
+    // the window is being placed ("CD0" is never written).
     std::string DiscSection() const;
+
+    bool placing_ = false;
 };
 
 extern TCDImageFrm* CDImageFrm;

@@ -34,18 +34,20 @@ TDiscPictureShow::~TDiscPictureShow()
     PutUsersWallpaperBack();
 }
 
-void TDiscPictureShow::EnsurePictureWindow(TQuenmarkMediaPlayer* Player)
+void TDiscPictureShow::EnsurePictureWindow()
 {
     if (!CDImageFrm)
         Application->CreateForm(CDImageFrm);
-    CDImageFrm->Player = Player;
+    CDImageFrm->Disc = {};
 }
 
-void TDiscPictureShow::ShowDiscPicture(TCustomIniFile& Ini, const std::string& Section, HWND MainWindow,
+void TDiscPictureShow::ShowDiscPicture(TCustomIniFile& Ini, const TDiscIdentity& Disc, HWND MainWindow,
                                        const std::string& Title)
 {
     if (!CDImageFrm)
         return;
+    CDImageFrm->Disc = Disc;
+    const std::string Section = Disc.Section();
     if (CDImageFrm->Visible())
         CDImageFrm->Hide();
     const std::string Path = Ini.ReadString(Section, kCDPicIdent, "");

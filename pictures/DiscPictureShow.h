@@ -12,8 +12,8 @@
 #include <string>
 
 class TCustomIniFile;
-class TQuenmarkMediaPlayer;
 class TSmartImage;
+struct TDiscIdentity;
 
 class TDiscPictureShow {
 public:
@@ -25,11 +25,12 @@ public:
     TDiscPictureShow(const TDiscPictureShow&) = delete;
     TDiscPictureShow& operator=(const TDiscPictureShow&) = delete;
 
-    // The picture window, made when it does not exist yet, with the device.
-    static void EnsurePictureWindow(TQuenmarkMediaPlayer* Player);
-    // Shows the picture of the disc's Section: in the picture window
-    // (captioned "Title - file", placed from the section) and on the desktop.
-    void ShowDiscPicture(TCustomIniFile& Ini, const std::string& Section, HWND MainWindow, const std::string& Title);
+    // The picture window, made when it does not exist yet, with no disc.
+    static void EnsurePictureWindow();
+    // Gives the picture window the disc and shows the picture of its
+    // section: in the picture window (captioned "Title - file", placed from
+    // the section) and on the desktop.
+    void ShowDiscPicture(TCustomIniFile& Ini, const TDiscIdentity& Disc, HWND MainWindow, const std::string& Title);
     // Saves the image to the temporary bitmap and makes it the wallpaper.
     void ShowPictureAsBackdrop(TSmartImage& Image);
     // While the desktop shows the disc's picture the registry keeps the

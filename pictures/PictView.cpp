@@ -21,11 +21,10 @@ namespace {
 constexpr int32_t kHelpContext = 235;
 constexpr char kNoPictureQuestion[] = "Do you really want no picture attached to this CD?";
 
-// The section of the disc in the picture window's device; "CD0" without one.
+// The section of the picture window's disc; "CD0" without one.
 std::string CurrentDiscSection()
 {
-    const int32_t Key = CDImageFrm && CDImageFrm->Player ? ComputeDiscKey(*CDImageFrm->Player) : 0;
-    return DiscSectionName(Key);
+    return CDImageFrm ? CDImageFrm->Disc.Section() : DiscSectionName(0);
 }
 
 // The picture window sized to the picture and kept on the screen: moved to

@@ -570,7 +570,7 @@ TCDMainFrm::TFirstTick TCDMainFrm::FirstTick()
     if (!RecordDlg)
         Application->CreateForm(RecordDlg);
     RecordDlg->FMediaPlayer = MediaPlayer1;
-    TDiscPictureShow::EnsurePictureWindow(MediaPlayer1);
+    TDiscPictureShow::EnsurePictureWindow();
     // The Audio CD verb the stored form switched on goes back to what it was.
     AudioCDEvents1->OptionsAudioCD()->ApplyReset();
     lastTrack_ = 0;
@@ -1371,23 +1371,22 @@ void TCDMainFrm::DriveCBDrawItem(TWinControl*, int32_t Index, TRect Rect, TOwner
 
 void TCDMainFrm::ImportfromCDPLAYERINI1Click(TObject*)
 {
-    const int32_t Key = ComputeDiscKey(*MediaPlayer1);
-    if (Key == 0)
+    const TDiscIdentity Disc = ReadDiscIdentity(*MediaPlayer1);
+    if (!Disc.Usable())
         return;
-    const std::string Section = DiscSectionName(Key);
     if (CDPlayerKnowsDisc(DiscDrive())) {
         const TImportChoice Choice = ChooseImportSource();
         // The choice's loop handles messages: a disc that came meanwhile is
         // not the one the user chose for.
-        if (ComputeDiscKey(*MediaPlayer1) != Key)
+        if (!DiscStillIn(*MediaPlayer1, Disc))
             return;
         switch (Choice) {
         case TImportChoice::Cancelled: return;
-        case TImportChoice::CDPlayerIni: ImportCDPlayerDisc(Section); return;
+        case TImportChoice::CDPlayerIni: ImportCDPlayerDisc(Disc.Section()); return;
         case TImportChoice::CDDB: break;
         }
     }
-    HandDiscToLookup(Section);
+    HandDiscToLookup(Disc);
 }
 
 void TCDMainFrm::ImportCDPlayerDisc(const std::string& Section)
@@ -1400,18 +1399,18 @@ void TCDMainFrm::ImportCDPlayerDisc(const std::string& Section)
     SyncDiscData(false);
 }
 
-TCDMainFrm::TNewDiscImport TCDMainFrm::ImportNewDisc(TCustomIniFile& Ini, const std::string& Section, int32_t Key)
+TCDMainFrm::TNewDiscImport TCDMainFrm::ImportNewDisc(TCustomIniFile& Ini, const TDiscIdentity& Disc)
 {
     const std::string Drive = DiscDrive();
     if (!CDPlayerKnowsDisc(Drive))
         return TNewDiscImport::NotImported;
     const int Answer = Application->MessageBox(kImportQuestion, kImportCaption, MB_YESNO | MB_ICONQUESTION);
-    if (!DiscPresent() || ComputeDiscKey(*MediaPlayer1) != Key)
+    if (!DiscPresent() || !DiscStillIn(*MediaPlayer1, Disc))
         return TNewDiscImport::DiscChanged;
     if (Answer != IDYES)
         return TNewDiscImport::NotImported;
-    ImportCDPlayerEntry(Ini, Drive, Section, int32_t(MediaPlayer1->Tracks()));
-    WriteFirstTapePlan(Ini, Section, RecordDlg->PlanNewDisc());
+    ImportCDPlayerEntry(Ini, Drive, Disc.Section(), int32_t(Disc.Tracks));
+    WriteFirstTapePlan(Ini, Disc.Section(), RecordDlg->PlanNewDisc());
     return TNewDiscImport::Imported;
 }
 
@@ -1431,20 +1430,20 @@ void TCDMainFrm::AdoptAudioCDPlayCommand()
         Options.SetPlayer(*Command);
 }
 
-void TCDMainFrm::HandNewDiscOn(const std::string& Section)
+void TCDMainFrm::HandNewDiscOn(const TDiscIdentity& Disc)
 {
     if (!CDPlayerKnowsDisc(DiscDrive()))
-        HandDiscToLookup(Section);
+        HandDiscToLookup(Disc);
 }
 
-void TCDMainFrm::HandDiscToLookup(const std::string& Section)
+void TCDMainFrm::HandDiscToLookup(const TDiscIdentity& Disc)
 {
     if (!CDDBpostFrm)
         Application->CreateForm(CDDBpostFrm);
     CDDBpostFrm->SetEnabled(true);
     if (CDDBpostFrm->Visible())
         CDDBpostFrm->Hide();
-    CDDBpostFrm->FDiscSection = Section;
+    CDDBpostFrm->FDisc = Disc;
     CDDBpostFrm->FMediaPlayer = MediaPlayer1;
     CDDBpostFrm->Show();
 }
@@ -1664,7 +1663,7 @@ void TCDMainFrm::ClearDisplay()
     TrackNameTCB->SetEnabled(false);
     for (TBitBtn* Button : {SaveIni, AttachPic, EditTrk})
         Button->SetEnabled(false);
-    TDiscPictureShow::EnsurePictureWindow(MediaPlayer1);
+    TDiscPictureShow::EnsurePictureWindow();
     CDImageFrm->Hide();
     if (!DiscPresent())
         parts_->discPicture.PutUsersWallpaperBack();
@@ -1741,17 +1740,17 @@ bool TCDMainFrm::SyncDisc(bool Save)
         return true;
     AttachPic->SetEnabled(true);
     lastTrack_ = 0;
-    const int32_t Key = ComputeDiscKey(*MediaPlayer1);
-    if (Key == 0)
+    const TDiscIdentity Disc = ReadDiscIdentity(*MediaPlayer1);
+    if (!Disc.Usable())
         return true;
-    const std::string Section = DiscSectionName(Key);
+    const std::string Section = Disc.Section();
     TIniFile Ini(kVelmorinIni);
     if (DiscIsKnown(Ini, Section)) {
         if (Save) {
             WriteTapePlan(Ini, Section, RecordDlg->CurrentPlan());
             WriteDiscTitles(Ini, Section, ShownDiscTitles());
         } else {
-            LoadDisc(Ini, Section);
+            LoadDisc(Ini, Disc);
         }
         EditTrk->SetEnabled(true);
         return true;
@@ -1759,29 +1758,29 @@ bool TCDMainFrm::SyncDisc(bool Save)
     // A new disc: imported from the system CD player's database, or handed
     // to the lookup form when that database does not know it and given "60
     // minutes" planned from it with the default titles and its serial.
-    const TNewDiscImport Import = ImportNewDisc(Ini, Section, Key);
+    const TNewDiscImport Import = ImportNewDisc(Ini, Disc);
     if (Import == TNewDiscImport::DiscChanged)
         return false;
     if (Import == TNewDiscImport::NotImported) {
-        HandNewDiscOn(Section);
-        WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(MediaPlayer1->Tracks()),
-                              ReadDiscSerial(DiscDrive()));
+        HandNewDiscOn(Disc);
+        WriteDefaultDiscEntry(Ini, Section, RecordDlg->PlanNewDisc(), int32_t(Disc.Tracks), ReadDiscSerial(DiscDrive()));
     }
-    LoadDisc(Ini, Section);
+    LoadDisc(Ini, Disc);
     EditTrk->SetEnabled(true);
     return true;
 }
 
-void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const std::string& Section)
+void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const TDiscIdentity& Disc)
 {
+    const std::string Section = Disc.Section();
     if (MediaPlayer1->Mode() != mpPlaying && ReadSetting(Ini, kAutoPlay))
         PlayClick(nullptr);
     RecordDlg->LoadDiscPlan(ReadTapePlan(Ini, Section));
-    const TDiscTitles Titles = ReadDiscTitles(Ini, Section, int32_t(MediaPlayer1->Tracks()));
+    const TDiscTitles Titles = ReadDiscTitles(Ini, Section, int32_t(Disc.Tracks));
     ShowDiscTitles(Titles);
     const bool WasReady = formReady_;
     formReady_ = false;
-    parts_->discPicture.ShowDiscPicture(Ini, Section, Handle(), Titles.Title);
+    parts_->discPicture.ShowDiscPicture(Ini, Disc, Handle(), Titles.Title);
     formReady_ = WasReady;
     Invalidate();
     UpdateTimeDisplay();

@@ -14,6 +14,7 @@
 #include "platform/classes/ListBox.h"
 #include "platform/win/user/Messages.h"
 #include "player/shared/DiscDatabase.h"
+#include "player/shared/DiscIdentity.h"
 #include "player/shared/OnePerDrive.h"
 
 #include <cstdint>
@@ -200,17 +201,17 @@ public:
 private:
     // A disc new to "Velmorin.ini" goes to the lookup form, shown without
     // waiting, unless "CDPLAYER.INI" knows it (whose import comes first).
-    void HandNewDiscOn(const std::string& Section);
-    // Gives the lookup form the disc's section and the CD device and shows it.
-    void HandDiscToLookup(const std::string& Section);
+    void HandNewDiscOn(const TDiscIdentity& Disc);
+    // Gives the lookup form the disc and the CD device and shows it.
+    void HandDiscToLookup(const TDiscIdentity& Disc);
     // The drive of the open device ("E:"): its FileName, else the drive chosen.
     std::string DiscDrive() const;
-    // A new disc that "CDPLAYER.INI" knows, imported from there into Section
-    // with the tape planned when the user agrees.
+    // A new disc that "CDPLAYER.INI" knows, imported from there into its
+    // section with the tape planned when the user agrees.
     enum class TNewDiscImport { Imported, NotImported, DiscChanged };
-    // DiscChanged: another disc (Key is the one asked about) came while the
-    // question was open; nothing is written then.
-    TNewDiscImport ImportNewDisc(TCustomIniFile& Ini, const std::string& Section, int32_t Key);
+    // DiscChanged: another disc came while the question was open; nothing
+    // is written then.
+    TNewDiscImport ImportNewDisc(TCustomIniFile& Ini, const TDiscIdentity& Disc);
     // SyncDiscData's work; false when the disc changed under its question.
     bool SyncDisc(bool Save);
     // The menu's import from "CDPLAYER.INI"; the disc is loaded again.
@@ -285,7 +286,7 @@ private:
     // The tick's interval rule (TUpdateTimerRules::TickInterval) and the
     // readout's colours.
     void AdjustInterval(bool Present);
-    void LoadDisc(TCustomIniFile& Ini, const std::string& Section);
+    void LoadDisc(TCustomIniFile& Ini, const TDiscIdentity& Disc);
     void ClearInstance();
     bool Minimized() const;
     bool Dubbing() const;

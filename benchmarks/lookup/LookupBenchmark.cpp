@@ -53,8 +53,6 @@ void WholeLookup(benchmark::State& State)
     Entry.insert(Entry.end(), {"DTITLE=Artist / Title", "TTITLE0=One", "TTITLE1=Two"});
     TCDDBTestServer Server({{"rock", "0b001603", Entry}});
     ProgramVersion = "1.0"; // a hello of four parts
-    const std::string SavedSite = DefaultCDDBSite;
-    DefaultCDDBSite = Server.Url();
     TForm* Main = nullptr;
     Application->CreateForm(Main);
     auto* Player = new TQuenmarkMediaPlayer(Main);
@@ -65,7 +63,8 @@ void WholeLookup(benchmark::State& State)
     Player->Open();
     Application->CreateForm(CDDBpostFrm);
     CDDBpostFrm->FMediaPlayer = Player;
-    CDDBpostFrm->FDiscSection = DiscSectionName(ComputeDiscKey(*Player));
+    CDDBpostFrm->FDisc = ReadDiscIdentity(*Player);
+    CDDBpostFrm->Addresses.DefaultCDDBSite = Server.Url();
     CDDBpostFrm->EMailEdit->SetText("bench@example.org");
     int32_t Reloads = 0;
     for (auto _ : State) {
@@ -77,7 +76,6 @@ void WholeLookup(benchmark::State& State)
     }
     State.counters["connections_per_lookup"] = double(Server.Connections()) / double(State.iterations());
     State.counters["reloads_per_lookup"] = double(Reloads) / double(State.iterations());
-    DefaultCDDBSite = SavedSite;
     CDDBpostFrm = nullptr;
 }
 BENCHMARK(WholeLookup)->Arg(0)->Arg(16000)->Unit(benchmark::kMillisecond);

@@ -18,40 +18,17 @@
 
 constexpr char kTestDiscId[] = "0b001603";
 
-// The fixed addresses pointed elsewhere for one test.
-class TLookupAddressesScope {
-public:
-    TLookupAddressesScope(const std::string& Site, const std::string& SignUp)
-        : site_(DefaultCDDBSite), signUp_(SignUpScriptURL)
-    {
-        DefaultCDDBSite = Site;
-        SignUpScriptURL = SignUp;
-    }
-    ~TLookupAddressesScope()
-    {
-        DefaultCDDBSite = site_;
-        SignUpScriptURL = signUp_;
-    }
-
-private:
-    std::string site_, signUp_;
-};
-
 class LookupTest : public PlayerTest {
 protected:
     LookupTest()
     {
         Insert('D', {300, 450, 900});
         Application->CreateForm(mainForm);
-        Player = new TQuenmarkMediaPlayer(mainForm);
-        Player->SetParent(mainForm);
-        Player->SetDeviceType(dtCDAudio);
-        Player->SetCDbyDrive(true);
-        Player->SetFileName("D:");
+        Player = NewDrivePlayer(*mainForm);
         Player->Open();
         Application->CreateForm(CDDBpostFrm);
         Form = CDDBpostFrm;
-        Form->FDiscSection = DiscSectionName(ComputeDiscKey(*Player));
+        Form->FDisc = ReadDiscIdentity(*Player);
         Form->FMediaPlayer = Player;
         Form->Show();
         Form->EMailEdit->SetText("joe@example.org");
@@ -69,19 +46,21 @@ protected:
     // Starts the CDDB test server, which becomes the default site.
     TCDDBTestServer& Serve(std::vector<TCDDBFixtureDisc> Discs, std::vector<std::string> Sites = {})
     {
-        addresses.reset();
         server.reset();
         server = std::make_unique<TCDDBTestServer>(std::move(Discs), std::move(Sites));
-        addresses = std::make_unique<TLookupAddressesScope>(server->Url(), "http://127.0.0.1:9/cgi-win/guestbook.exe");
+        Form->Addresses = {server->Url(), "http://127.0.0.1:9/cgi-win/guestbook.exe"};
         return *server;
     }
 
-    // The form made anew, as at the program's next start; not shown yet.
+    // The form made anew, as at the program's next start, posting to the
+    // same servers; not shown yet.
     TCDDBpostFrm& Recreate()
     {
+        const TCDDBAddresses Kept = Form->Addresses;
         delete Form;
         Application->CreateForm(CDDBpostFrm);
         Form = CDDBpostFrm;
+        Form->Addresses = Kept;
         return *Form;
     }
 
@@ -95,12 +74,11 @@ protected:
         std::ifstream File(machine.DriveC() / "WINDOWS" / "Velmorin.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(File), {});
     }
-    std::string Disc(const std::string& Key) { return Ini(Form->FDiscSection, Key); }
+    std::string Disc(const std::string& Key) { return Ini(Form->FDisc.Section(), Key); }
     std::string Memo() const { return Form->DisplayMemo->Lines()->Text(); }
 
     ProgramVersionScope version{"2.0"};
     std::unique_ptr<TCDDBTestServer> server;
-    std::unique_ptr<TLookupAddressesScope> addresses;
     TForm* mainForm = nullptr;
     TQuenmarkMediaPlayer* Player = nullptr;
     TCDDBpostFrm* Form = nullptr;

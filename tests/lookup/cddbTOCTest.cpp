@@ -20,11 +20,7 @@ protected:
     TQuenmarkMediaPlayer& PlayerWith(const std::vector<uint32_t>& Frames)
     {
         Insert('D', Frames);
-        Player = new TQuenmarkMediaPlayer(&Host);
-        Player->SetParent(&Host);
-        Player->SetDeviceType(dtCDAudio);
-        Player->SetCDbyDrive(true);
-        Player->SetFileName("D:");
+        Player = NewDrivePlayer(Host);
         Player->Open();
         return *Player;
     }
@@ -43,13 +39,15 @@ TEST_F(CDDBTocTest, WorkedExampleGivesIdTableAndQueryBody)
     P.SetTimeFormat(tfTMSF);
 
     EXPECT_EQ(ComputeCDDBDiscId(P), "0c01ac02");
-    EXPECT_EQ(TOCTable[0].FrameOffset, 150);
-    EXPECT_EQ(TOCTable[0].Minutes, 0);
-    EXPECT_EQ(TOCTable[0].Seconds, 2);
-    EXPECT_EQ(TOCTable[1].FrameOffset, 14275);
-    EXPECT_EQ(TOCTable[1].Minutes, 3);
-    EXPECT_EQ(TOCTable[1].Seconds, 10);
-    EXPECT_EQ(TOCTable[2].FrameOffset, 32286);
+    const std::vector<TTOCEntry> Table = FillTOC(P);
+    ASSERT_EQ(Table.size(), 3u);
+    EXPECT_EQ(Table[0].FrameOffset, 150);
+    EXPECT_EQ(Table[0].Minutes, 0);
+    EXPECT_EQ(Table[0].Seconds, 2);
+    EXPECT_EQ(Table[1].FrameOffset, 14275);
+    EXPECT_EQ(Table[1].Minutes, 3);
+    EXPECT_EQ(Table[1].Seconds, 10);
+    EXPECT_EQ(Table[2].FrameOffset, 32286);
     EXPECT_EQ(CDDBTrackOffsets(P), "150+14275");
     EXPECT_EQ(CDDBDiscSeconds(P), "430");
     EXPECT_EQ(BuildCDDBQuery(P, "joe+example.com"),

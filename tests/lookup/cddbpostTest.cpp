@@ -85,7 +85,7 @@ TEST_F(LookupTest, InexactMatchChosenOrCancelled)
     EXPECT_EQ(Disc("Genre"), "jazz");
     EXPECT_EQ(BodyOf(server->Requests().at(1)).substr(0, 33), "cmd=cddb+read+jazz+1f001603&hello");
 
-    TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+    TIniFile("Velmorin.ini").EraseSection(Form->FDisc.Section());
     Form->Show();
     user.Click("Inexact matches found", "", "CancelBtn");
     Form->SendButtonClick(nullptr);
@@ -184,7 +184,7 @@ TEST_F(LookupTest, HostileEntryNeitherCrashesNorInjects)
     EXPECT_EQ(Ini("CD1", "Track1"), "<none>");
     TStringList Sections;
     TIniFile("Velmorin.ini").ReadSections(&Sections);
-    EXPECT_EQ(Sections.Text(), "Global\r\ncddbWindow\r\n" + Form->FDiscSection + "\r\n");
+    EXPECT_EQ(Sections.Text(), "Global\r\ncddbWindow\r\n" + Form->FDisc.Section() + "\r\n");
 }
 
 TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
@@ -196,9 +196,7 @@ TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
     Form->EMailEdit->SetText("x"); // the placeholder's hello
     for (const auto& [Name, Reply] : Cases) {
         ScriptedServer Page({Reply});
-        addresses.reset();
-        addresses = std::make_unique<TLookupAddressesScope>(
-            "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+        Form->Addresses = {"http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", ""};
         Form->SendButtonClick(nullptr);
         EXPECT_NE(Memo().find("Failed : No valid CDDB reply from the server."), std::string::npos) << Name << Memo();
         ASSERT_EQ(Page.Requests().size(), 1u) << Name;
@@ -210,9 +208,7 @@ TEST_F(LookupTest, ReplyThatIsNoCDDBReplyIsSaidSo)
 TEST_F(LookupTest, ReplyWithoutALengthIsReadToItsEnd)
 {
     ScriptedServer Page({{"HTTP/1.0 200 OK\r\n\r\n202 No match for disc ID 0b001603.\r\n"}});
-    addresses.reset();
-    addresses = std::make_unique<TLookupAddressesScope>(
-        "http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", "");
+    Form->Addresses = {"http://127.0.0.1:" + std::to_string(Page.Port()) + "/~cddb/cddb.cgi", ""};
     Form->SendButtonClick(nullptr);
     EXPECT_NE(Memo().find("\r\nNo data was found for this CD."), std::string::npos) << Memo();
 }
@@ -337,9 +333,7 @@ TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
 {
     Serve({}, {});
     ScriptedServer SignUp({{"HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nThanks"}});
-    addresses.reset();
-    addresses = std::make_unique<TLookupAddressesScope>(
-        server->Url(), "http://127.0.0.1:" + std::to_string(SignUp.Port()) + "/cgi-win/guestbook.exe");
+    Form->Addresses = {server->Url(), "http://127.0.0.1:" + std::to_string(SignUp.Port()) + "/cgi-win/guestbook.exe"};
     user.Answer("Internet - Add my e-mail", "Do you wish to add joe@example.org to the Quenmark e-mail list now?", mrNo);
     Form->AddEmailChBox->SetChecked(true);
     EXPECT_EQ(Ini("Global", "AddEmail"), "1");
@@ -351,7 +345,7 @@ TEST_F(LookupTest, SignUpRunsAsItsOwnRequestBeforeTheSites)
     EXPECT_EQ(BodyOf(SignUp.Requests()[0]), "email=joe%40example%2Eorg&product=velmorin&justemail=1");
     EXPECT_EQ(SignUp.Requests()[0].substr(0, 38), "POST /cgi-win/guestbook.exe HTTP/1.0\r\n");
     EXPECT_EQ(server->Requests().size(), 1u);
-    EXPECT_EQ(Form->SiteCoBox->Items()->Text(), DefaultCDDBSite + "\r\n");
+    EXPECT_EQ(Form->SiteCoBox->Items()->Text(), Form->Addresses.DefaultCDDBSite + "\r\n");
 }
 
 TEST_F(LookupTest, SettingsAreKeptAsTheyChange)
@@ -372,7 +366,7 @@ TEST_F(LookupTest, SearchThroughTinyproxy)
     Serve({TestDisc()});
     TinyProxy Proxy;
     for (const std::string& Scheme : {std::string(), std::string("http://")}) {
-        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        TIniFile("Velmorin.ini").EraseSection(Form->FDisc.Section());
         Form->Show();
         Form->ProxyEdit->SetText(Scheme + "127.0.0.1:" + std::to_string(Proxy.Port()));
         Form->SendButtonClick(nullptr);
@@ -486,7 +480,7 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
     Form->DisplayMemo->OnChange = [&](TObject*) { ++MemoChanges; };
     for (const Case& c : Cases) {
         Serve({c.Disc}, c.Sites);
-        TIniFile("Velmorin.ini").EraseSection(Form->FDiscSection);
+        TIniFile("Velmorin.ini").EraseSection(Form->FDisc.Section());
         MemoChanges = 0;
         if (c.Action == RefreshSites)
             user.Answer("Information", "Velmorin sucessfully received 0 sites from 127.0.0.1.", mrOk);
@@ -517,7 +511,7 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
 
 TEST_F(LookupTest, AFailureClearsTheStatusBar)
 {
-    addresses = std::make_unique<TLookupAddressesScope>("http://127.0.0.1:9/~cddb/cddb.cgi", "");
+    Form->Addresses = {"http://127.0.0.1:9/~cddb/cddb.cgi", ""};
     Form->SendButtonClick(nullptr);
     EXPECT_NE(Memo().find("Failed : "), std::string::npos) << Memo();
     EXPECT_EQ(Form->StatusBar1->Caption(), "");

@@ -3,16 +3,19 @@
 #include "tests/pictures/DiscPictureFixture.h"
 
 #include "platform/classes/Application.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/classes/Menus.h"
+#include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/DiscImageMaker.h"
 
 #include <fstream>
 #include <iterator>
 
 class CDImageFrmTest : public DiscPictureFixture {
 protected:
-    CDImageFrmTest() { Frm.Player = Player; }
+    CDImageFrmTest() { Frm.Disc = ReadDiscIdentity(*Player); }
 
     std::string ReadIniFile()
     {
@@ -41,13 +44,32 @@ TEST_F(CDImageFrmTest, MovesAndResizesWriteThePlacementFractionsOfTheDisc)
 
 TEST_F(CDImageFrmTest, WithoutAUsableDiscNothingIsWritten)
 {
-    Player->SetTag(254);
+    Frm.Disc = {};
     Frm.Show();
     Frm.SetBounds(256, 192, 512, 384);
     Frm.DetachGraphicClick(nullptr);
     EXPECT_EQ(IniValue("CDPicLeft"), "<none>");
     EXPECT_EQ(IniValue("CDPic"), "<none>");
     EXPECT_TRUE(Frm.Visible());
+}
+
+// Another disc in the drive that the main window has not loaded yet: the
+// window still belongs to the disc whose picture it shows.
+TEST_F(CDImageFrmTest, AnotherDiscInTheDriveTakesNothingFromTheShownOne)
+{
+    WriteIniValue("CDPic", "C:\\cover.jpg");
+    InsertDisc('D', MakeDiscImage(Machine.Folder() / "discs", {300, 600, 900}, "other").string());
+    Player->Close();
+    Player->Open();
+    const std::string Other = ReadDiscIdentity(*Player).Section();
+    ASSERT_NE(Other, Section);
+    Frm.Show();
+    Frm.SetBounds(256, 192, 512, 384);
+    Frm.DetachGraphicClick(nullptr);
+    EXPECT_EQ(IniValue("CDPicLeft"), "2.5E-0001");
+    EXPECT_EQ(IniValue("CDPic"), "");
+    TIniFile Ini("Velmorin.ini");
+    EXPECT_FALSE(Ini.SectionExists(Other));
 }
 
 TEST_F(CDImageFrmTest, DetachEmptiesThePictureOfTheDiscAndHides)

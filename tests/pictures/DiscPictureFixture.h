@@ -4,6 +4,7 @@
 #pragma once
 
 #include "player/shared/DiscDatabase.h"
+#include "player/shared/DiscIdentity.h"
 #include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/pictures/NViewLibTestSupport.h"
 

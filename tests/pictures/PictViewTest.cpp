@@ -10,7 +10,7 @@ protected:
     PictureBrowserTest()
     {
         Application->CreateForm(CDImageFrm);
-        CDImageFrm->Player = Player;
+        CDImageFrm->Disc = ReadDiscIdentity(*Player);
         Application->CreateForm(PictureEditorDlg2);
         Dialog = PictureEditorDlg2;
         Dialog->SetTag(int32_t(Host.Handle()));

@@ -748,7 +748,7 @@ TEST_F(MainCommandsTest, ImportIsOfferedWithADiscAndOpensTheLookup)
     W.ImportfromCDPLAYERINI1Click(nullptr);
     ASSERT_NE(CDDBpostFrm, nullptr);
     EXPECT_TRUE(CDDBpostFrm->Visible());
-    EXPECT_EQ(CDDBpostFrm->FDiscSection, "CD" + std::to_string(kDiscKey));
+    EXPECT_EQ(CDDBpostFrm->FDisc.Section(), "CD" + std::to_string(kDiscKey));
     EXPECT_EQ(CDDBpostFrm->FMediaPlayer, W.MediaPlayer1);
 }
 

@@ -343,7 +343,7 @@ TEST_F(ImportMenuTest, TheOtherChoiceOrAnUnknownDiscOpensTheLookupAndAbortDoesNo
     W.ImportfromCDPLAYERINI1Click(nullptr);
     ASSERT_NE(CDDBpostFrm, nullptr);
     EXPECT_TRUE(CDDBpostFrm->Visible());
-    EXPECT_EQ(CDDBpostFrm->FDiscSection, kSection);
+    EXPECT_EQ(CDDBpostFrm->FDisc.Section(), kSection);
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
     CDDBpostFrm->Hide();
 

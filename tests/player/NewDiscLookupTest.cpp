@@ -21,9 +21,6 @@ constexpr char kDiscId[] = "0b001603";
 
 class NewDiscLookupTest : public MainWindowTest {
 protected:
-    NewDiscLookupTest() : savedSite_(DefaultCDDBSite) { DefaultCDDBSite = server.Url(); }
-    ~NewDiscLookupTest() override { DefaultCDDBSite = savedSite_; }
-
     std::string Section() const { return DiscSectionName(kDiscKey); }
     bool LookupShown() const { return CDDBpostFrm && CDDBpostFrm->Visible(); }
 
@@ -31,9 +28,6 @@ protected:
     ProgramVersionScope version{"2.0"};
     TCDDBTestServer server{
         {{"rock", kDiscId, {"DTITLE=Quenmark Trio / Night Drive", "TTITLE0=Dusk", "TTITLE1=Tunnel"}}}};
-
-private:
-    std::string savedSite_;
 };
 
 TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
@@ -42,7 +36,7 @@ TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
     Tick();
     TCDMainFrm& W = Window();
     ASSERT_TRUE(LookupShown()) << "shown without waiting, by the first tick";
-    EXPECT_EQ(CDDBpostFrm->FDiscSection, Section());
+    EXPECT_EQ(CDDBpostFrm->FDisc.Section(), Section());
     EXPECT_EQ(CDDBpostFrm->FMediaPlayer, W.MediaPlayer1);
     EXPECT_TRUE(CDDBpostFrm->Active());
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist") << "the default entry is there meanwhile";
@@ -52,6 +46,7 @@ TEST_F(NewDiscLookupTest, ANewDiscIsLookedUpAndShownAfterTheSearch)
     // time-out at once.
     CDDBpostFrm->HttpCli1->Timeout = 0;
     CDDBpostFrm->HttpCli1->RequestTimeLimit = 0;
+    CDDBpostFrm->Addresses.DefaultCDDBSite = server.Url();
     CDDBpostFrm->SendButtonClick(nullptr);
     EXPECT_EQ(server.Connections(), 2) << CDDBpostFrm->DisplayMemo->Lines()->Text();
     EXPECT_FALSE(LookupShown());
@@ -79,9 +74,9 @@ TEST_F(NewDiscLookupTest, AnotherNewDiscTakesTheShownFormOver)
     Window().AudioCDEvents1AfterArrival(nullptr, 'D');
     EXPECT_EQ(CDDBpostFrm, Form) << "one form, made on first need";
     EXPECT_TRUE(LookupShown());
-    EXPECT_NE(Form->FDiscSection, Section());
-    EXPECT_EQ(Form->FDiscSection, DiscSectionName(ComputeDiscKey(*Window().MediaPlayer1)));
-    EXPECT_EQ(Read(Form->FDiscSection, "Artist"), "unknown artist");
+    EXPECT_NE(Form->FDisc.Section(), Section());
+    EXPECT_EQ(Form->FDisc, ReadDiscIdentity(*Window().MediaPlayer1));
+    EXPECT_EQ(Read(Form->FDisc.Section(), "Artist"), "unknown artist");
 }
 
 // The lookup form freed (as the application frees its forms at its end)
@@ -97,7 +92,7 @@ TEST_F(NewDiscLookupTest, AFreedLookupFormIsMadeAnewForTheNextNewDisc)
     Insert('D', {300, 600, 900});
     Window().AudioCDEvents1AfterArrival(nullptr, 'D');
     ASSERT_TRUE(LookupShown());
-    EXPECT_EQ(CDDBpostFrm->FDiscSection, DiscSectionName(ComputeDiscKey(*Window().MediaPlayer1)));
+    EXPECT_EQ(CDDBpostFrm->FDisc, ReadDiscIdentity(*Window().MediaPlayer1));
 }
 
 TEST_F(NewDiscLookupTest, AKnownDiscOpensNoLookup)

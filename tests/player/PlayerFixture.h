@@ -10,6 +10,7 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
+#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -60,6 +61,17 @@ protected:
         std::ostringstream Text;
         Text << In.rdbuf();
         return Text.str();
+    }
+    // A CD device control on Host for drive D:, opened by its letter; not
+    // open yet.
+    static TQuenmarkMediaPlayer* NewDrivePlayer(TWinControl& Host)
+    {
+        auto* Player = new TQuenmarkMediaPlayer(&Host);
+        Player->SetParent(&Host);
+        Player->SetDeviceType(dtCDAudio);
+        Player->SetCDbyDrive(true);
+        Player->SetFileName("D:");
+        return Player;
     }
     // A key of "Velmorin.ini", "(none)" when missing.
     static std::string Setting(const std::string& Section, const std::string& Key)

@@ -22,11 +22,7 @@ protected:
     MediaPlayerTest()
     {
         Insert();
-        Player = new TQuenmarkMediaPlayer(&Host);
-        Player->SetParent(&Host);
-        Player->SetDeviceType(dtCDAudio);
-        Player->SetCDbyDrive(true);
-        Player->SetFileName("D:");
+        Player = NewDrivePlayer(Host);
     }
 
     void Click(int32_t X)
