@@ -4,6 +4,7 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/LastError.h"
@@ -394,15 +395,11 @@ void TCustomNetInstallLocation::Download(const std::string& RemoteFile, const st
     if (OnBeforeDownload)
         OnBeforeDownload(this);
     const HINTERNET file = OpenRemote();
-    bool finished = false;
-    try {
-        if (!IsFtp())
-            CheckHttpStatus(file);
-        finished = Transfer(file, RemoteSize(file));
-    } catch (...) {
-        InternetCloseHandle(file);
-        throw;
-    }
+    DismissableScopeGuard closeAfterFailure([file] { InternetCloseHandle(file); });
+    if (!IsFtp())
+        CheckHttpStatus(file);
+    const bool finished = Transfer(file, RemoteSize(file));
+    closeAfterFailure.Dismiss();
     if (!InternetCloseHandle(file))
         throw NetError<ENIL_FTPCloseFile>("Cannot close the file %s on the server", {remoteFile_});
     if (OnAfterDownload)
