@@ -6,6 +6,7 @@
 #pragma once
 
 #include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TInstallFileGroup.h"
 #include "installer/engine/cmp_TInstallInformation.h"
 #include "platform/classes/Picture.h"
 #include "platform/rtl/StringList.h"
