@@ -13,7 +13,6 @@
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
 #include "platform/classes/ClassBuilder.h"
-#include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
@@ -428,6 +427,7 @@ THrvcCompress& TCustomInstallFile::ArchiveFor(const std::string& Path, std::uniq
     if (install && SameText(Path, install->ArchivePath()))
         return MainArchive();
     Own = std::make_unique<THrvcCompress>(nullptr);
+    Own->SetHost(CurrentInstallHost());
     return *Own;
 }
 
@@ -689,8 +689,7 @@ void TCustomInstallFile::NewDiskFromArchive(THrvcCompress& Archive, int32_t Disk
     PassUp(scNewDisk, &pair);
     // Nobody asked the user (no handler here or in a container): ask now.
     if (!OnNewDisk && Tag() == 0 &&
-        MessageDlg(Format(TranslateText("Please insert disk #%d"), {DiskNumber}), mtInformation,
-                   MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) != mrOk)
+        !CurrentInstallHost().Ask(Format(TranslateText("Please insert disk #%d"), {DiskNumber}), hqInformation))
         Archive.SetAbort(true);
     Path = RemoveBackslash(disk.Path);
 }

@@ -376,7 +376,7 @@ void TFileContainer::InstallContent()
     // An aborted or failed install leaves no copy page on the screen.
     DismissableScopeGuard endAfterFailure([this] { EndBusy(); });
     {
-        const TScreenCursor hourGlass(crHourGlass);
+        const THostCursor hourGlass(CurrentInstallHost(), crHourGlass);
         TakeRecordedLocalCopy();
         ReadArchiveInfo();
         Broadcast(this, ncSelectFileGroups, nullptr);

@@ -7,9 +7,7 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
-#include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
@@ -81,18 +79,6 @@ bool IsWholeArchive(const std::string& Path)
 }
 
 } // namespace
-
-TScreenCursor::TScreenCursor(int16_t Cursor) : previous_(Screen ? Screen->Cursor() : crDefault)
-{
-    if (Screen)
-        Screen->SetCursor(Cursor);
-}
-
-TScreenCursor::~TScreenCursor()
-{
-    if (Screen)
-        Screen->SetCursor(previous_);
-}
 
 // TFileRelated
 

@@ -25,19 +25,6 @@ using TInstallFileNewDiskEvent =
     std::function<void(TCustomInstallFile* InstallFile, int32_t NewDisk, std::string& Path)>;
 using TAfterInstallObjectsEvent = std::function<void(TInstallContainer* Container, bool WasAborted)>;
 
-// Shows a screen cursor (a TCursor: crHourGlass, crArrow ...) while it
-// lives, then the one before it; without a screen, nothing.
-class TScreenCursor {
-public:
-    explicit TScreenCursor(int16_t Cursor);
-    ~TScreenCursor();
-    TScreenCursor(const TScreenCursor&) = delete;
-    TScreenCursor& operator=(const TScreenCursor&) = delete;
-
-private:
-    int16_t previous_ = 0;
-};
-
 // A node backed by an archive.
 class TFileRelated : public TInstallObject {
 public:

@@ -1,6 +1,6 @@
 #include "installer/engine/cmp_TNetInstallLocation.h"
 
-#include "platform/classes/Application.h"
+#include "installer/engine/cmp_TInstall.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
@@ -251,7 +251,7 @@ void TCustomNetInstallLocation::Connect()
 {
     CurrentNetLocation() = this;
     if (!session_) {
-        const std::string agent = Application ? Application->Name() : "";
+        const std::string agent = CurrentInstallHost().ProgramName();
         session_ = InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         if (!session_)
             throw NetError<ENIL_OpenSession>("Cannot open internet connection", {});
@@ -376,8 +376,7 @@ bool TCustomNetInstallLocation::Transfer(HINTERNET File, int32_t FileSize)
             OnDataReceived(this, remoteFile_, static_cast<int32_t>(read), reported, FileSize, block);
         if (DataReceivedHandler)
             DataReceivedHandler(this, remoteFile_, static_cast<int32_t>(read), reported, FileSize, block);
-        if (Application)
-            Application->ProcessMessages();
+        CurrentInstallHost().ProcessMessages();
         if (DownloadAborted())
             return false;
         local.Write(block, read);
