@@ -4,7 +4,7 @@
 // form (TBaseChangeDiskForm).
 #pragma once
 
-#include "installer/engine/frm_TBaseHarvicorForm.h"
+#include "installer/wizard/frm_TBaseHarvicorForm.h"
 #include "installer/wizard/dlgcmp_TBaseDlg.h"
 #include "platform/classes/ComCtrls.h"
 #include "platform/classes/ExtCtrls.h"
