@@ -94,10 +94,10 @@ TEST(InstallHost, TheFormHoldingTheInstallHandsItItsHostUntilTheInstallGoes)
 
 TEST(InstallHost, ARunShowsTheHourglassHandlesQueuedInputAndEndsTheProgramThroughItsHost)
 {
+    TRecordingHost recorder; // outlives the install, which asks it to the end
     TInstallRig rig;
     rig.BuildArchive({{"big.bin", Noise(200000)}});
     rig.AddFile("big.bin", 1);
-    TRecordingHost recorder;
     rig.Install()->SetHost(recorder);
     rig.Install()->Execute();
     EXPECT_EQ(rig.Read(TInstallRig::Destination("big.bin")), Noise(200000));
@@ -111,9 +111,9 @@ TEST(InstallHost, ARunShowsTheHourglassHandlesQueuedInputAndEndsTheProgramThroug
 
 TEST(InstallHost, ErrorsThatReachTheProgramsLoopAreShownAndEndTheRun)
 {
+    TRecordingHost recorder;
     TInstallRig rig;
     rig.AddFile("missing.txt", 1);
-    TRecordingHost recorder;
     rig.Install()->SetHost(recorder);
     ASSERT_TRUE(recorder.Caught);
     EXPECT_THROW(rig.Install()->Execute(), Exception) << "no archive to read";
@@ -129,8 +129,8 @@ TEST(InstallHost, AFailedBuildIsShownAndEndsTheProgramOrIsRaisedWithoutAHostThat
 {
     for (const bool shows : {true, false}) {
         SCOPED_TRACE(shows ? "the host shows it" : "the plain host");
-        TInstallRig rig;
         TRecordingHost recorder;
+        TInstallRig rig;
         rig.Install()->SetHost(shows ? static_cast<TInstallHost&>(recorder) : PlainInstallHost());
         const auto build = [&rig] { rig.Install()->StartFromCommandLine({"-b"}); };
         if (shows) {
