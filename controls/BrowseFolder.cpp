@@ -84,6 +84,30 @@ const TEnumType& CustomButtonTypeType()
     return Type;
 }
 
+namespace {
+
+int32_t BrowserCallback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data)
+{
+    auto* Client = PointerFromParam<TFolderBrowserClient>(Data);
+    if (!Client)
+        return 0;
+    if (Message == BFFM_INITIALIZED)
+        Client->Initialized(Dialog);
+    else if (Message == BFFM_SELCHANGED)
+        Client->SelectionChanged(Dialog, PointerFromParam<const ITEMIDLIST>(Param));
+    return 0;
+}
+
+} // namespace
+
+LPITEMIDLIST BrowseForFolder(BROWSEINFOA& Info, TFolderBrowserClient& Client)
+{
+    const ScopedPointerParam Self(&Client);
+    Info.lpfn = &BrowserCallback;
+    Info.lParam = Self.Value();
+    return SHBrowseForFolderA(&Info);
+}
+
 std::string ShortenPath(const std::string& Path, std::size_t Limit)
 {
     std::vector<std::string> Parts = SplitPath(Path);
@@ -170,17 +194,14 @@ bool TBrowseFolder::Execute()
     LPITEMIDLIST Root = nullptr;
     if (kRootCsidl[rootFolder_] >= 0)
         SHGetSpecialFolderLocation(OwnerWindow(), kRootCsidl[rootFolder_], &Root);
-    const ScopedPointerParam Self(this);
     BROWSEINFOA Info;
     Info.hwndOwner = OwnerWindow();
     Info.pidlRoot = Root;
     Info.pszDisplayName = DisplayName;
     Info.lpszTitle = title_.c_str();
     Info.ulFlags = ShellFlags();
-    Info.lpfn = &TBrowseFolder::Callback;
-    Info.lParam = Self.Value();
     boxChecked_ = customButtonChecked_;
-    LPITEMIDLIST Chosen = SHBrowseForFolderA(&Info);
+    LPITEMIDLIST Chosen = BrowseForFolder(Info, *this);
     dialog_ = 0;
     customButton_ = nullptr;
     if (Chosen) {
@@ -193,18 +214,6 @@ bool TBrowseFolder::Execute()
     CoTaskMemFree(Chosen);
     CoTaskMemFree(Root);
     return Chosen != nullptr;
-}
-
-int32_t TBrowseFolder::Callback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data)
-{
-    auto* Self = PointerFromParam<TBrowseFolder>(Data);
-    if (!Self)
-        return 0;
-    if (Message == BFFM_INITIALIZED)
-        Self->Initialized(Dialog);
-    else if (Message == BFFM_SELCHANGED)
-        Self->SelectionChanged(Dialog, PointerFromParam<const ITEMIDLIST>(Param));
-    return 0;
 }
 
 void TBrowseFolder::Initialized(HWND Dialog)

@@ -52,11 +52,26 @@ const TEnumType& CustomButtonTypeType();
 // fits or three parts are left.
 std::string ShortenPath(const std::string& Path, std::size_t Limit = 35);
 
+// What the owner of a running folder browser hears: the dialog is up, the
+// selection changed.
+class TFolderBrowserClient {
+public:
+    virtual void Initialized(HWND Dialog) = 0;
+    virtual void SelectionChanged(HWND Dialog, LPCITEMIDLIST Selection) = 0;
+
+protected:
+    ~TFolderBrowserClient() = default;
+};
+
+// Runs the shell's folder browser on Info, whose callback goes to Client;
+// the chosen item (for CoTaskMemFree), null after Cancel.
+LPITEMIDLIST BrowseForFolder(BROWSEINFOA& Info, TFolderBrowserClient& Client);
+
 using TBFInitializedEvent = std::function<void(TObject* Sender, HWND DialogHandle)>;
 using TBFSelectionChangedEvent =
     std::function<void(TObject* Sender, HWND DialogHandle, const std::string& Path, LPCITEMIDLIST Selection)>;
 
-class TBrowseFolder : public TComponent {
+class TBrowseFolder : public TComponent, private TFolderBrowserClient {
 public:
     explicit TBrowseFolder(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -102,10 +117,9 @@ public:
     TBFInitializedEvent OnCustomButtonClick;
 
 private:
-    static int32_t Callback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data);
     HWND OwnerWindow() const;
-    void Initialized(HWND Dialog);
-    void SelectionChanged(HWND Dialog, LPCITEMIDLIST Selection);
+    void Initialized(HWND Dialog) override;
+    void SelectionChanged(HWND Dialog, LPCITEMIDLIST Selection) override;
     void CenterOverForeground(HWND Dialog);
     void CreateCustomButton(HWND Dialog);
     void CustomButtonClick(TObject* Sender);

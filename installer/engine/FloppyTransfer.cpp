@@ -2,9 +2,7 @@
 
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
-#include "platform/classes/Application.h"
 #include "platform/classes/Control.h"
-#include "platform/classes/MessageDialogs.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -16,14 +14,8 @@ namespace {
 
 constexpr int32_t kBlock = 8192;
 
-void LetMessagesRun()
-{
-    if (Application)
-        Application->ProcessMessages();
-}
-
 // Copies Count bytes of Source from First to Target in blocks of 8 KB.
-void CopyRange(const std::string& Source, int32_t First, int32_t Count, const std::string& Target,
+void CopyRange(TInstallHost& Host, const std::string& Source, int32_t First, int32_t Count, const std::string& Target,
                const std::string& NoRoom)
 {
     TFileStream in(Source, fmOpenRead | fmShareDenyWrite);
@@ -36,7 +28,7 @@ void CopyRange(const std::string& Source, int32_t First, int32_t Count, const st
             if (in.Read(block.data(), size) != size || out.Write(block.data(), size) != size)
                 throw IEInstall(NoRoom);
             left -= size;
-            LetMessagesRun();
+            Host.ProcessMessages();
         }
     } catch (const IEInstall&) {
         throw;
@@ -45,11 +37,10 @@ void CopyRange(const std::string& Source, int32_t First, int32_t Count, const st
     }
 }
 
-void AskForDisk(int32_t Number)
+void AskForDisk(TInstallHost& Host, int32_t Number)
 {
-    const TScreenCursor arrow(crArrow);
-    if (MessageDlg(Format(TranslateText("Please insert disk %d"), {Number}), mtConfirmation,
-                   MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) != mrOk)
+    const THostCursor arrow(Host, crArrow);
+    if (!Host.Ask(Format(TranslateText("Please insert disk %d"), {Number}), hqConfirmation))
         throw IEInstall("Aborted by user");
 }
 
@@ -57,15 +48,16 @@ void AskForDisk(int32_t Number)
 
 void TransferSetupToFloppies(TCustomInstall& Install, const std::string& Program, const std::string& Drive)
 {
-    const TScreenCursor hourGlass(crHourGlass);
+    TInstallHost& host = Install.Host();
+    const THostCursor hourGlass(host, crHourGlass);
     const TSelfExtractTrailer trailer = ReadSelfExtractTrailer(Program);
     const std::string root = IncludeTrailingBackslash(Drive);
     Install.PushStatus(TranslateText("Transferring this installation to floppies. Please wait..."));
     {
         ScopeGuard pop([&Install] { Install.PopStatus(); });
-        CopyRange(Program, 0, trailer.SetupFirst, root + "setup.exe",
+        CopyRange(host, Program, 0, trailer.SetupFirst, root + "setup.exe",
                   "Cannot create setup.exe on the A drive. Probably not enough room");
-        CopyRange(Program, trailer.SetupFirst, trailer.SetupLast - trailer.SetupFirst + 1, root + "setup.1",
+        CopyRange(host, Program, trailer.SetupFirst, trailer.SetupLast - trailer.SetupFirst + 1, root + "setup.1",
                   "Cannot create setup.1 on the A drive. Probably not enough room");
     }
     if (trailer.FilesFirst == 0 && trailer.FilesLast == 0)
@@ -73,8 +65,8 @@ void TransferSetupToFloppies(TCustomInstall& Install, const std::string& Program
     THrvcCompress& archive = MainArchive();
     archive.SetCompressedFile(Program);
     archive.SetOffset(trailer.FilesFirst);
-    archive.OnStatus = [](THrvcCompress*, const TlzhFileStats&) { LetMessagesRun(); };
-    archive.OnNewDisk = [](THrvcCompress*, int32_t Number, std::string&) { AskForDisk(Number); };
+    archive.OnStatus = [&host](THrvcCompress*, const TlzhFileStats&) { host.ProcessMessages(); };
+    archive.OnNewDisk = [&host](THrvcCompress*, int32_t Number, std::string&) { AskForDisk(host, Number); };
     ScopeGuard unhook([&archive] {
         archive.OnStatus = nullptr;
         archive.OnNewDisk = nullptr;

@@ -1,6 +1,6 @@
 #include "installer/engine/NetFileList.h"
 
-#include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TCustomInstallFile.h"
 #include "installer/engine/cmp_TNetInstallLocation.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"

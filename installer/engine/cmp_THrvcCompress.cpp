@@ -3,7 +3,6 @@
 #include "installer/engine/HrvcReplacementFile.h"
 #include "installer/engine/HrvcZlib.h"
 #include "installer/engine/cmp_TVersion.h"
-#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
@@ -248,8 +247,7 @@ void THrvcCompress::CheckAbort() const
 
 void THrvcCompress::ProcessPendingMessages()
 {
-    if (Application)
-        Application->ProcessMessages();
+    host_->ProcessMessages();
 }
 
 void THrvcCompress::FireStats(const TlzhFileStatsEvent& Event)

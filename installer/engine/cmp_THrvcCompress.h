@@ -7,6 +7,7 @@
 
 #include "installer/engine/HrvcErrors.h"
 #include "installer/engine/HrvcFileHeaders.h"
+#include "installer/engine/InstallHost.h"
 #include "installer/engine/cmp_TVersion.h"
 #include "installer/engine/types_Harvicor.h"
 #include "platform/classes/Component.h"
@@ -110,6 +111,11 @@ public:
     // Copies a plain file under the Overwrite rule.
     void CopyFile(const std::string& Source, const std::string& Dest);
 
+    // Whoever handles what is queued between blocks; the plain host (nothing
+    // handled) until one is given. The host must outlive its use here.
+    TInstallHost& Host() const { return *host_; }
+    void SetHost(TInstallHost& Value) { host_ = &Value; }
+
 protected:
     // A write came short: OnFullDisk, or EhcDiskFull without a handler.
     virtual void DiskFull();
@@ -133,7 +139,7 @@ private:
     void CheckAbort() const;
     // Lets the window thread handle what is queued (a Cancel button setting
     // Abort) between blocks.
-    static void ProcessPendingMessages();
+    void ProcessPendingMessages();
     void FireStats(const TlzhFileStatsEvent& Event);
     // A write that comes short calls DiskFull.
     void WriteAll(TStream& Stream, const void* Data, int32_t Count);
@@ -189,4 +195,5 @@ private:
     // The totals of the table as read from the archive, once summed.
     std::optional<TlzhFileStats> loadedTotals_;
     std::array<int32_t, kFileIdCount> idTable_;
+    TInstallHost* host_ = &PlainInstallHost();
 };

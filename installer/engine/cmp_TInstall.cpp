@@ -10,7 +10,6 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/Registry.h"
@@ -116,6 +115,11 @@ THrvcCompress& MainArchive()
 {
     static THrvcCompress Archive(nullptr);
     return Archive;
+}
+
+TInstallHost& CurrentInstallHost()
+{
+    return TheInstall ? TheInstall->Host() : PlainInstallHost();
 }
 
 TInstallSwitches ParseInstallCommandLine(const std::vector<std::string>& Parameters)
@@ -290,6 +294,9 @@ TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
     if (!dynamic_cast<TCustomForm*>(AOwner))
         throw IEInstall("The TInstall component must be placed on a form");
     TheInstall = this;
+    if (auto* owner = dynamic_cast<TInstallHostOwner*>(AOwner))
+        host_ = &owner->InstallHost();
+    MainArchive().SetHost(*host_);
     SetDestDir("\\MyApplication");
     SetDestDirType(PathSpecifiers().SpecifierOfClass(TpsProgramFiles::StaticClass()));
     SetArchiveFileType(PathSpecifiers().SpecifierOfClass(TpsMainArchiveFile::StaticClass()));
@@ -297,8 +304,8 @@ TCustomInstall::TCustomInstall(TComponent* AOwner) : TFileContainer(AOwner)
         dialogThemeBitmap_->Bitmap()->SetHandle(Theme);
     if (ComponentState().Contains(csDesigning))
         EnsureMainTranslator(*AOwner);
-    else if (Application)
-        Application->OnException = [this](TObject* Sender, const Exception& E) { HandleException(Sender, E); };
+    else
+        CatchExceptions();
 }
 
 TCustomInstall::~TCustomInstall()
@@ -306,10 +313,12 @@ TCustomInstall::~TCustomInstall()
     if (hookedShow_ && !mainForm_->ComponentState().Contains(csDestroying))
         mainForm_->OnShow = savedOnShow_;
     // The handler names this component: it must not outlive it.
-    if (Application && !ComponentState().Contains(csDesigning))
-        Application->OnException = nullptr;
-    if (TheInstall == this)
+    if (!ComponentState().Contains(csDesigning))
+        host_->CatchExceptions(nullptr);
+    if (TheInstall == this) {
         TheInstall = nullptr;
+        MainArchive().SetHost(PlainInstallHost());
+    }
     if (!batchFile_.empty())
         WinExec(batchFile_.c_str(), SW_HIDE);
 }
@@ -459,6 +468,22 @@ void TCustomInstall::SetHideMainForm(bool Value)
         autoMaximizeWindow_ = false;
 }
 
+void TCustomInstall::SetHost(TInstallHost& Value)
+{
+    if (!ComponentState().Contains(csDesigning))
+        host_->CatchExceptions(nullptr);
+    host_ = &Value;
+    if (TheInstall == this)
+        MainArchive().SetHost(Value);
+    if (!ComponentState().Contains(csDesigning))
+        CatchExceptions();
+}
+
+void TCustomInstall::CatchExceptions()
+{
+    host_->CatchExceptions([this](TObject* Sender, const Exception& E) { HandleException(Sender, E); });
+}
+
 std::string TCustomInstall::SwitchValue(char Letter) const
 {
     const auto found = switches_.find(Letter);
@@ -510,7 +535,7 @@ void TCustomInstall::StartFromCommandLine(const std::vector<std::string>& Parame
 
 void TCustomInstall::ChooseMainForm()
 {
-    mainForm_ = Application ? Application->MainForm() : nullptr;
+    mainForm_ = host_->MainForm();
     if (!mainForm_)
         mainForm_ = dynamic_cast<TCustomForm*>(Owner());
     if (!mainForm_ && runAutomatic_)
@@ -541,12 +566,10 @@ void TCustomInstall::ShowAndTerminate(const std::function<void()>& Work)
     try {
         Work();
     } catch (const Exception& E) {
-        if (!Application)
+        if (!host_->ShowMessage(E.Message()))
             throw;
-        Application->MessageBox(E.Message(), "", 0);
     }
-    if (Application)
-        Application->Terminate();
+    host_->Terminate();
 }
 
 void TCustomInstall::Build(const std::string&)
@@ -609,7 +632,7 @@ void TCustomInstall::ReadArchiveInformation()
     Broadcast(this, ncBeforeReadArchiveInfo, nullptr);
     PushStatus("Reading file information...");
     try {
-        const TScreenCursor hourGlass(crHourGlass);
+        const THostCursor hourGlass(*host_, crHourGlass);
         ReadArchiveInfo();
         if (distributeType_ != dtTraditional) {
             if (!NetLocation())
@@ -694,8 +717,7 @@ bool TCustomInstall::RebootIfAsked()
         RebootWindows();
     }
     running_ = false;
-    if (Application)
-        Application->Terminate();
+    host_->Terminate();
     return true;
 }
 
@@ -705,8 +727,8 @@ void TCustomInstall::RebootWindows()
         return;
     if (OnFailedReboot)
         OnFailedReboot(this);
-    else if (Application)
-        Application->MessageBox(TranslateText("Could not reboot windows. Please manually reboot windows."), "", 0);
+    else
+        host_->ShowMessage(TranslateText("Could not reboot windows. Please manually reboot windows."));
 }
 
 void TCustomInstall::FinishGood()
@@ -769,8 +791,7 @@ void TCustomInstall::RestoreLanguage()
 void TCustomInstall::HandleException(TObject*, const Exception& E)
 {
     if (!running_) {
-        if (Application)
-            Application->ShowException(E);
+        host_->ShowException(E);
         return;
     }
     running_ = false;
@@ -780,14 +801,14 @@ void TCustomInstall::HandleException(TObject*, const Exception& E)
         if (dynamic_cast<const EAIUserAbort*>(&E)) {
             WriteCleanupBatch();
             CleanupRegistry();
-        } else if (Application) {
-            Application->ShowException(E);
+        } else {
+            host_->ShowException(E);
         }
         if (runAutomatic_ || !dynamic_cast<const EAIUserAbort*>(&E))
             Shutdown();
     } catch (const Exception&) {
-        if (runAutomatic_ && Application)
-            Application->Terminate();
+        if (runAutomatic_)
+            host_->Terminate();
     }
 }
 
@@ -824,8 +845,8 @@ void TCustomInstall::Shutdown()
     bool quitOut = true;
     if (OnBeforeShutdown)
         OnBeforeShutdown(this, quitOut);
-    if (quitOut && Application)
-        Application->Terminate();
+    if (quitOut)
+        host_->Terminate();
 }
 
 void TCustomInstall::AddPresetupFile(const std::string& Path, bool RefuseDuplicates)

@@ -5,7 +5,9 @@
 // cleans up after itself.
 #pragma once
 
+#include "installer/engine/InstallHost.h"
 #include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TInstallFileGroup.h"
 #include "installer/engine/cmp_TInstallInformation.h"
 #include "platform/classes/Picture.h"
 #include "platform/rtl/StringList.h"
@@ -133,6 +135,11 @@ public:
     bool DeferRegistration() const { return deferRegistration_; }
     bool Running() const { return running_; }
 
+    // What the install asks of its surroundings: its owner's host when the
+    // owner has one, else the plain host. The main archive asks the same.
+    TInstallHost& Host() const { return *host_; }
+    void SetHost(TInstallHost& Value);
+
     // The form whose first showing starts the run.
     TCustomForm* MainForm() const { return mainForm_; }
     // The install run; exceptions reach HandleException.
@@ -182,6 +189,8 @@ private:
     void CleanupRegistry();
     void RunFilesAfterInstall();
     std::string ProgramPath() const;
+    // The host hears of the errors that reach the program's loop.
+    void CatchExceptions();
 
     std::unique_ptr<TBuildInfo> buildInfo_ = std::make_unique<TBuildInfo>();
     std::unique_ptr<TInstallInformation> information_ = std::make_unique<TInstallInformation>();
@@ -201,6 +210,7 @@ private:
     bool running_ = false;
     int32_t unfinishedCount_ = 0;
     std::string batchFile_;
+    TInstallHost* host_ = &PlainInstallHost();
     TCustomForm* mainForm_ = nullptr;
     TNotifyEvent savedOnShow_;
     bool shown_ = false;
@@ -219,3 +229,5 @@ TCustomInstall* CurrentInstall();
 // The registry key of the current run record; empty until one is found or made.
 std::string& CurrentRunKey();
 THrvcCompress& MainArchive();
+// The current install's host; the plain host without an install.
+TInstallHost& CurrentInstallHost();

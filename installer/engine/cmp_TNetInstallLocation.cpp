@@ -1,9 +1,10 @@
 #include "installer/engine/cmp_TNetInstallLocation.h"
 
-#include "platform/classes/Application.h"
+#include "installer/engine/cmp_TInstall.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/LastError.h"
@@ -250,7 +251,7 @@ void TCustomNetInstallLocation::Connect()
 {
     CurrentNetLocation() = this;
     if (!session_) {
-        const std::string agent = Application ? Application->Name() : "";
+        const std::string agent = CurrentInstallHost().ProgramName();
         session_ = InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         if (!session_)
             throw NetError<ENIL_OpenSession>("Cannot open internet connection", {});
@@ -375,8 +376,7 @@ bool TCustomNetInstallLocation::Transfer(HINTERNET File, int32_t FileSize)
             OnDataReceived(this, remoteFile_, static_cast<int32_t>(read), reported, FileSize, block);
         if (DataReceivedHandler)
             DataReceivedHandler(this, remoteFile_, static_cast<int32_t>(read), reported, FileSize, block);
-        if (Application)
-            Application->ProcessMessages();
+        CurrentInstallHost().ProcessMessages();
         if (DownloadAborted())
             return false;
         local.Write(block, read);
@@ -394,15 +394,11 @@ void TCustomNetInstallLocation::Download(const std::string& RemoteFile, const st
     if (OnBeforeDownload)
         OnBeforeDownload(this);
     const HINTERNET file = OpenRemote();
-    bool finished = false;
-    try {
-        if (!IsFtp())
-            CheckHttpStatus(file);
-        finished = Transfer(file, RemoteSize(file));
-    } catch (...) {
-        InternetCloseHandle(file);
-        throw;
-    }
+    DismissableScopeGuard closeAfterFailure([file] { InternetCloseHandle(file); });
+    if (!IsFtp())
+        CheckHttpStatus(file);
+    const bool finished = Transfer(file, RemoteSize(file));
+    closeAfterFailure.Dismiss();
     if (!InternetCloseHandle(file))
         throw NetError<ENIL_FTPCloseFile>("Cannot close the file %s on the server", {remoteFile_});
     if (OnAfterDownload)

@@ -101,6 +101,7 @@ std::string DatabaseEngineDir()
 
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TInstallFileGroup.h"
 #include "platform/rtl/Format.h"
 
 #include <cctype>

@@ -4,7 +4,7 @@
 // uninstaller's path, a blank and the product name) under the uninstall key.
 #pragma once
 
-#include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TCustomInstallFile.h"
 
 class IEUninstallEXE : public IException {
 public:

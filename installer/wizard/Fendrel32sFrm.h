@@ -13,6 +13,7 @@
 #include "installer/engine/cmp_TUninstallEXE.h"
 #include "installer/wizard/InetDLFrm.h"
 #include "installer/wizard/LEDchk.h"
+#include "installer/wizard/WizardInstallHost.h"
 #include "installer/wizard/cmp_TBackDrop.h"
 #include "pictures/Imager.h"
 #include "platform/classes/Buttons.h"
@@ -25,13 +26,14 @@
 #include <functional>
 #include <memory>
 
-class TSetupFrm : public TForm {
+class TSetupFrm : public TForm, public TInstallHostOwner {
 public:
     explicit TSetupFrm(TComponent* AOwner);
     ~TSetupFrm() override;
 
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
+    TInstallHost& InstallHost() override { return WizardInstallHost(); }
 
     TBackdrop* Backdrop1 = nullptr;
     TSmartImage* QuenmarkLogo = nullptr;

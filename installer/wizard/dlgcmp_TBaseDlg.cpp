@@ -1,7 +1,7 @@
 #include "installer/wizard/dlgcmp_TBaseDlg.h"
 
+#include "installer/engine/cmp_TCustomInstallFile.h"
 #include "installer/engine/cmp_TInstall.h"
-#include "installer/engine/cmp_TInstallFile.h"
 #include "installer/engine/exceptions_Harvicor.h"
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "platform/classes/Application.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TInstallFileGroup.h"
 #include "installer/engine/cmp_TTranslateControls.h"
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "installer/wizard/routines_FileSystem.h"

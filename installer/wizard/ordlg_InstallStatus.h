@@ -2,7 +2,7 @@
 // as "Reading file information...".
 #pragma once
 
-#include "installer/engine/frm_TBaseHarvicorForm.h"
+#include "installer/wizard/frm_TBaseHarvicorForm.h"
 
 class TInstallStatusForm : public TBaseHarvicorForm {
 public:

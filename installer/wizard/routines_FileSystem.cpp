@@ -195,14 +195,11 @@ bool TOpenFolderDialog::Browse()
 {
     Forget();
     const std::string Title = Format(TOFDResourceStrings::DialogTitle(), {});
-    const ScopedPointerParam Self(this);
     BROWSEINFOA Info;
     Info.hwndOwner = GetActiveWindow();
     Info.lpszTitle = Title.c_str();
     Info.ulFlags = BIF_RETURNONLYFSDIRS;
-    Info.lpfn = &TOpenFolderDialog::Callback;
-    Info.lParam = Self.Value();
-    LPITEMIDLIST Chosen = SHBrowseForFolderA(&Info);
+    LPITEMIDLIST Chosen = BrowseForFolder(Info, *this);
     Forget();
     bool Result = Chosen != nullptr;
     if (Chosen && showPathEdit_)
@@ -241,18 +238,6 @@ void TOpenFolderDialog::Forget()
     createButton_ = nullptr;
     pathEdit_ = nullptr;
     typing_ = false;
-}
-
-int32_t TOpenFolderDialog::Callback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data)
-{
-    auto* Self = PointerFromParam<TOpenFolderDialog>(Data);
-    if (!Self)
-        return 0;
-    if (Message == BFFM_INITIALIZED)
-        Self->Initialized(Dialog);
-    else if (Message == BFFM_SELCHANGED)
-        Self->SelectionChanged(PointerFromParam<const ITEMIDLIST>(Param));
-    return 0;
 }
 
 void TOpenFolderDialog::Initialized(HWND Dialog)
@@ -326,7 +311,7 @@ void TOpenFolderDialog::AddPathEdit()
     pathEdit_->SetParent(Form);
 }
 
-void TOpenFolderDialog::SelectionChanged(LPCITEMIDLIST Selection)
+void TOpenFolderDialog::SelectionChanged(HWND, LPCITEMIDLIST Selection)
 {
     char Path[MAX_PATH] = {};
     SHGetPathFromIDListA(Selection, Path);

@@ -4,6 +4,7 @@
 // that does not exist yet, is created when the user chooses it.
 #pragma once
 
+#include "controls/BrowseFolder.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/FolderBrowser.h"
@@ -75,7 +76,7 @@ private:
     std::vector<std::string> made_;
 };
 
-class TOpenFolderDialog : public TComponent {
+class TOpenFolderDialog : public TComponent, private TFolderBrowserClient {
 public:
     explicit TOpenFolderDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -109,9 +110,8 @@ private:
     // One opening of the browser; false after Cancel.
     bool Browse();
     bool TakeTypedPath();
-    static int32_t Callback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data);
-    void Initialized(HWND Dialog);
-    void SelectionChanged(LPCITEMIDLIST Selection);
+    void Initialized(HWND Dialog) override;
+    void SelectionChanged(HWND Dialog, LPCITEMIDLIST Selection) override;
     void FindDialogWindows();
     void AddCreateButton();
     void AddPathEdit();

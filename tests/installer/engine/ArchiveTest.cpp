@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 
 #include "TestScripts.h"
+#include "installer/wizard/WizardInstallHost.h"
 #include "platform/classes/Application.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Rounding.h"
@@ -340,6 +341,7 @@ TEST_F(ArchiveTest, AbortMidFileLeavesTheOldTargetAsItWas)
 TEST_F(ArchiveTest, MessagesQueuedDuringAnOperationAreHandled)
 {
     TApplicationScope Scope;
+    Archive().SetHost(WizardInstallHost());
     WriteFile("C:\\src\\big.bin", Bytes(300000, 16));
     WriteFile("C:\\dest\\big.bin", "old");
     constexpr UINT kCancel = WM_USER + 7;

@@ -348,16 +348,24 @@ TEST(FloppyTransfer, SetupGoesOntoDisksWithAPromptForEach)
     EXPECT_TRUE(FileExists("C:\\DISK2\\files.2"));
 }
 
+// The user cancels at the prompt, or there is no one to ask: the plain host
+// shows no prompt and answers Cancel.
 TEST(FloppyTransfer, CancelAtAPromptEndsTheTransfer)
 {
-    TFloppyRig floppy;
-    floppy.rig.User().Answer("Confirm", "Please insert disk 2", mrCancel);
-    TFileSizeLimit disk(40000);
-    try {
-        TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
-        FAIL() << "no exception";
-    } catch (const Exception& E) {
-        EXPECT_NE(E.Message().find("Aborted by user"), std::string::npos) << E.Message();
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "the plain host" : "the user cancels");
+        TFloppyRig floppy;
+        if (plain)
+            floppy.rig.Install()->SetHost(PlainInstallHost());
+        else
+            floppy.rig.User().Answer("Confirm", "Please insert disk 2", mrCancel);
+        TFileSizeLimit disk(40000);
+        try {
+            TransferSetupToFloppies(*floppy.rig.Install(), "C:\\OUT\\setup.exe", "C:\\FLOPPY");
+            FAIL() << "no exception";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message().find("Aborted by user"), std::string::npos) << E.Message();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Registry.h"
+#include "installer/wizard/WizardInstallHost.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
@@ -42,6 +43,7 @@ TInstallRig::TInstallRig(const std::string& Platform) : Machine(MachineIniOf(Pla
     MainArchive().SetAbort(false);
     form_ = new TForm(Application);
     install_ = new TInstall(form_);
+    install_->SetHost(WizardInstallHost());
     install_->SetName("Install");
     install_->Information()->SetProductName("Velmorin");
     install_->SetDestDir("\\Velmorin");

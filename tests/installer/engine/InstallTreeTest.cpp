@@ -1,6 +1,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/cmp_TInstallFile.h"
+#include "installer/engine/cmp_TInstallFileGroup.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Form.h"

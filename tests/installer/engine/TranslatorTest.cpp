@@ -1,6 +1,6 @@
 #include "installer/engine/cmp_TTranslateControls.h"
 #include "installer/engine/cmp_TTranslator.h"
-#include "installer/engine/frm_TBaseHarvicorForm.h"
+#include "installer/wizard/frm_TBaseHarvicorForm.h"
 
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"

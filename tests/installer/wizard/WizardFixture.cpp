@@ -1,5 +1,6 @@
 #include "tests/installer/wizard/WizardFixture.h"
 
+#include "installer/wizard/WizardInstallHost.h"
 #include "platform/classes/ClassBuilder.h"
 
 TTestPageForm::TTestPageForm(TComponent* AOwner) : TBaseInstallForm(AOwner, dmBeforeInstall, 0)
@@ -50,6 +51,7 @@ WizardTest::WizardTest()
 {
     form_ = new TForm(Application);
     install_ = new TInstall(form_);
+    install_->SetHost(WizardInstallHost());
     install_->SetName("Install");
 }
 

@@ -3,6 +3,7 @@
 // its command line, as the installer program does. Exit code 0 after a good
 // install, 2 when the install waits for the restart, 1 otherwise.
 #include "installer/engine/cmp_TInstall.h"
+#include "installer/wizard/WizardInstallHost.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -14,11 +15,12 @@
 
 namespace {
 
-class TTestInstallerForm : public TForm {
+class TTestInstallerForm : public TForm, public TInstallHostOwner {
 public:
     explicit TTestInstallerForm(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
+    TInstallHost& InstallHost() override { return WizardInstallHost(); }
 
     void InstallWentWell(TObject*) { GoodInstall = true; }
     static inline bool GoodInstall = false;

@@ -5,6 +5,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/engine/cmp_TUninstallEXE.h"
+#include "installer/wizard/WizardInstallHost.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
@@ -16,11 +17,12 @@
 
 namespace {
 
-class TProductInstallerForm : public TForm {
+class TProductInstallerForm : public TForm, public TInstallHostOwner {
 public:
     explicit TProductInstallerForm(TComponent* AOwner) : TForm(AOwner) { InitForm(); }
     static const TMetaClass& StaticClass();
     const TMetaClass& ClassType() const override { return StaticClass(); }
+    TInstallHost& InstallHost() override { return WizardInstallHost(); }
 
     void InstallWentWell(TObject*) { GoodInstall = true; }
     static inline bool GoodInstall = false;

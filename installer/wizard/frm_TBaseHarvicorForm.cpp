@@ -1,4 +1,4 @@
-#include "installer/engine/frm_TBaseHarvicorForm.h"
+#include "installer/wizard/frm_TBaseHarvicorForm.h"
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"

@@ -1,0 +1,7 @@
+#include "installer/engine/InstallHost.h"
+
+TInstallHost& PlainInstallHost()
+{
+    static TPlainInstallHost Host;
+    return Host;
+}
