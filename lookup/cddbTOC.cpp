@@ -1,8 +1,8 @@
 #include "lookup/cddbTOC.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/win/mm/Mci.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 // time, with the window's messages pumped while it runs.
 #pragma once
 
+#include "cdcommon/TemporaryFiles.h"
 #include "controls/CapHelp.h"
 #include "controls/ElastFrm.h"
 #include "controls/RHTabBox.h"
@@ -18,7 +19,6 @@
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
-#include "player/shared/TemporaryFiles.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "player/shared/DiscDatabase.h"
+#include "cdcommon/DiscDatabase.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/IniFiles.h"
-#include "player/shared/VelmorinSettings.h"
-#include "tests/player/shared/SettingsFileFixture.h"
+#include "tests/cdcommon/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 

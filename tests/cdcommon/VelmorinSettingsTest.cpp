@@ -1,8 +1,8 @@
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/VelmorinSettings.h"
 
 #include "platform/classes/IniFiles.h"
-#include "tests/player/shared/PlacementPrinter.h"
-#include "tests/player/shared/SettingsFileFixture.h"
+#include "tests/cdcommon/PlacementPrinter.h"
+#include "tests/cdcommon/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/VelmorinSettings.h"
 
+#include "cdcommon/Misc.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/win/user/SystemMetrics.h"
-#include "player/shared/Misc.h"
 
 #include <algorithm>
 #include <cmath>

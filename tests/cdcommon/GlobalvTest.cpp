@@ -1,11 +1,11 @@
-#include "player/shared/Globalv.h"
+#include "cdcommon/Globalv.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
 #include "platform/win/user/Cursors.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "player/shared/Win95.h"
+#include "cdcommon/Win95.h"
 
 #include "platform/win/kernel/SystemInfo.h"
 

@@ -1,7 +1,7 @@
 // The track-file header reader on arbitrary bytes: it always answers, reads
 // nothing beyond the bytes given, and a serial it finds has a text of at most
 // eight hexadecimal digits.
-#include "player/shared/Mscdsn.h"
+#include "cdcommon/Mscdsn.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,8 @@
-#include "player/shared/Globalv.h"
+#include "cdcommon/Globalv.h"
 
+#include "cdcommon/Misc.h"
+#include "cdcommon/VelmorinSettings.h"
+#include "cdcommon/Win95.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
@@ -8,9 +11,6 @@
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/Cursors.h"
 #include "platform/win/user/Window.h"
-#include "player/shared/Misc.h"
-#include "player/shared/VelmorinSettings.h"
-#include "player/shared/Win95.h"
 
 #include <cstring>
 

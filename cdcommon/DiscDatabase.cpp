@@ -1,10 +1,10 @@
-#include "player/shared/DiscDatabase.h"
+#include "cdcommon/DiscDatabase.h"
 
+#include "cdcommon/Misc.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/NumberText.h"
-#include "player/shared/Misc.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 
 namespace {
 

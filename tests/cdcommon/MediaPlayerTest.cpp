@@ -1,8 +1,8 @@
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 
 #include "tests/player/PlayerFixture.h"
 
-#include "player/shared/DiscDatabase.h"
+#include "cdcommon/DiscDatabase.h"
 
 #include "platform/classes/Bitmap.h"
 #include "platform/win/kernel/Resources.h"

@@ -1,13 +1,13 @@
-#include "player/shared/Mscdsn.h"
+#include "cdcommon/Mscdsn.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Win95.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/FileHandles.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Win95.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The import from the system CD player's database: the serial of a disc's
 // track files, its text, and the copy of a CDPLAYER.INI entry into the disc's
 // section, also from hostile files.
-#include "player/shared/Mscdsn.h"
+#include "cdcommon/Mscdsn.h"
 
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/HostPath.h"

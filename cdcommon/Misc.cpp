@@ -1,4 +1,4 @@
-#include "player/shared/Misc.h"
+#include "cdcommon/Misc.h"
 
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"

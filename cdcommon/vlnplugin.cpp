@@ -1,5 +1,7 @@
-#include "player/shared/vlnplugin.h"
+#include "cdcommon/vlnplugin.h"
 
+#include "cdcommon/Misc.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Dialogs.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/MessageDialogs.h"
@@ -11,8 +13,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/IniDocument.h"
 #include "platform/win/kernel/ProfileApi.h"
-#include "player/shared/Misc.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <optional>
 

@@ -1,5 +1,7 @@
-#include "player/shared/OnePerDrive.h"
+#include "cdcommon/OnePerDrive.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Win95.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/MachineSettings.h"
 #include "platform/win/kernel/Mutex.h"
@@ -7,8 +9,6 @@
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Win95.h"
 
 bool MayStartInstance()
 {

@@ -1,5 +1,6 @@
-#include "player/shared/OnePerDrive.h"
+#include "cdcommon/OnePerDrive.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/IniFiles.h"
@@ -10,7 +11,6 @@
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowClass.h"
 #include "platform/win/user/WindowPlacement.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

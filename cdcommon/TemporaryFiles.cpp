@@ -1,4 +1,4 @@
-#include "player/shared/TemporaryFiles.h"
+#include "cdcommon/TemporaryFiles.h"
 
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FindFiles.h"

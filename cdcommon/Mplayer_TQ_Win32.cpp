@@ -1,4 +1,4 @@
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/ClassBuilder.h"

@@ -1,7 +1,7 @@
 // The lenient number readers on arbitrary stored text: they always end, never
 // crash, and a placement read back stays a 32-bit number.
-#include "player/shared/Misc.h"
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/Misc.h"
+#include "cdcommon/VelmorinSettings.h"
 
 #include <cstdint>
 #include <string>

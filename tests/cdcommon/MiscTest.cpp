@@ -1,4 +1,4 @@
-#include "player/shared/Misc.h"
+#include "cdcommon/Misc.h"
 
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/Resources.h"

@@ -1,7 +1,7 @@
 // Placements in test failures as "(left, top) width x height".
 #pragma once
 
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/VelmorinSettings.h"
 
 #include <ostream>
 

@@ -2,8 +2,8 @@
 // one whose number lies between 1 and that version, the copied keys are never
 // the search keys, a registry place splits without losing its fields, and
 // only the two conversion sections can be a plug-in's target.
-#include "player/shared/Misc.h"
-#include "player/shared/vlnplugin.h"
+#include "cdcommon/Misc.h"
+#include "cdcommon/vlnplugin.h"
 
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/IniDocument.h"
