@@ -1,6 +1,6 @@
 #include "lookup/cddbTOC.h"
 
-#include "player/shared/Globalv.h"
+#include "cdcommon/Globalv.h"
 
 namespace {
 

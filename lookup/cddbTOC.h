@@ -9,7 +9,7 @@
 // Window thread only.
 #pragma once
 
-#include "player/shared/DiscTableOfContents.h"
+#include "cdcommon/DiscTableOfContents.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,9 @@
 #include "lookup/cddbpost.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "lookup/HttpProt.h"
 #include "lookup/cddbTOC.h"
 #include "lookup/inexactform.h"
@@ -22,10 +26,6 @@
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <algorithm>
 #include <fstream>

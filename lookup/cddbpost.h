@@ -6,6 +6,8 @@
 // time, with the window's messages pumped while it runs.
 #pragma once
 
+#include "cdcommon/DiscIdentity.h"
+#include "cdcommon/TemporaryFiles.h"
 #include "controls/CapHelp.h"
 #include "controls/ElastFrm.h"
 #include "controls/RHTabBox.h"
@@ -18,8 +20,6 @@
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
-#include "player/shared/DiscIdentity.h"
-#include "player/shared/TemporaryFiles.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,8 @@
 #include "pictures/Cdimgfrm.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -8,8 +11,6 @@
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowPlacement.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/VelmorinSettings.h"
 
 TCDImageFrm* CDImageFrm = nullptr;
 

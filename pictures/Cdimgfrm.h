@@ -4,10 +4,10 @@
 // the picture or asks the main window for a new one.
 #pragma once
 
+#include "cdcommon/DiscIdentity.h"
 #include "pictures/Imager.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/Menus.h"
-#include "player/shared/DiscIdentity.h"
 
 // Posted to the window in Tag: the user asks to attach a new picture.
 constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;

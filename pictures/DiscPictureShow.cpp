@@ -1,5 +1,8 @@
 #include "pictures/DiscPictureShow.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/TemporaryFiles.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
 #include "platform/classes/Application.h"
@@ -7,9 +10,6 @@
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/TemporaryFiles.h"
-#include "player/shared/VelmorinSettings.h"
 
 namespace {
 

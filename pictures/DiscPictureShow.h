@@ -4,9 +4,9 @@
 // goes or the program ends.
 #pragma once
 
+#include "cdcommon/TemporaryFiles.h"
 #include "pictures/wallpaper.h"
 #include "platform/win/kernel/WinTypes.h"
-#include "player/shared/TemporaryFiles.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "pictures/PictView.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
 #include "platform/classes/Application.h"
@@ -11,8 +13,6 @@
 #include "platform/rtl/Rounding.h"
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowPaint.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/VelmorinSettings.h"
 
 TPictureEditorDlg2* PictureEditorDlg2 = nullptr;
 

@@ -1,10 +1,10 @@
 #include "player/Abtvln.h"
 
+#include "cdcommon/Globalv.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/user/Shell.h"
-#include "player/shared/Globalv.h"
 
 namespace {
 

@@ -1,5 +1,11 @@
 #include "player/Cdmain.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Misc.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mscdsn.h"
+#include "cdcommon/VelmorinSettings.h"
+#include "cdcommon/Win95.h"
 #include "controls/RHTabBox.h"
 #include "controls/Rhcmbhdr.h"
 #include "lookup/cddbpost.h"
@@ -47,12 +53,6 @@
 #include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
 #include "player/setfrm.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Misc.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/Mscdsn.h"
-#include "player/shared/VelmorinSettings.h"
-#include "player/shared/Win95.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,14 +8,14 @@
 
 #include "pictures/Cdimgfrm.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/DiscIdentity.h"
+#include "cdcommon/OnePerDrive.h"
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/ListBox.h"
 #include "platform/win/user/Messages.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/DiscIdentity.h"
-#include "player/shared/OnePerDrive.h"
 
 #include <cstdint>
 #include <functional>

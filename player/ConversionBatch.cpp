@@ -1,5 +1,10 @@
 #include "player/ConversionBatch.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Misc.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "controls/RHTabBox.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Dialogs.h"
@@ -22,11 +27,6 @@
 #include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
 #include "player/setfrm.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Misc.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <cctype>
 

@@ -5,7 +5,7 @@
 // can be driven without a form.
 #pragma once
 
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "player/setfrm.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Misc.h"
+#include "cdcommon/VelmorinSettings.h"
+#include "cdcommon/vlnplugin.h"
 #include "player/AudioCDEvents.h"
 #include "player/recording/ElasticPlacement.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Misc.h"
-#include "player/shared/VelmorinSettings.h"
-#include "player/shared/vlnplugin.h"
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"

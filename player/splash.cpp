@@ -1,7 +1,7 @@
 #include "player/splash.h"
 
+#include "cdcommon/Globalv.h"
 #include "platform/classes/ClassBuilder.h"
-#include "player/shared/Globalv.h"
 
 const TMetaClass& TSplashFrm::StaticClass()
 {

@@ -3,11 +3,11 @@
 // the install; with "-b" the same program builds the distribution. Ends
 // with 0 after a good install (or a build), 1 when the user left with the
 // exit button and 255 otherwise.
+#include "cdcommon/Globalv.h"
 #include "installer/wizard/Fendrel32sFrm.h"
 #include "platform/classes/Application.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/win/kernel/Machine.h"
-#include "player/shared/Globalv.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,8 @@
 // run per CD-ROM drive (a later one brings the running window to the front
 // and ends), shows the splash window while it creates its long-lived
 // windows, and runs the main window's message loop.
+#include "cdcommon/Globalv.h"
+#include "cdcommon/OnePerDrive.h"
 #include "lookup/cddbpost.h"
 #include "pictures/Cdimgfrm.h"
 #include "pictures/PictView.h"
@@ -18,8 +20,6 @@
 #include "player/recording/DesktopWindows.h"
 #include "player/recording/Recrddlg.h"
 #include "player/recording/myTLHelp32.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/OnePerDrive.h"
 #include "player/splash.h"
 
 #include <cstdio>

@@ -3,6 +3,9 @@
 // opened, for a usual entry and for one of 16,000 comment lines; the lookup
 // window's memo filled with 16,000 lines; and the busy animation playing on
 // the real clock, as the share of one core it takes.
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "lookup/AviPlay.h"
 #include "lookup/HttpProt.h"
 #include "lookup/cddbpost.h"
@@ -11,9 +14,6 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"

@@ -11,11 +11,11 @@
 #include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/mm/CdDrawer.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 

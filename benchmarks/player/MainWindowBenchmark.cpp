@@ -3,10 +3,10 @@
 // plays on the real clock (target: under 1%, the counter "cpu_percent").
 #include "player/Cdmain.h"
 
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/classes/Application.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/WindowPaint.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -3,10 +3,10 @@
 // 30 ms).
 #include "player/setfrm.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/win/user/WindowPaint.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>

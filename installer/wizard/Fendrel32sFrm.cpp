@@ -1,6 +1,9 @@
 #include "installer/wizard/Fendrel32sFrm.h"
 #include "installer/engine/UninstallLog.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/VelmorinSettings.h"
+#include "cdcommon/Win95.h"
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/engine/cmp_TTranslator.h"
 #include "installer/engine/exceptions_Harvicor.h"
@@ -38,9 +41,6 @@
 #include "platform/win/kernel/ShowCommands.h"
 #include "platform/win/user/Shell.h"
 #include "platform/win/user/WindowPaint.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/VelmorinSettings.h"
-#include "player/shared/Win95.h"
 
 #include <cstdlib>
 

@@ -1,12 +1,12 @@
 #include "installer/wizard/SetupRoutines.h"
 
+#include "cdcommon/Misc.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"
-#include "player/shared/Misc.h"
 
 namespace {
 

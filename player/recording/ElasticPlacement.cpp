@@ -1,10 +1,10 @@
 #include "player/recording/ElasticPlacement.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "controls/ElastFrm.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
 #include "platform/classes/Screen.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <algorithm>
 

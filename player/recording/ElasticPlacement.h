@@ -2,7 +2,7 @@
 // keys Left, Top, Width and Height in its section of "Velmorin.ini".
 #pragma once
 
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/VelmorinSettings.h"
 
 #include <string>
 

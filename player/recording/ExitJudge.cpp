@@ -1,7 +1,7 @@
 #include "player/recording/ExitJudge.h"
 
+#include "cdcommon/Misc.h"
 #include "platform/rtl/StrUtils.h"
-#include "player/shared/Misc.h"
 
 TExitJudge TExitJudge::FromSetting(const std::string& SuccessExitCode)
 {

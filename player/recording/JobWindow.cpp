@@ -14,9 +14,9 @@
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowFocus.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "player/recording/DesktopWindows.h"
 #include "player/recording/ElasticPlacement.h"
-#include "player/shared/VelmorinSettings.h"
 #include <algorithm>
 #include <poll.h>
 

@@ -1,11 +1,11 @@
 #include "player/recording/Recrddlg.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Misc.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "player/recording/Copyrite.h"
 #include "player/recording/CustSize.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Misc.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"

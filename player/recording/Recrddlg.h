@@ -4,12 +4,12 @@
 // kept as "Missed Tracks". The main window lends it its CD device control.
 #pragma once
 
+#include "cdcommon/DiscDatabase.h"
 #include "controls/BrowseFolder.h"
 #include "controls/CapHelp.h"
 #include "controls/ElastFrm.h"
 #include "controls/RHLstHdr.h"
 #include "controls/RHTabBox.h"
-#include "player/shared/DiscDatabase.h"
 
 #include "platform/classes/Buttons.h"
 #include "platform/classes/Edit.h"

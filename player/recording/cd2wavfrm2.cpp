@@ -1,5 +1,6 @@
 #include "player/recording/cd2wavfrm2.h"
 
+#include "cdcommon/Misc.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/MessageDialogs.h"
@@ -7,7 +8,6 @@
 #include "platform/rtl/HostPath.h"
 #include "player/recording/ConversionLists.h"
 #include "player/recording/JobCommandLines.h"
-#include "player/shared/Misc.h"
 
 Tcd2wavfrm* cd2wavfrm = nullptr;
 

@@ -1,5 +1,6 @@
 #include "player/recording/mp3frm.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/MessageDialogs.h"
@@ -7,7 +8,6 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/user/WindowPaint.h"
-#include "player/shared/VelmorinSettings.h"
 
 Tmp3TagFrm* mp3TagFrm = nullptr;
 

@@ -4,12 +4,12 @@
 // server on 127.0.0.1.
 #pragma once
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "lookup/HttpProt.h"
 #include "lookup/cddbpost.h"
 #include "lookup/inexactform.h"
 #include "platform/classes/IniFiles.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/lookup/ProgramVersionScope.h"
 #include "tests/player/PlayerFixture.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"

@@ -1,7 +1,7 @@
 // The program's version text set for one test.
 #pragma once
 
-#include "player/shared/Globalv.h"
+#include "cdcommon/Globalv.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "lookup/cddbTOC.h"
 
 #include "ProgramVersionScope.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "tests/player/PlayerFixture.h"
 
 #include <cddb/cddb.h>

@@ -3,9 +3,9 @@
 // scripted user: what the disc picture window and the Picture Browser need.
 #pragma once
 
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/DiscIdentity.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/DiscIdentity.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "tests/pictures/NViewLibTestSupport.h"
 
 class DiscPictureFixture : public NViewLibFixture {

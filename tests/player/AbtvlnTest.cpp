@@ -1,12 +1,12 @@
 // The about box: its texts and icon, and links that open with the shell.
 #include "player/Abtvln.h"
 
+#include "cdcommon/Globalv.h"
 #include "platform/classes/Icon.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Shell.h"
-#include "player/shared/Globalv.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The conversion batch on the demo machine: the demo disc in D: extracted by
 // velrip and encoded by Debian's lame, as the shipped plug-in files set them up.
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "player/AudioCDEvents.h"
 #include "player/recording/cd2wavfrm2.h"
 #include "player/recording/mp3frm.h"
 #include "player/recording/wav2mp3.h"
 #include "player/setfrm.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/player/AutoRunRegistry.h"
 #include "tests/player/MainWindowFixture.h"
 #include "tests/player/recording/IndependentReaders.h"

@@ -3,6 +3,7 @@
 // the disc goes.
 #include "tests/player/MainWindowFixture.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
 #include "pictures/wallpaper.h"
@@ -11,7 +12,6 @@
 #include "platform/classes/Timer.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/kernel/Machine.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <filesystem>
 

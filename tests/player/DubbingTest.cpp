@@ -3,13 +3,13 @@
 // track by track on the manual clock.
 #include "tests/player/MainWindowFixture.h"
 
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/Keyboard.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 
 #include <fstream>
 

@@ -2,9 +2,11 @@
 // clock and the scripted user: the readouts and buttons, the transport,
 // the drawer, track names and their correction, the drive change, the
 // placement, the other commands and the exit.
+#include "tests/cdcommon/PlacementPrinter.h"
 #include "tests/player/MainWindowFixture.h"
-#include "tests/player/shared/PlacementPrinter.h"
 
+#include "cdcommon/Globalv.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "controls/RHTabBox.h"
 #include "lookup/cddbpost.h"
 #include "pictures/Cdimgfrm.h"
@@ -28,8 +30,6 @@
 #include "player/AudioCDEvents.h"
 #include "player/Corrinfo.h"
 #include "player/setfrm.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 
 #include <deque>
 

@@ -4,6 +4,8 @@
 // switches of the stored form, its first tick and its end.
 #include "tests/player/MainWindowFixture.h"
 
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mscdsn.h"
 #include "lookup/cddbpost.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/Menus.h"
@@ -17,8 +19,6 @@
 #include "player/AudioCDEvents.h"
 #include "player/AudioCDPlayCommand.h"
 #include "player/importform.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/Mscdsn.h"
 #include "tests/player/AutoRunRegistry.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/Velmachine.h"

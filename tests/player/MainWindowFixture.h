@@ -13,8 +13,8 @@
 #include "player/recording/Recrddlg.h"
 #include "tests/player/PlayerFixture.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/IniFiles.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <string>
 #include <vector>

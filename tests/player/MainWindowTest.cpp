@@ -4,6 +4,8 @@
 // registration.
 #include "tests/player/MainWindowFixture.h"
 
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/ComboBox.h"
 #include "platform/classes/Edit.h"
@@ -14,8 +16,6 @@
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/VelmorinSettings.h"
 
 #include <filesystem>
 

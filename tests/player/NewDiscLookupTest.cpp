@@ -3,12 +3,12 @@
 // project's CDDB test server stores the entry, and the main window shows it.
 #include "tests/player/MainWindowFixture.h"
 
+#include "cdcommon/DiscDatabase.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mscdsn.h"
 #include "controls/RHTabBox.h"
 #include "lookup/HttpProt.h"
 #include "platform/classes/Edit.h"
-#include "player/shared/DiscDatabase.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
-#include "player/shared/Mscdsn.h"
 #include "tests/lookup/ProgramVersionScope.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"
 

@@ -3,6 +3,7 @@
 // application and a scripted user whose failures fail the test.
 #pragma once
 
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/ScriptedUser.h"
@@ -10,7 +11,6 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
-#include "player/shared/Mplayer_TQ_Win32.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -1,8 +1,8 @@
 // The plug-in installer: the section for this version, the program search
 // (current folder, registry folders, listed folders, the user), the copied
 // keys, and what a plug-in file may not touch.
-#include "player/shared/VelmorinSettings.h"
-#include "player/shared/vlnplugin.h"
+#include "cdcommon/VelmorinSettings.h"
+#include "cdcommon/vlnplugin.h"
 #include "tests/player/PlayerFixture.h"
 #include "tools/velmachine/DemoSettings.h"
 

@@ -1,11 +1,11 @@
 // The settings dialog on the player's machine: every key loaded and saved
 // with its conditions, the three samples, "&Apply", the folder boxes and
 // pickers, the autoinsert switch and the plug-in button.
+#include "cdcommon/Globalv.h"
+#include "cdcommon/VelmorinSettings.h"
+#include "cdcommon/vlnplugin.h"
 #include "player/AudioCDEvents.h"
 #include "player/setfrm.h"
-#include "player/shared/Globalv.h"
-#include "player/shared/VelmorinSettings.h"
-#include "player/shared/vlnplugin.h"
 #include "tests/player/PlayerFixture.h"
 
 #include "controls/BrowseFolder.h"

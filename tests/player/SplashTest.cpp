@@ -1,8 +1,8 @@
 #include "player/splash.h"
 
+#include "cdcommon/Globalv.h"
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
-#include "player/shared/Globalv.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // Velmorin32 started as real processes on a temporary machine: one instance
 // per CD-ROM drive.
+#include "cdcommon/OnePerDrive.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/FileHandles.h"
@@ -8,8 +10,6 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
-#include "player/shared/OnePerDrive.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HeldByChild.h"
 #include "tests/support/TemporaryMachine.h"

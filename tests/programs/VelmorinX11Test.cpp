@@ -1,11 +1,11 @@
 // Velmorin32 started as a real process on an X server with a window manager:
 // the keyboard goes to the window the program brought up, never to a window
 // behind it.
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/Bitmap.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/Machine.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"

@@ -1,10 +1,10 @@
 #include "tests/installer/wizard/SetupWindowFixture.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Registry.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/installer/wizard/SetupSources.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/PeWriter.h"

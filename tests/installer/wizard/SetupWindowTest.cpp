@@ -1,3 +1,4 @@
+#include "cdcommon/VelmorinSettings.h"
 #include "installer/engine/exceptions_Harvicor.h"
 #include "installer/wizard/AudioCDPlayer.h"
 #include "installer/wizard/SetupRoutines.h"
@@ -8,7 +9,6 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/user/Shell.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 
 #include <fstream>

@@ -10,7 +10,7 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "tests/support/Eventually.h"
 
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/VelmorinSettings.h"
 #include <functional>
 #include <optional>
 

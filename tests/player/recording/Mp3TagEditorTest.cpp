@@ -1,9 +1,9 @@
 #include "player/recording/TagWalk.h"
 #include "player/recording/mp3frm.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/HostPath.h"
-#include "player/shared/VelmorinSettings.h"
 #include "tests/support/FormTestSupport.h"
 
 #include <filesystem>

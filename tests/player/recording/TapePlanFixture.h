@@ -5,7 +5,7 @@
 
 #include "player/recording/Recrddlg.h"
 
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "tests/player/PlayerFixture.h"
 
 #include "platform/win/kernel/DiscImageWriter.h"

@@ -1,6 +1,6 @@
 #include "tests/player/recording/TapePlanFixture.h"
 
-#include "player/shared/Mplayer_TQ_Win32.h"
+#include "cdcommon/Mplayer_TQ_Win32.h"
 
 #include "platform/classes/FolderBrowser.h"
 #include "platform/rtl/FileNames.h"

@@ -1,6 +1,6 @@
 #include "player/recording/Recins.h"
 
-#include "player/shared/VelmorinSettings.h"
+#include "cdcommon/VelmorinSettings.h"
 #include "tests/player/PlayerFixture.h"
 
 #include "platform/classes/IniFiles.h"
