@@ -201,6 +201,9 @@ void TConversionBatch::Convert(bool Mp3, bool ParallelMp3)
         const TAudioCDAutoRunOff AutoRunOff(host_.AudioCDOptions());
         Extract(ParallelMp3);
     }
+    // Nothing more is encoded once the program ends.
+    if (Application->Terminated())
+        return;
     if (Mp3 && !encoderRefused_ && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
         TagEncodedFiles(mp3s_);
     DetachJobWindows();
@@ -236,6 +239,10 @@ void TConversionBatch::Extract(bool ParallelMp3)
         }
         return Extractor.FState == jsAllDone || Extractor.FState == jsAborted;
     });
+    // The program ends (its main window was closed): so do the jobs, before
+    // the player takes the disc back.
+    if (Application->Terminated())
+        DetachJobWindows();
 }
 
 void TConversionBatch::SetUpEncoder(TCustomIniFile& Ini)
