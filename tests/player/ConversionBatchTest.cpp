@@ -348,9 +348,15 @@ TEST_F(ConversionBatchTest, AFailureToTakeTheCdBackStillDetachesAndHidesTheWindo
 TEST_F(ConversionBatchTest, EachPassOfTheWaitKeepsThePlayerAside)
 {
     UseFakeConverters(100);
-    cd2wavfrm->OnShow = [this](TObject*) {
+    // A message handled in the wait does it, whenever the first track ends.
+    constexpr UINT kDriveChanged = WM_USER + 100;
+    cd2wavfrm->OnShow = [this](TObject*) { PostMessageA(Window().Handle(), kDriveChanged, 0, 0); };
+    Application->OnMessage = [this](MSG& Msg, bool& Handled) {
+        if (Msg.message != kDriveChanged)
+            return;
         Window().MediaPlayer1->SetTag(kDeviceReady);
         Window().UpDateTmr->SetEnabled(true);
+        Handled = true;
     };
     std::optional<TPlayerState> atSecondTrack;
     bool timerOn = true;
@@ -363,6 +369,7 @@ TEST_F(ConversionBatchTest, EachPassOfTheWaitKeepsThePlayerAside)
     ChooseConversion("CD -> .WAV", {"1", "2"});
     Window().RecordBtnClick(nullptr);
     cd2wavfrm->StatusMemo->OnChange = nullptr;
+    Application->OnMessage = nullptr;
     ASSERT_TRUE(atSecondTrack);
     EXPECT_EQ(atSecondTrack->tag, kDeviceClosed);
     EXPECT_FALSE(atSecondTrack->deviceOpen);
