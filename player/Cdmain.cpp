@@ -934,10 +934,44 @@ void TCDMainFrm::PresetRecordDialog()
     Dialog.WhichSideRBG->SetItemIndex(Dialog.WhichSideRBG->Items()->IndexOf(kBothSides));
 }
 
+namespace {
+
+// The main window as the conversion batch sees it.
+class TMainWindowConversionHost : public IConversionHost {
+public:
+    explicit TMainWindowConversionHost(TCDMainFrm& Form) : form_(Form) {}
+
+    std::string Artist() const override { return form_.ArtistNameEB->Text(); }
+    std::string Album() const override { return form_.TitleNameEB->Text(); }
+    std::string TrackItem(uint8_t Track) const override { return form_.TrackNameTCB->Items()->Strings(Track - 1); }
+    std::vector<uint32_t> TrackLengths() override
+    {
+        TQuenmarkMediaPlayer& Player = *form_.MediaPlayer1;
+        const TTimeFormatScope Milliseconds(Player, tfMilliseconds);
+        std::vector<uint32_t> Lengths(Player.Tracks());
+        for (uint32_t Track = 1; Track <= Lengths.size(); ++Track)
+            Lengths[Track - 1] = Player.TrackLength(Track);
+        return Lengths;
+    }
+    std::string DiscSection() override { return "CD" + std::to_string(ComputeDiscKey(*form_.MediaPlayer1)); }
+    TAudioCDOptions& AudioCDOptions() override { return *form_.AudioCDEvents1->OptionsAudioCD(); }
+    void HandCdOver(const std::string& Caption) override { form_.HandCdOver(Caption); }
+    void KeepCdHandedOver() override { form_.KeepCdHandedOver(); }
+    void TakeCdBack() override { form_.TakeCdBack(); }
+    void ShowSettings() override { form_.SettingsMenuClick(nullptr); }
+    TSaveDialog& LogSaveDialog() override { return *form_.SaveDialog1; }
+
+private:
+    TCDMainFrm& form_;
+};
+
+} // namespace
+
 void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 {
     const TFlagScope Running(conversionRunning_, true);
-    TConversionBatch(*this).Run(Mode);
+    TMainWindowConversionHost Host(*this);
+    TConversionBatch(Host).Run(Mode);
 }
 
 void TCDMainFrm::HandCdOver(const std::string& Caption)

@@ -16,6 +16,7 @@
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/ListBox.h"
 #include "platform/win/user/Messages.h"
+#include "player/RecordState.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,11 +45,7 @@ class TQuenmarkMediaPlayer;
 constexpr UINT WM_RECORDTICK = WM_USER + 2;
 constexpr UINT WM_RELOADDISCDATA = WM_USER + 3;
 
-// RecordState: 0 idle, 3 a tape side is being dubbed, 6 the drawer was
-// opened or the drive changed, so the disc is loaded again when it is back.
-constexpr uint8_t kRecordIdle = 0;
-constexpr uint8_t kRecordDubbing = 3;
-constexpr uint8_t kRecordReload = 6;
+// The window's recording state, one of the kRecord* values.
 extern uint8_t RecordState;
 
 // MediaPlayer1.Tag: the loop's device state.

@@ -1,9 +1,7 @@
 #include "player/ConversionBatch.h"
 
-#include "cdcommon/DiscDatabase.h"
 #include "cdcommon/Globalv.h"
 #include "cdcommon/Misc.h"
-#include "cdcommon/Mplayer_TQ_Win32.h"
 #include "cdcommon/VelmorinSettings.h"
 #include "controls/RHTabBox.h"
 #include "platform/classes/Application.h"
@@ -14,11 +12,11 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/LastError.h"
 #include "player/AudioCDEvents.h"
-#include "player/Cdmain.h"
 #include "player/recording/ConversionLists.h"
 #include "player/recording/JobCommandLines.h"
 #include "player/recording/Recrddlg.h"
@@ -114,13 +112,13 @@ bool AcceptDestinationFolder(const std::string& Folder)
     return true;
 }
 
-TConversionBatch::TConversionBatch(TCDMainFrm& Main) : main_(Main)
+TConversionBatch::TConversionBatch(IConversionHost& Host) : host_(Host)
 {
 }
 
 bool TConversionBatch::SendToSettings(TScrollingTabSheet* TSettingsDlg::*Page)
 {
-    main_.SettingsMenuClick(nullptr);
+    host_.ShowSettings();
     SettingsDlg->TurnToPage(SettingsDlg->*Page);
     return false;
 }
@@ -141,8 +139,8 @@ bool TConversionBatch::SetUpExtractor(TCustomIniFile& Ini)
     Extractor.FMiscParams = ReadSetting(Ini, kCD2WavMiscParams);
     Extractor.FSuccessExitCode = ReadSetting(Ini, kCD2WavSuccessExitCode);
     Extractor.FNameParts = NamePartsOf(Ini);
-    Extractor.FArtist = main_.ArtistNameEB->Text();
-    Extractor.FAlbum = main_.TitleNameEB->Text();
+    Extractor.FArtist = host_.Artist();
+    Extractor.FAlbum = host_.Album();
     return true;
 }
 
@@ -150,16 +148,14 @@ bool TConversionBatch::BuildJobList()
 {
     TStrings& Jobs = *cd2wavfrm->ToConvertLBox->Items();
     Jobs.Clear();
-    TQuenmarkMediaPlayer& Player = *main_.MediaPlayer1;
-    const TTimeFormatScope Milliseconds(Player, tfMilliseconds);
-    const uint32_t Tracks = Player.Tracks();
+    const std::vector<uint32_t> Lengths = host_.TrackLengths();
     TStrings& Chosen = *RecordDlg->nmConvertLB->Items();
     for (int32_t I = 0; I < Chosen.Count(); ++I) {
         const auto Track = static_cast<uint8_t>(StrToIntLenient(TrackNumberOfItem(Chosen.Strings(I))));
-        if (Track == 0 || Track > Tracks)
+        if (Track == 0 || size_t(Track) > Lengths.size())
             continue;
-        const std::string Name = SplitTabColumn(main_.TrackNameTCB->Items()->Strings(Track - 1), kNameColumn);
-        Jobs.Add(std::to_string(Track) + "\t" + Name + "\t" + Format("$%.8X", {int32_t(Player.TrackLength(Track))}));
+        const std::string Name = SplitTabColumn(host_.TrackItem(Track), kNameColumn);
+        Jobs.Add(std::to_string(Track) + "\t" + Name + "\t" + Format("$%.8X", {int32_t(Lengths[Track - 1])}));
     }
     return Jobs.Count() > 0;
 }
@@ -184,32 +180,30 @@ void TConversionBatch::Run(const std::string& Mode)
     }
     wav2mp3frm->BeginConversion();
     // However the batch ends, the windows let go of its lists and go.
-    try {
-        Convert(Mp3, Mp3 && Parallel);
-    } catch (...) {
+    const ScopeGuard ReleaseJobWindows([] {
         DetachJobWindows();
         HideJobWindows();
-        throw;
-    }
-    HideJobWindows();
+    });
+    Convert(Mp3, Mp3 && Parallel);
 }
 
 void TConversionBatch::Convert(bool Mp3, bool ParallelMp3)
 {
-    main_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
+    host_.HandCdOver(Mp3 ? "CD \xbb .MP3" : "CD \xbb .WAV");
     cdHandedOver_ = true;
-    // However the extraction ends, the Audio CD autorun is put back and the
-    // player gets its CD back before an error is reported.
-    try {
-        const TAudioCDAutoRunOff AutoRunOff(*main_.AudioCDEvents1->OptionsAudioCD());
+    {
+        // However the extraction ends, the Audio CD autorun is put back and
+        // the player gets its CD back before an error is reported.
+        const ScopeGuard CdBack([this] {
+            cdHandedOver_ = false;
+            host_.TakeCdBack();
+        });
+        const TAudioCDAutoRunOff AutoRunOff(host_.AudioCDOptions());
         Extract(ParallelMp3);
-    } catch (...) {
-        cdHandedOver_ = false;
-        main_.TakeCdBack();
-        throw;
     }
-    cdHandedOver_ = false;
-    main_.TakeCdBack();
+    // Nothing more is encoded once the program ends.
+    if (Application->Terminated())
+        return;
     if (Mp3 && !encoderRefused_ && QueueEncodeJobs(wavs_, mp3s_) && mp3s_.Count() > 0)
         TagEncodedFiles(mp3s_);
     DetachJobWindows();
@@ -224,7 +218,7 @@ void TConversionBatch::PumpUntil(F Done)
         // Whatever the messages did, the player stays aside while the
         // outside programs have the disc.
         if (cdHandedOver_)
-            main_.KeepCdHandedOver();
+            host_.KeepCdHandedOver();
     }
 }
 
@@ -245,6 +239,10 @@ void TConversionBatch::Extract(bool ParallelMp3)
         }
         return Extractor.FState == jsAllDone || Extractor.FState == jsAborted;
     });
+    // The program ends (its main window was closed): so do the jobs, before
+    // the player takes the disc back.
+    if (Application->Terminated())
+        DetachJobWindows();
 }
 
 void TConversionBatch::SetUpEncoder(TCustomIniFile& Ini)
@@ -294,7 +292,7 @@ void TConversionBatch::TagEncodedFiles(TStrings& Mp3s)
     if (!mp3TagFrm)
         Application->CreateForm(mp3TagFrm);
     Tmp3TagFrm& Editor = *mp3TagFrm;
-    const std::string Section = "CD" + std::to_string(ComputeDiscKey(*main_.MediaPlayer1));
+    const std::string Section = host_.DiscSection();
     TTagWalk Walk(Mp3s.Count());
     Editor.FNavigate = tnNext;
     Editor.AutoTagChkBox->SetEnabled(false);
@@ -325,7 +323,7 @@ void TConversionBatch::OfferToSaveLog()
     if (MessageDlg("Errors occurred while generating the .WAV (.MP3)files.\nDo you wish to save the log?",
                    mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) != mrYes)
         return;
-    TSaveDialog& Dialog = *main_.SaveDialog1;
+    TSaveDialog& Dialog = host_.LogSaveDialog();
     Dialog.SetInitialDir(ExtractFilePath(Application->ExeName()));
     Dialog.SetTitle("Save CD -> .WAV -> .MP3 Error Log");
     if (!Dialog.Execute())

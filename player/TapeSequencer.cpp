@@ -1,6 +1,6 @@
 #include "player/TapeSequencer.h"
 
-#include "player/Cdmain.h"
+#include "player/RecordState.h"
 
 TDubbingStart TTapeSequencer::PlanStart(bool SideTwoChosen, int32_t Side1Count, int32_t Side2Count)
 {

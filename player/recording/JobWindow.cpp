@@ -199,8 +199,14 @@ void TJobWindow::EndProgramForAbort()
 
 void TJobWindow::DetachFromBatch()
 {
+    // A job still watched (the batch ends because the program does) would
+    // outlive the batch unjudged: it is stopped. A program the user chose to
+    // leave running is no longer watched and stays.
+    const bool JobWatched = Timer1->Enabled() || endWatch_ != 0;
     Timer1->SetEnabled(false);
     StopWatchingProgramEnd();
+    if (JobWatched && ProgramActive())
+        StopProgram();
     DetachLists();
 }
 

@@ -77,7 +77,8 @@ public:
     // True while the last started program runs.
     bool ProgramActive() const;
     // The batch is over: nothing is judged any more (the timer off, the
-    // program's end no longer watched) and the batch's lists are let go.
+    // program's end no longer watched), a job still under way is stopped and
+    // the batch's lists are let go.
     void DetachFromBatch();
 
 protected:

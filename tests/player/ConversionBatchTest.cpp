@@ -495,4 +495,71 @@ TEST_F(ConversionBatchTest, FailedJobsLeadToTheOfferToSaveTheLog)
     }
 }
 
+// The user closes the main window while the batch runs, and so ends the
+// program: the job at work is stopped with it and nothing more is started
+// (no encoding, no tag editor).
+struct TCloseRow {
+    const char* when; // the test's name
+    bool parallel;
+    int extractorDelay;
+    int encoderDelay;
+    // The job window whose showing is the moment to close.
+    TJobWindow* (*working)();
+};
+
+void PrintTo(const TCloseRow& Row, std::ostream* Out)
+{
+    *Out << Row.when;
+}
+
+class ClosingDuringTheBatch : public ConversionBatchTest, public testing::WithParamInterface<TCloseRow> {};
+
+TEST_P(ClosingDuringTheBatch, StopsTheRunningJobAndStartsNothingMore)
+{
+    const TCloseRow& row = GetParam();
+    UseFakeConverters(row.extractorDelay);
+    {
+        TIniFile Ini(kVelmorinIni);
+        WriteSetting(Ini, kParallelEncode, row.parallel);
+        WriteSetting(Ini, kWav2MP3MiscParams, "--delay " + std::to_string(row.encoderDelay));
+    }
+    TJobWindow& working = *row.working();
+    bool closed = false;
+    std::vector<std::string> shownAfterClose;
+    for (TCustomForm* form : std::initializer_list<TCustomForm*>{cd2wavfrm, wav2mp3frm, mp3TagFrm})
+        form->OnShow = [&, form](TObject*) {
+            if (closed)
+                shownAfterClose.push_back(form->Name());
+            else if (form == &working) {
+                closed = true;
+                PostMessageA(Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        };
+    ChooseConversion("CD -> .MP3", {"1", "2"});
+    Window().RecordBtnClick(nullptr);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(Application->Terminated());
+    const HANDLE process = working.RunApp1->ProcessHandle();
+    EXPECT_NE(working.RunApp1->Outcome().status, TProcessStatus::Running) << "the job outlived the program";
+    EXPECT_EQ(shownAfterClose, std::vector<std::string>{});
+    EXPECT_FALSE(working.Visible());
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+}
+
+TJobWindow* Extractor()
+{
+    return cd2wavfrm;
+}
+
+TJobWindow* Encoder()
+{
+    return wav2mp3frm;
+}
+
+INSTANTIATE_TEST_SUITE_P(ConversionBatchTest, ClosingDuringTheBatch,
+                         testing::Values(TCloseRow{"WhileATrackIsExtracted", true, 60000, 0, Extractor},
+                                         TCloseRow{"WhileAWavIsEncoded", false, 0, 60000, Encoder}),
+                         [](const testing::TestParamInfo<TCloseRow>& info) { return std::string(info.param.when); });
+
 } // namespace

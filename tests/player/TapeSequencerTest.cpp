@@ -2,7 +2,7 @@
 // both sides and of side two alone, the side-two prompt and the time format
 // put back on every way out.
 #include "player/TapeSequencer.h"
-#include "player/Cdmain.h"
+#include "player/RecordState.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ private:
 // Logs what the sequencer does; the prompt answers from a list.
 class FakeDeck : public ITapeDeck {
 public:
-    FakeDeck(Log& Log, FakeTimer& Timer) : log_(Log), timer_(Timer) {}
+    FakeDeck(Log& Log, FakeTimer& Timer, uint8_t& RecordState) : log_(Log), timer_(Timer), recordState_(RecordState) {}
 
     class Hold : public TTimeFormatHold {
     public:
@@ -57,7 +57,7 @@ public:
     {
         log_.push_back("play " + std::to_string(Track));
         // The user's Play leaves the state idle; the sequencer sets it again.
-        RecordState = kRecordIdle;
+        recordState_ = kRecordIdle;
     }
     void Pause() override { log_.push_back("pause"); }
     bool ConfirmSideTwo() override
@@ -73,13 +73,11 @@ public:
 private:
     Log& log_;
     FakeTimer& timer_;
+    uint8_t& recordState_;
 };
 
 class TapeSequencerTest : public testing::Test {
 protected:
-    TapeSequencerTest() { RecordState = kRecordIdle; }
-    ~TapeSequencerTest() override { RecordState = kRecordReload; }
-
     // Steps until the run ends (or 20 steps), each step a "|" in the log.
     void RunToEnd(FakeSide& Side1, FakeSide& Side2)
     {
@@ -90,9 +88,11 @@ protected:
         }
     }
 
+    // The window's recording state, which the run sets as it goes.
+    uint8_t RecordState = kRecordIdle;
     Log Events;
     FakeTimer Timer;
-    FakeDeck Deck{Events, Timer};
+    FakeDeck Deck{Events, Timer, RecordState};
     TTapeSequencer Sequencer{Deck, Timer, RecordState};
 };
 

@@ -241,6 +241,35 @@ TEST_F(JobWindowTest, ClosingWhileAProgramRunsAsksFirst)
     }
 }
 
+// When the batch lets go of the window (it ends, also because the program
+// does), a job still under way is stopped; a program the user chose to leave
+// running when closing the window stays.
+TEST_F(JobWindowTest, TheBatchsEndStopsAJobUnderWayButNotOneTheUserKept)
+{
+    const struct {
+        TModalResult closedWith; // mrNone: the window stays open
+        bool programLeft;
+    } cases[] = {{mrNone, false}, {mrNo, true}};
+    for (const auto& c : cases) {
+        Extractor().FWavFiles = &wavs;
+        Extractor().ToConvertLBox->Items()->Clear();
+        AddJobs({"Long"});
+        Extractor().FMiscParams = "--delay 60000";
+        Extractor().Show();
+        ASSERT_TRUE(Extractor().StartBatch());
+        const HANDLE process = Extractor().RunApp1->ProcessHandle();
+        if (c.closedWith != mrNone) {
+            user.Answer("Confirm", "Would you like to terminate the plug-in currently running?", c.closedWith);
+            Extractor().Close();
+        }
+        Extractor().DetachFromBatch();
+        EXPECT_EQ(Extractor().ProgramActive(), c.programLeft) << c.closedWith;
+        EXPECT_EQ(Extractor().FWavFiles, nullptr);
+        TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+    }
+}
+
 TEST_F(JobWindowTest, EncodesTheQueueDeletesWavsAndLogsEachStep)
 {
     for (const char* name : {"C:\\Music\\A.wav", "C:\\Music\\B.wav"}) {
