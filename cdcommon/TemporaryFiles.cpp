@@ -13,6 +13,9 @@
 namespace {
 
 constexpr char kPrefix[] = "VLN";
+// Names of the player's files tried before giving up: each number is free
+// among the ".TMP" names, so only leftovers of the same kind can clash.
+constexpr int kNameTries = 64;
 
 std::string TemporaryFolder()
 {
@@ -23,13 +26,27 @@ std::string TemporaryFolder()
 
 } // namespace
 
+// Each try takes a free number from the system's temporary names and creates
+// the name with Extension only if nobody has it yet (another instance may
+// have taken that name with a number whose ".TMP" file is gone since).
 std::string NewTemporaryFileName(const std::string& Extension)
 {
-    char Name[MAX_PATH] = {};
-    if (GetTempFileNameA(TemporaryFolder().c_str(), kPrefix, 0, Name) == 0)
-        return "";
-    DeleteFileA(Name);
-    return ChangeFileExt(Name, Extension);
+    for (int Try = 0; Try < kNameTries; ++Try) {
+        char Reserved[MAX_PATH] = {};
+        if (GetTempFileNameA(TemporaryFolder().c_str(), kPrefix, 0, Reserved) == 0)
+            return "";
+        const std::string Name = ChangeFileExt(Reserved, Extension);
+        const HANDLE File = CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+        const DWORD Error = GetLastError();
+        DeleteFileA(Reserved);
+        if (File != INVALID_HANDLE_VALUE) {
+            CloseHandle(File);
+            return Name;
+        }
+        if (Error != ERROR_FILE_EXISTS && Error != ERROR_ACCESS_DENIED)
+            return "";
+    }
+    return "";
 }
 
 bool IsTemporaryFile(const std::string& FileName, const std::string& Extension)

@@ -9,7 +9,7 @@
 #include <string>
 
 // A new name "VLN<number><Extension>" in the temporary folder (Extension with
-// its "."); empty when none could be made.
+// its "."), taken by creating its empty file; empty when none could be made.
 std::string NewTemporaryFileName(const std::string& Extension);
 
 // Whether FileName names such a file (in the temporary folder, any case).

@@ -14,6 +14,7 @@
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/Registry.h"
 #include "platform/classes/Screen.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -52,6 +53,8 @@ constexpr size_t kMaxEMailLength = 255;
 constexpr char kProgramHello[] = "+velmorin+2.0alpha";
 constexpr char kCorruptEntry[] = "The Database entry for this CD is corrupted. You  might try a different  site.";
 constexpr int32_t kStillFrame = 13;
+// The credit line's font gets no smaller than this to fit its width.
+constexpr int32_t kSmallestCreditFontSize = 6;
 constexpr char kAnimationExtension[] = ".AVI";
 constexpr char kDiscGone[] = "The disc to look up is no longer in the drive.";
 constexpr char kInvalidCode[] = "Invalid Response Code returned from cddb server. Returned result was:";
@@ -798,6 +801,22 @@ void TCDDBpostFrm::WndProc(TMessage& Message)
     TForm::WndProc(Message);
     if (Message.Msg == WM_WINDOWPOSCHANGED)
         FormResize(this);
+    // After the elastic form has scaled the fonts to the new size.
+    if (Message.Msg == WM_WINDOWPOSCHANGED || (Message.Msg == WM_SHOWWINDOW && Message.WParam))
+        FitCreditLine();
+}
+
+// The credit line is one line across the form: it takes the form's font,
+// made smaller a point at a time while its text is wider than the line.
+void TCDDBpostFrm::FitCreditLine()
+{
+    TFont* Font = StaticText1->Font();
+    Font->Assign(this->Font());
+    const auto TextWidth = [&] {
+        return detail::TTextMeasurer(HFONT(Font->Handle())).LineWidth(StaticText1->Caption());
+    };
+    while (Font->Size() > kSmallestCreditFontSize && TextWidth() > StaticText1->ClientWidth())
+        Font->SetSize(Font->Size() - 1);
 }
 
 void TCDDBpostFrm::LoadSettings()

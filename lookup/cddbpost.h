@@ -148,6 +148,7 @@ private:
     void LoadSettings();
     void LoadSites();
     void LoadPlacement();
+    void FitCreditLine();
     void SelectSite(const std::string& Wanted);
     void SelectDefaultSite();
     void ShowStillFrame();

@@ -20,7 +20,8 @@ constexpr char kTestDiscId[] = "0b001603";
 
 class LookupTest : public PlayerTest {
 protected:
-    LookupTest()
+    // The machine's screen is 800 x 600 unless given.
+    explicit LookupTest(SIZE Screen = {800, 600}) : PlayerTest(MachineOnScreen(Screen))
     {
         Insert('D', {300, 450, 900});
         Application->CreateForm(mainForm);
@@ -41,6 +42,13 @@ protected:
     {
         CDDBpostFrm = nullptr;
         inxactfrm = nullptr;
+    }
+
+    static std::string MachineOnScreen(SIZE Screen)
+    {
+        return "[Machine]\r\nScreenWidth=" + std::to_string(Screen.cx) +
+            "\r\nScreenHeight=" + std::to_string(Screen.cy) +
+            "\r\n[Drives]\r\nC=fixed,drives/c\r\nD=cdrom\r\nZ=fixed,/\r\n";
     }
 
     // Starts the CDDB test server, which becomes the default site.

@@ -4,8 +4,10 @@
 #include "LookupFixture.h"
 #include "TinyProxy.h"
 #include "platform/classes/Screen.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/Shell.h"
+#include "tests/support/FormLayout.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <cmath>
@@ -539,6 +541,48 @@ TEST_F(LookupTest, CoolBarHoldsProgressAndStatusBands)
 } // namespace
 
 namespace {
+
+// The lookup window on a screen of each common size.
+class LookupOnScreenTest : public LookupTest, public ::testing::WithParamInterface<SIZE> {
+protected:
+    LookupOnScreenTest() : LookupTest(GetParam()) {}
+
+    static int32_t LineWidth(const TStaticText& Text)
+    {
+        return detail::TTextMeasurer(HFONT(Text.Font()->Handle())).LineWidth(Text.Caption());
+    }
+};
+
+// The client area holds the panel, the memo and the cool bar and nothing
+// more, the last band runs to the bar's end, and the credit line shows its
+// whole text, in the form's font wherever that fits, also after the user
+// makes the window narrower.
+TEST_P(LookupOnScreenTest, TheWindowAndItsContentsFitEachOther)
+{
+    ASSERT_EQ(Screen->Width(), GetParam().cx);
+    TCoolBar& Bar = *Form->CoolBar1;
+    TStaticText& Credit = *Form->StaticText1;
+    for (const int32_t Narrower : {0, 60}) {
+        SCOPED_TRACE(Narrower);
+        Form->SetBounds(Form->Left(), Form->Top(), Form->Width() - Narrower, Form->Height());
+        EXPECT_EQ(Form->Panel1->Height() + Form->DisplayMemo->Height() + Bar.Height(), Form->ClientHeight());
+        EXPECT_EQ(Bar.Top() + Bar.Height(), Form->ClientHeight());
+        for (TControl* Part : std::initializer_list<TControl*>{Form->Panel1, Form->DisplayMemo, &Bar})
+            EXPECT_EQ(Part->Width(), Form->ClientWidth()) << Part->Name();
+        EXPECT_EQ(Form->StatusBar1->Left() + Form->StatusBar1->Width(), Bar.ClientWidth() - TCoolBar::kBandEdge);
+        EXPECT_LE(Form->StatusBar1->Top() + Form->StatusBar1->Height(), Bar.ClientHeight());
+
+        EXPECT_LE(LineWidth(Credit), Credit.ClientWidth()) << "font size " << Credit.Font()->Size();
+        TStaticText InFormFont(nullptr);
+        InFormFont.Font()->Assign(Form->Font());
+        InFormFont.SetCaption(Credit.Caption());
+        if (LineWidth(InFormFont) <= Credit.ClientWidth()) {
+            EXPECT_EQ(Credit.Font()->Size(), Form->Font()->Size());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonScreens, LookupOnScreenTest, ::testing::ValuesIn(CommonScreenSizes), ScreenSizeName);
 
 TEST_F(LookupTest, AnimationPlaysWhileARequestRunsOutlivesAnotherStartAndIsDeletedWithTheForm)
 {

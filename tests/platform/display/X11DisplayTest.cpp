@@ -134,7 +134,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
-        server = std::make_unique<TXvfbServer>(800, 600);
+        server = std::make_unique<TXvfbServer>(800, 600, Manager());
         ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
         user = std::make_unique<TXUser>(server->Name());
         ASSERT_TRUE(user->Connected());
@@ -155,6 +155,8 @@ protected:
         InstallDisplay(nullptr);
         display.reset();
     }
+
+    virtual TXvfbServer::TWindowManager Manager() const { return TXvfbServer::TWindowManager::None; }
 
     // Runs the message loop until `done`, for at most ten seconds.
     bool PumpUntil(const std::function<bool()>& done)
@@ -213,6 +215,27 @@ protected:
             MSG msg;
             return !PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
         })) << "the input never finished";
+    }
+    // Drops the combo box's list down, picks its second item, drops it down
+    // again and closes it by a click elsewhere.
+    void PickFromTheDroppedDownList()
+    {
+        detail::TComboList* list = form->Combo->ListControl();
+        const POINT arrow = ScreenPoint(form->Combo, POINT{form->Combo->ClientWidth() - 8, 8});
+        user->Click(arrow);
+        ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
+        EXPECT_TRUE(PumpUntil([&] { return Differing(list->Handle()) == 0; })) << Differing(list->Handle());
+
+        user->Click(ScreenPoint(list, POINT{10, list->ItemHeight() + 2}));
+        ASSERT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
+        EXPECT_EQ(form->Combo->ItemIndex(), 1);
+        EXPECT_TRUE(ShowsAsCaptured());
+
+        ClickAndSettle(arrow);
+        ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
+        user->Click(POINT{700, 550});
+        EXPECT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
+        EXPECT_EQ(form->Combo->ItemIndex(), 1);
     }
     int DifferingPixels() { return Differing(form->Handle()); }
     bool ShowsAsCaptured()
@@ -328,22 +351,7 @@ TEST_F(X11DisplayTest, TwoQuickClicksMakeADoubleClickAndTheWheelScrollsTheFocus)
 // program, so a click outside every window closes it.
 TEST_F(X11DisplayTest, TheComboBoxListDropsDownAsAPopupAndAClickElsewhereClosesIt)
 {
-    detail::TComboList* list = form->Combo->ListControl();
-    const POINT arrow = ScreenPoint(form->Combo, POINT{form->Combo->ClientWidth() - 8, 8});
-    user->Click(arrow);
-    ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
-    EXPECT_TRUE(PumpUntil([&] { return Differing(list->Handle()) == 0; })) << Differing(list->Handle());
-
-    user->Click(ScreenPoint(list, POINT{10, list->ItemHeight() + 2}));
-    ASSERT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
-    EXPECT_EQ(form->Combo->ItemIndex(), 1);
-    EXPECT_TRUE(ShowsAsCaptured());
-
-    ClickAndSettle(arrow);
-    ASSERT_TRUE(PumpUntil([this] { return form->Combo->DroppedDown(); }));
-    user->Click(POINT{700, 550});
-    EXPECT_TRUE(PumpUntil([this] { return !form->Combo->DroppedDown(); }));
-    EXPECT_EQ(form->Combo->ItemIndex(), 1);
+    PickFromTheDroppedDownList();
 }
 
 // The user clicks the form's button while a modal form shows: nothing
@@ -511,6 +519,42 @@ TEST_F(X11FrameTest, TheStatusBarsSizeGripSizesTheForm)
     Drag(grip, POINT{grip.x + 30, grip.y + 20});
     EXPECT_TRUE(PumpUntil([&] { return form->Width() == 390 && form->Height() == 260; }))
         << form->Width() << "x" << form->Height();
+}
+
+} // namespace
+
+namespace {
+
+class X11ManagedDisplayTest : public X11DisplayTest {
+protected:
+    TXvfbServer::TWindowManager Manager() const override { return TXvfbServer::TWindowManager::Openbox; }
+};
+
+// A borderless popup that is no menu, list or hint (a status window) is left
+// to the window manager to stack, so a dialog shown after it comes above it.
+TEST_F(X11ManagedDisplayTest, ADialogShownAfterABorderlessStatusWindowComesAboveIt)
+{
+    TForm status(nullptr);
+    status.SetBorderStyle(bsNone);
+    status.SetColor(clRed);
+    status.SetBounds(200, 150, 300, 100);
+    status.Show();
+    ASSERT_TRUE(PumpUntil([&] { return Differing(status.Handle()) == 0; })) << Differing(status.Handle());
+
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetCaption("Question");
+    dialog.SetBounds(250, 120, 240, 160);
+    dialog.Show();
+    EXPECT_TRUE(PumpUntil([&] { return Differing(dialog.Handle()) == 0; }))
+        << "pixels of the dialog under the status window: " << Differing(dialog.Handle());
+}
+
+// Drop-down lists stay out of the manager's hands: they show at once where
+// the box puts them and the form keeps the focus they need.
+TEST_F(X11ManagedDisplayTest, TheComboBoxListStillDropsDownAndCloses)
+{
+    PickFromTheDroppedDownList();
 }
 
 } // namespace

@@ -35,6 +35,36 @@ bool ManagerOwnsScreen(const std::string& name)
     return owned;
 }
 
+// Whether the manager has begun to manage windows: it owns the screen's
+// selection early in its start and may drop a window mapped before it is
+// ready, so a probe window is mapped (again each time) until the manager
+// takes it into a frame of its own.
+bool ManagerManagesWindows(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    bool managed = false;
+    for (int tries = 0; tries < 200 && !managed; ++tries) {
+        XMapWindow(display, probe);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        Window parentRoot = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, probe, &parentRoot, &parent, &children, &count)) {
+            managed = parent != root;
+            if (children)
+                XFree(children);
+        }
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return managed;
+}
+
 void Stop(pid_t pid)
 {
     if (pid <= 0)
@@ -105,7 +135,7 @@ bool TXvfbServer::StartWindowManager()
     // The manager has taken the screen once it owns WM_S0.
     for (int tries = 0; tries < 200; ++tries) {
         if (ManagerOwnsScreen(name_))
-            return true;
+            return ManagerManagesWindows(name_);
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return false;
