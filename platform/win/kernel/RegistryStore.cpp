@@ -67,12 +67,14 @@ public:
         DropParentsChanges();
         // A registry read whole and still current, or holding a batch's
         // changes, answers itself; else the key alone is read.
-        if (pending_.empty() && (!loaded_ || FileStampOf(path_) != baseStamp_))
+        if (pending_.empty() && (!loaded_ || FileStampOf(path_) != baseStamp_)) {
             if (const std::optional<LONG> result = views_.Read(path, parts, read)) {
                 Forget();
                 document_.reset();
                 return *result;
             }
+            indexUnusable_ = true;
+        }
         return ReadWhole([&](const RegistryDocument& document) { return read(document.Find(path)); });
     }
 
@@ -308,7 +310,8 @@ private:
         }
         AddRegistryRootKeys(*document_);
         generation_ = RegistryGeneration(text);
-        if (!generation_.empty() && !RegistryIndex::Open(RegistryIndexPath(path_), baseStamp_))
+        if (!generation_.empty() &&
+            (std::exchange(indexUnusable_, false) || !RegistryIndex::Open(RegistryIndexPath(path_), baseStamp_)))
             missingIndex_ = IndexOfNormalText(text);
         std::vector<RegistryChange> changes;
         journal_.Follow(generation_, changes, error);
@@ -423,8 +426,10 @@ private:
     std::string generation_;
     RegistryJournal journal_{std::filesystem::path()};
     std::optional<RegistryDocument> document_;
-    // The index of the file read whole when it had none, to be stored.
+    // The index of the file read whole when it had none (or one that could
+    // not be used), to be stored.
     std::string missingIndex_;
+    bool indexUnusable_ = false;
     RegistryKeyViews views_{std::filesystem::path()};
     int batches_ = 0;
     // Open steps: while one is, the timed commit waits.
