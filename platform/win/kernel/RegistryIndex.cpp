@@ -3,9 +3,8 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -86,7 +85,9 @@ std::uint64_t EntryCheck(const IndexKey& key, std::size_t position, std::uint64_
 
 } // namespace
 
-struct RegistryIndex::Entry : IndexKey {};
+struct RegistryIndex::Entry : IndexKey {
+    std::uint64_t check = 0;
+};
 
 std::filesystem::path RegistryIndexPath(const std::filesystem::path& registryFile)
 {
@@ -143,22 +144,33 @@ std::string RegistryIndexBytes(const RegistryDocument& document, std::size_t fir
 
 RegistryIndex::RegistryIndex(std::string_view bytes, const FileStamp& stamp) : bytes_(bytes)
 {
-    if (bytes.size() < HeaderSize || bytes.substr(0, Magic.size()) != Magic || NumberAt(bytes, 4, 4) != Version)
+    Check(bytes.substr(0, HeaderSize), bytes.size(), stamp);
+}
+
+RegistryIndex::RegistryIndex(int fd, std::size_t size, const FileStamp& stamp) : fd_(fd)
+{
+    char header[HeaderSize];
+    Check(Bytes(0, std::min(size, HeaderSize), header), size, stamp);
+}
+
+void RegistryIndex::Check(std::string_view header, std::size_t size, const FileStamp& stamp)
+{
+    if (header.size() < HeaderSize || header.substr(0, Magic.size()) != Magic || NumberAt(header, 4, 4) != Version)
         Damaged("not an index");
-    const std::uint64_t count = NumberAt(bytes, 8, 8);
-    if (HeaderBytes(count, stamp) != bytes.substr(0, HeaderSize))
+    const std::uint64_t count = NumberAt(header, 8, 8);
+    if (HeaderBytes(count, stamp) != header)
         Damaged("of another registry file");
-    if (count != (bytes.size() - HeaderSize) / EntrySize || (bytes.size() - HeaderSize) % EntrySize != 0)
+    if (count != (size - HeaderSize) / EntrySize || (size - HeaderSize) % EntrySize != 0)
         Damaged("entries missing");
     count_ = static_cast<std::size_t>(count);
-    headerCheck_ = NumberAt(bytes, HeaderSize - 8, 8);
+    headerCheck_ = NumberAt(header, HeaderSize - 8, 8);
     fileSize_ = static_cast<std::uint64_t>(stamp.size);
 }
 
 RegistryIndex::~RegistryIndex()
 {
-    if (mapping_)
-        ::munmap(mapping_, mappingSize_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 std::unique_ptr<RegistryIndex> RegistryIndex::Open(const std::filesystem::path& file, const FileStamp& stamp)
@@ -167,32 +179,44 @@ std::unique_ptr<RegistryIndex> RegistryIndex::Open(const std::filesystem::path& 
     if (fd < 0)
         return nullptr;
     struct stat status {};
-    void* mapping = MAP_FAILED;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= static_cast<off_t>(HeaderSize))
-        mapping = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (mapping == MAP_FAILED)
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
         return nullptr;
-    const auto size = static_cast<std::size_t>(status.st_size);
+    }
     try {
-        auto index = std::make_unique<RegistryIndex>(std::string_view(static_cast<const char*>(mapping), size), stamp);
-        index->mapping_ = mapping;
-        index->mappingSize_ = size;
-        return index;
+        return std::unique_ptr<RegistryIndex>(new RegistryIndex(fd, static_cast<std::size_t>(status.st_size), stamp));
     } catch (const ERegistryFileError&) {
-        ::munmap(mapping, size);
+        ::close(fd);
         return nullptr;
     }
 }
 
+std::string_view RegistryIndex::Bytes(std::size_t offset, std::size_t size, char* buffer) const
+{
+    if (fd_ < 0)
+        return bytes_.substr(offset, size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            Damaged("unreadable");
+        done += static_cast<std::size_t>(got);
+    }
+    return std::string_view(buffer, size);
+}
+
 RegistryIndex::Entry RegistryIndex::At(std::size_t position) const
 {
-    const std::size_t offset = HeaderSize + position * EntrySize;
+    char buffer[EntrySize];
+    const std::string_view bytes = Bytes(HeaderSize + position * EntrySize, EntrySize, buffer);
     Entry entry;
-    entry.parentHash = NumberAt(bytes_, offset, 8);
-    entry.pathHash = NumberAt(bytes_, offset + 8, 8);
-    entry.span.offset = static_cast<std::uint32_t>(NumberAt(bytes_, offset + 16, 4));
-    entry.span.length = static_cast<std::uint32_t>(NumberAt(bytes_, offset + 20, 4));
+    entry.parentHash = NumberAt(bytes, 0, 8);
+    entry.pathHash = NumberAt(bytes, 8, 8);
+    entry.span.offset = static_cast<std::uint32_t>(NumberAt(bytes, 16, 4));
+    entry.span.length = static_cast<std::uint32_t>(NumberAt(bytes, 20, 4));
+    entry.check = NumberAt(bytes, 24, 8);
     return entry;
 }
 
@@ -201,7 +225,7 @@ std::optional<RegistryIndex::Entry> RegistryIndex::CheckedAt(std::size_t positio
     if (position >= count_)
         return std::nullopt;
     const Entry entry = At(position);
-    if (NumberAt(bytes_, HeaderSize + position * EntrySize + 24, 8) != EntryCheck(entry, position, headerCheck_) ||
+    if (entry.check != EntryCheck(entry, position, headerCheck_) ||
         std::uint64_t{entry.span.offset} + entry.span.length > fileSize_)
         Damaged("an entry damaged");
     return entry;

@@ -56,8 +56,10 @@ public:
     RegistryIndex(const RegistryIndex&) = delete;
     RegistryIndex& operator=(const RegistryIndex&) = delete;
 
-    // The index file of the registry file of stamp, mapped; nothing when it
-    // is missing, of another version of the file or damaged.
+    // The index file of the registry file of stamp, kept open and read an
+    // entry at a time (a lookup reads a few dozen, however large the
+    // registry); nothing when it is missing, of another version of the file
+    // or damaged.
     static std::unique_ptr<RegistryIndex> Open(const std::filesystem::path& file, const FileStamp& stamp);
 
     // The lines of the key whose path hashes to pathHash below the key whose
@@ -69,16 +71,20 @@ public:
 
 private:
     struct Entry;
+    RegistryIndex(int fd, std::size_t size, const FileStamp& stamp);
+    void Check(std::string_view header, std::size_t size, const FileStamp& stamp);
+    // The bytes of the index at offset, into buffer.
+    std::string_view Bytes(std::size_t offset, std::size_t size, char* buffer) const;
     Entry At(std::size_t position) const;
     // The first position whose entry is not below (parentHash, pathHash).
     std::size_t LowerBound(std::uint64_t parentHash, std::uint64_t pathHash) const;
     // The checked entry at position, or nothing past either end.
     std::optional<Entry> CheckedAt(std::size_t position) const;
 
+    // The index in memory, or the open index file.
     std::string_view bytes_;
+    int fd_ = -1;
     std::uint64_t headerCheck_ = 0;
     std::uint64_t fileSize_ = 0;
     std::size_t count_ = 0;
-    void* mapping_ = nullptr;
-    std::size_t mappingSize_ = 0;
 };

@@ -179,8 +179,9 @@ TEST_F(IndexedRegistry, AKeyIsReadWithoutReadingTheWholeFile)
     fs::last_write_time(RegistryFilePath(), modified);
     ForgetRegistry();
     for (const char* key : KeysRead()) {
-        if (std::string(key) != "Software")
+        if (std::string(key) != "Software") {
             EXPECT_EQ(Described(key), expected_[key]) << key;
+        }
     }
     EXPECT_EQ(ReadRegistry([](const RegistryDocument&) { return LONG{ERROR_SUCCESS}; }), ERROR_REGISTRY_CORRUPT);
 }
