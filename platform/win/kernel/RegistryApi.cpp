@@ -140,15 +140,16 @@ LONG OpenHandle(HKEY key, const char* subKey, REGSAM desired, HKEY* result, bool
     if (!names)
         return Result(ERROR_INVALID_PARAMETER);
     bool created = false;
-    LONG error;
-    if (create) {
+    // A key that exists is opened without an edit, so opening one costs a
+    // read (of that key alone) even when the caller may create it.
+    LONG error =
+        Query(key, *names, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_SUCCESS); });
+    if (create && error == ERROR_FILE_NOT_FOUND) {
         RegistryChange change{TRegistryChangeKind::CreateKey};
         change.names = *names;
         const RegistryChangeResult made = Change(key, 0, std::move(change));
         error = made.error;
         created = made.changed;
-    } else {
-        error = Query(key, *names, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_SUCCESS); });
     }
     if (error != ERROR_SUCCESS)
         return error;

@@ -54,14 +54,16 @@ std::optional<LONG> RegistryKeyViews::Read(const TRegistryPath& path, TRegistryK
 }
 
 // A writer may replace the file between the reads of the file and of its
-// journal, whose records then belong to the new file; the reads are made
-// again while the file changed under them, a few times at most.
+// journal, whose records then belong to the new file; when either was read
+// anew, the reads are made again while the file changed under them, a few
+// times at most.
 std::optional<DWORD> RegistryKeyViews::Follow()
 {
     constexpr int Attempts = 4;
     for (int attempt = 1;; ++attempt) {
-        const std::optional<DWORD> error = FollowOnce();
-        if (!error || *error != ERROR_SUCCESS || FileStampOf(file_) == indexed_->Stamp())
+        bool read = false;
+        const std::optional<DWORD> error = FollowOnce(read);
+        if (!error || *error != ERROR_SUCCESS || !read || FileStampOf(file_) == indexed_->Stamp())
             return error;
         if (attempt == Attempts) {
             Forget();
@@ -70,9 +72,11 @@ std::optional<DWORD> RegistryKeyViews::Follow()
     }
 }
 
-std::optional<DWORD> RegistryKeyViews::FollowOnce()
+std::optional<DWORD> RegistryKeyViews::FollowOnce(bool& read)
 {
+    const FileStamp journalRead = journal_.State().stamp;
     if (!indexed_ || FileStampOf(file_) != indexed_->Stamp()) {
+        read = true;
         Forget();
         indexed_ = RegistryIndexedFile::Open(file_);
         if (!indexed_)
@@ -90,6 +94,7 @@ std::optional<DWORD> RegistryKeyViews::FollowOnce()
         Forget();
         return error;
     }
+    read = read || journal_.State().stamp != journalRead;
     if (!added.empty())
         views_.clear();
     for (RegistryChange& change : added) {

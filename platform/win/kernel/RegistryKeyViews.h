@@ -50,7 +50,8 @@ private:
     // Brings the file and journal up to date; nothing when the registry has
     // no usable index, else the error of its journal.
     std::optional<DWORD> Follow();
-    std::optional<DWORD> FollowOnce();
+    // read tells whether the file or the journal was read anew.
+    std::optional<DWORD> FollowOnce(bool& read);
     const View& ViewOf(const TRegistryPath& path, TRegistryKeyParts parts);
 
     std::filesystem::path file_;
