@@ -183,6 +183,14 @@ TEST_F(IndexedRegistry, AKeyIsReadWithoutReadingTheWholeFile)
             EXPECT_EQ(Described(key), expected_[key]) << key;
         }
     }
+    // Opening a key that exists with leave to create it reads it alone too.
+    HKEY key = 0;
+    DWORD disposition = 0;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Key1", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ,
+                              nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(key);
     EXPECT_EQ(ReadRegistry([](const RegistryDocument&) { return LONG{ERROR_SUCCESS}; }), ERROR_REGISTRY_CORRUPT);
 }
 
