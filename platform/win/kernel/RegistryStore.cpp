@@ -65,9 +65,10 @@ public:
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
         DropParentsChanges();
-        // A registry read whole and still current, or holding a batch's
-        // changes, answers itself; else the key alone is read.
-        if (pending_.empty() && (!loaded_ || FileStampOf(path_) != baseStamp_)) {
+        // A registry read whole whose file is still current, or holding a
+        // batch's changes, answers itself; else the key alone is read.
+        const bool current = !pending_.empty() || (loaded_ && FileStampOf(path_) == baseStamp_);
+        if (!current) {
             if (const std::optional<LONG> result = views_.Read(path, parts, read)) {
                 Forget();
                 document_.reset();
@@ -75,7 +76,7 @@ public:
             }
             indexUnusable_ = true;
         }
-        return ReadWhole([&](const RegistryDocument& document) { return read(document.Find(path)); });
+        return ReadWhole([&](const RegistryDocument& document) { return read(document.Find(path)); }, current);
     }
 
     RegistryChangeResult Edit(const RegistryChange& change)
@@ -123,11 +124,12 @@ public:
     }
 
 private:
-    LONG ReadWhole(const std::function<LONG(const RegistryDocument&)>& read)
+    // fileCurrent: the file is known to be the one read.
+    LONG ReadWhole(const std::function<LONG(const RegistryDocument&)>& read, bool fileCurrent = false)
     {
         // A batch's own changes stand until they are stored.
         if (pending_.empty()) {
-            if (const LONG error = Refresh(); error != ERROR_SUCCESS)
+            if (const LONG error = Refresh(fileCurrent); error != ERROR_SUCCESS)
                 return error;
             StoreMissingIndex();
         }
@@ -262,10 +264,11 @@ private:
     }
 
     // Brings the document up to the files: the journal's new records when
-    // only it grew, else the whole registry read again.
-    LONG Refresh()
+    // only it grew, else the whole registry read again (fileCurrent: the
+    // file is known to be the one read).
+    LONG Refresh(bool fileCurrent = false)
     {
-        if (!loaded_ || FileStampOf(path_) != baseStamp_)
+        if (!fileCurrent && (!loaded_ || FileStampOf(path_) != baseStamp_))
             return Load();
         std::vector<RegistryChange> changes;
         DWORD error = ERROR_SUCCESS;
