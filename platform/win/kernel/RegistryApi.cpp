@@ -61,8 +61,7 @@ LONG Query(HKEY key, const TRegistryPath& names, TRegistryKeyParts parts, const 
         return error;
     if (names.empty())
         return Result(ERROR_KEY_DELETED);
-    return Query(key, {}, TRegistryKeyParts::Values,
-                 [](const RegistryKey&) { return Result(ERROR_FILE_NOT_FOUND); });
+    return Query(key, {}, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_FILE_NOT_FOUND); });
 }
 
 LONG Query(HKEY key, TRegistryKeyParts parts, const TKeyRead& read)
@@ -142,8 +141,7 @@ LONG OpenHandle(HKEY key, const char* subKey, REGSAM desired, HKEY* result, bool
     bool created = false;
     // A key that exists is opened without an edit, so opening one costs a
     // read (of that key alone) even when the caller may create it.
-    LONG error =
-        Query(key, *names, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_SUCCESS); });
+    LONG error = Query(key, *names, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_SUCCESS); });
     if (create && error == ERROR_FILE_NOT_FOUND) {
         RegistryChange change{TRegistryChangeKind::CreateKey};
         change.names = *names;

@@ -87,8 +87,7 @@ void RegistryIndexedFile::AddKey(RegistryDocument& document, const TRegistryPath
         hashes.push_back(RegistryPathHash(hashes.back(), name));
     std::size_t depth = path.size();
     std::optional<RegistryTextSpan> span;
-    for (; depth > 0 && !(span = index_->Find(hashes[depth - 1], hashes[depth])); --depth) {
-    }
+    for (; depth > 0 && !(span = index_->Find(hashes[depth - 1], hashes[depth])); --depth) {}
     if (!span)
         return;
     const RegistryKeyBlock block = Block(*span, path, depth);

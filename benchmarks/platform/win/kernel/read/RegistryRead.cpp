@@ -37,8 +37,7 @@ int main(int argc, char** argv)
         return 1;
     std::string value(1024, '\0');
     DWORD size = static_cast<DWORD>(value.size());
-    const LONG error =
-        RegQueryValueExA(key, argv[2], nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size);
+    const LONG error = RegQueryValueExA(key, argv[2], nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size);
     RegCloseKey(key);
     if (error != ERROR_SUCCESS)
         return 1;
