@@ -160,28 +160,21 @@ void FirstReadOfNewProcess(benchmark::State& state, bool indexed)
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(RegistryFilePath())) / 1048576.0;
 }
 
+void RegistrySizes(benchmark::internal::Benchmark* run)
+{
+    run->ArgName("keys")->Arg(1000)->Arg(100000)->Arg(400000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 void FirstReadOfNewProcess_Indexed(benchmark::State& state)
 {
     FirstReadOfNewProcess(state, true);
 }
-BENCHMARK(FirstReadOfNewProcess_Indexed)
-    ->ArgName("keys")
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Arg(400000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstReadOfNewProcess_Indexed)->Apply(RegistrySizes);
 
 void FirstReadOfNewProcess_WholeFile(benchmark::State& state)
 {
     FirstReadOfNewProcess(state, false);
 }
-BENCHMARK(FirstReadOfNewProcess_WholeFile)
-    ->ArgName("keys")
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Arg(400000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstReadOfNewProcess_WholeFile)->Apply(RegistrySizes);
 
 } // namespace

@@ -9,17 +9,15 @@
 #include "platform/win/kernel/RegistryJournal.h"
 #include "platform/win/kernel/RegistryStore.h"
 #include "tests/platform/rtl/FileBytes.h"
+#include "tests/platform/win/kernel/LargeRegistryWriter.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/TemporaryWindows.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,14 +32,6 @@ fs::path IndexPath()
     return RegistryIndexPath(RegistryFilePath());
 }
 
-void WriteLargeRegistry()
-{
-    std::ofstream out(RegistryFilePath(), std::ios::binary);
-    out << "[HKEY_LOCAL_MACHINE]\n[HKEY_LOCAL_MACHINE\\Software]\n";
-    for (int key = 0; out.tellp() < static_cast<std::streamoff>(RegistryJournalFromSize) + 4096; ++key)
-        out << "[HKEY_LOCAL_MACHINE\\Software\\Key" << key << "]\n\"Name\"=sz:\"Value of key " << key << "\"\n";
-}
-
 // Reads the registry afresh, as a program started now: the registry of
 // another machine is read in between, so nothing of this one is kept.
 void ForgetRegistry()
@@ -49,17 +39,6 @@ void ForgetRegistry()
     const TTemporaryMachine other;
     DWORD size = 0;
     RegQueryValueExA(HKEY_LOCAL_MACHINE, "", nullptr, nullptr, nullptr, &size);
-}
-
-LONG SetText(const char* path, const char* name, const std::string& text)
-{
-    HKEY key = 0;
-    LONG error = RegCreateKeyA(HKEY_LOCAL_MACHINE, path, &key);
-    if (error == ERROR_SUCCESS)
-        error = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                               static_cast<DWORD>(text.size() + 1));
-    RegCloseKey(key);
-    return error;
 }
 
 LONG DeleteKey(const char* path)
@@ -280,25 +259,10 @@ TEST_F(IndexedRegistry, AMissingStaleOrDamagedIndexGivesTheSameAnswersAndIsWritt
 TEST_F(IndexedRegistry, AWriterKilledAtAnyMomentLeavesNoMisleadingIndex)
 {
     for (const int killAfter : {3, 20, 60}) {
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int n = 0;; ++n)
-                if (SetText("Software\\Killed", ("V" + std::to_string(n % 8)).c_str(),
-                            std::to_string(n) + std::string(20000, 'k')) == ERROR_SUCCESS)
-                    (void)!::write(reports[1], &n, sizeof n);
-        }
-        ::close(reports[1]);
-        int last = -1;
-        for (int n = 0; n < killAfter && ::read(reports[0], &n, sizeof n) == sizeof n;)
-            last = n;
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        for (int n; ::read(reports[0], &n, sizeof n) == sizeof n;)
-            last = n;
-        ::close(reports[0]);
+        const int last = LastWriteBeforeKill(killAfter, [](int n) {
+            return SetText("Software\\Killed", ("V" + std::to_string(n % 8)).c_str(),
+                           std::to_string(n) + std::string(20000, 'k')) == ERROR_SUCCESS;
+        });
         ASSERT_GE(last, 0);
         ForgetRegistry();
         // The slot of the change after the last reported may hold it, done
