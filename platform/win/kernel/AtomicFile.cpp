@@ -281,6 +281,12 @@ FileStamp FileStampOf(const std::filesystem::path& file, bool* readOnly)
     return StampOf(status);
 }
 
+FileStamp FileStampOf(int descriptor)
+{
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 ? StampOf(status) : FileStamp{};
+}
+
 DWORD ReadFileFrom(const std::filesystem::path& file, std::size_t offset, std::size_t maxSize, std::string& text,
                    FileStamp& stamp)
 {

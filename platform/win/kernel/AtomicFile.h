@@ -101,6 +101,8 @@ DWORD ReplaceFileWithPieces(const std::filesystem::path& file, const TTextPieces
 // The stamp of the file as it is now (the empty stamp for a missing one);
 // readOnly, when given, tells whether its write permission bits are all clear.
 FileStamp FileStampOf(const std::filesystem::path& file, bool* readOnly = nullptr);
+// The stamp of an open file (the empty stamp when it can't be read).
+FileStamp FileStampOf(int descriptor);
 
 // Reads the file from offset to its end (the whole file at most maxSize).
 DWORD ReadFileFrom(const std::filesystem::path& file, std::size_t offset, std::size_t maxSize, std::string& text,

@@ -42,26 +42,31 @@ TRegistryPath Joined(TRegistryPath path, const TRegistryPath& names)
     return path;
 }
 
-template <typename Key>
-Key* Below(Key& key, const TRegistryPath& names)
-{
-    Key* found = &key;
-    for (auto name = names.begin(); found && name != names.end(); ++name)
-        found = found->SubKey(*name);
-    return found;
-}
-
 using TKeyRead = std::function<LONG(const RegistryKey&)>;
 
-LONG Query(HKEY key, const TKeyRead& read)
+// Reads the key names below the handle's key (its parts named); a missing
+// key gives ERROR_FILE_NOT_FOUND, or ERROR_KEY_DELETED when the handle's own
+// key is gone.
+LONG Query(HKEY key, const TRegistryPath& names, TRegistryKeyParts parts, const TKeyRead& read)
 {
     const auto handle = FindRegistryHandle(key);
     if (!handle)
         return Result(ERROR_INVALID_HANDLE);
-    return ReadRegistry([&](const RegistryDocument& document) {
-        const RegistryKey* found = document.Find(handle->path);
-        return found ? read(*found) : Result(ERROR_KEY_DELETED);
+    bool found = false;
+    const LONG error = ReadRegistryKey(Joined(handle->path, names), parts, [&](const RegistryKey* below) {
+        found = below != nullptr;
+        return found ? read(*below) : Result(ERROR_SUCCESS);
     });
+    if (error != ERROR_SUCCESS || found)
+        return error;
+    if (names.empty())
+        return Result(ERROR_KEY_DELETED);
+    return Query(key, {}, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_FILE_NOT_FOUND); });
+}
+
+LONG Query(HKEY key, TRegistryKeyParts parts, const TKeyRead& read)
+{
+    return Query(key, {}, parts, read);
 }
 
 // Applies change to the key of the handle; its key path is filled in here.
@@ -134,17 +139,15 @@ LONG OpenHandle(HKEY key, const char* subKey, REGSAM desired, HKEY* result, bool
     if (!names)
         return Result(ERROR_INVALID_PARAMETER);
     bool created = false;
-    LONG error;
-    if (create) {
+    // A key that exists is opened without an edit, so opening one costs a
+    // read (of that key alone) even when the caller may create it.
+    LONG error = Query(key, *names, TRegistryKeyParts::Values, [](const RegistryKey&) { return Result(ERROR_SUCCESS); });
+    if (create && error == ERROR_FILE_NOT_FOUND) {
         RegistryChange change{TRegistryChangeKind::CreateKey};
         change.names = *names;
         const RegistryChangeResult made = Change(key, 0, std::move(change));
         error = made.error;
         created = made.changed;
-    } else {
-        error = Query(key, [&](const RegistryKey& base) {
-            return Result(Below(base, *names) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
-        });
     }
     if (error != ERROR_SUCCESS)
         return error;
@@ -202,7 +205,7 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
 
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize)
 {
-    return Query(key, [&](const RegistryKey& found) {
+    return Query(key, TRegistryKeyParts::Values, [&](const RegistryKey& found) {
         const RegistryValue* value = found.Value(valueName ? valueName : "");
         if (!value)
             return Result(ERROR_FILE_NOT_FOUND);
@@ -232,7 +235,7 @@ LONG RegDeleteValueA(HKEY key, const char* valueName)
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, char* className, DWORD* classSize,
                    FILETIME* lastWriteTime)
 {
-    return Query(key, [&](const RegistryKey& found) {
+    return Query(key, TRegistryKeyParts::ValuesAndSubKeys, [&](const RegistryKey& found) {
         if (index >= found.SubKeys().size())
             return Result(ERROR_NO_MORE_ITEMS);
         ClearClass(className, classSize);
@@ -249,7 +252,7 @@ LONG RegEnumKeyA(HKEY key, DWORD index, char* name, DWORD nameSize)
 LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, DWORD*, DWORD* type, BYTE* data,
                    DWORD* dataSize)
 {
-    return Query(key, [&](const RegistryKey& found) {
+    return Query(key, TRegistryKeyParts::Values, [&](const RegistryKey& found) {
         if (index >= found.Values().size())
             return Result(ERROR_NO_MORE_ITEMS);
         const RegistryValue& value = found.Values()[index];
@@ -264,7 +267,7 @@ LONG RegQueryInfoKeyA(HKEY key, char* className, DWORD* classSize, DWORD*, DWORD
                       DWORD* maxClassLength, DWORD* values, DWORD* maxValueNameLength, DWORD* maxValueLength,
                       DWORD* securityDescriptorSize, FILETIME* lastWriteTime)
 {
-    return Query(key, [&](const RegistryKey& found) {
+    return Query(key, TRegistryKeyParts::ValuesAndSubKeys, [&](const RegistryKey& found) {
         DWORD longestKey = 0;
         for (const RegistryKey& subKey : found.SubKeys())
             longestKey = std::max(longestKey, static_cast<DWORD>(subKey.Name().size()));

@@ -157,14 +157,18 @@ void AppendData(std::string& out, const RegistryValue& value)
     out.append(HexList(data));
 }
 
-// Adds the lines of the key and of the keys below it; path holds the names
-// from the top down to the key's parent and is left as it was.
-void AddKeyPieces(std::vector<std::string_view>& pieces, const RegistryKey& key, std::vector<std::string_view>& path)
+// Visits the key and the keys below it; path holds the names from the top
+// down to the key's parent and is left as it was, offset is where the key's
+// lines start and is advanced past the lines visited.
+void VisitKeyTree(const RegistryKey& key, std::vector<std::string_view>& path, std::size_t& offset,
+                  const TRegistryKeyVisit& visit)
 {
     path.push_back(key.Name());
-    pieces.push_back(key.Text(path));
+    const std::string& text = key.Text(path);
+    visit(path, offset, text);
+    offset += text.size();
     for (const RegistryKey& subKey : key.SubKeys())
-        AddKeyPieces(pieces, subKey, path);
+        VisitKeyTree(subKey, path, offset, visit);
     path.pop_back();
 }
 
@@ -334,6 +338,24 @@ RegistryValue ParseValue(LineReader& line)
     return value;
 }
 
+// Reads the lines of text, handing each key line's path and each value on.
+template <typename OnKey, typename OnValue>
+void ReadKeyLines(std::string_view text, OnKey onKey, OnValue onValue)
+{
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string line = Trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.empty() || line.front() == ';')
+            continue;
+        LineReader reader(line, number);
+        if (reader.Take("["))
+            onKey(ParseKeyPath(reader), reader);
+        else
+            onValue(ParseValue(reader), reader);
+    }
+}
+
 } // namespace
 
 std::optional<std::size_t> RegistryKey::Position(const TNameIndex& index, std::string_view name)
@@ -435,22 +457,33 @@ bool RegistryKey::DeleteValue(std::string_view name)
 RegistryDocument::RegistryDocument(std::string_view text)
 {
     RegistryKey* current = nullptr;
-    for (std::size_t number = 1; !text.empty(); ++number) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string line = Trim(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.empty() || line.front() == ';')
-            continue;
-        LineReader reader(line, number);
-        if (reader.Take("[")) {
-            current = &Create(ParseKeyPath(reader));
-            continue;
-        }
-        if (!current)
-            reader.Fail("a value before any key");
-        RegistryValue value = ParseValue(reader);
-        current->SetValue(value.name, value.type, std::move(value.data));
-    }
+    ReadKeyLines(
+        text, [&](TRegistryPath path, const LineReader&) { current = &Create(path); },
+        [&](RegistryValue value, const LineReader& reader) {
+            if (!current)
+                reader.Fail("a value before any key");
+            current->SetValue(value.name, value.type, std::move(value.data));
+        });
+}
+
+RegistryKeyBlock ParseRegistryKeyBlock(std::string_view text)
+{
+    std::optional<RegistryKeyBlock> block;
+    ReadKeyLines(
+        text,
+        [&](TRegistryPath path, const LineReader& reader) {
+            if (block)
+                reader.Fail("a second key in one key's lines");
+            block.emplace(RegistryKeyBlock{std::move(path), {}});
+        },
+        [&](RegistryValue value, const LineReader& reader) {
+            if (!block)
+                reader.Fail("a value before any key");
+            block->values.push_back(std::move(value));
+        });
+    if (!block)
+        throw ERegistryFileError("registry key lines without a key");
+    return std::move(*block);
 }
 
 std::string RegistryDocument::Text() const
@@ -467,11 +500,17 @@ std::vector<std::string_view> RegistryDocument::TextPieces() const
 {
     std::vector<std::string_view> pieces{TextHeading};
     pieces.reserve(keys_ + 1);
-    std::vector<std::string_view> path;
-    for (const RegistryKey& key : top_.SubKeys())
-        AddKeyPieces(pieces, key, path);
+    VisitKeys([&](const std::vector<std::string_view>&, std::size_t, std::string_view text) { pieces.push_back(text); });
     keys_ = pieces.size() - 1;
     return pieces;
+}
+
+void RegistryDocument::VisitKeys(const TRegistryKeyVisit& visit) const
+{
+    std::vector<std::string_view> path;
+    std::size_t offset = TextHeading.size();
+    for (const RegistryKey& key : top_.SubKeys())
+        VisitKeyTree(key, path, offset, visit);
 }
 
 const RegistryKey* RegistryDocument::Find(const TRegistryPath& path) const

@@ -19,6 +19,7 @@
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,21 @@ private:
 // A path of key names from the top of the registry ("HKEY_LOCAL_MACHINE" first).
 using TRegistryPath = std::vector<std::string>;
 
+// One key's lines of the text form: its path and its values.
+struct RegistryKeyBlock {
+    TRegistryPath path;
+    std::vector<RegistryValue> values;
+};
+
+// Reads the lines of one key (its "[path]" line first, then its values);
+// throws ERegistryFileError for anything else, a second key line included.
+RegistryKeyBlock ParseRegistryKeyBlock(std::string_view text);
+
+// Visits a key of the text form: its path, where its lines start in the text
+// and the lines.
+using TRegistryKeyVisit =
+    std::function<void(const std::vector<std::string_view>& path, std::size_t offset, std::string_view text)>;
+
 class RegistryDocument {
 public:
     // The longest text read, and the deepest key (as Windows allows).
@@ -104,6 +120,9 @@ public:
     // The text as pieces (each key's lines, in order), valid until the next
     // edit.
     std::vector<std::string_view> TextPieces() const;
+    // Visits every key in the order of the text (each key's lines valid until
+    // the next edit).
+    void VisitKeys(const TRegistryKeyVisit& visit) const;
 
     const RegistryKey* Find(const TRegistryPath& path) const;
     RegistryKey* Find(const TRegistryPath& path);

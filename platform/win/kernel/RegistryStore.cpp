@@ -4,8 +4,10 @@
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/MachineFolder.h"
 #include "platform/win/kernel/RegistryHandles.h"
+#include "platform/win/kernel/RegistryIndex.h"
 #include "platform/win/kernel/RegistryJournal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -55,11 +57,26 @@ public:
         const std::lock_guard<std::mutex> guard(mutex_);
         FollowMachine();
         DropParentsChanges();
-        // A batch's own changes stand until they are stored.
-        if (pending_.empty())
-            if (const LONG error = Refresh(); error != ERROR_SUCCESS)
-                return error;
-        return read(*document_);
+        return ReadWhole(read);
+    }
+
+    LONG ReadKey(const TRegistryPath& path, TRegistryKeyParts parts, const TRegistryKeyRead& read)
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        FollowMachine();
+        DropParentsChanges();
+        // A registry read whole whose file is still current, or holding a
+        // batch's changes, answers itself; else the key alone is read.
+        const bool current = !pending_.empty() || (loaded_ && FileStampOf(path_) == baseStamp_);
+        if (!current) {
+            if (const std::optional<LONG> result = views_.Read(path, parts, read)) {
+                Forget();
+                document_.reset();
+                return *result;
+            }
+            indexUnusable_ = true;
+        }
+        return ReadWhole([&](const RegistryDocument& document) { return read(document.Find(path)); }, current);
     }
 
     RegistryChangeResult Edit(const RegistryChange& change)
@@ -107,6 +124,18 @@ public:
     }
 
 private:
+    // fileCurrent: the file is known to be the one read.
+    LONG ReadWhole(const std::function<LONG(const RegistryDocument&)>& read, bool fileCurrent = false)
+    {
+        // A batch's own changes stand until they are stored.
+        if (pending_.empty()) {
+            if (const LONG error = Refresh(fileCurrent); error != ERROR_SUCCESS)
+                return error;
+            StoreMissingIndex();
+        }
+        return read(*document_);
+    }
+
     // Forgets the registry of another machine folder, storing what a batch
     // changed in it first.
     void FollowMachine()
@@ -117,6 +146,7 @@ private:
         CommitPending();
         path_ = path;
         journal_ = RegistryJournal(RegistryJournalPath(path_));
+        views_ = RegistryKeyViews(path_);
         Forget();
     }
 
@@ -124,6 +154,7 @@ private:
     {
         loaded_ = false;
         journal_.Forget();
+        missingIndex_.clear();
     }
 
     RegistryChangeResult EditInBatch(const RegistryChange& change)
@@ -233,10 +264,11 @@ private:
     }
 
     // Brings the document up to the files: the journal's new records when
-    // only it grew, else the whole registry read again.
-    LONG Refresh()
+    // only it grew, else the whole registry read again (fileCurrent: the
+    // file is known to be the one read).
+    LONG Refresh(bool fileCurrent = false)
     {
-        if (!loaded_ || FileStampOf(path_) != baseStamp_)
+        if (!fileCurrent && (!loaded_ || FileStampOf(path_) != baseStamp_))
             return Load();
         std::vector<RegistryChange> changes;
         DWORD error = ERROR_SUCCESS;
@@ -281,6 +313,9 @@ private:
         }
         AddRegistryRootKeys(*document_);
         generation_ = RegistryGeneration(text);
+        if (!generation_.empty() &&
+            (std::exchange(indexUnusable_, false) || !RegistryIndex::Open(RegistryIndexPath(path_), baseStamp_)))
+            missingIndex_ = IndexOfNormalText(text);
         std::vector<RegistryChange> changes;
         journal_.Follow(generation_, changes, error);
         if (error != ERROR_SUCCESS)
@@ -288,6 +323,35 @@ private:
         Apply(changes);
         loaded_ = true;
         return ERROR_SUCCESS;
+    }
+
+    // The index of text when it is the registry as it is written (a file
+    // edited by hand is not indexed until it is written again); empty else.
+    std::string IndexOfNormalText(std::string_view text) const
+    {
+        const std::string line = RegistryGenerationLine(generation_);
+        std::size_t at = line.size();
+        if (text.substr(0, at) != line)
+            return std::string();
+        for (std::string_view piece : document_->TextPieces()) {
+            if (text.substr(at, piece.size()) != piece)
+                return std::string();
+            at += piece.size();
+        }
+        return at == text.size() ? RegistryIndexBytes(*document_, line.size(), baseStamp_) : std::string();
+    }
+
+    // Writes the index a large registry read whole lacked, unless the file
+    // was replaced since.
+    void StoreMissingIndex()
+    {
+        if (missingIndex_.empty())
+            return;
+        const std::string bytes = std::exchange(missingIndex_, std::string());
+        const FileWriterLock writer(path_);
+        FileStamp written;
+        if (writer.Error() == ERROR_SUCCESS && FileStampOf(path_) == baseStamp_)
+            ReplaceFileWithPieces(RegistryIndexPath(path_), TTextPieces{bytes}, written);
     }
 
     void Apply(const std::vector<RegistryChange>& changes)
@@ -317,11 +381,13 @@ private:
     {
         const auto fileSize = static_cast<std::size_t>(std::max<std::int64_t>(baseStamp_.size, 0));
         return !generation_.empty() && fileSize >= RegistryJournalFromSize &&
-            journal_.State().end + recordSize <= fileSize / 4;
+            journal_.State().end + recordSize <= std::min(fileSize / 4, RegistryJournalMaxSize);
     }
 
-    // Writes the registry whole, a large one under a new generation, and
-    // drops the journal folded into it.
+    // Writes the registry whole, a large one under a new generation and then
+    // its index, and drops the journal folded into it. A writer killed before
+    // the index is written leaves the old one, which names the old file and
+    // is ignored.
     LONG Rewrite()
     {
         TTextPieces pieces = document_->TextPieces();
@@ -337,8 +403,23 @@ private:
         if (const DWORD error = ReplaceFileWithPieces(path_, pieces, baseStamp_); error != ERROR_SUCCESS)
             return Result(error);
         generation_ = generation;
+        StoreIndex(line.size());
         journal_.Remove();
         return ERROR_SUCCESS;
+    }
+
+    // The index of the registry as just written (none for a small one); the
+    // index only speeds reads up, so a failure to write it is no error.
+    void StoreIndex(std::size_t firstLineSize)
+    {
+        const std::filesystem::path index = RegistryIndexPath(path_);
+        missingIndex_.clear();
+        FileStamp written;
+        if (generation_.empty())
+            ::unlink(index.c_str());
+        else
+            ReplaceFileWithPieces(index, TTextPieces{RegistryIndexBytes(*document_, firstLineSize, baseStamp_)},
+                                  written);
     }
 
     std::mutex mutex_;
@@ -348,6 +429,11 @@ private:
     std::string generation_;
     RegistryJournal journal_{std::filesystem::path()};
     std::optional<RegistryDocument> document_;
+    // The index of the file read whole when it had none (or one that could
+    // not be used), to be stored.
+    std::string missingIndex_;
+    bool indexUnusable_ = false;
+    RegistryKeyViews views_{std::filesystem::path()};
     int batches_ = 0;
     // Open steps: while one is, the timed commit waits.
     int steps_ = 0;
@@ -367,6 +453,11 @@ std::filesystem::path RegistryFilePath()
 LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read)
 {
     return ParsedRegistry::Instance().Read(read);
+}
+
+LONG ReadRegistryKey(const TRegistryPath& path, TRegistryKeyParts parts, const TRegistryKeyRead& read)
+{
+    return ParsedRegistry::Instance().ReadKey(path, parts, read);
 }
 
 RegistryChangeResult EditRegistry(const RegistryChange& change)

@@ -6,8 +6,13 @@
 // lose no change: a small registry is replaced atomically (AtomicFile.h), a
 // large one gets a record appended to its journal, flushed to disk, and is
 // written whole again (the journal folded in) when the journal has grown to
-// a quarter of it. The parsed registry is kept and reused while the files'
-// stamps are unchanged, so a call costs two stats and a lookup, not a parse.
+// a quarter of it or RegistryJournalMaxSize. With each whole write of a large
+// registry goes its index (RegistryIndex.h), through which a process reads
+// single keys without parsing the file (RegistryKeyViews.h); a process that
+// writes, or finds no index of the file, parses it whole (and writes the
+// index when it is missing). The parsed registry is kept and reused while
+// the files' stamps are unchanged, so a call costs two stats and a lookup,
+// not a parse.
 // The predefined root keys always exist. A missing file is an empty
 // registry; a file that can't be read as one gives ERROR_REGISTRY_CORRUPT and
 // is left untouched.
@@ -15,6 +20,7 @@
 
 #include "platform/win/kernel/RegistryChange.h"
 #include "platform/win/kernel/RegistryDocument.h"
+#include "platform/win/kernel/RegistryKeyViews.h"
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
@@ -26,9 +32,18 @@ std::filesystem::path RegistryFilePath();
 // From this size on the registry keeps a journal.
 constexpr std::size_t RegistryJournalFromSize = std::size_t{256} << 10;
 
+// From this size of its journal on, a large registry is written whole again.
+constexpr std::size_t RegistryJournalMaxSize = std::size_t{1} << 20;
+
 // Runs read over the registry; returns its result or the error that kept the
 // registry from being read.
 LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read);
+
+// Runs read over the key of path (null when there is none), of which it
+// uses the parts named; returns its result or the error that kept the
+// registry from being read. A process that has not read a large registry
+// whole reads only the key through the registry's index.
+LONG ReadRegistryKey(const TRegistryPath& path, TRegistryKeyParts parts, const TRegistryKeyRead& read);
 
 // Applies change to the registry and stores it; returns its result or the
 // error that kept the registry from being read or stored.

@@ -9,6 +9,7 @@
 #include "platform/win/kernel/RegistryApi.h"
 #include "platform/win/kernel/RegistryStore.h"
 #include "tests/platform/rtl/FileBytes.h"
+#include "tests/platform/win/kernel/LargeRegistryWriter.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/TemporaryWindows.h"
 
@@ -27,26 +28,6 @@ namespace fs = std::filesystem;
 fs::path JournalPath()
 {
     return RegistryJournalPath(RegistryFilePath());
-}
-
-// A registry file past the size from which a journal is kept.
-void WriteLargeRegistry()
-{
-    std::ofstream out(RegistryFilePath(), std::ios::binary);
-    out << "[HKEY_LOCAL_MACHINE]\n[HKEY_LOCAL_MACHINE\\Software]\n";
-    for (int key = 0; out.tellp() < static_cast<std::streamoff>(RegistryJournalFromSize) + 4096; ++key)
-        out << "[HKEY_LOCAL_MACHINE\\Software\\Key" << key << "]\n\"Name\"=sz:\"Value of key " << key << "\"\n";
-}
-
-LONG SetText(const char* path, const char* name, const std::string& text)
-{
-    HKEY key = 0;
-    LONG error = RegCreateKeyA(HKEY_LOCAL_MACHINE, path, &key);
-    if (error == ERROR_SUCCESS)
-        error = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                               static_cast<DWORD>(text.size()));
-    RegCloseKey(key);
-    return error;
 }
 
 // The value's text, or "<error n>".
@@ -208,25 +189,10 @@ TEST_F(LargeRegistry, AReadOnlyFileRefusesChangesToTheJournalToo)
 TEST_F(LargeRegistry, AWriterKilledAtAnyMomentLosesNoReportedChange)
 {
     for (const int killAfter : {5, 40, 300}) {
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int n = 0;; ++n)
-                if (SetText("Software\\Killed", ("V" + std::to_string(n)).c_str(), std::string(n % 700, 'y')) ==
-                    ERROR_SUCCESS)
-                    (void)!::write(reports[1], &n, sizeof n);
-        }
-        ::close(reports[1]);
-        int last = -1;
-        for (int n = 0; n < killAfter && ::read(reports[0], &n, sizeof n) == sizeof n;)
-            last = n;
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        for (int n; ::read(reports[0], &n, sizeof n) == sizeof n;)
-            last = n;
-        ::close(reports[0]);
+        const int last = LastWriteBeforeKill(killAfter, [](int n) {
+            return SetText("Software\\Killed", ("V" + std::to_string(n)).c_str(), std::string(n % 700, 'y')) ==
+                ERROR_SUCCESS;
+        });
         ASSERT_GE(last, 0);
         const FreshReader reader;
         for (int n = 0; n <= last; ++n)
