@@ -43,6 +43,7 @@
 #include "player/Abtvln.h"
 #include "player/AudioCDEvents.h"
 #include "player/AudioCDPlayCommand.h"
+#include "player/CdmainParts.h"
 #include "player/ConversionBatch.h"
 #include "player/Corrinfo.h"
 #include "player/DriveChoice.h"
@@ -58,6 +59,15 @@
 #include <cmath>
 #include <cstdlib>
 
+using detail::Confirmed;
+using detail::kCloseDrawerHint;
+using detail::kDriveTextGap;
+using detail::kEjectHint;
+using detail::kNoDisc;
+using detail::OpenCDDrive;
+using detail::ShowMessage;
+using detail::TFlagScope;
+
 uint8_t RecordState = kRecordReload;
 TCDMainFrm* CDMainFrm = nullptr;
 
@@ -71,11 +81,7 @@ int32_t TrackProgressPercent(uint32_t Position, uint32_t TrackStart, uint32_t Tr
 
 namespace {
 
-constexpr char kNoDisc[] = " No Disc!";
 constexpr char kError[] = " Error!";
-constexpr char kEjectHint[] = "Eject";
-constexpr char kCloseDrawerHint[] = "Close Drawer";
-constexpr char kSideTwoPrompt[] = "Ready to record Side 2.\rPlease position the media for Side 2!";
 constexpr char kNothingToRecord[] =
     "There are no tracks to record. Place tracks on the sides of the tape in the Recording Options first.";
 constexpr char kBothSides[] = "Both Sides";
@@ -89,8 +95,6 @@ constexpr char kEjectQuestion[] =
 constexpr char kDriveChangeQuestion[] =
     "Changing CD-ROM Drives now will cause your CD information to be lost.\nDo you want to save the "
     "information?\n(choose <No> and your information will be lost)";
-// A drive item's text starts this far after the drive bitmap's width.
-constexpr int32_t kDriveTextGap = 6;
 constexpr char kRecordingExitQuestion[] =
     "Exiting this program while recording will not allow the program to correctly record your "
     "selections.\nDo you really want to abort your recording session?";
@@ -105,17 +109,6 @@ constexpr char kImportComplete[] = "CDPlayer.INI import complete.";
 // their units, which register them.
 const bool Registered = (RegisterClass(TCDMainFrm::StaticClass()), TrhTabComboBox::StaticClass(),
                          TrhTabComboHeader::StaticClass(), true);
-
-void ShowMessage(const std::string& Text)
-{
-    MessageDlg(Text, mtCustom, MsgDlgButton(mbOK), 0);
-}
-
-// A confirmation with the buttons Yes and No: true for Yes.
-bool Confirmed(const std::string& Text)
-{
-    return MessageDlg(Text, mtConfirmation, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes;
-}
 
 // The about box for one showing: created through the application, released
 // when the showing ends, however it ends.
@@ -154,17 +147,6 @@ std::vector<std::string> ProgramArguments()
     return Arguments;
 }
 
-// Opens the device on drive Drive ("E:"), waiting; EMCIDeviceError when it
-// fails.
-void OpenCDDrive(TQuenmarkMediaPlayer& Player, const std::string& Drive)
-{
-    Player.SetFileName(Drive);
-    Player.SetDeviceType(dtCDAudio);
-    Player.SetCDbyDrive(true);
-    Player.SetWait(true);
-    Player.Open();
-}
-
 // The track number of a side list's item.
 uint32_t TrackOfItem(TCustomListBox& Side, int32_t Index)
 {
@@ -193,19 +175,6 @@ void PresetFolder(TCustomIniFile& Ini, TCheckBox& UseTemporary, TEdit& Folder, c
         Folder.SetText(Ini.ReadString(FolderSetting.Section, FolderSetting.Ident, "C:\\"));
 }
 
-// A flag given a value for a scope and the other one when the scope ends.
-class TFlagScope {
-public:
-    TFlagScope(bool& Flag, bool Value) : flag_(Flag), value_(Value) { Flag = Value; }
-    ~TFlagScope() { flag_ = !value_; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool value_;
-};
-
 // A side list of the "Recording Options" dialog as a tape side: its place
 // is its Tag.
 class TListTapeSide : public ITapeSide {
@@ -220,22 +189,6 @@ private:
     TCustomListBox& side_;
 };
 
-// The drive combo box as the drive list: the drive open is its Tag.
-class TComboDriveList : public IDriveList {
-public:
-    explicit TComboDriveList(TComboBox& Drives) : drives_(Drives) {}
-    int32_t Count() const override { return drives_.Items()->Count(); }
-    std::string Item(int32_t Index) const override { return drives_.Items()->Strings(Index); }
-    void SetItem(int32_t Index, const std::string& Text) override { drives_.Items()->SetStrings(Index, Text); }
-    int32_t ItemIndex() const override { return drives_.ItemIndex(); }
-    void SetItemIndex(int32_t Index) override { drives_.SetItemIndex(Index); }
-    int32_t OpenIndex() const override { return drives_.Tag(); }
-    void SetOpenIndex(int32_t Index) override { drives_.SetTag(Index); }
-
-private:
-    TComboBox& drives_;
-};
-
 // The drive list's drop-down is wide enough for a drive marked as in use.
 int32_t DriveListWidth(TComboBox& Box, TBitmap& DriveBitmap)
 {
@@ -247,86 +200,6 @@ int32_t DriveListWidth(TComboBox& Box, TBitmap& DriveBitmap)
 }
 
 } // namespace
-
-// The window's side of the update timer's rules, the tape sequencer and the
-// drive choice.
-struct TCDMainFrm::TParts : ITapeDeck, IDriveDevice {
-    explicit TParts(TCDMainFrm& Form)
-        : form(Form), timer(*Form.UpDateTmr), timerRules(timer, [&Form] { return Form.MediaPlayer1->Mode(); }),
-          sequencer(*this, timer, RecordState), drives(*Form.DriveCB), driveChoice(drives, *this)
-    {
-    }
-
-    // ITapeDeck
-    class THold : public TTimeFormatHold {
-    public:
-        explicit THold(TQuenmarkMediaPlayer& Player) : scope_(Player, tfMilliseconds) {}
-
-    private:
-        TTimeFormatScope scope_;
-    };
-    std::unique_ptr<TTimeFormatHold> HoldMilliseconds() override { return std::make_unique<THold>(*form.MediaPlayer1); }
-    void Stop() override { form.MediaPlayer1->Stop(); }
-    void PlayFirstTrack(uint32_t Track) override
-    {
-        form.SetTrackRange(Track);
-        form.MediaPlayer1->Play();
-    }
-    void PlayTrack(uint32_t Track) override { form.PlayTrack(Track); }
-    void Pause() override { form.PauseClick(nullptr); }
-    bool ConfirmSideTwo() override
-    {
-        return MessageDlg(kSideTwoPrompt, mtConfirmation, MsgDlgButton(mbOK) | MsgDlgButton(mbAbort), 0) != mrAbort;
-    }
-
-    // IDriveDevice
-    bool OpenItem(const std::string& Item) override
-    {
-        TQuenmarkMediaPlayer& Player = *form.MediaPlayer1;
-        Player.SetFileName(Item);
-        Player.SetDeviceType(dtCDAudio);
-        Player.SetCDbyDrive(true);
-        if (Player.DeviceID())
-            Player.Close();
-        try {
-            Player.Open();
-        } catch (const EMCIDeviceError&) {
-            Player.SetTag(kDeviceClosed);
-            return false;
-        }
-        form.UpdateButtons();
-        return true;
-    }
-    bool OpenDrive(const std::string& Drive) override
-    {
-        try {
-            OpenCDDrive(*form.MediaPlayer1, Drive);
-        } catch (const EMCIDeviceError&) {
-            return false;
-        }
-        return true;
-    }
-    uint32_t Error() const override { return form.MediaPlayer1->Error(); }
-    std::string ErrorMessage() const override { return form.MediaPlayer1->ErrorMessage(); }
-    bool HoldsAudioCD(const std::string& Drive) override
-    {
-        return !Drive.empty() && form.AudioCDEvents1->IsAudioCD(Drive[0]);
-    }
-    bool TakenByInstance(char Letter) override { return DriveInUse(Letter); }
-    void Tell(const std::string& Text) override { ShowMessage(Text); }
-
-    TCDMainFrm& form;
-    TUpdateTimerOf timer;
-    TUpdateTimerRules timerRules;
-    // The disc's picture in its window and on the desktop; the user's
-    // wallpaper saved at creation.
-    TDiscPictureShow discPicture;
-    TTapeSequencer sequencer;
-    TComboDriveList drives;
-    TDriveChoice driveChoice;
-    // Disabled while the conversion batch has the drive.
-    TDriveCommands driveCommands;
-};
 
 const TMetaClass& TCDMainFrm::StaticClass()
 {
