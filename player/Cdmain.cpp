@@ -84,8 +84,6 @@ namespace {
 constexpr char kNothingToRecord[] =
     "There are no tracks to record. Place tracks on the sides of the tape in the Recording Options first.";
 constexpr char kBothSides[] = "Both Sides";
-constexpr DWORD kWaitSleep = 250;
-constexpr DWORD kWaitSleepBeforeReady = 2000;
 constexpr char kEjectQuestion[] =
     "Ejecting this CD now will cause your CD information to be lost.\nDo you really want to eject this CD?";
 constexpr char kDriveChangeQuestion[] =
@@ -329,83 +327,6 @@ bool TCDMainFrm::Minimized() const
 bool TCDMainFrm::Dubbing() const
 {
     return RecordState == kRecordDubbing;
-}
-
-// ------------------------------------------------------ pumping and waiting
-
-void TCDMainFrm::PumpMessages()
-{
-    if (Application->Terminated())
-        return;
-    int Limit = formReady_ && !Dubbing() ? 5 : 1;
-    if (Limit > 1 && RecordState == 2)
-        Limit = 10;
-    MSG Msg;
-    if (!PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
-        Application->ProcessMessages();
-        return;
-    }
-    for (int Handled = 0; Handled < Limit && PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE); ++Handled)
-        Application->HandleMessage();
-}
-
-void TCDMainFrm::WaitForDisc()
-{
-    if (MediaPlayer1->Tag() == kDeviceClosed || Application->Terminated() || DiscPresent())
-        return;
-    const TMPModes RememberedMode = MediaPlayer1->Mode();
-    UpDateTmr->SetEnabled(false);
-    UpdateButtons();
-    for (TCustomListBox* Box : {RecordDlg->Side1LB, RecordDlg->Side2LB, RecordDlg->LftOvrLB})
-        Box->Clear();
-    RecordDlg->Side1Time->SetCaption("");
-    RecordDlg->Side2Time->SetCaption("");
-    ClearDisplay();
-    discDataFresh_ = false;
-    bool Present = false;
-    do {
-        PumpMessages();
-        MSG Msg;
-        Present = DiscPresent();
-        if (!Present && !PeekMessageA(&Msg, Handle(), 0, 0, PM_NOREMOVE)) {
-            // A message (a disc's arrival, say) cuts the pause short.
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, formReady_ ? kWaitSleep : kWaitSleepBeforeReady, QS_ALLINPUT);
-            Present = DiscPresent();
-        }
-    } while (!Application->Terminated() && !Present && Active());
-    if (TMPModes(RecordState) == RememberedMode)
-        RecordState = kRecordIdle;
-    if (Present) {
-        if (RememberedMode != mpNotReady) {
-            MediaPlayer1->SetPosition(MediaPlayer1->Start());
-            tickBusy_ = false;
-            UpDateTmr->SetEnabled(true);
-            UpdateButtons();
-            UpDateTmrTimer(nullptr);
-        }
-        {
-            const TFlagScope NotReady(formReady_, false);
-            if (!discDataFresh_)
-                SyncDiscData(false);
-        }
-        formReady_ = true;
-        UpdateTimeDisplay();
-    }
-    UpDateTmr->SetEnabled(true);
-}
-
-void TCDMainFrm::AppIdle(TObject*, bool& Done)
-{
-    if (Application->Terminated())
-        return;
-    // Before the first tick opened a drive there is nothing to do while idle
-    // (asking for more idle calls here would spin while the tick retries).
-    if (!formReady_)
-        return;
-    if (!DiscPresent())
-        WaitForDisc();
-    if (parts_->timerRules.Idle(Application->Active(), Dubbing()))
-        Done = true;
 }
 
 // ------------------------------------------------------- the tape sequencer
