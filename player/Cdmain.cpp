@@ -1,17 +1,7 @@
 #include "player/Cdmain.h"
 
-#include "cdcommon/Globalv.h"
-#include "cdcommon/Misc.h"
-#include "cdcommon/Mplayer_TQ_Win32.h"
-#include "cdcommon/Mscdsn.h"
-#include "cdcommon/VelmorinSettings.h"
-#include "cdcommon/Win95.h"
 #include "controls/RHTabBox.h"
 #include "controls/Rhcmbhdr.h"
-#include "lookup/cddbpost.h"
-#include "pictures/Cdimgfrm.h"
-#include "pictures/DiscPictureShow.h"
-#include "pictures/PictView.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Buttons.h"
 #include "platform/classes/ClassBuilder.h"
@@ -20,40 +10,15 @@
 #include "platform/classes/Dialogs.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/Gauges.h"
-#include "platform/classes/IniFiles.h"
 #include "platform/classes/Menus.h"
-#include "platform/classes/MessageBox.h"
-#include "platform/classes/MessageDialogs.h"
-#include "platform/classes/Screen.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
-#include "platform/rtl/FileNames.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/NumberText.h"
-#include "platform/rtl/StrUtils.h"
 #include "platform/win/gdi/GdiObjects.h"
-#include "platform/win/kernel/Clock.h"
 #include "platform/win/kernel/CommandLine.h"
-#include "platform/win/kernel/MachineSettings.h"
 #include "platform/win/kernel/ProgramCommandLine.h"
-#include "platform/win/kernel/SystemInfo.h"
-#include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemMetrics.h"
-#include "platform/win/user/WindowFocus.h"
-#include "player/Abtvln.h"
-#include "player/AudioCDEvents.h"
-#include "player/AudioCDPlayCommand.h"
 #include "player/CdmainParts.h"
-#include "player/ConversionBatch.h"
-#include "player/Corrinfo.h"
-#include "player/DriveChoice.h"
-#include "player/DriveCommands.h"
-#include "player/TapeSequencer.h"
-#include "player/UpdateTimerRules.h"
-#include "player/importform.h"
-#include "player/recording/Recins.h"
 #include "player/recording/Recrddlg.h"
-#include "player/setfrm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,59 +197,4 @@ bool TCDMainFrm::Minimized() const
 bool TCDMainFrm::Dubbing() const
 {
     return RecordState == kRecordDubbing;
-}
-
-// ------------------------------------------------------- window and timer
-
-void TCDMainFrm::FormActivate(TObject*)
-{
-    if (MediaPlayer1->Tag() == kDeviceFirstTick)
-        return;
-    parts_->timerRules.Activated(Minimized(), Dubbing());
-    UpdateTimeDisplay();
-    UpdateButtons();
-    // The tick is posted: activation also comes inside other handlers (the
-    // picture window hidden while the display is cleared for a disc taken
-    // out), and the no-disc wait must not run inside them, or their rest
-    // would undo the next disc's loading.
-    if (!DiscPresent())
-        PostMessageA(Handle(), WM_RECORDTICK, 0, 0);
-}
-
-void TCDMainFrm::FormDeactivate(TObject*)
-{
-    if (Application->Terminated())
-        return;
-    parts_->timerRules.Deactivated(Minimized(), Dubbing());
-}
-
-void TCDMainFrm::FormHide(TObject*)
-{
-    if (Application->Terminated())
-        return;
-    parts_->timerRules.Hidden(Minimized(), Dubbing());
-}
-
-void TCDMainFrm::WndProc(TMessage& Message)
-{
-    switch (Message.Msg) {
-    case WM_RESTOREINSTANCE:
-        Application->Restore();
-        SendMessageA(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-        SetForegroundWindow(Handle());
-        Message.Result = 0;
-        return;
-    case WM_RECORDTICK:
-        if (!UpDateTmr->Enabled())
-            UpDateTmr->SetEnabled(true);
-        UpDateTmrTimer(nullptr);
-        return;
-    case WM_RELOADDISCDATA: SyncDiscData(false); return;
-    case WM_ATTACHPICTURE: AttachPicClick(nullptr); return;
-    case WM_WINDOWPOSCHANGED:
-        TForm::WndProc(Message);
-        FormResize(this);
-        return;
-    }
-    TForm::WndProc(Message);
 }
