@@ -147,8 +147,9 @@ TEST_P(FormsOnScreenTest, JobWindowsKeepTheirButtonsWhole)
             Application->ProcessMessages();
             // Within a hundredth: the splitter truncates at each step of its
             // scaling.
-            if (C.Split)
+            if (C.Split) {
                 EXPECT_NEAR(Window->BtnPane->PaneSize(), std::stod(C.Split) * Window->Height(), 0.01 * Window->Height());
+            }
             for (const std::string& Fault : LayoutFaults(*Window, RECT{0, 0, Screen.cx, Screen.cy}))
                 ADD_FAILURE() << Fault;
             Window->Hide();
