@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/win/user/FdWatch.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/SystemMetrics.h"
@@ -242,10 +243,15 @@ void TJobWindow::DetailsBtnClick(TObject*)
     const int32_t ButtonsMinimum = insideBtnPanel->Top() + insideBtnPanel->Height();
     BtnPane->SetMinPaneSize(uint16_t(ButtonsMinimum));
     ElasticForm1->SetMinimumTrackHeight(ButtonsMinimum);
+    // The window's height changes by the log's size: the log pane alone
+    // takes the change, the buttons' pane keeps its size.
+    const bool Proportional = SplitterWnd1->ProportionalResize();
+    SplitterWnd1->SetProportionalResize(false);
     if (Show)
         ShowLog();
     else
         HideLog();
+    SplitterWnd1->SetProportionalResize(Proportional);
     for (TControl* Control : std::initializer_list<TControl*>{BtnPane, MemoPane, StatusMemo})
         ElasticForm1->UpdateControl(Control);
     ElasticForm1->UpdateDesignSize();
@@ -276,9 +282,14 @@ void TJobWindow::HideLog()
 
 void TJobWindow::ReadSplitLocation(TCustomIniFile& Ini)
 {
-    const std::string Current = PlacementFractionText(BtnPane->PaneSize(), Height());
+    // Before the first scaling the splitter still has its designed height;
+    // it takes the client height then, scaling its panes in proportion. The
+    // split is read at the height to come and set at the present one.
+    const int32_t Present = SplitterWnd1->Height();
+    const int32_t Coming = ClientHeight() > 0 ? ClientHeight() : Present;
+    const std::string Current = PlacementFractionText(MulDiv(BtnPane->PaneSize(), Coming, Present), Height());
     const int32_t Buttons = PlacementPixels(Ini.ReadString(PlacementSection(), kSplitKey, Current), Height());
-    BtnPane->SetPaneSize(uint16_t(std::clamp(Buttons, 0, SplitterWnd1->Height())));
+    BtnPane->SetPaneSize(uint16_t(std::clamp(MulDiv(Buttons, Present, Coming), 0, Present)));
 }
 
 void TJobWindow::FormShow(TObject*)

@@ -24,15 +24,36 @@
 #include "tests/support/RequiredTool.h"
 #include "tests/support/x11/XvfbServer.h"
 
+#include "platform/classes/IniFiles.h"
 #include "platform/classes/Screen.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // The screen's size; each size starts the program afresh, as a user's does.
-class FormsOnScreenTest : public MainWindowTest, public ::testing::WithParamInterface<SIZE> {};
+class FormsOnScreenTest : public MainWindowTest, public ::testing::WithParamInterface<SIZE> {
+protected:
+    ~FormsOnScreenTest() override { InstallDisplay(nullptr); }
+
+    // Shows the program's windows on an X screen of the parameter's size with
+    // a window manager; false when the screen did not start.
+    bool StartScreen()
+    {
+        server_.emplace(GetParam().cx, GetParam().cy, TXvfbServer::TWindowManager::Openbox);
+        if (server_->Name().empty())
+            return false;
+        display_.emplace(server_->Name());
+        InstallDisplay(&*display_);
+        return true;
+    }
+
+private:
+    std::optional<TXvfbServer> server_;
+    std::optional<TX11Display> display_;
+};
 
 // The program's form in its global, made as the program makes it when it
 // isn't there yet.
@@ -56,10 +77,7 @@ TEST_P(FormsOnScreenTest, EveryWindowFitsTheScreen)
 {
     REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox");
     const SIZE Screen = GetParam();
-    TXvfbServer Server(Screen.cx, Screen.cy, TXvfbServer::TWindowManager::Openbox);
-    ASSERT_FALSE(Server.Name().empty()) << "Xvfb with openbox did not start";
-    TX11Display Display(Server.Name());
-    InstallDisplay(&Display);
+    ASSERT_TRUE(StartScreen()) << "Xvfb with openbox did not start";
     ASSERT_EQ(::Screen->Width(), Screen.cx);
     Insert();
     struct Case {
@@ -90,7 +108,53 @@ TEST_P(FormsOnScreenTest, EveryWindowFitsTheScreen)
         ExpectWholeOnScreen(C.Open(), Screen);
     }
     Application->ProcessMessages();
-    InstallDisplay(nullptr);
+}
+
+// The job windows scale their buttons with the window: the buttons' pane
+// grows and shrinks with them, and a stored split stays what was stored.
+TEST_P(FormsOnScreenTest, JobWindowsKeepTheirButtonsWhole)
+{
+    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox");
+    const SIZE Screen = GetParam();
+    ASSERT_TRUE(StartScreen()) << "Xvfb with openbox did not start";
+    struct Case {
+        const char* What;
+        const char* Split; // the stored SplitLocation, or none
+        double Height;     // the window's height afterwards, as a share of its height at the show
+    };
+    const Case Cases[] = {
+        {"made taller", nullptr, 1.6},
+        {"made lower", nullptr, 0.8},
+        {"a stored split", "0.3", 1.0},
+    };
+    struct Kind {
+        const char* Section;
+        std::function<TJobWindow*()> Make;
+    };
+    const Kind Windows[] = {{"CD2WAV", [] { return new Tcd2wavfrm(Application); }},
+                            {"WAV2MP3", [] { return new Twav2mp3frm(Application); }}};
+    for (const Case& C : Cases)
+        for (const Kind& K : Windows) {
+            SCOPED_TRACE(std::string(C.What) + ", " + K.Section);
+            TIniFile Ini(kVelmorinIni);
+            Ini.EraseSection(K.Section);
+            if (C.Split)
+                Ini.WriteString(K.Section, "SplitLocation", C.Split);
+            std::unique_ptr<TJobWindow> Window(K.Make());
+            Window->Show();
+            Application->ProcessMessages();
+            Window->SetHeight(int32_t(Window->Height() * C.Height));
+            Application->ProcessMessages();
+            // Within a hundredth: the splitter truncates at each step of its
+            // scaling.
+            if (C.Split) {
+                EXPECT_NEAR(Window->BtnPane->PaneSize(), std::stod(C.Split) * Window->Height(), 0.01 * Window->Height());
+            }
+            for (const std::string& Fault : LayoutFaults(*Window, RECT{0, 0, Screen.cx, Screen.cy}))
+                ADD_FAILURE() << Fault;
+            Window->Hide();
+            Application->ProcessMessages();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonScreens, FormsOnScreenTest, ::testing::ValuesIn(CommonScreenSizes), ScreenSizeName);

@@ -3,6 +3,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ScrollBox.h"
 #include "platform/classes/StdCtrls.h"
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"
 
@@ -44,17 +45,47 @@ std::string NameOf(const TControl& Control)
     return (Control.Name().empty() ? std::string("(unnamed)") : Control.Name()) + ": " + Control.ClassName();
 }
 
+bool Windowed(const TControl& Control)
+{
+    return dynamic_cast<const TWinControl*>(&Control) != nullptr;
+}
+
+// More than a pixel shared each way: a form scaled to the screen rounds each
+// control's edges on its own, so neighbours may share one.
+bool Overlap(const RECT& A, const RECT& B)
+{
+    RECT Common;
+    return IntersectRect(&Common, &A, &B) && Common.right - Common.left > 1 && Common.bottom - Common.top > 1;
+}
+
+// Windowed siblings clip each other: where two overlap, one hides the other.
+void CheckCovered(TWinControl& Parent, std::vector<std::string>& Faults)
+{
+    for (int32_t I = 0; I < Parent.ControlCount(); ++I) {
+        TControl& Lower = *Parent.Controls(I);
+        if (!Lower.Showing() || !Windowed(Lower))
+            continue;
+        for (int32_t J = I + 1; J < Parent.ControlCount(); ++J) {
+            TControl& Upper = *Parent.Controls(J);
+            if (Upper.Showing() && Windowed(Upper) && Overlap(Lower.BoundsRect(), Upper.BoundsRect()))
+                Faults.push_back(NameOf(Lower) + " at " + Text(BoundsOnScreen(Lower)) + " and " + NameOf(Upper) +
+                                 " at " + Text(BoundsOnScreen(Upper)) + " cover each other");
+        }
+    }
+}
+
 void CheckChildren(TWinControl& Parent, std::vector<std::string>& Faults)
 {
-    if (dynamic_cast<TScrollingWinControl*>(&Parent) && !dynamic_cast<TCustomForm*>(&Parent))
-        return;
+    // The user scrolls to what a scrolling container holds; what lies
+    // inside its controls is checked all the same.
+    const bool Scrolls = dynamic_cast<TScrollingWinControl*>(&Parent) && !dynamic_cast<TCustomForm*>(&Parent);
     const RECT Client = ClientOnScreen(Parent);
     for (int32_t I = 0; I < Parent.ControlCount(); ++I) {
         TControl& Control = *Parent.Controls(I);
         if (!Control.Showing() || Control.Width() <= 0 || Control.Height() <= 0)
             continue;
         const RECT Bounds = BoundsOnScreen(Control);
-        if (!Inside(Bounds, Client)) {
+        if (!Scrolls && !Inside(Bounds, Client)) {
             const bool Button = dynamic_cast<TButtonControl*>(&Control) != nullptr;
             Faults.push_back(NameOf(Control) + (Button ? " (a button)" : "") + " at " + Text(Bounds) +
                              " lies outside " + NameOf(Parent) + "'s client area " + Text(Client));
@@ -62,6 +93,7 @@ void CheckChildren(TWinControl& Parent, std::vector<std::string>& Faults)
         if (auto* Inner = dynamic_cast<TWinControl*>(&Control))
             CheckChildren(*Inner, Faults);
     }
+    CheckCovered(Parent, Faults);
 }
 
 } // namespace

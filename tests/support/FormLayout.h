@@ -1,6 +1,8 @@
 // What a user can't see or reach on a shown form: the form past the screen,
-// a control outside its parent's client area, a button out of sight. Controls
-// inside a scrolling container are reached by scrolling and are left out.
+// a control outside its parent's client area, a button out of sight, windowed
+// controls covering each other. Controls inside a scrolling container are
+// reached by scrolling and may lie past its client area; what they hold may
+// not lie past theirs.
 #pragma once
 
 #include "platform/classes/Form.h"

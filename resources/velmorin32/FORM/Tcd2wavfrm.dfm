@@ -21,7 +21,7 @@ object cd2wavfrm: Tcd2wavfrm
     Height = 240
     Align = alClient
     Orientation = swHorizontal
-    ProportionalResize = False
+    ProportionalResize = True
     TabOrder = 0
     OnPaneResize = SplitterWnd1Resize
     object BtnPane: TPane

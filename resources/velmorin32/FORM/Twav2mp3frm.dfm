@@ -21,7 +21,7 @@ object wav2mp3frm: Twav2mp3frm
     Height = 240
     Align = alClient
     Orientation = swHorizontal
-    ProportionalResize = False
+    ProportionalResize = True
     TabOrder = 0
     OnPaneResize = SplitterWnd1Resize
     object BtnPane: TPane
