@@ -7,9 +7,11 @@ the demo disc in D: (`velmachine demo`), and plays it from its command line
 read from /proc several times; the largest reading counts. The runs are
 headless, and with --screen also under an Xvfb of each size with openbox.
 
-  scripts/player-memory.py [--build-dir DIR] [--runs N] [--seconds S] [--screen WxH ...] [--mappings]
---mappings adds the resident memory by mapping (program file, heap,
-anonymous, each library and font) of the last run.
+  scripts/player-memory.py [--build-dir DIR] [--runs N] [--seconds S] [--screen WxH ...]
+                           [--display N] [--mappings]
+Xvfb takes the first free display number, or N with --display. --mappings
+adds the resident memory by mapping (program file, heap, anonymous, each
+library and font) of the last run.
 """
 import argparse
 import collections
@@ -52,9 +54,10 @@ def resident_by_mapping(pid):
 class Xvfb:
     """An X server of its own with openbox, on a display number it chooses."""
 
-    def __init__(self, screen):
+    def __init__(self, screen, number=None):
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
+        chosen = [] if number is None else [f":{number}"]
+        self.server = subprocess.Popen(["Xvfb", *chosen, "-displayfd", str(write_end), "-screen", "0", screen + "x24",
                                         "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -136,11 +139,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=4.0, help="playing time before the readings")
     parser.add_argument("--screen", action="append", default=[], help="also under Xvfb at WxH (repeatable)")
+    parser.add_argument("--display", type=int, help="the display number of the Xvfb")
     parser.add_argument("--mappings", action="store_true")
     options = parser.parse_args()
     settings = [("headless", None)] + [(f"X11 {screen}", screen) for screen in options.screen]
     for where, screen in settings:
-        server = Xvfb(screen) if screen else None
+        server = Xvfb(screen, options.display) if screen else None
         try:
             readings, mappings = measure(options.build_dir, server.display if server else None, options.runs,
                                          options.seconds)
