@@ -10,7 +10,9 @@ kept in <build>/benchmark-results/ (<program>.json, its console output in
 
   scripts/run-benchmarks.py [--build-dir DIR] [--programs REGEX] [-- ARGS...]
 ARGS go to every program (e.g. --benchmark_filter=...). The exit status is 1
-when a program failed; the others still run.
+when a program failed; the others still run. Without --programs, the
+player's resident memory playing a disc (scripts/player-memory.py) ends the
+report.
 """
 import argparse
 import json
@@ -99,6 +101,12 @@ def main():
         if report is not None:
             print_ratios(program, real_times(report), peers)
     failed = [program for program, report in reports.items() if report is None]
+    if not options.programs:
+        print(flush=True)
+        memory = subprocess.run([sys.executable, str(ROOT / "scripts" / "player-memory.py"),
+                                 "--build-dir", str(options.build_dir)])
+        if memory.returncode != 0:
+            failed.append("player-memory.py")
     if failed:
         print("\nfailed: " + " ".join(failed))
     return 1 if failed else 0

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace detail {
@@ -31,10 +34,46 @@ std::shared_ptr<TLibrary> Library()
 
 constexpr FT_Int32 LoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
 
+// One opened font file, shared by every size realized from it: each face
+// maps its whole file and keeps its tables, so a face per size would hold
+// the same file many times over.
+class TFace {
+public:
+    TFace(std::shared_ptr<TLibrary> library, FT_Face face) : FLibrary(std::move(library)), FHandle(face) {}
+    ~TFace() { FT_Done_Face(FHandle); }
+    TFace(const TFace&) = delete;
+    TFace& operator=(const TFace&) = delete;
+
+    FT_Face Handle() const { return FHandle; }
+
+private:
+    std::shared_ptr<TLibrary> FLibrary;
+    FT_Face FHandle;
+};
+
+// The open face of a file, opened when no realized font holds it. Nothing
+// when FreeType can't open the file.
+std::shared_ptr<TFace> OpenFace(const std::string& file)
+{
+    static std::map<std::string, std::weak_ptr<TFace>> faces;
+    std::weak_ptr<TFace>& slot = faces[file];
+    if (std::shared_ptr<TFace> face = slot.lock())
+        return face;
+    std::shared_ptr<TLibrary> library = Library();
+    FT_Face handle = nullptr;
+    if (!library->handle || FT_New_Face(library->handle, file.c_str(), 0, &handle) != 0)
+        return nullptr;
+    auto face = std::make_shared<TFace>(std::move(library), handle);
+    slot = face;
+    return face;
+}
+
+// A size of a shared face; it makes its size the face's active one before
+// each use.
 class TFreeTypeFont : public TRealizedFont {
 public:
-    TFreeTypeFont(std::shared_ptr<TLibrary> library, FT_Face face) : FLibrary(std::move(library)), FFace(face) {}
-    ~TFreeTypeFont() override { FT_Done_Face(FFace); }
+    TFreeTypeFont(std::shared_ptr<TFace> face, FT_Size size) : FFace(std::move(face)), FSize(size) {}
+    ~TFreeTypeFont() override { FT_Done_Size(FSize); }
     TFreeTypeFont(const TFreeTypeFont&) = delete;
     TFreeTypeFont& operator=(const TFreeTypeFont&) = delete;
 
@@ -45,25 +84,33 @@ protected:
 
 private:
     int32_t Scaled(double units) const { return int32_t(std::lround(units * FScale)); }
+    FT_Face ActiveFace() const;
 
-    std::shared_ptr<TLibrary> FLibrary;
-    FT_Face FFace;
+    std::shared_ptr<TFace> FFace;
+    FT_Size FSize;
     double FScale = 0; // pixels per font unit
 };
 
+FT_Face TFreeTypeFont::ActiveFace() const
+{
+    FT_Activate_Size(FSize);
+    return FFace->Handle();
+}
+
 bool TFreeTypeFont::Measure(const TFaceChoice& choice, const LOGFONTA& font)
 {
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
-    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_HHEA));
-    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_POST));
+    const FT_Face face = ActiveFace();
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
     if (!os2 || !hhea || !post)
         return false;
-    const double units = FFace->units_per_EM;
+    const double units = face->units_per_EM;
     const double winHeight = double(os2->usWinAscent) + os2->usWinDescent;
     const LONG height = font.lfHeight ? font.lfHeight : 16;
     const double em = height < 0 ? -double(height) : height * units / winHeight;
     // 26.6 fixed point, as FreeType takes sizes.
-    if (FT_Set_Char_Size(FFace, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0)
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0)
         return false;
     FScale = em / units;
     FMetrics.tmAscent = int32_t(std::ceil(os2->usWinAscent * FScale - 1e-6));
@@ -76,7 +123,7 @@ bool TFreeTypeFont::Measure(const TFaceChoice& choice, const LOGFONTA& font)
     FMetrics.tmMaxCharWidth = Scaled(hhea->advance_Width_Max);
     SetStyle(font, choice.bold ? 700 : 400, choice.italic);
     // Variable pitch is the bit set; TrueType and vector outlines.
-    const bool fixedPitch = FT_IS_FIXED_WIDTH(FFace);
+    const bool fixedPitch = FT_IS_FIXED_WIDTH(face);
     FMetrics.tmPitchAndFamily = BYTE((fixedPitch ? 0 : 1) | 2 | 4);
     FUnderline = TFontLine{-Scaled(post->underlinePosition), std::max(1, Scaled(post->underlineThickness))};
     FStrikeout = TFontLine{-Scaled(os2->yStrikeoutPosition), std::max(1, Scaled(os2->yStrikeoutSize))};
@@ -85,10 +132,11 @@ bool TFreeTypeFont::Measure(const TFaceChoice& choice, const LOGFONTA& font)
 
 TGlyph TFreeTypeFont::MakeGlyph(uint8_t character)
 {
+    const FT_Face face = ActiveFace();
     TGlyph glyph;
-    if (FT_Load_Char(FFace, CodePointOf(character), LoadFlags) != 0)
+    if (FT_Load_Char(face, CodePointOf(character), LoadFlags) != 0)
         return glyph;
-    const FT_GlyphSlot slot = FFace->glyph;
+    const FT_GlyphSlot slot = face->glyph;
     glyph.advance = int32_t((slot->advance.x + 32) >> 6);
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
@@ -110,11 +158,11 @@ TGlyph TFreeTypeFont::MakeGlyph(uint8_t character)
 
 std::shared_ptr<TRealizedFont> MakeFreeTypeFont(const TFaceChoice& face, const LOGFONTA& font)
 {
-    std::shared_ptr<TLibrary> library = Library();
-    FT_Face handle = nullptr;
-    if (!library->handle || FT_New_Face(library->handle, face.file.c_str(), 0, &handle) != 0)
+    std::shared_ptr<TFace> shared = OpenFace(face.file);
+    FT_Size size = nullptr;
+    if (!shared || FT_New_Size(shared->Handle(), &size) != 0)
         return nullptr;
-    auto realized = std::make_shared<TFreeTypeFont>(std::move(library), handle);
+    auto realized = std::make_shared<TFreeTypeFont>(std::move(shared), size);
     if (!realized->Measure(face, font))
         return nullptr;
     return realized;

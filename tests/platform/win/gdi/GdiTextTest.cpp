@@ -303,3 +303,30 @@ TEST(GdiText, LiberationTextInksInsideItsCell)
     EXPECT_EQ(firstBelow.substr(0, size_t(2 + h.cx)).find('#'), std::string::npos);
     EXPECT_NE(firstBelow.find('#'), std::string::npos);
 }
+
+TEST(GdiText, SizesOfOneFaceMeasureAsTheirOwnSize)
+{
+    // Fonts of one file share its face. Every size is realized before any
+    // draws a glyph, so each glyph is made while another size was the last
+    // one set.
+    const char* text = "Quartz glyphs";
+    const int32_t sizes[] = {19, 43, 9};
+    TGdiCanvas canvas(4, 4);
+    auto withFont = [&](int32_t em, auto use) {
+        TSelected font(canvas.Dc(), Font("Arial", -em));
+        return use();
+    };
+    for (int32_t em : sizes)
+        withFont(em, [&] {
+            TEXTMETRICA metrics;
+            return GetTextMetricsA(canvas.Dc(), &metrics);
+        });
+    for (int32_t em : sizes) {
+        const SIZE size = withFont(em, [&] {
+            SIZE extent{};
+            GetTextExtentPoint32A(canvas.Dc(), text, int32_t(std::strlen(text)), &extent);
+            return extent;
+        });
+        EXPECT_EQ(size.cx, MeasureWithFreeType(LiberationSans, em, text).width) << em;
+    }
+}
