@@ -50,18 +50,6 @@ void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Form
     DrawTextA(DC, Text.c_str(), -1, &R, Format);
 }
 
-SIZE MeasureText(TFont* Font, const std::string& Text)
-{
-    TCanvas Canvas;
-    const HDC DC = CreateCompatibleDC(0);
-    Canvas.SetHandle(DC);
-    Canvas.SetFont(Font);
-    const SIZE Size = Canvas.TextExtent(Text);
-    Canvas.SetHandle(0);
-    DeleteDC(DC);
-    return Size;
-}
-
 bool ChangesLook(UINT Msg)
 {
     return Msg == CM_TEXTCHANGED || Msg == CM_ENABLEDCHANGED || Msg == CM_FONTCHANGED || Msg == CM_COLORCHANGED;

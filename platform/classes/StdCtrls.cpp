@@ -6,6 +6,7 @@
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/Screen.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/DrawText.h"
@@ -33,14 +34,7 @@ UINT LabelFormat(TAlignment Alignment, bool WordWrap, bool ShowAccelChar)
 SIZE MeasureCaption(TFont* Font, const std::string& Text, UINT Format, int32_t Width)
 {
     const bool Blank = Text.empty() || (!(Format & DT_NOPREFIX) && Text == "&");
-    const std::string Measured = Blank ? Text + " " : Text;
-    const HDC DC = CreateCompatibleDC(0);
-    const HGDIOBJ Old = SelectObject(DC, Font->Handle());
-    RECT R{0, 0, Width, 0};
-    DrawTextA(DC, Measured.c_str(), -1, &R, Format | DT_CALCRECT);
-    SelectObject(DC, Old);
-    DeleteDC(DC);
-    return SIZE{R.right, R.bottom};
+    return detail::TTextMeasurer(Font->Handle()).DrawnSize(Blank ? Text + " " : Text, Format, Width);
 }
 
 // Alt and the accelerator of an enabled caption focus its control.
@@ -673,7 +667,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 
 int32_t TCustomGroupBox::CaptionHeight() const
 {
-    return detail::MeasureText(Font(), "0").cy;
+    return detail::TTextMeasurer(Font()->Handle()).TextExtent("0").cy;
 }
 
 void TCustomGroupBox::AdjustClientRect(RECT& Rect) const
@@ -702,7 +696,7 @@ void TCustomGroupBox::Paint()
     if (Caption().empty())
         return;
     // The caption sits on the top line, on the box's own colour.
-    const SIZE Size = detail::MeasureText(Font(), Caption());
+    const SIZE Size = detail::TTextMeasurer(Font()->Handle()).TextExtent(Caption());
     const RECT Text{8, 0, 8 + Size.cx, LineHeight};
     Canvas()->FillRect(Text);
     detail::DrawControlText(*Canvas(), Text, Caption(), DT_LEFT | DT_SINGLELINE, Enabled());
