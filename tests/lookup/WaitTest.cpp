@@ -114,6 +114,20 @@ TEST_F(WaitTest, SwallowsUserInputWhileOtherMessagesRun)
     EXPECT_EQ(probe->Presses, 1) << "keys reach controls again once the wait is over";
 }
 
+TEST_F(WaitTest, AQuitOfTheProgramEndsTheWaitAtOnce)
+{
+    int timeouts = 0;
+    wait->OnTimeout = [&](TObject*) { ++timeouts; };
+    wait->SetCaption("10");
+    Application->Terminate();
+    const uint64_t start = CurrentClock().Now();
+    wait->WaitForEnd();
+    EXPECT_EQ(CurrentClock().Now(), start) << "no tick runs after the quit";
+    EXPECT_FALSE(wait->Running());
+    EXPECT_EQ(timeouts, 0);
+    EXPECT_TRUE(Application->Terminated()) << "the quit stays for the program's loop";
+}
+
 } // namespace
 
 #include "platform/win/user/WindowPaint.h"
