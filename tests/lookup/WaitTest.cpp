@@ -7,6 +7,7 @@
 #include "platform/win/mm/Sound.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "player/shared/Globalv.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
