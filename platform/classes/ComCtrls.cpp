@@ -3,7 +3,6 @@
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ControlPaint.h"
-#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/Format.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Edges.h"
@@ -122,17 +121,15 @@ void TCustomTabControl::Layout()
     if (laidOut_)
         return;
     laidOut_ = true;
-    const int32_t Height = tabHeight_ ? tabHeight_
-                                      : detail::TTextMeasurer(TabTextFont()->Handle()).TextExtent("Ag").cy + 6;
+    const int32_t Height = tabHeight_ ? tabHeight_ : detail::MeasureText(TabTextFont(), "Ag").cy + 6;
     const int32_t Right = ClientWidth() - TabInset;
     std::vector<std::vector<int32_t>> Rows(1);
     std::vector<int32_t> Lefts(static_cast<std::size_t>(tabs_->Count()));
     tabRects_.assign(Lefts.size(), RECT{});
     int32_t X = TabInset;
     for (int32_t I = 0; I < tabs_->Count(); ++I) {
-        const int32_t Width = tabWidth_
-            ? tabWidth_
-            : detail::TTextMeasurer(TabTextFont()->Handle()).TextExtent(tabs_->Strings(I)).cx + 2 * TabPadding;
+        const int32_t Width = tabWidth_ ? tabWidth_
+                                        : detail::MeasureText(TabTextFont(), tabs_->Strings(I)).cx + 2 * TabPadding;
         if (multiLine_ && !Rows.back().empty() && X + Width > Right) {
             Rows.emplace_back();
             X = TabInset;

@@ -1,6 +1,7 @@
 #include "platform/classes/ControlPaint.h"
 
 #include "platform/classes/Control.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/GdiObjects.h"
@@ -48,6 +49,13 @@ void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Form
     DrawTextA(DC, Text.c_str(), -1, &Raised, Format);
     SetTextColor(DC, GetSysColor(COLOR_BTNSHADOW));
     DrawTextA(DC, Text.c_str(), -1, &R, Format);
+}
+
+SIZE MeasureText(TFont* Font, const std::string& Text)
+{
+    TFont Copy;
+    Copy.Assign(Font);
+    return TTextMeasurer(HFONT(Copy.Handle())).TextExtent(Text);
 }
 
 bool ChangesLook(UINT Msg)

@@ -667,7 +667,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 
 int32_t TCustomGroupBox::CaptionHeight() const
 {
-    return detail::TTextMeasurer(Font()->Handle()).TextExtent("0").cy;
+    return detail::MeasureText(Font(), "0").cy;
 }
 
 void TCustomGroupBox::AdjustClientRect(RECT& Rect) const
@@ -696,7 +696,7 @@ void TCustomGroupBox::Paint()
     if (Caption().empty())
         return;
     // The caption sits on the top line, on the box's own colour.
-    const SIZE Size = detail::TTextMeasurer(Font()->Handle()).TextExtent(Caption());
+    const SIZE Size = detail::MeasureText(Font(), Caption());
     const RECT Text{8, 0, 8 + Size.cx, LineHeight};
     Canvas()->FillRect(Text);
     detail::DrawControlText(*Canvas(), Text, Caption(), DT_LEFT | DT_SINGLELINE, Enabled());
