@@ -117,9 +117,7 @@ std::string TFileLabel::FittedText() const
     TFont Copy;
     Copy.Assign(Font());
     const detail::TTextMeasurer Measure(Copy.Handle());
-    const auto TextWidth = [&Measure](const std::string& Text) {
-        return Measure.TextWidth(Text.c_str(), int32_t(Text.size()));
-    };
+    const auto TextWidth = [&Measure](const std::string& Text) { return Measure.TextWidth(Text); };
     // Whatever is shown instead fits the width the whole text overran, so it
     // is shorter.
     if (fileName_.empty() || TextWidth(fileName_) <= Width)
@@ -144,7 +142,7 @@ std::string TFileLabel::WithMiddle(const detail::TTextMeasurer& Measure, const s
         const bool FromLeft = direction_ == drFromLeft;
         const std::string& Part = parts_[std::size_t(FromLeft ? Last - Step : First + Step)];
         const std::string Grown = FromLeft ? Part + separator_ + Middle : Middle + Part + separator_;
-        if (Used + Measure.TextWidth(Grown.c_str(), int32_t(Grown.size())) > Width)
+        if (Used + Measure.TextWidth(Grown) > Width)
             break;
         Middle = Grown;
     }

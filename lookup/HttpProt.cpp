@@ -1,6 +1,6 @@
 #include "lookup/HttpProt.h"
 
-#include "lookup/MessagePump.h"
+#include "platform/classes/MessagePump.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/Clock.h"
@@ -216,12 +216,10 @@ void THttpCli::RunRequest(THttpRequest Rq)
 
 void THttpCli::WaitUntilIdle()
 {
-    if (!MultiThreaded) {
-        PumpMessagesUntil([this] { return state_ == hsIdle; });
-        return;
-    }
-    for (socket_.ProcessMessages(); state_ != hsIdle; socket_.ProcessMessages())
-        WaitMessage();
+    const auto Idle = [this] { return state_ == hsIdle; };
+    // A quit ends the wait: the request is dropped and fails as aborted.
+    if (!(MultiThreaded ? socket_.PumpUntil(Idle) : PumpMessagesUntil(Idle)))
+        Abort();
 }
 
 THttpCli::Target THttpCli::TargetOf(const std::string& Url) const

@@ -1,6 +1,5 @@
 #include "lookup/WSocket.h"
 
-#include "lookup/MessagePump.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Timers.h"
@@ -746,6 +745,17 @@ void TCustomWSocket::ProcessMessages()
     }
 }
 
+bool TCustomWSocket::PumpUntil(const std::function<bool()>& Done)
+{
+    MSG quit;
+    for (ProcessMessages(); !Done(); ProcessMessages()) {
+        if (PeekMessageA(&quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+            return false;
+        WaitMessage();
+    }
+    return true;
+}
+
 std::string TCustomWSocket::LocalPortText()
 {
     if (state_ != wsBound && state_ != wsConnected && state_ != wsListening)
@@ -854,7 +864,7 @@ bool TCustomWSocket::WaitUntil(int32_t Timeout, const std::function<bool()>& Don
     if (multiThreaded_) {
         waitTimedOut_ = false;
         SetTimer(window_.Handle(), kWaitTimer, UINT(std::max(Timeout, 0)) * 1000, nullptr);
-        PumpMessagesUntil([&] { return waitTimedOut_ || Done(); });
+        PumpUntil([&] { return waitTimedOut_ || Done(); });
         KillTimer(window_.Handle(), kWaitTimer);
         return Done();
     }
@@ -944,5 +954,5 @@ void TCustomWSocket::DrainUntilClosed()
     draining_ = true;
     ScopeGuard endDraining([this] { draining_ = false; });
     DataLoop(kReadsPerEvent);
-    PumpMessagesUntil([this] { return socket_ == INVALID_SOCKET; });
+    PumpUntil([this] { return socket_ == INVALID_SOCKET; });
 }

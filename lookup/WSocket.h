@@ -135,6 +135,11 @@ public:
     virtual void TimerClear(TTimeVal& Time) const;
     // Handles the thread's queued messages, then returns.
     virtual void ProcessMessages();
+    // The wait of MultiThreaded mode, whose thread has no application to
+    // pump for it: ProcessMessages, sleeping between rounds, until Done holds
+    // or a WM_QUIT is queued (left for the thread's own loop), as the class
+    // library's PumpMessagesUntil ends. Gives Done().
+    bool PumpUntil(const std::function<bool()>& Done);
     virtual void ShutdownSocket(int32_t How);
     virtual void PauseEvents();
     virtual void ResumeEvents();

@@ -3,6 +3,7 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/MessagePump.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/mm/Sound.h"
 #include "platform/win/user/Messages.h"
@@ -131,10 +132,15 @@ void TCustomWait::WaitForEnd()
     ScopeGuard restore([&Previous] { Application->OnMessage = Previous; });
     modalResult_ = mrNone;
     Start();
-    while (Running()) {
+    const bool Ended = PumpMessagesUntil([this] {
+        if (!Running())
+            return true;
         Fire(OnWaiting, this);
-        Application->HandleMessage();
-    }
+        return false;
+    });
+    // The program is ending: the count stops with it.
+    if (!Ended)
+        timer_.SetEnabled(false);
 }
 
 void TCustomWait::Paint()

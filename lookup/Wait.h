@@ -37,8 +37,9 @@ public:
     virtual void Start();
     // Ends the wait with mrOk.
     virtual void Stop();
-    // Starts and handles the application's messages until the count runs
-    // out (mrCancel) or Stop is called (mrOk).
+    // Starts and handles the application's messages (PumpMessagesUntil)
+    // until the count runs out (mrCancel) or Stop is called (mrOk); a quit
+    // of the program stops the count and ends the wait at once.
     virtual void WaitForEnd();
     // The caption shows the count of the last start again.
     virtual void RestoreCaption();

@@ -3,6 +3,7 @@
 // (HttpFetch, process against process, each writing to /dev/null), and a
 // small POST with its small reply (the size of a disc lookup).
 #include "lookup/HttpProt.h"
+#include "platform/classes/Application.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/HttpRequestReader.h"
 
@@ -129,6 +130,7 @@ std::string HttpFetchProgram()
 void Fetch50MB_HttpCli(benchmark::State& state)
 {
     TTemporaryMachine machine;
+    TApplicationScope application; // the client's wait handles the application's messages
     THttpCli http(nullptr);
     http.URL = Server().Url("/big");
     for (auto _ : state) {
@@ -157,6 +159,7 @@ void Fetch50MB_Curl(benchmark::State& state)
 void SmallPost_HttpCli(benchmark::State& state)
 {
     TTemporaryMachine machine;
+    TApplicationScope application; // the client's wait handles the application's messages
     THttpCli http(nullptr);
     TStringStream document("");
     http.DocumentStream = &document;

@@ -1,6 +1,7 @@
 #include "platform/classes/ControlPaint.h"
 
 #include "platform/classes/Control.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/GdiObjects.h"
@@ -52,14 +53,9 @@ void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Form
 
 SIZE MeasureText(TFont* Font, const std::string& Text)
 {
-    TCanvas Canvas;
-    const HDC DC = CreateCompatibleDC(0);
-    Canvas.SetHandle(DC);
-    Canvas.SetFont(Font);
-    const SIZE Size = Canvas.TextExtent(Text);
-    Canvas.SetHandle(0);
-    DeleteDC(DC);
-    return Size;
+    TFont Copy;
+    Copy.Assign(Font);
+    return TTextMeasurer(HFONT(Copy.Handle())).TextExtent(Text);
 }
 
 bool ChangesLook(UINT Msg)

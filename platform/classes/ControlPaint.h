@@ -28,7 +28,8 @@ void PaintOnCanvas(TCanvas& Canvas, HDC dc, const TControl& Control, const std::
 // in the shadow colour.
 void DrawControlText(TCanvas& Canvas, RECT R, const std::string& Text, UINT Format, bool Enabled);
 
-// The size of a line of text in Font, measured outside any paint.
+// The size of a line of text in Font, measured outside any paint on a copy of
+// the font, as a canvas given the font would measure it.
 SIZE MeasureText(TFont* Font, const std::string& Text);
 
 // Whether a notification changes how a control looks (text, enabling, font,

@@ -6,6 +6,7 @@
 #include "platform/classes/ControlPaint.h"
 #include "platform/classes/GraphicsTypes.h"
 #include "platform/classes/Screen.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/DrawText.h"
@@ -33,14 +34,7 @@ UINT LabelFormat(TAlignment Alignment, bool WordWrap, bool ShowAccelChar)
 SIZE MeasureCaption(TFont* Font, const std::string& Text, UINT Format, int32_t Width)
 {
     const bool Blank = Text.empty() || (!(Format & DT_NOPREFIX) && Text == "&");
-    const std::string Measured = Blank ? Text + " " : Text;
-    const HDC DC = CreateCompatibleDC(0);
-    const HGDIOBJ Old = SelectObject(DC, Font->Handle());
-    RECT R{0, 0, Width, 0};
-    DrawTextA(DC, Measured.c_str(), -1, &R, Format | DT_CALCRECT);
-    SelectObject(DC, Old);
-    DeleteDC(DC);
-    return SIZE{R.right, R.bottom};
+    return detail::TTextMeasurer(Font->Handle()).DrawnSize(Blank ? Text + " " : Text, Format, Width);
 }
 
 // Alt and the accelerator of an enabled caption focus its control.

@@ -24,11 +24,28 @@ int32_t TTextMeasurer::TextWidth(const char* Text, int32_t Length) const
     return Size.cx;
 }
 
+int32_t TTextMeasurer::TextWidth(const std::string& Text) const
+{
+    return TextWidth(Text.data(), int32_t(Text.size()));
+}
+
+SIZE TTextMeasurer::TextExtent(const std::string& Text) const
+{
+    SIZE Size{};
+    GetTextExtentPoint32A(dc_, Text.data(), int32_t(Text.size()), &Size);
+    return Size;
+}
+
+SIZE TTextMeasurer::DrawnSize(const std::string& Text, UINT Format, int32_t Width) const
+{
+    RECT R{0, 0, Width, 0};
+    DrawTextA(dc_, Text.c_str(), -1, &R, Format | DT_CALCRECT);
+    return SIZE{R.right, R.bottom};
+}
+
 int32_t TTextMeasurer::LineWidth(const std::string& Text) const
 {
-    RECT R{0, 0, 0, 0};
-    DrawTextA(dc_, Text.c_str(), -1, &R, DT_SINGLELINE | DT_CALCRECT);
-    return R.right;
+    return DrawnSize(Text, DT_SINGLELINE, 0).cx;
 }
 
 int32_t TTextMeasurer::TextHeight() const

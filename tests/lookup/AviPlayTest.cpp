@@ -8,6 +8,7 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/SoundDevice.h"
 #include "platform/win/user/WindowPaint.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/AviWriter/AviWriter.h"
 

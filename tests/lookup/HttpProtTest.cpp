@@ -3,9 +3,11 @@
 #include "lookup/HttpProt.h"
 
 #include "TinyProxy.h"
+#include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Synchronize.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
@@ -43,6 +45,7 @@ protected:
     }
 
     TTemporaryMachine machine;
+    TApplicationScope application;
     TStringStream document{""};
     THttpCli http{nullptr};
 };
@@ -407,6 +410,26 @@ TEST_F(HttpCliTest, MultiThreadedRequestsWaitThroughTheSocketsPump)
     EXPECT_EQ(RunGet(Url(server, "/")), "");
     EXPECT_TRUE(http.CtrlSocket().MultiThreaded());
     EXPECT_EQ(document.DataString(), "hello");
+}
+
+// Closing the program while a server keeps silent: the wait ends at the quit
+// and the request fails as aborted, whichever way it pumps; the quit stays
+// for the program's own loop.
+TEST_F(HttpCliTest, AQuitAbortsTheRequestWaitingForItsReply)
+{
+    for (const bool multiThreaded : {false, true}) {
+        ScriptedServer server({{""}});
+        http.MultiThreaded = multiThreaded;
+        http.Timeout = 2;
+        PostQuitMessage(0);
+        EXPECT_EQ(RunGet(Url(server, "/")), "Connection aborted on request") << multiThreaded;
+        MSG quit;
+        const bool queued = PeekMessageA(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+        EXPECT_TRUE(multiThreaded ? queued : Application->Terminated()) << multiThreaded;
+        // The aborted request ends with its own message, as it would in the
+        // loop the quit reaches.
+        http.CtrlSocket().PumpUntil([this] { return http.RequestState() == hsIdle; });
+    }
 }
 
 TEST_F(HttpCliTest, LinesOutsideARequestAreReportedAsUnexpected)

@@ -7,6 +7,7 @@
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/Synchronize.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 

@@ -7,6 +7,7 @@
 #include "platform/win/mm/Sound.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,20 @@ TEST_F(WaitTest, SwallowsUserInputWhileOtherMessagesRun)
     PostMessageA(probe->Handle(), WM_KEYDOWN, 'A', 0);
     Application->ProcessMessages();
     EXPECT_EQ(probe->Presses, 1) << "keys reach controls again once the wait is over";
+}
+
+TEST_F(WaitTest, AQuitOfTheProgramEndsTheWaitAtOnce)
+{
+    int timeouts = 0;
+    wait->OnTimeout = [&](TObject*) { ++timeouts; };
+    wait->SetCaption("10");
+    Application->Terminate();
+    const uint64_t start = CurrentClock().Now();
+    wait->WaitForEnd();
+    EXPECT_EQ(CurrentClock().Now(), start) << "no tick runs after the quit";
+    EXPECT_FALSE(wait->Running());
+    EXPECT_EQ(timeouts, 0);
+    EXPECT_TRUE(Application->Terminated()) << "the quit stays for the program's loop";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "lookup/inexactform.h"
 
 #include "platform/classes/Application.h"
-#include "platform/classes/ScriptedUser.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

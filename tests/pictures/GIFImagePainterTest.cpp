@@ -7,6 +7,7 @@
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
+#include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
 

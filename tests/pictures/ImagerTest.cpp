@@ -6,6 +6,7 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Icons.h"
 #include "platform/win/user/WindowPaint.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

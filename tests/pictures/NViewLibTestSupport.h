@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/classes/Application.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/OutsideImageTool.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -6,12 +6,13 @@
 #include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/IniFiles.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "tests/support/DiscImageMaker.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "cdcommon/Globalv.h"
 #include "platform/classes/Application.h"
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

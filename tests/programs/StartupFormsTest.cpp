@@ -4,12 +4,13 @@
 #include "pictures/Cdimgfrm.h"
 #include "pictures/PictView.h"
 #include "platform/classes/Application.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Keyboard.h"
 #include "player/Corrinfo.h"
 #include "player/recording/Copyrite.h"
 #include "player/recording/Recrddlg.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,9 @@
 #include "platform/classes/Application.h"
 #include "platform/classes/CustomControl.h"
 #include "platform/classes/GraphicControl.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Window.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "installer/wizard/Fendrel32sFrm.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Registry.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/user/Keyboard.h"
 #include "tests/installer/wizard/SetupSources.h"
 #include "tests/support/PeWriter.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 // that runs it beside curl: "HttpFetch URL FILE" writes the document to FILE
 // (a host path) and exits 0 when all of it came, 1 otherwise.
 #include "lookup/HttpProt.h"
+#include "platform/classes/Application.h"
 
 #include <cstdio>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         return 1;
     }
     THandleStream Document(File);
+    TApplicationScope Scope; // the client's wait handles the application's messages
     THttpCli Http(nullptr);
     Http.URL = argv[1];
     Http.DocumentStream = &Document;

@@ -1,13 +1,13 @@
 // The one clock of the process. GetTickCount, timeGetTime, Sleep, window timers
 // and device events all read it. It is a real clock by default; tests install a
-// manual clock, on which a message wait with nothing to do jumps straight to
-// the next due timer or device event. Threads wait on the clock itself, so a
-// wait ends when the clock reaches its time, real or manual.
+// manual clock of their own (tests/support/ManualClock.h), on which a message
+// wait with nothing to do jumps straight to the next due timer or device
+// event. Threads wait on the clock itself, so a wait ends when the clock
+// reaches its time, real or manual.
 #pragma once
 
 #include "platform/win/kernel/WinTypes.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -53,46 +53,11 @@ public:
     void Wake() override;
 };
 
-// Time moves only when told to: by Advance, by Sleep, or by a message wait
-// that has nothing to do but wait for the next due event. Each move wakes the
-// threads waiting on the clock; when the clock goes, their waits end.
-class ManualClock : public Clock {
-public:
-    explicit ManualClock(uint64_t start = 0) : now_(start) {}
-    ~ManualClock() override;
-    uint64_t Now() const override { return now_.load(); }
-    void SleepFor(uint32_t milliseconds) override { Advance(milliseconds); }
-    int WaitTimeout(std::optional<uint64_t> deadline) const override;
-    void WaitTimedOut(uint64_t deadline) override;
-    bool WaitUntil(uint64_t time, const std::function<bool()>& done) override;
-    void Wake() override { sleepers_.WakeAll(); }
-    void Advance(uint64_t milliseconds);
-
-private:
-    // Ends every wait and returns once no thread is inside one.
-    void EndWaits();
-
-    std::atomic<uint64_t> now_;
-    detail::ClockSleepers sleepers_;
-    bool ended_ = false;
-    int waiters_ = 0;
-    std::condition_variable left_;
-};
-
 // The clock in use; the real one unless another was installed.
 Clock& CurrentClock();
 // Installs `clock` (nullptr puts the real clock back). The caller keeps it
 // alive while installed.
 void InstallClock(Clock* clock);
-
-// A manual clock that is the process's clock for as long as it lives.
-class ScopedManualClock final : public ManualClock {
-public:
-    explicit ScopedManualClock(uint64_t start = 0);
-    ~ScopedManualClock() override;
-    ScopedManualClock(const ScopedManualClock&) = delete;
-    ScopedManualClock& operator=(const ScopedManualClock&) = delete;
-};
 
 DWORD GetTickCount();
 DWORD timeGetTime();

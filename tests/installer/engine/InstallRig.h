@@ -7,8 +7,9 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Form.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Registry.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
@@ -15,6 +14,7 @@
 #include "platform/win/kernel/Process.h"
 #include "tests/support/MachineState.h"
 #include "tests/support/RequiredTool.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

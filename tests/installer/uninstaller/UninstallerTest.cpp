@@ -7,11 +7,11 @@
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/Registry.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/FileHandles.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

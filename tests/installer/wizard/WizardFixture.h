@@ -8,8 +8,9 @@
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "installer/wizard/dlgcmp_TBaseDlg.h"
 #include "platform/classes/Application.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

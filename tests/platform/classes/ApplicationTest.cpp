@@ -1,6 +1,7 @@
 #include "tests/support/FormTestSupport.h"
 
 #include "platform/classes/MessageBox.h"
+#include "platform/classes/MessagePump.h"
 #include "platform/classes/Screen.h"
 #include "platform/classes/Timer.h"
 #include "platform/win/user/Cursors.h"
@@ -23,6 +24,63 @@ public:
     }
     int Probes = 0;
 };
+
+// The class library's nested message loop: it handles messages as the main
+// loop does until its condition holds, sleeps (on the manual clock: jumps)
+// while nothing is queued, and ends at a quit, which the main loop still sees.
+class MessagePumpTest : public FormTest {
+protected:
+    MessagePumpTest() { Probe->SetParent(&Form); }
+
+    void PostProbes(int Count)
+    {
+        for (int I = 0; I < Count; ++I)
+            PostMessageA(Probe->Handle(), WM_PROBE, 0, 0);
+    }
+
+    TForm Form{nullptr};
+    TProbe* Probe = new TProbe(&Form);
+};
+
+TEST_F(MessagePumpTest, HandlesMessagesUntilDoneAndNoFurther)
+{
+    int Seen = 0;
+    Application->OnMessage = [&Seen](MSG& Msg, bool&) { Seen += Msg.message == WM_PROBE; };
+    PostProbes(5);
+    EXPECT_TRUE(PumpMessagesUntil([this] { return Probe->Probes == 3; }));
+    EXPECT_EQ(Probe->Probes, 3) << "the wait ends as soon as its condition holds";
+    EXPECT_EQ(Seen, 3) << "through the application's OnMessage, as the main loop";
+
+    EXPECT_TRUE(PumpMessagesUntil([] { return true; }));
+    EXPECT_EQ(Probe->Probes, 3) << "nothing is handled when the condition already holds";
+    Pump();
+    EXPECT_EQ(Probe->Probes, 5);
+}
+
+TEST_F(MessagePumpTest, SleepsUntilATimerIsDue)
+{
+    TTimer Timer(nullptr);
+    Timer.SetInterval(700);
+    int Ticks = 0;
+    Timer.OnTimer = [&Ticks](TObject*) { ++Ticks; };
+    const uint64_t Start = CurrentClock().Now();
+    EXPECT_TRUE(PumpMessagesUntil([&Ticks] { return Ticks == 2; }));
+    EXPECT_EQ(CurrentClock().Now() - Start, 1400u);
+}
+
+TEST_F(MessagePumpTest, AQuitEndsTheWaitAndStaysForTheMainLoop)
+{
+    PostProbes(1);
+    Application->Terminate();
+    PostProbes(1);
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; })) << "a wait whose condition never holds ends at the quit";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Probe->Probes, 2) << "messages posted before the quit are handled first";
+
+    PostProbes(1);
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; })) << "and every later wait ends at once";
+    EXPECT_EQ(Probe->Probes, 2);
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/Form.h"
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

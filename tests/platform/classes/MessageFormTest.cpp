@@ -2,10 +2,10 @@
 // sizes, and the buttons below.
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/ControlPaint.h"
 #include "platform/classes/MessageBox.h"
 #include "platform/classes/MessageDialogs.h"
 #include "platform/classes/MessageForm.h"
+#include "platform/classes/TextMeasurer.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemMetrics.h"
@@ -103,7 +103,7 @@ TEST_F(MessageFormTest, TextLinesBreakAtEveryKindOfLineEndAndWrapWithinHalfTheSc
 TEST_F(MessageFormTest, TheTextIsShownAsItIsWithoutAccelerators)
 {
     auto Form = Dialog("&Abort && retry");
-    EXPECT_EQ(Form->Message()->Width(), detail::MeasureText(Form->Font(), "&Abort && retry").cx);
+    EXPECT_EQ(Form->Message()->Width(), detail::TTextMeasurer(Form->Font()->Handle()).TextWidth("&Abort && retry"));
     EXPECT_EQ(Form->PromptText(), "&Abort && retry");
 }
 

@@ -3,6 +3,7 @@
 // again once the measurer is gone.
 #include "platform/classes/TextMeasurer.h"
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/TextDraw.h"
 #include "tests/support/TemporaryMachine.h"
@@ -28,11 +29,23 @@ protected:
     HFONT large_ = Sans(-24);
 };
 
-// The width and metrics a memory context with Font selected gives.
+// The width, metrics and DrawTextA size a memory context with Font selected
+// gives.
 struct TDirectMeasures {
     int32_t Width;
     TEXTMETRICA Metrics;
 };
+
+SIZE DrawDirectly(HFONT Font, const std::string& Text, UINT Format, int32_t Width)
+{
+    const HDC DC = CreateCompatibleDC(0);
+    const HGDIOBJ Old = SelectObject(DC, Font);
+    RECT R{0, 0, Width, 0};
+    DrawTextA(DC, Text.c_str(), -1, &R, Format | DT_CALCRECT);
+    SelectObject(DC, Old);
+    DeleteDC(DC);
+    return SIZE{R.right, R.bottom};
+}
 
 TDirectMeasures MeasureDirectly(HFONT Font, const std::string& Text)
 {
@@ -56,7 +69,9 @@ TEST_F(TextMeasurerTest, MeasuresInTheFontItIsGiven)
     for (HFONT Font : {small_, large_}) {
         const TDirectMeasures Direct = MeasureDirectly(Font, Text);
         const detail::TTextMeasurer Measurer(Font);
-        EXPECT_EQ(Measurer.TextWidth(Text.c_str(), int32_t(Text.size())), Direct.Width);
+        EXPECT_EQ(Measurer.TextWidth(Text), Direct.Width);
+        EXPECT_EQ(Measurer.TextExtent(Text).cx, Direct.Width);
+        EXPECT_EQ(Measurer.TextExtent(Text).cy, Direct.Metrics.tmHeight);
         EXPECT_EQ(Measurer.TextWidth(Text.c_str(), 5), MeasureDirectly(Font, "Track").Width) << "a prefix only";
         EXPECT_EQ(Measurer.TextHeight(), Direct.Metrics.tmHeight);
         EXPECT_EQ(Measurer.Metrics().tmMaxCharWidth, Direct.Metrics.tmMaxCharWidth);
@@ -67,11 +82,41 @@ TEST_F(TextMeasurerTest, MeasuresInTheFontItIsGiven)
 TEST_F(TextMeasurerTest, LineWidthsLeaveHotKeyMarksOut)
 {
     const detail::TTextMeasurer Measurer(small_);
-    const auto Width = [&](const std::string& Text) { return Measurer.TextWidth(Text.c_str(), int32_t(Text.size())); };
-    EXPECT_EQ(Measurer.LineWidth("&File"), Width("File"));
-    EXPECT_EQ(Measurer.LineWidth("Save && Close"), Width("Save & Close"));
-    EXPECT_EQ(Measurer.LineWidth("Ctrl+O"), Width("Ctrl+O"));
+    EXPECT_EQ(Measurer.LineWidth("&File"), Measurer.TextWidth("File"));
+    EXPECT_EQ(Measurer.LineWidth("Save && Close"), Measurer.TextWidth("Save & Close"));
+    EXPECT_EQ(Measurer.LineWidth("Ctrl+O"), Measurer.TextWidth("Ctrl+O"));
     EXPECT_EQ(Measurer.LineWidth(""), 0);
+}
+
+// A caption's size as DrawTextA lays it out: broken within the width given
+// when asked to, one line otherwise, prefixes and tabs as the format says.
+TEST_F(TextMeasurerTest, DrawnSizesAreThoseDrawTextGives)
+{
+    const struct {
+        std::string Text;
+        UINT Format;
+        int32_t Width;
+    } Cases[] = {
+        {"Insert the next disc and press OK", DT_WORDBREAK, 60},
+        {"Insert the next disc and press OK", DT_LEFT, 60},
+        {"&Record && play", DT_LEFT, 0},
+        {"&Record && play", DT_NOPREFIX, 0},
+        {"Side\tA", DT_EXPANDTABS, 0},
+        {"Two\nlines", DT_LEFT, 0},
+        {" ", DT_WORDBREAK, 10},
+    };
+    for (HFONT Font : {small_, large_}) {
+        const detail::TTextMeasurer Measurer(Font);
+        for (const auto& Case : Cases) {
+            const SIZE Direct = DrawDirectly(Font, Case.Text, Case.Format, Case.Width);
+            const SIZE Measured = Measurer.DrawnSize(Case.Text, Case.Format, Case.Width);
+            EXPECT_EQ(Measured.cx, Direct.cx) << Case.Text << " format " << Case.Format;
+            EXPECT_EQ(Measured.cy, Direct.cy) << Case.Text << " format " << Case.Format;
+        }
+    }
+    const detail::TTextMeasurer Measurer(small_);
+    EXPECT_GT(Measurer.DrawnSize("Insert the next disc and press OK", DT_WORDBREAK, 60).cy, Measurer.TextHeight())
+        << "broken into several lines";
 }
 
 TEST_F(TextMeasurerTest, GivesTheFontBackWhenItEnds)

@@ -9,7 +9,6 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/HintManager.h"
-#include "platform/classes/ScriptedUser.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
@@ -19,6 +18,7 @@
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowPaint.h"
 #include "platform/win/user/WindowPlacement.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include "tests/support/Eventually.h"

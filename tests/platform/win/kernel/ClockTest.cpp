@@ -1,6 +1,7 @@
 // Threads wait on the clock itself: a manual clock's moves and its end wake
 // them, as the real clock's time does.
 #include "platform/win/kernel/Clock.h"
+#include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/mm/SoundDevice.h"
 #include "platform/win/mm/VirtualCdDrive.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "tests/support/ManualClock.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include "platform/win/kernel/ClockEvents.h"

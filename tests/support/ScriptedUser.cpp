@@ -1,4 +1,4 @@
-#include "platform/classes/ScriptedUser.h"
+#include "tests/support/ScriptedUser.h"
 
 #include "platform/classes/Application.h"
 #include "platform/win/user/MessageQueue.h"
