@@ -7,6 +7,7 @@
 #include "platform/classes/Buttons.h"
 #include "platform/classes/Edit.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/MessagePump.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/user/WindowFocus.h"
@@ -124,8 +125,7 @@ TModalResult TCDMainFrm::CorrectTrackName(int32_t Index, int32_t Count)
     Dialog.NewValueEB->SetFocus();
     Dialog.NewValueEB->SelectAll();
     // Each round waits for a message: nothing spins while the user types.
-    while (Dialog.ModalResult() == mrNone && Dialog.Visible() && !Application->Terminated())
-        Application->HandleMessage();
+    PumpMessagesUntil([&] { return Dialog.ModalResult() != mrNone || !Dialog.Visible(); });
     return Dialog.ModalResult();
 }
 

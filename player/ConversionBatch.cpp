@@ -8,6 +8,7 @@
 #include "platform/classes/Dialogs.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/MessageDialogs.h"
+#include "platform/classes/MessagePump.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
@@ -213,13 +214,13 @@ void TConversionBatch::Convert(bool Mp3, bool ParallelMp3)
 template <class F>
 void TConversionBatch::PumpUntil(F Done)
 {
-    while (!Done() && !Application->Terminated()) {
-        Application->HandleMessage();
+    PumpMessagesUntil([&] {
         // Whatever the messages did, the player stays aside while the
         // outside programs have the disc.
         if (cdHandedOver_)
             host_.KeepCdHandedOver();
-    }
+        return Done();
+    });
 }
 
 void TConversionBatch::Extract(bool ParallelMp3)
