@@ -120,6 +120,11 @@ function(velmorin_tests)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${environment})
 endfunction()
 
+# The fuzz targets' replay driver, compiled once for all of them.
+if(NOT VELMORIN_FUZZ)
+  add_library(velmorin_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+endif()
+
 # velmorin_fuzzers(DEPS <targets...>): each .cpp of the folder is one fuzz target
 # (LLVMFuzzerTestOneInput). With VELMORIN_FUZZ it is a libFuzzer binary; otherwise
 # it is built with a small driver and ctest replays its seed corpus
@@ -137,7 +142,9 @@ function(velmorin_fuzzers)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
-      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      # (With -fsanitize=fuzzer a target's flags differ from the shared header's.)
+      velmorin_precompiled_headers(${target})
+      target_link_libraries(${target} PRIVATE velmorin_fuzz_replay)
       add_test(NAME ${target}.replay
                COMMAND ${target} ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz/${name})
       velmorin_test_environment(environment)
@@ -155,6 +162,7 @@ function(velmorin_benchmarks)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  velmorin_precompiled_headers(${target})
 endfunction()
 
 # velmorin_resources(<target> <folder>...): embeds every file under the
