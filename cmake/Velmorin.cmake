@@ -30,6 +30,11 @@ target_link_libraries(velmorin_test_precompiled PRIVATE GTest::gtest GTest::gmoc
 target_precompile_headers(velmorin_test_precompiled PRIVATE ${VELMORIN_PRECOMPILED_HEADERS} <gmock/gmock.h>
                                                             <gtest/gtest.h>)
 
+# These targets and the replay driver below are steps of the build, not
+# libraries: CMake's graph of the libraries (cmake --graphviz) leaves them out.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CMakeGraphVizOptions.cmake
+     CONTENT "set(GRAPHVIZ_IGNORE_TARGETS \"^velmorin_\")\n")
+
 # velmorin_precompiled_headers(<target> [TESTS]): <target> is compiled with the
 # shared precompiled header (with TESTS, the one that also holds GoogleTest).
 # GCC 12 does not keep the diagnostic pragmas of a precompiled header, and
