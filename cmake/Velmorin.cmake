@@ -8,6 +8,71 @@ function(velmorin_folder_target out)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+# Most of a file's compile time goes to parsing the standard library and, in
+# the tests, GoogleTest. They are compiled once per build into two precompiled
+# headers that every library and program shares (their compile flags are the
+# same throughout a build folder).
+set(VELMORIN_PRECOMPILED_HEADERS
+  <algorithm> <array> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <mutex> <optional> <span> <sstream> <string> <string_view>
+  <thread> <utility> <vector>)
+# ccache takes a file compiled with a precompiled header only when allowed to
+# trust the header's macros and time stamps.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/precompiled/Empty.cpp CONTENT "")
+add_library(velmorin_precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled/Empty.cpp)
+target_precompile_headers(velmorin_precompiled PRIVATE ${VELMORIN_PRECOMPILED_HEADERS})
+add_library(velmorin_test_precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled/Empty.cpp)
+target_link_libraries(velmorin_test_precompiled PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(velmorin_test_precompiled PRIVATE ${VELMORIN_PRECOMPILED_HEADERS} <gmock/gmock.h>
+                                                            <gtest/gtest.h>)
+
+# These targets and the replay driver below are steps of the build, not
+# libraries: CMake's graph of the libraries (cmake --graphviz) leaves them out.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CMakeGraphVizOptions.cmake
+     CONTENT "set(GRAPHVIZ_IGNORE_TARGETS \"^velmorin_\")\n")
+
+# velmorin_precompiled_headers(<target> [TESTS]): <target> is compiled with the
+# shared precompiled header (with TESTS, the one that also holds GoogleTest).
+# GCC 12 does not keep the diagnostic pragmas of a precompiled header, and
+# with them goes libstdc++'s own silencing of three warnings that misfire on
+# its inlined string code; they are silenced for the whole target instead.
+function(velmorin_precompiled_headers target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  set(headers velmorin_precompiled)
+  if(ARG_TESTS)
+    set(headers velmorin_test_precompiled)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()
+
+# A test program is compiled in batches of this many files (a unity build),
+# which share one parse of the project's headers. A file that includes Xlib is
+# compiled on its own: Xlib's macros (None, Screen, ...) would break the
+# class library's headers in the files after it. GCC's warning on a class
+# deriving from a type of an anonymous namespace is meant for headers; in a
+# batch every test file is an included file.
+set(VELMORIN_TEST_UNITY_BATCH 8 CACHE STRING "Files per batch of a test program's unity build")
+function(velmorin_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORIN_TEST_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} xlib REGEX "^#include <X11/")
+    if(xlib)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # velmorin_library(DEPS <targets...>): every .cpp of the folder, one static library.
 function(velmorin_library)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -24,6 +89,7 @@ function(velmorin_library)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  velmorin_precompiled_headers(${target})
 endfunction()
 
 # The environment of every test run by ctest, as test properties: a machine or
@@ -50,12 +116,19 @@ function(velmorin_tests)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
+  velmorin_precompiled_headers(${target} TESTS)
+  velmorin_unity_build(${target})
   target_compile_definitions(${target} PRIVATE
     VELMORIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELMORIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   velmorin_test_environment(environment)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${environment})
 endfunction()
+
+# The fuzz targets' replay driver, compiled once for all of them.
+if(NOT VELMORIN_FUZZ)
+  add_library(velmorin_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+endif()
 
 # velmorin_fuzzers(DEPS <targets...>): each .cpp of the folder is one fuzz target
 # (LLVMFuzzerTestOneInput). With VELMORIN_FUZZ it is a libFuzzer binary; otherwise
@@ -74,7 +147,9 @@ function(velmorin_fuzzers)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
-      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      # (With -fsanitize=fuzzer a target's flags differ from the shared header's.)
+      velmorin_precompiled_headers(${target})
+      target_link_libraries(${target} PRIVATE velmorin_fuzz_replay)
       add_test(NAME ${target}.replay
                COMMAND ${target} ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz/${name})
       velmorin_test_environment(environment)
@@ -92,6 +167,7 @@ function(velmorin_benchmarks)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  velmorin_precompiled_headers(${target})
 endfunction()
 
 # velmorin_resources(<target> <folder>...): embeds every file under the

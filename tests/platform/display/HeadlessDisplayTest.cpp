@@ -8,7 +8,7 @@
 
 namespace {
 
-LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT PlainProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -18,7 +18,7 @@ protected:
     HeadlessDisplayTest()
     {
         WNDCLASSA windowClass;
-        windowClass.lpfnWndProc = &Procedure;
+        windowClass.lpfnWndProc = &PlainProcedure;
         windowClass.lpszClassName = "TShown";
         RegisterClassA(&windowClass);
         InstallDisplay(&display);

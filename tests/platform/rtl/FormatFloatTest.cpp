@@ -6,13 +6,13 @@
 
 namespace {
 
-struct FormatCase {
+struct FloatFormatCase {
     std::string format;
     long double value;
     std::string expected;
 };
 
-void ExpectFormats(std::initializer_list<FormatCase> cases)
+void ExpectFloatFormats(std::initializer_list<FloatFormatCase> cases)
 {
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(c.format, c.value), c.expected)
@@ -23,7 +23,7 @@ void ExpectFormats(std::initializer_list<FormatCase> cases)
 
 TEST(FormatFloat, RoundsHalvesAwayFromZero)
 {
-    ExpectFormats({
+    ExpectFloatFormats({
         {"0.00", 0.125, "0.13"},
         {"0.00", -0.125, "-0.13"},
         {"0.00", 0.375, "0.38"},
@@ -44,7 +44,7 @@ TEST(FormatFloat, RoundsHalvesAwayFromZero)
 
 TEST(FormatFloat, DigitPlaceholdersAndSeparators)
 {
-    ExpectFormats({
+    ExpectFloatFormats({
         {"0.00", 0, "0.00"},
         {"0.00", 1234.5, "1234.50"},
         {"##.###", 1.5, "1.5"},
@@ -68,7 +68,7 @@ TEST(FormatFloat, DigitPlaceholdersAndSeparators)
 
 TEST(FormatFloat, ExponentAndLiterals)
 {
-    ExpectFormats({
+    ExpectFloatFormats({
         {"0.00E+00", 1234.5, "1.23E+03"},
         {"0.00E+00", 0.00012345, "1.23E-04"},
         {"0.0E-0", 1234.5, "1.2E3"},
@@ -86,7 +86,7 @@ TEST(FormatFloat, ExponentAndLiterals)
 
 TEST(FormatFloat, SectionsForPositiveNegativeAndZero)
 {
-    ExpectFormats({
+    ExpectFloatFormats({
         {"0.00;(0.00);\"zero\"", 1.5, "1.50"},
         {"0.00;(0.00);\"zero\"", -1.5, "(1.50)"},
         {"0.00;(0.00);\"zero\"", 0, "zero"},

@@ -9,9 +9,9 @@
 
 namespace {
 
-class TRecordingSink final : public TSoundSink {
+class TPcmRecordingSink final : public TSoundSink {
 public:
-    explicit TRecordingSink(std::string& pcm) : pcm_(pcm) {}
+    explicit TPcmRecordingSink(std::string& pcm) : pcm_(pcm) {}
     void Write(const char* pcm, size_t bytes) override { pcm_.append(pcm, bytes); }
     void Reset() override { pcm_ += "|reset|"; }
 
@@ -26,7 +26,7 @@ protected:
         detail::SetSoundDeviceOpener([this](const TPcmFormat& format) {
             EXPECT_EQ(format.samplesPerSec, 8000u);
             EXPECT_EQ(format.BytesPerSample(), 2u);
-            return std::make_unique<TRecordingSink>(played);
+            return std::make_unique<TPcmRecordingSink>(played);
         });
         window = CreateTopLevel();
         PumpQueued();
