@@ -112,12 +112,22 @@ def read_graph(build_dir):
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja", f"--graphviz={dot}"],
                    check=True, stdout=subprocess.DEVNULL)
     shapes, edges = read_dot(dot.read_text())
-    targets = {name: Target(folder, target_kind(shapes.get(name))) for name, folder in read_folders(build).items()}
+    ignored = ignored_targets(build)
+    targets = {name: Target(folder, target_kind(shapes.get(name)))
+               for name, folder in read_folders(build).items() if not ignored.search(name)}
     for source, target in edges:
         # A test program shows an edge to itself (its test discovery step).
         if source in targets and source != target:
             targets[source].links.add(target)
     return targets
+
+
+def ignored_targets(build):
+    """The pattern of the build-only targets (shared precompiled headers and the
+    like) that the build keeps out of CMake's graph, and so out of the ranks."""
+    options = build / "CMakeGraphVizOptions.cmake"
+    found = re.search(r'GRAPHVIZ_IGNORE_TARGETS\s+"([^"]*)"', options.read_text()) if options.exists() else None
+    return re.compile(found.group(1) if found else r"(?!)")
 
 
 def read_dot(text):
