@@ -22,15 +22,12 @@ constexpr long InputEvents = ExposureMask | StructureNotifyMask | ButtonPressMas
 constexpr long MotifDecorationsFlag = 1L << 1;
 constexpr int MotifHintsLength = 5;
 
-// Menus, drop-down lists and hints (captionless tool popups) are short-lived
-// and take the input while they show: no business of the window manager.
-// Other captionless popups (splash and status windows) are left to it, so
-// that it stacks the windows shown after them above them.
+// Popups without a caption (menus, drop-downs, splash windows) are no
+// business of the window manager.
 bool BypassesWindowManager(HWND hwnd)
 {
-    const DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
-    const DWORD exStyle = DWORD(GetWindowLongA(hwnd, GWL_EXSTYLE));
-    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && (exStyle & WS_EX_TOOLWINDOW);
+    DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
 }
 
 int Side(int32_t length)

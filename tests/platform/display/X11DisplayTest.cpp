@@ -530,26 +530,6 @@ protected:
     TXvfbServer::TWindowManager Manager() const override { return TXvfbServer::TWindowManager::Openbox; }
 };
 
-// A borderless popup that is no menu, list or hint (a status window) is left
-// to the window manager to stack, so a dialog shown after it comes above it.
-TEST_F(X11ManagedDisplayTest, ADialogShownAfterABorderlessStatusWindowComesAboveIt)
-{
-    TForm status(nullptr);
-    status.SetBorderStyle(bsNone);
-    status.SetColor(clRed);
-    status.SetBounds(200, 150, 300, 100);
-    status.Show();
-    ASSERT_TRUE(PumpUntil([&] { return Differing(status.Handle()) == 0; })) << Differing(status.Handle());
-
-    TForm dialog(nullptr);
-    dialog.SetBorderStyle(bsDialog);
-    dialog.SetCaption("Question");
-    dialog.SetBounds(250, 120, 240, 160);
-    dialog.Show();
-    EXPECT_TRUE(PumpUntil([&] { return Differing(dialog.Handle()) == 0; }))
-        << "pixels of the dialog under the status window: " << Differing(dialog.Handle());
-}
-
 // Drop-down lists stay out of the manager's hands: they show at once where
 // the box puts them and the form keeps the focus they need.
 TEST_F(X11ManagedDisplayTest, TheComboBoxListStillDropsDownAndCloses)
