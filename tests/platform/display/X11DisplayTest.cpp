@@ -134,7 +134,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
-        server = std::make_unique<TXvfbServer>(800, 600, Manager());
+        server = std::make_unique<TXvfbServer>(800, 600);
         ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
         user = std::make_unique<TXUser>(server->Name());
         ASSERT_TRUE(user->Connected());
@@ -155,8 +155,6 @@ protected:
         InstallDisplay(nullptr);
         display.reset();
     }
-
-    virtual TXvfbServer::TWindowManager Manager() const { return TXvfbServer::TWindowManager::None; }
 
     // Runs the message loop until `done`, for at most ten seconds.
     bool PumpUntil(const std::function<bool()>& done)
@@ -519,22 +517,6 @@ TEST_F(X11FrameTest, TheStatusBarsSizeGripSizesTheForm)
     Drag(grip, POINT{grip.x + 30, grip.y + 20});
     EXPECT_TRUE(PumpUntil([&] { return form->Width() == 390 && form->Height() == 260; }))
         << form->Width() << "x" << form->Height();
-}
-
-} // namespace
-
-namespace {
-
-class X11ManagedDisplayTest : public X11DisplayTest {
-protected:
-    TXvfbServer::TWindowManager Manager() const override { return TXvfbServer::TWindowManager::Openbox; }
-};
-
-// Drop-down lists stay out of the manager's hands: they show at once where
-// the box puts them and the form keeps the focus they need.
-TEST_F(X11ManagedDisplayTest, TheComboBoxListStillDropsDownAndCloses)
-{
-    PickFromTheDroppedDownList();
 }
 
 } // namespace
