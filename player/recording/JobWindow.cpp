@@ -16,6 +16,7 @@
 #include "platform/win/user/WindowFocus.h"
 
 #include "cdcommon/VelmorinSettings.h"
+#include "player/recording/ConversionLists.h"
 #include "player/recording/DesktopWindows.h"
 #include "player/recording/ElasticPlacement.h"
 #include <algorithm>
@@ -163,6 +164,7 @@ void TJobWindow::Timer1Timer(TObject*)
         return;
     }
     StopWatchingProgramEnd();
+    output_.Forget();
     AutoDocDestroyWnd(RunApp1->Outcome());
 }
 
@@ -193,21 +195,36 @@ void TJobWindow::EndProgramForAbort()
 {
     Timer1->SetEnabled(false);
     StopWatchingProgramEnd();
+    programKept_ = keepProgram_;
     if (!keepProgram_)
         StopProgram();
     keepProgram_ = false;
 }
 
+void TJobWindow::OfferToDeleteIncomplete(TMsgDlgType Kind)
+{
+    if (programKept_ || !output_.LeftUnfinished())
+        return;
+    const std::string Path = output_.Path();
+    output_.Forget();
+    if (MessageDlg("Termination left a corrupted file.\nDelete incomplete " + Path + " and reclaim hard drive space?",
+                   Kind, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes)
+        DeleteUnquoted(Path);
+}
+
 void TJobWindow::DetachFromBatch()
 {
     // A job still watched (the batch ends because the program does) would
-    // outlive the batch unjudged: it is stopped. A program the user chose to
-    // leave running is no longer watched and stays.
+    // outlive the batch unjudged: it is stopped, and the file it made is no
+    // track. A program the user chose to leave running is no longer watched
+    // and stays.
     const bool JobWatched = Timer1->Enabled() || endWatch_ != 0;
     Timer1->SetEnabled(false);
     StopWatchingProgramEnd();
-    if (JobWatched && ProgramActive())
+    if (JobWatched && ProgramActive()) {
         StopProgram();
+        output_.RemoveUnfinished();
+    }
     DetachLists();
 }
 

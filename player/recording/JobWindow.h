@@ -12,9 +12,11 @@
 #include "platform/classes/Edit.h"
 #include "platform/classes/ExtCtrls.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/MessageDialogs.h"
 #include "platform/classes/StdCtrls.h"
 #include "platform/classes/Timer.h"
 #include "player/recording/ExitJudge.h"
+#include "player/recording/JobOutput.h"
 #include "player/recording/RunApp.h"
 
 // FState values.
@@ -126,9 +128,16 @@ protected:
     // The timer off and the program stopped, unless the user chose to close
     // the window and leave it running.
     void EndProgramForAbort();
+    // After EndProgramForAbort: the question whether to delete the file the
+    // stopped job made (error or warning box); none when the program was
+    // left running or the file was there before the job.
+    void OfferToDeleteIncomplete(TMsgDlgType Kind);
     std::string ExecutableName() const;
 
     TExitJudge judge_;
+    // The running job's file, noted before it starts and forgotten once the
+    // job ends by itself.
+    TJobOutput output_;
     bool keepProgram_ = false;
 
 private:
@@ -155,6 +164,9 @@ private:
     // The buttons' pane from `SplitLocation`, a fraction of the window height.
     void ReadSplitLocation(TCustomIniFile& Ini);
 
+    // Set by EndProgramForAbort when the user chose to leave the program
+    // running.
+    bool programKept_ = false;
     uint32_t endWatch_ = 0;
     TStopping stopping_ = TStopping::None;
     bool activated_ = false;

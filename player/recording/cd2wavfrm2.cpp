@@ -3,7 +3,6 @@
 #include "cdcommon/Misc.h"
 #include "platform/classes/Application.h"
 #include "platform/classes/ClassBuilder.h"
-#include "platform/classes/MessageDialogs.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "player/recording/ConversionLists.h"
@@ -96,6 +95,7 @@ bool Tcd2wavfrm::StartBatch()
 bool Tcd2wavfrm::StartJob(int32_t Index)
 {
     const std::string Track = Column(Index, kTrackColumn);
+    output_.Expect(WavPath(Index));
     const std::string Line = ExtractorCommandLine({FTrkParam, FFileNameParam, FMiscParams}, Track, WavPath(Index));
     if (!StartProgram(Line)) {
         Log(Stamp() + " Could not execute " + RunApp1->Executable() + "...");
@@ -147,16 +147,6 @@ void Tcd2wavfrm::DetachLists()
     FWavFiles = nullptr;
 }
 
-void Tcd2wavfrm::OfferToDeleteIncomplete(int32_t Index)
-{
-    const std::string Path = WavPath(Index);
-    if (!FileExists(Path))
-        return;
-    if (MessageDlg("Termination left a corrupted file.\nDelete incomplete " + Path + " and reclaim hard drive space?",
-                   mtError, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes)
-        DeleteUnquoted(Path);
-}
-
 void Tcd2wavfrm::KillTrkBtnClick(TObject*)
 {
     if (!HasCurrentJob() || !MayStop(TStopping::Track))
@@ -170,7 +160,7 @@ void Tcd2wavfrm::KillTrkBtnClick(TObject*)
     EndProgramForAbort();
     if (CurrentJob() != Index)
         return;
-    OfferToDeleteIncomplete(Index);
+    OfferToDeleteIncomplete(mtError);
     if (CurrentJob() != Index)
         return;
     DisplayPercentage(Index);
@@ -185,12 +175,11 @@ void Tcd2wavfrm::KillAllBtnClick(TObject*)
     if (!HasCurrentJob() || !MayStop(TStopping::All))
         return;
     const TStopScope Stopping(*this, TStopping::All);
-    const int32_t Index = CurrentJob();
     // The batch is over before any message is handled.
     FState = jsAborted;
     ToConvertLBox->SetTag(JobCount());
     EndProgramForAbort();
     Log(Stamp() + " User terminated all remaining tracks.");
-    OfferToDeleteIncomplete(Index);
+    OfferToDeleteIncomplete(mtError);
     CD2WAVGauge->SetProgress(CD2WAVGauge->MaxValue());
 }

@@ -54,7 +54,6 @@ private:
     // Starts the jobs from Index on until one starts; each that can't start
     // is a failed job. State 2 when none is left.
     void StartFrom(int32_t Index);
-    void OfferToDeleteIncomplete(int32_t Index);
 
     std::vector<std::string> wavNames_;
 };

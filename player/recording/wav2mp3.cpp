@@ -1,7 +1,6 @@
 #include "player/recording/wav2mp3.h"
 
 #include "platform/classes/ClassBuilder.h"
-#include "platform/classes/MessageDialogs.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
@@ -79,6 +78,8 @@ bool Twav2mp3frm::StartJob()
     if (!FWavQueue || FWavQueue->Count() == 0)
         return false;
     FCurrentWav = FWavQueue->Strings(0);
+    // Noted before the short-name form of the file is made.
+    output_.Expect(Unquoted(DestFileName(FCurrentWav, true)));
     const std::string Source = FShortNames ? ShortPath(Unquoted(FCurrentWav)) : FCurrentWav;
     const std::string Line = EncoderFileArgument(FSrcFileParam, Source) +
         EncoderFileArgument(FDestFileParam, DestFileName(FCurrentWav, false)) +
@@ -150,16 +151,6 @@ void Twav2mp3frm::DetachLists()
     FMp3Files = nullptr;
 }
 
-void Twav2mp3frm::OfferToDeleteIncomplete()
-{
-    const std::string Path = Unquoted(DestFileName(FCurrentWav, true));
-    if (!FileExists(Path))
-        return;
-    if (MessageDlg("Termination left a corrupted file.\nDelete incomplete " + Path + " and reclaim hard drive space?",
-                   mtWarning, MsgDlgButton(mbYes) | MsgDlgButton(mbNo), 0) == mrYes)
-        DeleteUnquoted(Path);
-}
-
 void Twav2mp3frm::KillTrkBtnClick(TObject*)
 {
     if (!jobRunning_ || !MayStop(TStopping::Track))
@@ -173,7 +164,7 @@ void Twav2mp3frm::KillTrkBtnClick(TObject*)
     if (abortedAll_)
         return;
     TakeCurrentFromQueue();
-    OfferToDeleteIncomplete();
+    OfferToDeleteIncomplete(mtWarning);
     if (abortedAll_)
         return;
     FState = jsJobFailed;
@@ -194,5 +185,5 @@ void Twav2mp3frm::KillAllBtnClick(TObject*)
         EndProgramForAbort();
     Log(Stamp() + " User terminated all remaining conversions.");
     if (WasRunning)
-        OfferToDeleteIncomplete();
+        OfferToDeleteIncomplete(mtWarning);
 }

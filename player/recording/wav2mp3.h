@@ -42,7 +42,6 @@ private:
     void TakeCurrentFromQueue();
     void DeleteWav();
     void StartNext();
-    void OfferToDeleteIncomplete();
 
     bool jobRunning_ = false;
     bool abortedAll_ = false;

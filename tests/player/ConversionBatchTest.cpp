@@ -496,15 +496,19 @@ TEST_F(ConversionBatchTest, FailedJobsLeadToTheOfferToSaveTheLog)
 }
 
 // The user closes the main window while the batch runs, and so ends the
-// program: the job at work is stopped with it and nothing more is started
-// (no encoding, no tag editor).
+// program: the job at work is stopped with it, the file it was writing is
+// deleted (an older file of that name stays) and nothing more is started (no
+// encoding, no tag editor).
 struct TCloseRow {
     const char* when; // the test's name
     bool parallel;
     int extractorDelay;
     int encoderDelay;
-    // The job window whose showing is the moment to close.
+    // The job window whose job's file is the moment to close, and that file.
     TJobWindow* (*working)();
+    const char* output;
+    // A file of that name was there before the batch.
+    bool olderFile;
 };
 
 void PrintTo(const TCloseRow& Row, std::ostream* Out)
@@ -521,8 +525,11 @@ TEST_P(ClosingDuringTheBatch, StopsTheRunningJobAndStartsNothingMore)
     {
         TIniFile Ini(kVelmorinIni);
         WriteSetting(Ini, kParallelEncode, row.parallel);
-        WriteSetting(Ini, kWav2MP3MiscParams, "--delay " + std::to_string(row.encoderDelay));
+        WriteSetting(Ini, kCD2WavMiscParams, "--partial 100 --delay " + std::to_string(row.extractorDelay));
+        WriteSetting(Ini, kWav2MP3MiscParams, "--partial 100 --delay " + std::to_string(row.encoderDelay));
     }
+    if (row.olderFile)
+        std::ofstream(HostPathOf(row.output)) << "older";
     TJobWindow& working = *row.working();
     bool closed = false;
     std::vector<std::string> shownAfterClose;
@@ -530,11 +537,16 @@ TEST_P(ClosingDuringTheBatch, StopsTheRunningJobAndStartsNothingMore)
         form->OnShow = [&, form](TObject*) {
             if (closed)
                 shownAfterClose.push_back(form->Name());
-            else if (form == &working) {
-                closed = true;
-                PostMessageA(Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-            }
         };
+    // The working window's watch looks for the job's file.
+    const TNotifyEvent watch = working.Timer1->OnTimer;
+    working.Timer1->OnTimer = [&, watch](TObject* Sender) {
+        if (!closed && (row.olderFile || Exists(row.output))) {
+            closed = true;
+            PostMessageA(Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        watch(Sender);
+    };
     ChooseConversion("CD -> .MP3", {"1", "2"});
     Window().RecordBtnClick(nullptr);
     ASSERT_TRUE(closed);
@@ -543,6 +555,7 @@ TEST_P(ClosingDuringTheBatch, StopsTheRunningJobAndStartsNothingMore)
     EXPECT_NE(working.RunApp1->Outcome().status, TProcessStatus::Running) << "the job outlived the program";
     EXPECT_EQ(shownAfterClose, std::vector<std::string>{});
     EXPECT_FALSE(working.Visible());
+    EXPECT_EQ(Exists(row.output), row.olderFile) << "only the unfinished file goes";
     TerminateProcess(process, 9);
     WaitForSingleObject(process, 10000);
 }
@@ -558,8 +571,12 @@ TJobWindow* Encoder()
 }
 
 INSTANTIATE_TEST_SUITE_P(ConversionBatchTest, ClosingDuringTheBatch,
-                         testing::Values(TCloseRow{"WhileATrackIsExtracted", true, 60000, 0, Extractor},
-                                         TCloseRow{"WhileAWavIsEncoded", false, 0, 60000, Encoder}),
+                         testing::Values(TCloseRow{"WhileATrackIsExtracted", true, 60000, 0, Extractor,
+                                                   "C:\\Music\\Wav\\unknown artist- Track 1.wav", false},
+                                         TCloseRow{"WhileAWavIsEncoded", false, 0, 60000, Encoder,
+                                                   "C:\\Music\\unknown artist- Track 1.MP3", false},
+                                         TCloseRow{"WhileATrackIsExtractedOverAnOlderFile", true, 60000, 0, Extractor,
+                                                   "C:\\Music\\Wav\\unknown artist- Track 1.wav", true}),
                          [](const testing::TestParamInfo<TCloseRow>& info) { return std::string(info.param.when); });
 
 } // namespace

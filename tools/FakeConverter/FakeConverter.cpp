@@ -1,13 +1,16 @@
 // A stand-in for an outside extractor or encoder: waits, writes the file it
 // is told to write and exits with the code it is told to give.
 //
-//   FakeConverter [--out FILE] [--bytes N] [--delay MS] [--exit CODE]
-//                 [--signal NUMBER] [--window TITLE] [other arguments, ignored]
+//   FakeConverter [--out FILE] [--bytes N] [--partial N] [--delay MS]
+//                 [--exit CODE] [--signal NUMBER] [--window TITLE]
+//                 [other arguments, ignored]
 //
-// --out writes N bytes (default 1024) to FILE after the delay; --signal ends
-// the program by that signal instead of an exit; --window shows a window of
-// the machine with that title during the delay, and closing it ends the
-// program at once with exit code 1 and nothing written. Each other argument
+// --out writes N bytes (default 1024) to FILE after the delay; --partial
+// writes N bytes of it at once, as a program that is stopped half-way leaves
+// its file; --signal ends the program by that signal instead of an exit;
+// --window shows a window of the machine with that title during the delay,
+// and closing it ends the program at once with exit code 1 and nothing more
+// written. Each other argument
 // is ignored, so the program fits any parameter layout of the job settings.
 #include "tools/FakeConverter/ConverterWindow.h"
 
@@ -25,6 +28,7 @@ namespace {
 struct TOrders {
     std::string out;
     long bytes = 1024;
+    long partialBytes = 0;
     long delayMs = 0;
     int exitCode = 0;
     int signal = 0;
@@ -46,6 +50,8 @@ TOrders ReadOrders(int argc, char** argv)
             orders.out = value;
         else if (name == "--bytes")
             orders.bytes = Number(value);
+        else if (name == "--partial")
+            orders.partialBytes = Number(value);
         else if (name == "--delay")
             orders.delayMs = Number(value);
         else if (name == "--exit")
@@ -61,10 +67,10 @@ TOrders ReadOrders(int argc, char** argv)
     return orders;
 }
 
-bool WriteOut(const TOrders& orders)
+bool WriteOut(const TOrders& orders, long bytes)
 {
     std::ofstream file(orders.out, std::ios::binary);
-    const std::string block(static_cast<size_t>(std::max(0L, orders.bytes)), '\x55');
+    const std::string block(static_cast<size_t>(std::max(0L, bytes)), '\x55');
     file << block;
     return static_cast<bool>(file);
 }
@@ -74,11 +80,13 @@ bool WriteOut(const TOrders& orders)
 int main(int argc, char** argv)
 {
     const TOrders orders = ReadOrders(argc, argv);
+    if (orders.partialBytes > 0 && !orders.out.empty() && !WriteOut(orders, orders.partialBytes))
+        return 2;
     if (orders.window.empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(orders.delayMs));
     else if (!ShowWindowWhileWorking(orders.window, orders.delayMs))
         return 1;
-    if (!orders.out.empty() && !WriteOut(orders)) {
+    if (!orders.out.empty() && !WriteOut(orders, orders.bytes)) {
         std::cerr << "FakeConverter: cannot write " << orders.out << '\n';
         return 2;
     }

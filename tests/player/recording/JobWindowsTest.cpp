@@ -211,6 +211,56 @@ TEST_F(JobWindowTest, TheEncodersAbortAllDuringAbortTrackStartsNothingMore)
     EXPECT_EQ(wavs.Count(), 1) << "B.wav stays for a later batch's user";
 }
 
+// Which file a stopped job leaves for the user: the question offers only a
+// file the job itself made, never an older file of that name, nor the file
+// of a program the user chose to leave running (it is not finished yet).
+TEST_F(JobWindowTest, OnlyTheFileAStoppedJobMadeIsOfferedForDeletion)
+{
+    const std::string wav = "C:\\Music\\Band- Long.wav";
+    const std::string question = "Termination left a corrupted file.\nDelete incomplete " + wav +
+        " and reclaim hard drive space?";
+    const struct {
+        const char* name;
+        bool olderFile;
+        std::function<void(TScriptedUser&)> stop;
+        bool asked;
+    } cases[] = {
+        {"Abort Track, the job's file", false, [](TScriptedUser&) { Extractor().KillTrkBtnClick(nullptr); }, true},
+        {"Abort Track, an older file", true, [](TScriptedUser&) { Extractor().KillTrkBtnClick(nullptr); }, false},
+        {"Abort All, an older file", true, [](TScriptedUser&) { Extractor().KillAllBtnClick(nullptr); }, false},
+        {"the close box, the program left running", false,
+         [](TScriptedUser& User) {
+             User.Answer("Confirm", "Would you like to terminate the plug-in currently running?", mrNo);
+             Extractor().Close();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Host(wav));
+        if (c.olderFile)
+            std::ofstream(Host(wav)) << "older";
+        Extractor().ToConvertLBox->Items()->Clear();
+        AddJobs({"Long"});
+        Extractor().FMiscParams = c.olderFile ? "--delay 60000" : "--partial 100 --delay 60000";
+        Extractor().Show();
+        ASSERT_TRUE(Extractor().StartBatch());
+        const HANDLE process = Extractor().RunApp1->ProcessHandle();
+        ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Host(wav)); }));
+        if (c.asked)
+            user.Answer("Error", question, mrYes);
+        c.stop(user);
+        EXPECT_EQ(std::filesystem::exists(Host(wav)), !c.asked);
+        if (c.olderFile) {
+            std::ifstream older(Host(wav));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+        }
+        TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+        Pump();
+    }
+}
+
 struct TCloseCase {
     TModalResult answer;
     bool closed;
@@ -242,29 +292,39 @@ TEST_F(JobWindowTest, ClosingWhileAProgramRunsAsksFirst)
 }
 
 // When the batch lets go of the window (it ends, also because the program
-// does), a job still under way is stopped; a program the user chose to leave
-// running when closing the window stays.
+// does), a job still under way is stopped and the file it made deleted, as no
+// track is made of it; an older file of that name stays. A program the user
+// chose to leave running when closing the window stays, and so does its file.
 TEST_F(JobWindowTest, TheBatchsEndStopsAJobUnderWayButNotOneTheUserKept)
 {
+    const std::string wav = "C:\\Music\\Band- Long.wav";
     const struct {
         TModalResult closedWith; // mrNone: the window stays open
+        bool olderFile;
         bool programLeft;
-    } cases[] = {{mrNone, false}, {mrNo, true}};
+        bool fileLeft;
+    } cases[] = {{mrNone, false, false, false}, {mrNone, true, false, true}, {mrNo, false, true, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.closedWith << (c.olderFile ? ", an older file" : ""));
+        std::filesystem::remove(Host(wav));
+        if (c.olderFile)
+            std::ofstream(Host(wav)) << "older";
         Extractor().FWavFiles = &wavs;
         Extractor().ToConvertLBox->Items()->Clear();
         AddJobs({"Long"});
-        Extractor().FMiscParams = "--delay 60000";
+        Extractor().FMiscParams = "--partial 100 --delay 60000";
         Extractor().Show();
         ASSERT_TRUE(Extractor().StartBatch());
         const HANDLE process = Extractor().RunApp1->ProcessHandle();
+        ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Host(wav)); }));
         if (c.closedWith != mrNone) {
             user.Answer("Confirm", "Would you like to terminate the plug-in currently running?", c.closedWith);
             Extractor().Close();
         }
         Extractor().DetachFromBatch();
-        EXPECT_EQ(Extractor().ProgramActive(), c.programLeft) << c.closedWith;
+        EXPECT_EQ(Extractor().ProgramActive(), c.programLeft);
         EXPECT_EQ(Extractor().FWavFiles, nullptr);
+        EXPECT_EQ(std::filesystem::exists(Host(wav)), c.fileLeft);
         TerminateProcess(process, 9);
         WaitForSingleObject(process, 10000);
     }
