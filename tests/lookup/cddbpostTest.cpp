@@ -6,7 +6,11 @@
 #include "platform/classes/Screen.h"
 #include "platform/classes/TextMeasurer.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/win/gdi/Rects.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/user/Shell.h"
+#include "platform/win/user/WindowPaint.h"
+#include "platform/win/user/WindowPlacement.h"
 #include "tests/support/FormLayout.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
@@ -536,6 +540,39 @@ TEST_F(LookupTest, CoolBarHoldsProgressAndStatusBands)
     Form->SetWidth(Form->Width() + 100);
     EXPECT_EQ(Form->StatusBar1->Left() + Form->StatusBar1->Width(), Bar.ClientWidth() - TCoolBar::kBandEdge);
     EXPECT_EQ(Bar.Align(), alBottom);
+}
+
+// What each band holds shows on the bar: the request's progress as blocks in
+// the first, the status text in the second; nothing of either at rest.
+TEST_F(LookupTest, TheBarShowsWhatItsBandsHold)
+{
+    const auto Count = [&](TWinControl& Band, COLORREF Colour) {
+        const detail::TSurface Bar = detail::CaptureWindow(Form->CoolBar1->Handle());
+        RECT Part, BarArea;
+        GetWindowRect(Band.Handle(), &Part);
+        GetWindowRect(Form->CoolBar1->Handle(), &BarArea);
+        OffsetRect(&Part, -BarArea.left, -BarArea.top);
+        int32_t Pixels = 0;
+        for (int32_t Y = Part.top; Y < Part.bottom; ++Y)
+            for (int32_t X = Part.left; X < Part.right; ++X)
+                Pixels += Bar.ColorOf(Bar.Value(X, Y)) == Colour;
+        return Pixels;
+    };
+    TProgressBar& Progress = *Form->ProgressBar1;
+    TStaticText& Status = *Form->StatusBar1;
+    for (TWinControl* Band : std::initializer_list<TWinControl*>{&Progress, &Status}) {
+        EXPECT_EQ(Band->Parent(), Form->CoolBar1) << Band->Name();
+        EXPECT_EQ(GetParent(Band->Handle()), Form->CoolBar1->Handle()) << Band->Name();
+    }
+    EXPECT_EQ(Count(Progress, GetSysColor(COLOR_HIGHLIGHT)), 0);
+    EXPECT_EQ(Count(Status, GetSysColor(COLOR_BTNTEXT)), 0);
+
+    Progress.SetPosition(50);
+    Status.SetCaption("Recieving data");
+    const int32_t Inside = (Progress.ClientWidth() - 2) * (Progress.ClientHeight() - 2);
+    EXPECT_GT(Count(Progress, GetSysColor(COLOR_HIGHLIGHT)), Inside / 4);
+    EXPECT_LT(Count(Progress, GetSysColor(COLOR_HIGHLIGHT)), Inside / 2);
+    EXPECT_GT(Count(Status, GetSysColor(COLOR_BTNTEXT)), 20);
 }
 
 } // namespace
