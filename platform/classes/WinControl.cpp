@@ -86,6 +86,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 
 TWinControl::~TWinControl()
 {
+    // The parent's tab order lets go while this is still a windowed
+    // control: the removal that ~TControl makes no longer sees one.
+    if (Parent())
+        EraseFromBack(Parent()->tabList_, this);
     while (!controls_.empty()) {
         TControl* Child = controls_.back();
         RemoveControl(Child);

@@ -190,6 +190,17 @@ TEST_F(StoredForm, TabFollowsTheTabOrderAcrossNestedControls)
     EXPECT_EQ(Screen->ActiveControl(), Second);
     EXPECT_THROW(Inner->SetFocus(), EInvalidOperation);
     EXPECT_EQ(Screen->ActiveControl(), Second);
+
+    // A control freed on its own leaves the tab order with it.
+    std::vector<TWinControl*> Before;
+    Form->GetTabOrderList(Before);
+    delete First;
+    std::vector<TWinControl*> After;
+    Form->GetTabOrderList(After);
+    EXPECT_EQ(After.size(), Before.size() - 1);
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    Pump();
+    EXPECT_EQ(Screen->ActiveControl(), Second);
 }
 
 TEST_F(StoredForm, KeyPreviewLetsTheFormSeeAndEatKeysFirst)
