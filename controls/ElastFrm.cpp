@@ -457,7 +457,14 @@ void TElasticForm::Rescale()
 void TElasticForm::RefocusActiveControl()
 {
     TWinControl* Active = form_->ActiveControl();
-    if (Active && GetFocus() == form_->Handle() && Active->CanFocus())
+    if (!Active) {
+        // The form's show chose none, as its controls were hidden then: the
+        // first in tab order becomes it, focused when the form is active.
+        if (TWinControl* First = form_->FindNextControl(nullptr, true, true, false))
+            form_->SetActiveControl(First);
+        return;
+    }
+    if (GetFocus() == form_->Handle() && Active->CanFocus())
         Active->SetFocus();
 }
 

@@ -161,6 +161,9 @@ private:
     // them again as they were.
     void HideControls();
     void ShowControls();
+    // The form's active control gets back a focus the form took while its
+    // controls were hidden; a form without one takes the first control in
+    // tab order, as its show would have.
     void RefocusActiveControl();
     void SetToPlacement();
     // The placement moved to the stored position.

@@ -218,6 +218,57 @@ end
         << "hidden while the dialog was activated, focused again when shown";
 }
 
+// A form whose stored form names no active control: its show would focus the
+// first control in tab order, but its controls are hidden then, until the
+// first rescale. Shown modal or not, that control has the focus once shown.
+TEST_F(ElastFrmTest, WithoutAnActiveControlTheFirstInTabOrderTakesTheFocus)
+{
+    const char* Text = R"(object Dialog: TForm
+  BorderStyle = bsDialog
+  ClientHeight = 200
+  ClientWidth = 300
+  object Later: TButton
+    Left = 100
+    Top = 150
+    Width = 75
+    Height = 25
+    TabOrder = 1
+  end
+  object First: TEdit
+    Left = 10
+    Top = 10
+    Width = 75
+    Height = 21
+    TabOrder = 0
+  end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 800
+    DesignScreenHeight = 600
+  end
+end
+)";
+    for (const bool Modal : {true, false}) {
+        SCOPED_TRACE(Modal ? "ShowModal" : "Show");
+        TForm Dialog(nullptr);
+        ReadFormText(&Dialog, Text);
+        HWND Focused = 0;
+        if (Modal) {
+            user.Work("TForm", "", [&](TCustomForm& Shown) {
+                Focused = GetFocus();
+                Shown.SetModalResult(mrCancel);
+            });
+            Dialog.ShowModal();
+        } else {
+            Dialog.Show();
+            Pump();
+            Focused = GetFocus();
+        }
+        auto* First = static_cast<TWinControl*>(Dialog.FindComponent("First"));
+        EXPECT_EQ(Dialog.ActiveControl(), First);
+        EXPECT_EQ(Focused, First->Handle());
+    }
+}
+
 TEST_F(ElastFrmTest, PlacementPastTheScreenIsCentred)
 {
     TElasticForm* E = Elastic();
