@@ -149,6 +149,22 @@ protected:
         Form.Show();
         Pump();
     }
+    // The window that has the focus once the dialog shows, modal or not.
+    HWND FocusWhenShown(TForm& Dialog, bool Modal)
+    {
+        HWND Focused = 0;
+        if (!Modal) {
+            Dialog.Show();
+            Pump();
+            return GetFocus();
+        }
+        user.Work("TForm", "", [&](TCustomForm& Shown) {
+            Focused = GetFocus();
+            Shown.SetModalResult(mrCancel);
+        });
+        Dialog.ShowModal();
+        return Focused;
+    }
 
     TForm Form{nullptr};
     TLabel* Label = new TLabel(&Form);
@@ -208,13 +224,7 @@ TEST_F(ElastFrmTest, TheActiveControlKeepsTheFocusThroughTheFirstRescale)
   end
 end
 )");
-    HWND Focused = 0;
-    user.Work("TForm", "", [&](TCustomForm& Shown) {
-        Focused = GetFocus();
-        Shown.SetModalResult(mrCancel);
-    });
-    Dialog.ShowModal();
-    EXPECT_EQ(Focused, Dialog.ActiveControl()->Handle())
+    EXPECT_EQ(FocusWhenShown(Dialog, true), Dialog.ActiveControl()->Handle())
         << "hidden while the dialog was activated, focused again when shown";
 }
 
@@ -251,18 +261,7 @@ end
         SCOPED_TRACE(Modal ? "ShowModal" : "Show");
         TForm Dialog(nullptr);
         ReadFormText(&Dialog, Text);
-        HWND Focused = 0;
-        if (Modal) {
-            user.Work("TForm", "", [&](TCustomForm& Shown) {
-                Focused = GetFocus();
-                Shown.SetModalResult(mrCancel);
-            });
-            Dialog.ShowModal();
-        } else {
-            Dialog.Show();
-            Pump();
-            Focused = GetFocus();
-        }
+        const HWND Focused = FocusWhenShown(Dialog, Modal);
         auto* First = static_cast<TWinControl*>(Dialog.FindComponent("First"));
         EXPECT_EQ(Dialog.ActiveControl(), First);
         EXPECT_EQ(Focused, First->Handle());
