@@ -230,6 +230,24 @@ TEST(NetDistribution, ASecondRunFetchesTheArchivesAgain)
     build.ExpectInstalled();
 }
 
+// The user's Cancel during a download ends that run only: a run started
+// again in the same program downloads everything.
+TEST(NetDistribution, ARunAfterACancelledDownloadDownloadsAgain)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    const std::vector<std::string> served{kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1",
+                                          kNetFolder + "\\File3.1"};
+    build.Location->OnDataReceived = [](TObject*, const std::string& File, int32_t, int32_t, int32_t, const char*) {
+        if (File == "MainGroup.1")
+            DownloadAborted() = true; // as the copy page's Cancel does
+    };
+    EXPECT_THROW(build.InstallThroughServer(served), EAIUserAbort);
+    build.Location->OnDataReceived = nullptr;
+    EXPECT_EQ(build.InstallThroughServer(served).size(), 3u);
+    build.ExpectInstalled();
+}
+
 TEST(NetDistribution, ARebuildReplacesTheNetArchives)
 {
     TNetBuildRig build(dtTraditionalNet);
