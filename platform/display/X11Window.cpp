@@ -42,7 +42,8 @@ TX11Window::TX11Window(const TX11Connection& connection, HWND hwnd) : connection
     GetWindowRect(hwnd, &rect_);
     XSetWindowAttributes attributes{};
     attributes.event_mask = InputEvents;
-    attributes.override_redirect = BypassesWindowManager(hwnd) ? True : False;
+    bypassesManager_ = BypassesWindowManager(hwnd);
+    attributes.override_redirect = bypassesManager_ ? True : False;
     attributes.bit_gravity = NorthWestGravity;
     attributes.background_pixmap = None;
     Display* display = connection.Handle();
@@ -105,6 +106,23 @@ void TX11Window::Follow()
         XUnmapWindow(display, id_);
     shown_ = visible;
     XFlush(display);
+}
+
+Window TX11Window::Frame() const
+{
+    Display* display = connection_.Handle();
+    Window window = id_;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
 }
 
 void TX11Window::Show(const RECT& part)
