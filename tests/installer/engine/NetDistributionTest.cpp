@@ -10,6 +10,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ public:
         rig.Write("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
         rig.Write("C:\\LIB\\H32V35.TXT", "");
         rig.Write("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
-        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+        RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", "C:\\LIB");
         DownloadAborted() = false;
     }
 
@@ -459,7 +460,7 @@ void RecordEarlierDownload(const TNetBuildRig& Build, const std::string& Compone
     const std::string archive = Build.rig.Read(kNetFolder + "\\" + Component + ".1");
     if (Copy != TEarlierCopy::Gone)
         Build.rig.Write(local, Copy == TEarlierCopy::Whole ? archive : archive.substr(0, archive.size() - 1));
-    RegWriteString(4, key + "\\" + Component, "LocalFile", local);
+    RegWriteString(kHKLM, key + "\\" + Component, "LocalFile", local);
 }
 
 TEST(NetDistribution, AnArchiveAnEarlierRunDownloadedIsNotFetchedAgain)
