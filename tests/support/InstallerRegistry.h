@@ -28,8 +28,8 @@ inline bool KeyExists(const std::string& Key)
     return Registry.KeyExists(Key);
 }
 
-// The machine's program-files folder, "C:\\Program Files", where Windows
-// records it.
+// The machine's program-files folder where Windows records it: C:\Program
+// Files.
 inline void SetProgramFilesDir()
 {
     TRegistry Registry;
