@@ -413,7 +413,7 @@ void TX11Display::TImpl::StackBypassingWindows(const std::vector<const TX11Windo
     Window above = None; // what the next popup goes right below
     for (const TX11Window* window : windows) {
         if (!window->BypassesManager()) {
-            above = window->Frame();
+            above = RootChildOf(connection_.Handle(), window->Id());
             continue;
         }
         if (above == None)

@@ -108,23 +108,6 @@ void TX11Window::Follow()
     XFlush(display);
 }
 
-Window TX11Window::Frame() const
-{
-    Display* display = connection_.Handle();
-    Window window = id_;
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return window;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return window;
-        window = parent;
-    }
-}
-
 void TX11Window::Show(const RECT& part)
 {
     if (mapped_)

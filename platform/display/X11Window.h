@@ -31,9 +31,6 @@ public:
     void SetCursor(Cursor cursor);
     // Outside the window manager's hands (override-redirect).
     bool BypassesManager() const { return bypassesManager_; }
-    // The window the window manager stacks for this one: its frame, or the
-    // window itself when it has none.
-    Window Frame() const;
 
 private:
     void AskForNoDecorations();

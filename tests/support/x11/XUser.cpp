@@ -1,6 +1,9 @@
 #include "tests/support/x11/XUser.h"
 
+#include "platform/display/X11Connection.h"
+
 #include <cstdlib>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -131,6 +134,21 @@ Window Search(Display* display, Window parent, const std::string& name)
     return match;
 }
 
+// The root's children, bottom first.
+std::vector<Window> StackedWindows(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> stacked;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) && children)
+        stacked.assign(children, children + count);
+    if (children)
+        XFree(children);
+    return stacked;
+}
+
 } // namespace
 
 unsigned long TXUser::FindWindow(const std::string& name)
@@ -144,6 +162,24 @@ unsigned long TXUser::FocusedWindow()
     int revertTo = 0;
     XGetInputFocus(display_, &focused, &revertTo);
     return focused == PointerRoot ? 0 : focused;
+}
+
+bool TXUser::Uncovered(unsigned long window)
+{
+    const Window top = RootChildOf(display_, window);
+    const RECT bounds = Bounds(top);
+    const std::vector<Window> stacked = StackedWindows(display_);
+    bool above = false;
+    for (Window other : stacked) {
+        if (above && Shown(display_, other)) {
+            const RECT area = Bounds(other);
+            if (area.left < bounds.right && bounds.left < area.right && area.top < bounds.bottom &&
+                bounds.top < area.bottom)
+                return false;
+        }
+        above = above || other == top;
+    }
+    return true;
 }
 
 RECT TXUser::Bounds(unsigned long window)

@@ -40,6 +40,9 @@ public:
     unsigned long FocusedWindow();
     // A window's bounds on the screen.
     RECT Bounds(unsigned long window);
+    // Whether no shown window stacked above the window (above its frame,
+    // when a window manager framed it) overlaps it.
+    bool Uncovered(unsigned long window);
     // Asks a window to close as a window manager does (WM_DELETE_WINDOW).
     void AskToClose(unsigned long window);
     // The screen's pixels in `area`, 0x00RRGGBB row by row.
