@@ -137,16 +137,15 @@ TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
     Answer("Setup complete", XK_Return);
     EXPECT_EQ(install_->ExitCode(std::chrono::minutes(1)), 0);
 
-    // The player is closed as a user would close it: its close box clicked
-    // again while a window still starting up has not taken the first click.
+    // The player is closed as a user would close it, at once: the main
+    // window, not the splash window of the same name before it.
     auto Player = Start({"start", kLinks + "Velmorin32.lnk"});
-    int PlayerExit = -1;
-    if (const unsigned long Window = Shown("Velmorin"))
-        for (int Click = 0; Click < 12 && PlayerExit == -1; ++Click) {
-            user_->AskToClose(Window);
-            PlayerExit = Player->ExitCode(std::chrono::seconds(10));
-        }
-    EXPECT_EQ(PlayerExit, 0);
+    unsigned long Main = 0;
+    EXPECT_TRUE(Eventually([&] { return (Main = user_->FindManagedWindow("Velmorin")) != 0; }, std::chrono::minutes(3)))
+        << "the player's main window is shown";
+    if (Main)
+        user_->AskToClose(Main);
+    EXPECT_EQ(Player->ExitCode(), 0);
 
     auto Uninstall = Start({"start", kLinks + "Uninstall Velmorin.lnk"});
     Answer("Confirm", XK_y);

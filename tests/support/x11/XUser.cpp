@@ -98,10 +98,13 @@ unsigned int TXUser::MapSpareKey(std::vector<unsigned long> keysyms)
 
 namespace {
 
-bool Shown(Display* display, Window window)
+// Mapped and viewable; when Managed, also no override-redirect popup (a
+// splash window) but a window the window manager takes care of.
+bool Shown(Display* display, Window window, bool managed = false)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+        !(managed && attributes.override_redirect);
 }
 
 // WM_NAME in either of its 8-bit encodings (STRING or UTF8_STRING, as the
@@ -117,7 +120,7 @@ bool Named(Display* display, Window window, const std::string& name)
     return same;
 }
 
-Window Search(Display* display, Window parent, const std::string& name)
+Window Search(Display* display, Window parent, const std::string& name, bool managed)
 {
     Window root = 0;
     Window grandparent = 0;
@@ -127,8 +130,9 @@ Window Search(Display* display, Window parent, const std::string& name)
         return 0;
     Window match = 0;
     for (unsigned int i = 0; i < count && !match; ++i)
-        match = Named(display, children[i], name) && Shown(display, children[i]) ? children[i]
-                                                                                 : Search(display, children[i], name);
+        match = Named(display, children[i], name) && Shown(display, children[i], managed)
+            ? children[i]
+            : Search(display, children[i], name, managed);
     if (children)
         XFree(children);
     return match;
@@ -153,7 +157,12 @@ std::vector<Window> StackedWindows(Display* display)
 
 unsigned long TXUser::FindWindow(const std::string& name)
 {
-    return Search(display_, DefaultRootWindow(display_), name);
+    return Search(display_, DefaultRootWindow(display_), name, false);
+}
+
+unsigned long TXUser::FindManagedWindow(const std::string& name)
+{
+    return Search(display_, DefaultRootWindow(display_), name, true);
 }
 
 unsigned long TXUser::FocusedWindow()

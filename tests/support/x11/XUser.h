@@ -36,6 +36,9 @@ public:
     // A shown window (of any connection) with this name, searched down from
     // the root; 0 when there is none.
     unsigned long FindWindow(const std::string& name);
+    // The same among the windows the window manager takes care of: no
+    // override-redirect popup (a splash window of the same name).
+    unsigned long FindManagedWindow(const std::string& name);
     // The window that has the X input focus (0 for none).
     unsigned long FocusedWindow();
     // A window's bounds on the screen.
