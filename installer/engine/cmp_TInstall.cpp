@@ -660,7 +660,9 @@ void TCustomInstall::BroadcastStartPhases()
 void TCustomInstall::Execute()
 {
     StartRun();
+    // A Cancel of an earlier run ended that run only.
     MainArchive().SetAbort(false);
+    DownloadAborted() = false;
     ReadArchiveInformation();
     if (OnAfterInitialized)
         OnAfterInitialized(this);

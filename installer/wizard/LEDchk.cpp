@@ -48,6 +48,16 @@ void TLEDCheck::CreateParams(TCreateParams& Params)
     Params.ExStyle |= WS_EX_TRANSPARENT;
 }
 
+void TLEDCheck::WndProc(TMessage& Message)
+{
+    // No background of its own: the parent has painted beneath the window.
+    if (Message.Msg == WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
 void TLEDCheck::SetChecked(bool Value)
 {
     checked_ = Value;

@@ -1,5 +1,6 @@
 // TLEDCheck: a round indicator lamp, lit in OnColor when checked and in
-// OffColor when not; a click toggles it.
+// OffColor when not; a click toggles it. Its window is transparent: outside
+// the lamp what lies beneath shows.
 #pragma once
 
 #include "platform/classes/CustomControl.h"
@@ -22,6 +23,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
     void Paint() override;
     void Click() override;
 

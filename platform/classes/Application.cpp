@@ -53,6 +53,9 @@ TApplicationScope::~TApplicationScope()
     Application = nullptr;
     delete Screen;
     Screen = nullptr;
+    // A quit the application asked for and no loop saw ends with it, not the
+    // next application of the thread.
+    detail::DiscardQuitMessage();
 }
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)

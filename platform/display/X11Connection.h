@@ -11,6 +11,23 @@
 
 #include <X11/Xlib.h>
 
+// The child of the root that holds a window: its frame when a window manager
+// has framed it, else the window itself.
+inline Window RootChildOf(Display* display, Window window)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
 class TX11Connection {
 public:
     // Empty name: $DISPLAY. Throws EX11Error when the server can't be reached

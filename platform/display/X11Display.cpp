@@ -84,6 +84,12 @@ private:
     // Brings the X windows' stacking, pointer grab and input focus in line
     // with the layer's z-order, capture and active window.
     void FollowLayer();
+    // The window manager stacks the windows it manages in frames of its own,
+    // so the layer's order can't be handed to the server as one list: a popup
+    // outside the manager's hands that the layer has below a managed window
+    // (a status window under a later dialog) goes right below that window's
+    // frame. Windows: the mapped ones, top first.
+    void StackBypassingWindows(const std::vector<const TX11Window*>& windows);
     // While a window has the capture, the pointer is grabbed for its X
     // window, so that presses outside every window of the program reach it
     // too (a drop-down list closing on a click elsewhere).
@@ -374,17 +380,22 @@ void TX11Display::TImpl::DeactivateWhenFocusLeft()
 void TX11Display::TImpl::FollowLayer()
 {
     Display* display = connection_.Handle();
+    std::vector<const TX11Window*> mapped;
     std::vector<Window> stacking;
     for (HWND hwnd : detail::ZOrder(0))
-        if (auto found = windows_.find(hwnd); found != windows_.end() && found->second->Mapped())
+        if (auto found = windows_.find(hwnd); found != windows_.end() && found->second->Mapped()) {
+            mapped.push_back(found->second.get());
             stacking.push_back(found->second->Id());
+        }
     if (raiseOnFollow_ && !stacking.empty()) {
         XRaiseWindow(display, stacking.front());
         stacking_.clear();
     }
     raiseOnFollow_ = false;
-    if (stacking != stacking_ && !stacking.empty())
+    if (stacking != stacking_ && !stacking.empty()) {
         XRestackWindows(display, stacking.data(), int(stacking.size()));
+        StackBypassingWindows(mapped);
+    }
     stacking_ = std::move(stacking);
     FollowCapture();
     HWND active = GetActiveWindow();
@@ -395,6 +406,24 @@ void TX11Display::TImpl::FollowLayer()
             focused_ = active;
         }
     XFlush(display);
+}
+
+void TX11Display::TImpl::StackBypassingWindows(const std::vector<const TX11Window*>& windows)
+{
+    Window above = None; // what the next popup goes right below
+    for (const TX11Window* window : windows) {
+        if (!window->BypassesManager()) {
+            above = RootChildOf(connection_.Handle(), window->Id());
+            continue;
+        }
+        if (above == None)
+            continue;
+        XWindowChanges changes{};
+        changes.sibling = above;
+        changes.stack_mode = Below;
+        XConfigureWindow(connection_.Handle(), window->Id(), CWSibling | CWStackMode, &changes);
+        above = window->Id();
+    }
 }
 
 void TX11Display::TImpl::FollowCapture()

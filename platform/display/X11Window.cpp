@@ -42,7 +42,8 @@ TX11Window::TX11Window(const TX11Connection& connection, HWND hwnd) : connection
     GetWindowRect(hwnd, &rect_);
     XSetWindowAttributes attributes{};
     attributes.event_mask = InputEvents;
-    attributes.override_redirect = BypassesWindowManager(hwnd) ? True : False;
+    bypassesManager_ = BypassesWindowManager(hwnd);
+    attributes.override_redirect = bypassesManager_ ? True : False;
     attributes.bit_gravity = NorthWestGravity;
     attributes.background_pixmap = None;
     Display* display = connection.Handle();

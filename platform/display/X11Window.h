@@ -29,6 +29,8 @@ public:
     // Asked to be mapped (the layer's window is visible and not minimized).
     bool Shown() const { return shown_; }
     void SetCursor(Cursor cursor);
+    // Outside the window manager's hands (override-redirect).
+    bool BypassesManager() const { return bypassesManager_; }
 
 private:
     void AskForNoDecorations();
@@ -39,6 +41,7 @@ private:
     Window id_ = 0;
     RECT rect_{};
     std::string title_;
+    bool bypassesManager_ = false;
     bool shown_ = false;  // asked to be mapped
     bool mapped_ = false; // mapped, as the server says
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,21 @@ int RunFendrel32(const std::string& Display, const std::string& Machine)
         " \"" VELMORIN_BINARY_DIR "/programs/Fendrel32\"";
     const int Status = std::system(Command.c_str());
     return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+// The middle row of the first run of button face in a column of pixels, at
+// least as high as a button's face (a line of grey text has shorter runs).
+std::optional<int32_t> MiddleOfFace(const std::vector<uint32_t>& Column)
+{
+    constexpr uint32_t FaceColour = 0xC0C0C0;
+    constexpr size_t FaceRows = 20;
+    size_t Run = 0;
+    for (size_t Row = 0; Row < Column.size(); ++Row) {
+        Run = Column[Row] == FaceColour ? Run + 1 : 0;
+        if (Run == FaceRows)
+            return int32_t(Row + 1 - FaceRows / 2);
+    }
+    return std::nullopt;
 }
 
 uint32_t Red(uint32_t Pixel)
@@ -99,29 +115,18 @@ TEST_F(Fendrel32Test, ClosingTheLandingScreenEndsWith255)
     EXPECT_EQ(ExitCode(), 255);
 }
 
+// The exit button takes the first click, also on a slow start (under the
+// sanitizers, while the whole suite starts): the click is aimed once the
+// button itself is on the screen, not at the grey text of the line below it,
+// which is painted before the buttons are.
 TEST_F(Fendrel32Test, ExitButtonEndsWith1)
 {
-#ifdef VELMORIN_SANITIZED
-    // Under the sanitizers the click was not taken within a minute while the
-    // whole suite starts; the plain and Clang builds run this test.
-    GTEST_SKIP() << "not reliable under the sanitizers yet";
-#endif
     // The exit button is the grey face in the lower left corner, 35 pixels
-    // from the edges.
+    // from the edges, 33 pixels high.
     const RECT Column{60, 300, 61, 600};
-    size_t Face = 0;
-    ASSERT_TRUE(Eventually([&] {
-        const std::vector<uint32_t> Pixels = user_->Screenshot(Column);
-        for (Face = 0; Face < Pixels.size() && Pixels[Face] != 0xC0C0C0;)
-            ++Face;
-        return Face < Pixels.size();
-    })) << "no button face";
-    // Clicked again, as a user would, while a program still starting up
-    // has not taken the first click.
-    int Code = -1;
-    for (int Click = 0; Click < 6 && Code == -1; ++Click) {
-        user_->Click({60, 300 + int(Face) + 10});
-        Code = ExitCode(std::chrono::seconds(10));
-    }
-    EXPECT_EQ(Code, 1);
+    std::optional<int32_t> Face;
+    ASSERT_TRUE(Eventually([&] { return (Face = MiddleOfFace(user_->Screenshot(Column))).has_value(); }))
+        << "no button face";
+    user_->Click({60, Column.top + *Face});
+    EXPECT_EQ(ExitCode(), 1);
 }

@@ -7,6 +7,7 @@
 #include "tests/programs/StartedProgram.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/MachineState.h"
+#include "tests/support/PeWriter.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <X11/keysym.h>
 
@@ -47,6 +49,18 @@ std::string BuildSetup(const fs::path& Builder)
 
 class WholeSetupTest : public ::testing::Test {
 protected:
+    // The setup, built by scripts/build-setup.sh, in the folder Setup of
+    // drive C.
+    void SetUp() override
+    {
+        REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox (scripts/deps.sh installs them)");
+#ifdef VELMORIN_SANITIZED
+        // Compressing and extracting the sanitized programs takes minutes;
+        // the plain and Clang builds run these tests.
+        GTEST_SKIP() << "the whole setup is too slow under the sanitizers";
+#endif
+        ASSERT_TRUE(PutSetup()) << "scripts/build-setup.sh made no setup";
+    }
     // Starts velmachine with Arguments on the test's display and machine.
     std::unique_ptr<TStartedProgram> Start(const std::vector<std::string>& Arguments)
     {
@@ -70,56 +84,68 @@ protected:
             << "\"" << Caption << "\" goes on its key";
     }
 
+    // Builds the setup on a machine of its own and puts it into the folder
+    // Setup of drive C; false when there is none.
+    bool PutSetup()
+    {
+        const fs::path Builder = machine_.Folder().parent_path() / (machine_.Folder().filename().string() + "-builder");
+        const std::string Setup = BuildSetup(Builder);
+        const bool Built = fs::exists(Setup);
+        if (Built) {
+            fs::create_directories(machine_.DriveC() / "Setup");
+            fs::copy_file(Setup, machine_.DriveC() / "Setup" / "setup.exe");
+            fs::permissions(machine_.DriveC() / "Setup" / "setup.exe", fs::perms::owner_all);
+        }
+        fs::remove_all(Builder);
+        return Built;
+    }
+    // Starts the X server with openbox and the setup on it, and clicks
+    // "Continue with Setup" on the landing screen; false when that never
+    // shows.
+    bool ContinueSetup(int32_t Width, int32_t Height)
+    {
+        server_ = std::make_unique<TXvfbServer>(Width, Height, TXvfbServer::TWindowManager::Openbox);
+        if (server_->Name().empty())
+            return false;
+        user_ = std::make_unique<TXUser>(server_->Name());
+        install_ = Start({"start", "C:\\Setup\\setup.exe"});
+        const unsigned long Landing = Shown("Welcome to Setup...");
+        if (!Landing)
+            return false;
+        const RECT Screen = user_->Bounds(Landing);
+        user_->Click({Screen.right - 112, Screen.bottom - 52});
+        return true;
+    }
+
     TTemporaryMachine machine_;
     std::unique_ptr<TXvfbServer> server_;
     std::unique_ptr<TXUser> user_;
+    std::unique_ptr<TStartedProgram> install_;
 };
 
 } // namespace
 
 TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
 {
-    REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb and openbox (scripts/deps.sh installs them)");
-#ifdef VELMORIN_SANITIZED
-    // Compressing and extracting the sanitized programs takes minutes; the
-    // plain and Clang builds run this test.
-    GTEST_SKIP() << "the whole setup is too slow under the sanitizers";
-#endif
-    const fs::path Builder = machine_.Folder().parent_path() / (machine_.Folder().filename().string() + "-builder");
-    const std::string Setup = BuildSetup(Builder);
-    ASSERT_TRUE(fs::exists(Setup)) << "scripts/build-setup.sh made no setup: " << Setup;
-    fs::create_directories(machine_.DriveC() / "Setup");
-    fs::copy_file(Setup, machine_.DriveC() / "Setup" / "setup.exe");
-    fs::permissions(machine_.DriveC() / "Setup" / "setup.exe", fs::perms::owner_all);
-    fs::remove_all(Builder);
     const std::set<std::string> Before = MachineState(machine_.Folder());
 
-    server_ = std::make_unique<TXvfbServer>(800, 600, TXvfbServer::TWindowManager::Openbox);
-    ASSERT_FALSE(server_->Name().empty()) << "Xvfb with openbox did not start";
-    user_ = std::make_unique<TXUser>(server_->Name());
-
-    auto Install = Start({"start", "C:\\Setup\\setup.exe"});
-    const unsigned long Landing = Shown("Welcome to Setup...");
-    ASSERT_NE(Landing, 0u);
-    const RECT Screen = user_->Bounds(Landing);
-    user_->Click({Screen.right - 112, Screen.bottom - 52}); // "Continue with Setup"
-    Answer("Warning", XK_n);                                // no download of the common controls
+    ASSERT_TRUE(ContinueSetup(800, 600)) << "the landing screen is shown";
+    Answer("Warning", XK_n); // no download of the common controls
     for (const char* Page : {"Welcome", "Select components to install", "Select folder in start menu"})
         Answer(Page, XK_Return);
     Answer("Confirm", XK_n); // not the machine's CD player
     Answer("Setup complete", XK_Return);
-    EXPECT_EQ(Install->ExitCode(std::chrono::minutes(1)), 0);
+    EXPECT_EQ(install_->ExitCode(std::chrono::minutes(1)), 0);
 
-    // The player is closed as a user would close it: its close box clicked
-    // again while a window still starting up has not taken the first click.
+    // The player is closed as a user would close it, at once: the main
+    // window, not the splash window of the same name before it.
     auto Player = Start({"start", kLinks + "Velmorin32.lnk"});
-    int PlayerExit = -1;
-    if (const unsigned long Window = Shown("Velmorin"))
-        for (int Click = 0; Click < 12 && PlayerExit == -1; ++Click) {
-            user_->AskToClose(Window);
-            PlayerExit = Player->ExitCode(std::chrono::seconds(10));
-        }
-    EXPECT_EQ(PlayerExit, 0);
+    unsigned long Main = 0;
+    EXPECT_TRUE(Eventually([&] { return (Main = user_->FindManagedWindow("Velmorin")) != 0; }, std::chrono::minutes(3)))
+        << "the player's main window is shown";
+    if (Main)
+        user_->AskToClose(Main);
+    EXPECT_EQ(Player->ExitCode(), 0);
 
     auto Uninstall = Start({"start", kLinks + "Uninstall Velmorin.lnk"});
     Answer("Confirm", XK_y);
@@ -127,4 +153,27 @@ TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
 
     std::set<std::string> After = MachineState(machine_.Folder());
     EXPECT_EQ(After, Before);
+}
+
+// With an old common-controls library the setup asks to reach the Internet
+// while its borderless status window ("Reading file information...") shows:
+// the question comes above the status window, which stays over the landing
+// screen.
+TEST_F(WholeSetupTest, AQuestionAskedWhileTheStatusWindowShowsComesAboveIt)
+{
+    WriteVersionedImage("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.0");
+    ASSERT_TRUE(ContinueSetup(1024, 768)) << "the landing screen is shown";
+    ASSERT_NE(Shown("Confirm"), 0u) << "the question about the old library";
+    user_->Type(XK_y);
+    // The status window lies centred, 300 pixels down, half under the
+    // question: its grey face shows above the question.
+    const auto StatusShown = [&] { return user_->Screenshot({512, 305, 513, 306}) == std::vector<uint32_t>{0xC0C0C0}; };
+    unsigned long Question = 0;
+    EXPECT_TRUE(Eventually(
+        [&] { return StatusShown() && (Question = user_->FindWindow("Confirm")) != 0 && user_->Uncovered(Question); },
+        std::chrono::minutes(1)))
+        << "the status window " << (StatusShown() ? "shows" : "does not show") << ", the question "
+        << (Question ? "is covered" : "does not show");
+    user_->Type(XK_n); // not connected: the setup ends
+    EXPECT_NE(install_->ExitCode(std::chrono::minutes(1)), -1);
 }

@@ -252,6 +252,13 @@ void RemovePostedMessages(HWND hwnd)
     std::erase_if(queue.messages, [&](const MSG& msg) { return msg.hwnd == hwnd; });
 }
 
+void DiscardQuitMessage()
+{
+    PostedQueue& queue = Queue();
+    std::lock_guard lock(queue.mutex);
+    queue.quit = false;
+}
+
 void PostToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (HWND topLevel : ZOrder(0))

@@ -44,6 +44,8 @@ namespace detail {
 
 // Drops the posted messages of a window that is going away.
 void RemovePostedMessages(HWND hwnd);
+// Drops a quit request no loop has retrieved (its application is gone).
+void DiscardQuitMessage();
 // Queues a message for this process's window thread (any thread).
 void QueueMessage(const MSG& msg);
 // Queues a message to be retrieved before those already queued (a character

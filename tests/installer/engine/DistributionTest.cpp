@@ -9,6 +9,7 @@
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/Screen.h"
 #include "platform/rtl/FileRoutines.h"
+#include "tests/support/InstallerRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ struct TBuildRig {
         rig.Install()->PresetupFiles()->Add("C:\\TOOLS\\wininet.dll");
         rig.Write("C:\\LIB\\H32V35.TXT", "");
         rig.Write("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
-        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\NOWHERE;C:\\LIB");
+        RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", "C:\\NOWHERE;C:\\LIB");
     }
 
     static std::vector<std::string> Stored(const std::string& Archive, int32_t Offset = 0)
@@ -190,7 +191,7 @@ TEST(DistributionBuild, FailuresNameTheirCauseAndPutThePropertiesBack)
         const char* Message;
     };
     const TCase cases[] = {
-        {"no library", [] { RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\NOWHERE"); },
+        {"no library", [] { RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", "C:\\NOWHERE"); },
          "The registry entry of the installer library's folder (HKEY_LOCAL_MACHINE\\SOFTWARE\\Harvicor\\Library, "
          "SearchPath) is missing or points to an invalid folder"},
         {"no loader", [] { DeleteFile("C:\\LIB\\HarvicorLoadProgram.exe"); },

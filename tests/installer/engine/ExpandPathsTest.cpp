@@ -3,6 +3,7 @@
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/ShellFolderDefaults.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@
 #include <functional>
 
 namespace {
-
-constexpr const char* kShellFolders = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr const char* kCurrentVersion = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
 struct FolderCase {
     const char* name;

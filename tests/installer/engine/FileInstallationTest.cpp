@@ -17,6 +17,7 @@
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/Reboot.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "tests/support/InstallerRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,7 @@
 
 namespace {
 
-constexpr int32_t kHKLM = 4;
-const std::string kUninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
-const std::string kRunOnce = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 const std::string kInstallRecords = "\\SOFTWARE\\Harvicor\\Install";
-
-bool KeyExists(const std::string& Key)
-{
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    return registry.KeyExists(Key);
-}
 
 void DeleteValue(const std::string& Key, const std::string& Name)
 {
@@ -115,7 +106,7 @@ TEST(FileInstallation, OverwriteRulesDecideByVersionAndDate)
         rig.Install()->Execute();
         EXPECT_EQ(rig.Read(target), c.Replaced ? "new" : before);
         // Only a file this run wrote is the uninstaller's.
-        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), c.Replaced ? "1" : "");
+        EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "Entries"), c.Replaced ? "1" : "");
     }
 }
 
@@ -129,7 +120,7 @@ TEST(FileInstallation, UninstallLogHoldsOnlyWhatWasWritten)
     rig.AddFile("b.txt", 4);
     rig.Write(TInstallRig::Destination("kept.txt"), "mine");
     rig.Install()->Execute();
-    const std::string files = kUninstall + "\\Files";
+    const std::string files = kVelmorinUninstall + "\\Files";
     EXPECT_EQ(TInstallRig::Value(files, "Entries"), "2");
     EXPECT_EQ(TInstallRig::Value(files, "File1"), TInstallRig::Destination("a.txt"));
     EXPECT_EQ(TInstallRig::Value(files, "File2"), TInstallRig::Destination("b.txt"));
@@ -149,7 +140,7 @@ TEST(FileInstallation, DestinationStaysForTheWholeStepOfAFile)
     rig.Install()->Execute();
     EXPECT_EQ(rig.Read(TInstallRig::Destination("a.txt")), "a");
     EXPECT_FALSE(FileExists(TInstallRig::Destination("Moved\\a.txt")));
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), TInstallRig::Destination("a.txt"));
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "File1"), TInstallRig::Destination("a.txt"));
 }
 
 // A product counts a shared file once, however often it is installed again
@@ -161,16 +152,15 @@ TEST(FileInstallation, SharedCountsGrowPerProductAndHelpFilesAreRegistered)
     rig.BuildArchive({{"shared.dll", "dll"}, {"guide.hlp", "help"}});
     rig.AddFile("shared.dll", 1)->SetUpdateDLLCounter(true);
     rig.AddFile("guide.hlp", 2)->SetRegisterAsHelp(true);
-    const std::string sharedDLLs = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
     rig.Install()->Execute();
     const std::string countName = GetShortPath(TInstallRig::Destination("shared.dll"));
-    EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 1);
+    EXPECT_EQ(TInstallRig::Number(kSharedDLLs, countName), 1);
     rig.Install()->Execute();
-    EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 1) << "installed again by the same product";
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Shared", "File1"), TInstallRig::Destination("shared.dll"));
+    EXPECT_EQ(TInstallRig::Number(kSharedDLLs, countName), 1) << "installed again by the same product";
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Shared", "File1"), TInstallRig::Destination("shared.dll"));
     rig.Install()->Information()->SetProductName("Another");
     rig.Install()->Execute();
-    EXPECT_EQ(TInstallRig::Number(sharedDLLs, countName), 2);
+    EXPECT_EQ(TInstallRig::Number(kSharedDLLs, countName), 2);
     EXPECT_EQ(TInstallRig::Value("\\SOFTWARE\\Microsoft\\Windows\\Help", "GUIDE.HLP"), "C:\\Program Files\\Velmorin");
 }
 
@@ -185,14 +175,14 @@ TEST(FileInstallation, LogsTheFileAndItsFolderBeforePuttingItInPlace)
     std::vector<std::string> filesDuring;
     std::vector<std::string> foldersDuring;
     file->OnStatus = [&](TCustomInstallFile*, int32_t, int32_t) {
-        filesDuring = ReadFilesLogEntries(kUninstall);
-        foldersDuring = ReadLogEntries(FoldersLogKey(kUninstall));
+        filesDuring = ReadFilesLogEntries(kVelmorinUninstall);
+        foldersDuring = ReadLogEntries(FoldersLogKey(kVelmorinUninstall));
     };
     rig.Install()->Execute();
     EXPECT_EQ(filesDuring, std::vector<std::string>{TInstallRig::Destination("a.txt")});
     EXPECT_EQ(foldersDuring, std::vector<std::string>{"C:\\Program Files\\Velmorin"});
     rig.Install()->Execute();
-    EXPECT_EQ(ReadFilesLogEntries(kUninstall).size(), 1u) << "installed again, logged once";
+    EXPECT_EQ(ReadFilesLogEntries(kVelmorinUninstall).size(), 1u) << "installed again, logged once";
 }
 
 TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)
@@ -205,7 +195,7 @@ TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)
     rig.Install()->Execute();
     EXPECT_TRUE(Written(rig.Host(TInstallRig::Destination("regserver.txt")), "/REGSERVER\n"));
     EXPECT_EQ(rig.Read(TInstallRig::Destination("registered.txt")), "registered"); // from the file's folder
-    const std::string activeX = kUninstall + "\\ActiveX";
+    const std::string activeX = kVelmorinUninstall + "\\ActiveX";
     EXPECT_EQ(TInstallRig::Value(activeX, "Entries"), "2");
     EXPECT_EQ(TInstallRig::Value(activeX, "File1"), TInstallRig::Destination("server.exe") + ";1");
     EXPECT_EQ(TInstallRig::Value(activeX, "File2"), TInstallRig::Destination("server.dll") + ";0");
@@ -243,7 +233,7 @@ TEST_P(FileInUse, IsReplacedAtTheRestartUnderItsOwnName)
     EXPECT_EQ(rig.Read(TInstallRig::Destination("app.2")), "new");
     EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorUnfinished"), "\"" + ProgramPath() + "\" -r \"-sC:\\SETUP\"");
     EXPECT_EQ(TInstallRig::Value(CurrentRunKey() + "\\Unfinished", "File1"), "0");
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), target); // the name that will exist
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "File1"), target); // the name that will exist
     CloseHandle(held);
     // The continuation is this test program here; the runner's tests follow it.
     DeleteValue(kRunOnce, "HarvicorUnfinished");
@@ -621,7 +611,7 @@ TEST(FileInstallation, AFileNameWithAFolderIsRefusedAtRunTime)
     EXPECT_THROW(rig.Install()->Execute(), IECustomInstallFile);
     EXPECT_EQ(rig.Read(theirs), "theirs");
     EXPECT_FALSE(FileExists(TInstallRig::Destination("guide.txt")));
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), "");
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "Entries"), "");
 }
 
 // The user chose another folder than the form's; after the restart the

@@ -10,6 +10,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/kernel/VersionTree.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/PeWriter.h"
 
 #include <cstdio>
@@ -17,8 +18,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr int32_t kHKLM = 4;
 
 TCustomPathSpecifier* Specifier(const TMetaClass& Class)
 {
@@ -36,7 +35,7 @@ TInstallRig::TInstallRig(const std::string& Platform) : Machine(MachineIniOf(Pla
 {
     // Every path of the install on C:, never on the host's drive.
     SetCurrentDir("C:\\");
-    RegWriteString(kHKLM, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+    SetProgramFilesDir();
     CurrentRunKey().clear();
     MainArchive().SetCompressedFile("");
     MainArchive().SetOffset(0);

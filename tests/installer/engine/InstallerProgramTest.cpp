@@ -15,6 +15,7 @@
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/MachineProcess.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const std::string kRunOnce = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 const std::vector<TStoredFile>& Distribution()
 {
@@ -88,13 +87,6 @@ private:
     PROCESS_INFORMATION info_{};
     bool started_ = false;
 };
-
-bool KeyExists(const std::string& Key)
-{
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    return registry.KeyExists(Key);
-}
 
 class InstallerProgram : public ::testing::TestWithParam<const char*> {};
 
@@ -203,7 +195,7 @@ TEST(InstallerRestart, TheBatchThatReplacesAFileRunsAtTheRestart)
     EXPECT_FALSE(FileExists(folder + "app.1"));
     EXPECT_EQ(TemporaryEntries(), std::vector<std::string>{}) << "the batch erased itself";
     EXPECT_EQ(TInstallRig::Value(kRunOnce, "HarvicorBatFile"), "");
-    RegDeleteKeyTree(4, CurrentRunKey());
+    RegDeleteKeyTree(kHKLM, CurrentRunKey());
     CurrentRunKey().clear();
 }
 

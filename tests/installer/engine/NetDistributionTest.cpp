@@ -10,6 +10,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ public:
         rig.Write("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
         rig.Write("C:\\LIB\\H32V35.TXT", "");
         rig.Write("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
-        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+        RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", "C:\\LIB");
         DownloadAborted() = false;
     }
 
@@ -227,6 +228,24 @@ TEST(NetDistribution, ASecondRunFetchesTheArchivesAgain)
     const std::vector<std::string> requests = build.InstallThroughServer(served);
     EXPECT_TRUE(Asked(requests, 1, "/dist/MainGroup.1")) << "the first run's downloads went with its clean-up";
     EXPECT_EQ(requests.size(), 2u) << "the file its date rule keeps is not fetched";
+    build.ExpectInstalled();
+}
+
+// The user's Cancel during a download ends that run only: a run started
+// again in the same program downloads everything.
+TEST(NetDistribution, ARunAfterACancelledDownloadDownloadsAgain)
+{
+    TNetBuildRig build(dtWeb);
+    build.Build();
+    const std::vector<std::string> served{kNetFolder + "\\filelist.lst", kNetFolder + "\\MainGroup.1",
+                                          kNetFolder + "\\File3.1"};
+    build.Location->OnDataReceived = [](TObject*, const std::string& File, int32_t, int32_t, int32_t, const char*) {
+        if (File == "MainGroup.1")
+            DownloadAborted() = true; // as the copy page's Cancel does
+    };
+    EXPECT_THROW(build.InstallThroughServer(served), EAIUserAbort);
+    build.Location->OnDataReceived = nullptr;
+    EXPECT_EQ(build.InstallThroughServer(served).size(), 3u);
     build.ExpectInstalled();
 }
 
@@ -441,7 +460,7 @@ void RecordEarlierDownload(const TNetBuildRig& Build, const std::string& Compone
     const std::string archive = Build.rig.Read(kNetFolder + "\\" + Component + ".1");
     if (Copy != TEarlierCopy::Gone)
         Build.rig.Write(local, Copy == TEarlierCopy::Whole ? archive : archive.substr(0, archive.size() - 1));
-    RegWriteString(4, key + "\\" + Component, "LocalFile", local);
+    RegWriteString(kHKLM, key + "\\" + Component, "LocalFile", local);
 }
 
 TEST(NetDistribution, AnArchiveAnEarlierRunDownloadedIsNotFetchedAgain)

@@ -2,6 +2,7 @@
 
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/HostPath.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,6 @@ std::function<TCustomPathSpecifier*(TComponent*)> Maker()
 {
     return [](TComponent* Owner) { return new T(Owner); };
 }
-
-constexpr const char* kShellFolders = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr const char* kCurrentVersion = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
 const std::vector<KindCase>& Kinds()
 {
@@ -75,7 +73,7 @@ TEST_F(PathSpecifierTest, EachKindFromTheRegistryOrItsDefault)
     for (const KindCase& c : Kinds())
         if (c.key)
             RegWriteString(c.root, c.key, c.value, std::string("D:\\") + c.kind + "\\");
-    RegWriteString(4, "\\SOFTWARE\\Database Engine", "DLLPath", "E:\\Engine\\; F:\\Other");
+    RegWriteString(kHKLM, "\\SOFTWARE\\Database Engine", "DLLPath", "E:\\Engine\\; F:\\Other");
     for (const KindCase& c : Kinds()) {
         std::unique_ptr<TCustomPathSpecifier> specifier(c.make(nullptr));
         const std::string expected = std::string(c.kind) == "psBDEDLL" ? "E:\\Engine"

@@ -11,6 +11,7 @@
 #include "platform/win/user/ProgmanShell.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowClass.h"
+#include "tests/support/InstallerRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST_F(ProgramManagerShellTest, ProgramManagerLinksBecomeItemsOfTheirGroup)
     EXPECT_EQ(manager.ItemCommand(1), TInstallRig::Destination("app.exe") + " -x");
     EXPECT_EQ(manager.ItemDefaultDir(1), "C:\\Program Files\\Velmorin");
     EXPECT_FALSE(FileExists(kPrograms + "\\Velmorin\\main.lnk")) << "a main link is no Program Manager item";
-    const std::string log = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin\\Files";
+    const std::string log = kVelmorinUninstall + "\\Files";
     EXPECT_EQ(TInstallRig::Value(log, "File1"), TInstallRig::Destination("app.exe"));
     EXPECT_EQ(TInstallRig::Value(log, "File2"), kPrograms + "\\Tools\\app.lnk") << "the item is logged for removal";
     EXPECT_EQ(TInstallRig::Value(log, "Entries"), "2");

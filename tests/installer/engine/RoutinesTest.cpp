@@ -9,6 +9,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/RegistryApi.h"
 #include "platform/win/kernel/SystemInfo.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ protected:
     {
         TRegistry registry;
         registry.SetRootKey(HKEY_LOCAL_MACHINE);
-        registry.OpenKeyReadOnly("\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
+        registry.OpenKeyReadOnly(kRunOnce);
         return registry.ValueExists(Name) ? registry.ReadString(Name) : "<none>";
     }
 
@@ -132,18 +133,18 @@ protected:
 TEST_F(RegistryRoutines, WritesAndReadsByRootNumber)
 {
     RegWriteString(2, "\\Software\\Test", "Text", "value");
-    RegWriteInteger(4, "\\Software\\Test", "Number", 42);
+    RegWriteInteger(kHKLM, "\\Software\\Test", "Number", 42);
     EXPECT_EQ(RegReadString(2, "\\Software\\Test", "Text", "def"), "value");
-    EXPECT_EQ(RegReadInteger(4, "\\Software\\Test", "Number", -1), 42);
+    EXPECT_EQ(RegReadInteger(kHKLM, "\\Software\\Test", "Number", -1), 42);
     // Another type, a missing value or a missing key: the default.
-    EXPECT_EQ(RegReadString(4, "\\Software\\Test", "Number", "def"), "def");
+    EXPECT_EQ(RegReadString(kHKLM, "\\Software\\Test", "Number", "def"), "def");
     EXPECT_EQ(RegReadInteger(2, "\\Software\\Test", "Text", -1), -1);
     EXPECT_EQ(RegReadString(2, "\\Software\\Test", "Missing", "def"), "def");
     EXPECT_EQ(RegReadString(2, "\\Software\\Nothing", "Text", "def"), "def");
     EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Nothing"));
     // HKEY_CLASSES_ROOT is a view of HKEY_LOCAL_MACHINE\Software\Classes.
     RegWriteString(0, "\\.cda", "", "cdafile");
-    EXPECT_EQ(RegReadString(4, "\\Software\\Classes\\.cda", "", ""), "cdafile");
+    EXPECT_EQ(RegReadString(kHKLM, "\\Software\\Classes\\.cda", "", ""), "cdafile");
 }
 
 TEST_F(RegistryRoutines, RefusedWritesRaiseWithTheirTexts)
@@ -167,15 +168,15 @@ TEST_F(RegistryRoutines, DeleteKeyTreeDepthFirstOnBothMachineKinds)
     for (const char* platform : {"Windows 95", "Windows NT"}) {
         TTemporaryMachine machine(std::string("[Machine]\r\nPlatform=") + platform +
                                   "\r\n[Drives]\r\nC=fixed,drives/c\r\n");
-        RegWriteString(4, "\\Software\\Tree\\A\\Deep\\Deeper", "x", "1");
-        RegWriteString(4, "\\Software\\Tree\\B", "y", "2");
-        RegWriteString(4, "\\Software\\Keep", "z", "3");
-        RegDeleteKeyTree(4, "\\Software\\Tree");
+        RegWriteString(kHKLM, "\\Software\\Tree\\A\\Deep\\Deeper", "x", "1");
+        RegWriteString(kHKLM, "\\Software\\Tree\\B", "y", "2");
+        RegWriteString(kHKLM, "\\Software\\Keep", "z", "3");
+        RegDeleteKeyTree(kHKLM, "\\Software\\Tree");
         TRegistry registry;
         registry.SetRootKey(HKEY_LOCAL_MACHINE);
         EXPECT_FALSE(registry.KeyExists("\\Software\\Tree")) << platform;
         EXPECT_TRUE(registry.KeyExists("\\Software\\Keep")) << platform;
-        RegDeleteKeyTree(4, "\\Software\\Missing");
+        RegDeleteKeyTree(kHKLM, "\\Software\\Missing");
     }
 }
 

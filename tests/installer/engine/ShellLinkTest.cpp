@@ -5,6 +5,7 @@
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/ProfileApi.h"
+#include "tests/support/InstallerRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-const std::string kUninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
 const std::string kPrograms = "C:\\WINDOWS\\Start Menu\\Programs";
 
 // What lnkinfo prints for a link file.
@@ -187,7 +187,7 @@ TEST_F(ShellLinkTest, InstalledLinkIsAShellLinkOfItsTarget)
     ASSERT_GE(bytes.size(), 0x42u);
     EXPECT_EQ(static_cast<uint8_t>(bytes[0x3C]), 1) << "SW_SHOWNORMAL";
     EXPECT_EQ(static_cast<uint8_t>(bytes[0x40]) | static_cast<uint8_t>(bytes[0x41]) << 8, 0x0641);
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File2"), linkPath);
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "File2"), linkPath);
 }
 
 TEST_F(ShellLinkTest, NoLinkForAnObjectThatWasNotInstalled)
@@ -200,7 +200,7 @@ TEST_F(ShellLinkTest, NoLinkForAnObjectThatWasNotInstalled)
     rig.Install()->Execute();
     EXPECT_TRUE(DirectoryExists(kPrograms + "\\Velmorin"));
     EXPECT_FALSE(FileExists(kPrograms + "\\Velmorin\\app.lnk"));
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), "");
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "Entries"), "");
 }
 
 TEST_F(ShellLinkTest, UrlLinksAreInternetShortcutsWhateverTheMethod)
@@ -215,7 +215,7 @@ TEST_F(ShellLinkTest, UrlLinksAreInternetShortcutsWhateverTheMethod)
     char url[256] = {};
     GetPrivateProfileStringA("InternetShortcut", "URL", "", url, sizeof url, path.c_str());
     EXPECT_STREQ(url, "http://www.example.com/");
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), path);
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "File1"), path);
 }
 
 TEST(ShellLinkKinds, AutoDetectMakesShellLinksOnBothMachineKinds)
@@ -244,10 +244,10 @@ TEST_F(ShellLinkTest, LinkLogTriesTheNumberedKeysAndThenRaises)
     link->SetObjectLocation("http://www.example.com/");
     // Damaged logs: every "Entries" up to "Files15" is no number.
     for (int32_t attempt = 0; attempt < 16; ++attempt)
-        RegWriteString(4, kUninstall + "\\Files" + (attempt ? std::to_string(attempt) : ""), "Entries", "x");
+        RegWriteString(kHKLM, kVelmorinUninstall + "\\Files" + (attempt ? std::to_string(attempt) : ""), "Entries", "x");
     link->Run();
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files16", "File1"), kPrograms + "\\Velmorin\\home.url");
-    RegWriteString(4, kUninstall + "\\Files16", "Entries", "x");
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files16", "File1"), kPrograms + "\\Velmorin\\home.url");
+    RegWriteString(kHKLM, kVelmorinUninstall + "\\Files16", "Entries", "x");
     EXPECT_THROW(link->Run(), IEInstallShellLink);
 }
 
@@ -262,16 +262,16 @@ TEST_F(ShellLinkTest, LinkLogPassesOverCountsTheUninstallerDoesNotRead)
     link->SetObjectLocation("http://www.example.com/");
     for (const char* entries : {"2147483647", "100000", "-1"}) {
         SCOPED_TRACE(entries);
-        RegDeleteKeyTree(4, kUninstall + "\\Files1");
-        RegWriteString(4, kUninstall + "\\Files", "Entries", entries);
+        RegDeleteKeyTree(kHKLM, kVelmorinUninstall + "\\Files1");
+        RegWriteString(kHKLM, kVelmorinUninstall + "\\Files", "Entries", entries);
         link->Run();
-        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "Entries"), entries);
-        EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files1", "File1"), kPrograms + "\\Velmorin\\home.url");
+        EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "Entries"), entries);
+        EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files1", "File1"), kPrograms + "\\Velmorin\\home.url");
     }
-    RegDeleteKeyTree(4, kUninstall + "\\Files1");
-    RegWriteString(4, kUninstall + "\\Files", "Entries", "99999");
+    RegDeleteKeyTree(kHKLM, kVelmorinUninstall + "\\Files1");
+    RegWriteString(kHKLM, kVelmorinUninstall + "\\Files", "Entries", "99999");
     link->Run();
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File100000"), kPrograms + "\\Velmorin\\home.url");
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "File100000"), kPrograms + "\\Velmorin\\home.url");
 }
 
 TEST_F(ShellLinkTest, BlankLinkNameIsRefused)
@@ -301,9 +301,10 @@ TEST_F(ShellLinkTest, UninstallerIsListedAndItsLinkNamesTheProduct)
     link->SetObjectLink(remover);
     rig.Install()->Execute();
 
-    EXPECT_EQ(TInstallRig::Value(kUninstall, "DisplayName"), "Velmorin");
-    EXPECT_EQ(TInstallRig::Value(kUninstall, "UninstallString"), "C:\\Program Files\\Velmorin\\uninstall.exe Velmorin");
-    EXPECT_EQ(TInstallRig::Value(kUninstall + "\\Files", "File1"), TInstallRig::Destination("uninstall.exe"));
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall, "DisplayName"), "Velmorin");
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall, "UninstallString"),
+              "C:\\Program Files\\Velmorin\\uninstall.exe Velmorin");
+    EXPECT_EQ(TInstallRig::Value(kVelmorinUninstall + "\\Files", "File1"), TInstallRig::Destination("uninstall.exe"));
     EXPECT_EQ(link->Parameters(), "Velmorin");
     const std::string info = LnkInfo(rig.Host(kPrograms + "\\Velmorin\\uninstall.lnk"));
     EXPECT_EQ(LnkField(info, "Command line arguments"), "Velmorin") << info;
@@ -351,7 +352,7 @@ TEST(UninstallerFile, DesignedUninstallerTakesTheLibrarysProgram)
         rig.Write("C:\\LIB\\H32V35.TXT", "");
         if (c.WithUninstaller)
             rig.Write("C:\\LIB\\uninstall.exe", "remover");
-        RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", c.SearchPath);
+        RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", c.SearchPath);
         rig.Form()->SetDesigning(c.Designing);
         auto* remover = new TUninstallEXE(rig.Form());
         EXPECT_EQ(remover->IncludeFromDir(), c.IncludeFromDir);

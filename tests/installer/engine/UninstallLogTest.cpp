@@ -2,6 +2,7 @@
 
 #include "installer/engine/routines_Registry.h"
 #include "platform/win/kernel/RegistryStore.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr int32_t kHKLM = 4;
-const std::string kLog = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin\\Files";
+const std::string kLog = kVelmorinUninstall + "\\Files";
 
 // An entry is appended in a process whose registry batch has held a change
 // for longer than a batch waits, and which then dies without storing what

@@ -10,6 +10,7 @@
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/MachineProcess.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -129,8 +130,7 @@ TEST_F(SetupLoaderTest, RemovesWhatKilledLoadersLeftButNotWhatOthersNeed)
     WriteFile(temp + "VLN1001.TMP\\fendrel.exe", std::string(4096, 'x')); // killed while it ran
     WriteFile(temp + "VLN1002.TMP", "");                                  // killed before its folder was made
     WriteFile(temp + "VLN1003.TMP\\fendrel.exe", "continued at the restart");
-    RegWriteString(4, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "HarvicorUnfinished",
-                   "\"" + temp + "vln1003.tmp\\fendrel.exe\" -r");
+    RegWriteString(kHKLM, kRunOnce, "HarvicorUnfinished", "\"" + temp + "vln1003.tmp\\fendrel.exe\" -r");
     WriteFile(temp + "VLN1004.1", "a downloaded archive");
     WriteFile(temp + "other.TMP", "another program's");
 

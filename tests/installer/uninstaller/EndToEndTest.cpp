@@ -12,6 +12,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Process.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/MachineState.h"
 #include "tests/support/RequiredTool.h"
 #include "tests/support/ScriptedUser.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int32_t kHKLM = 4;
 const std::string kProgramFolder = "C:\\Program Files\\Velmorin";
 const std::string kLinkFolder = "C:\\WINDOWS\\Start Menu\\Programs\\Velmorin";
 
@@ -115,7 +115,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
 {
     TTemporaryMachine machine;
     SetCurrentDir("C:\\");
-    RegWriteString(kHKLM, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+    SetProgramFilesDir();
     BuildSetup();
     // The Start menu's Programs folder is the system's, there before any
     // product and never removed with one.
@@ -141,9 +141,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     EXPECT_EQ(after.erase(HostPathOf(kProgramFolder + "\\My Discs.ini")), 1u);
     EXPECT_EQ(after.erase(HostPathOf(kProgramFolder)), 1u) << "the folder stays for the user's file";
     EXPECT_EQ(after, before);
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    EXPECT_FALSE(registry.KeyExists(key));
+    EXPECT_FALSE(KeyExists(key));
 }
 
 TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
@@ -157,7 +155,7 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
     WriteFile("C:\\TOOLS\\BUILD.INF", "C:\\OUT\r\n");
     WriteFile("C:\\LIB\\H32V35.TXT", "");
     WriteFile("C:\\LIB\\HarvicorLoadProgram.exe", HostBytes(LOADER_PROGRAM));
-    RegWriteString(kHKLM, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+    RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", "C:\\LIB");
 
     std::string command = "C:\\TOOLS\\Fendrel32.exe -b";
     PROCESS_INFORMATION started{};
@@ -238,7 +236,7 @@ TEST(EndToEnd, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
     REQUIRE_TOOL(std::system("strip --version >/dev/null 2>&1") == 0, "strip (binutils)");
     TTemporaryMachine machine;
     SetCurrentDir("C:\\");
-    RegWriteString(kHKLM, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+    SetProgramFilesDir();
     BuildSetup(StrippedBytes);
     ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
     const std::set<std::string> Before = MachineState(machine.Folder());

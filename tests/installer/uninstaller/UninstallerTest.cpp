@@ -11,6 +11,7 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/FileHandles.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -22,10 +23,8 @@
 
 namespace {
 
-constexpr int32_t kHKLM = 4;
 const std::string kFolder = "C:\\Program Files\\My product";
 const std::string kLinks = "C:\\WINDOWS\\Start Menu\\Programs\\My product";
-const std::string kSharedDLLs = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const std::string kHelp = "\\SOFTWARE\\Microsoft\\Windows\\Help";
 const std::string kCommand = kFolder + "\\uninstall.exe My product";
 const std::string kConfirm = "Are you sure you want to completely remove My product and all of its components?";
@@ -84,13 +83,6 @@ protected:
     {
         WriteFile(Path);
         ASSERT_TRUE(AppendFilesLogEntry(kProductKey, Path));
-    }
-
-    static bool KeyExists(const std::string& Key)
-    {
-        TRegistry registry;
-        registry.SetRootKey(HKEY_LOCAL_MACHINE);
-        return registry.KeyExists(Key);
     }
 
     const std::string kProductKey = UninstallKey("My product");

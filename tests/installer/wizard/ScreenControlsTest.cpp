@@ -160,6 +160,29 @@ TEST_F(ScreenControlsTest, LedDrawsCentredCirclesOfTheSmallerSide)
     EXPECT_EQ(Pixels().At(20, 17), RGB(0, 0, 255));
 }
 
+// The lamp is round on the landing screen's gradient: its corners show what
+// lies beneath, also when the lamp alone paints again.
+TEST_F(ScreenControlsTest, LedCornersShowTheParentBeneath)
+{
+    Form.SetBounds(0, 0, 256, 256); // a gradient band a row
+    auto* Backdrop = new TBackdrop(&Form);
+    Backdrop->SetParent(&Form);
+    auto* Led = new TLEDCheck(&Form);
+    Led->SetBounds(40, 100, 21, 21);
+    Led->SetParent(Backdrop);
+    for (const bool Toggled : {false, true}) {
+        if (Toggled)
+            Led->Toggle();
+        TScreenPixels Shown = Pixels();
+        for (const int32_t Y : {100, 120}) {
+            const COLORREF Beneath = Shown.At(39, Y);
+            EXPECT_EQ(Shown.At(40, Y), Beneath) << "left corner, row " << Y << ", toggled " << Toggled;
+            EXPECT_EQ(Shown.At(60, Y), Beneath) << "right corner, row " << Y << ", toggled " << Toggled;
+        }
+        EXPECT_EQ(Shown.At(50, 110), Toggled ? RGB(0, 255, 0) : RGB(255, 0, 0));
+    }
+}
+
 TEST_F(ScreenControlsTest, LedToggledByAClick)
 {
     auto* Led = new TLEDCheck(&Form);

@@ -2,6 +2,7 @@
 
 #include "installer/engine/routines_Registry.h"
 #include "platform/rtl/HostPath.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/PeWriter.h"
 
 #include <filesystem>
@@ -33,6 +34,6 @@ void PutInstallerLibrary()
 {
     PutMachineFile("C:\\LIB\\H32V35.TXT", "");
     PutMachineFile("C:\\LIB\\HarvicorLoadProgram.exe", "LOADER");
-    RegWriteString(4, "\\SOFTWARE\\Harvicor\\Library", "SearchPath", "C:\\LIB");
+    RegWriteString(kHKLM, kInstallerLibrary, "SearchPath", "C:\\LIB");
     PutMachineFile("C:\\TOOLS\\Fendrel32.exe", "INSTALLER");
 }

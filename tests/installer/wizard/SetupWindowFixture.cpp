@@ -7,6 +7,7 @@
 #include "platform/win/kernel/RegistryHandles.h"
 #include "tests/installer/wizard/SetupSources.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tests/support/PeWriter.h"
 
 #include <chrono>
@@ -17,8 +18,7 @@
 SetupWindowTest::SetupWindowTest()
 {
     TSetupFrm::Halt = [this](int32_t Code) { Halts.push_back(Code); };
-    SetRegistryValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
-                     "C:\\Program Files");
+    SetProgramFilesDir();
 }
 
 SetupWindowTest::~SetupWindowTest()

@@ -10,12 +10,12 @@
 #include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/user/Shell.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
+#include "tests/support/InstallerRegistry.h"
 
 #include <fstream>
 
 namespace {
 
-constexpr char kUninstallKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
 constexpr char kProgramFolder[] = "C:\\Program Files\\Quenmark\\Velmorin32\\";
 constexpr char kSystemComctl[] = "C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL";
 
@@ -144,9 +144,9 @@ TEST_F(SetupWindowTest, EarlierUninstallerIsFound)
     for (const auto& C : Cases) {
         TRegistry Registry;
         Registry.SetRootKey(HKEY_LOCAL_MACHINE);
-        Registry.DeleteKey(kUninstallKey);
+        Registry.DeleteKey(kVelmorinUninstall);
         if (C.RegistryCommand)
-            SetRegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", C.RegistryCommand);
+            SetRegistryValue(HKEY_LOCAL_MACHINE, kVelmorinUninstall, "UninstallString", C.RegistryCommand);
         TIniFile(kVelmorinIni).WriteString("Global", "UnInstallFileName", C.IniPath);
         TSetupFrm& Setup = Create();
         EXPECT_EQ(Setup.UninstallerPath(), C.Found) << C.Found;
@@ -163,7 +163,7 @@ TEST_F(SetupWindowTest, UninstallCommandThatIsNoTextIsPassedOver)
     TIniFile(kVelmorinIni).WriteString("Global", "UnInstallFileName", "C:\\Ini\\uninstall.exe");
     TRegistry Registry;
     Registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(Registry.OpenKey(kUninstallKey, true));
+    ASSERT_TRUE(Registry.OpenKey(kVelmorinUninstall, true));
     Registry.WriteInteger("UninstallString", 1);
     TSetupFrm& Setup = Create();
     EXPECT_EQ(Setup.UninstallerPath(), "C:\\Ini\\uninstall.exe");
@@ -188,7 +188,7 @@ TEST_F(SetupWindowTest, UninstallButtonWaitsForTheUninstallerAndTakesTheAudioCDP
     const std::string Program = std::string(kProgramFolder) + "uninstall.exe";
     const std::string Marker = "C:\\ran.txt";
     PutProgram(Program, Marker);
-    SetRegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", Program + " Velmorin");
+    SetRegistryValue(HKEY_LOCAL_MACHINE, kVelmorinUninstall, "UninstallString", Program + " Velmorin");
     SetRegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", "", "cdplayer.exe /play %1");
     AudioCDPlayer::Take("C:\\V\\Velmorin32.exe");
     ASSERT_EQ(RegistryValue(HKEY_CLASSES_ROOT, "AudioCD\\shell\\play\\command", ""), "C:\\V\\Velmorin32.exe /play %1");
@@ -435,7 +435,7 @@ TEST_F(SetupWindowTest, ReplacedUninstallerQueuesNoMoveOfItsOwn)
     TSetupFrm& Setup = Create();
     Setup.UninstallEXEBeforeCopy(Setup.UninstallEXE);
     Setup.UninstallEXEAfterCopy(Setup.UninstallEXE);
-    EXPECT_FALSE(RegistryHas(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "FixInstall"));
+    EXPECT_FALSE(RegistryHas(HKEY_LOCAL_MACHINE, kRunOnce, "FixInstall"));
     EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
 }
 

@@ -16,6 +16,7 @@
 #include "tests/installer/wizard/SetupSources.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 #include "tests/installer/wizard/WizardFixture.h"
+#include "tests/support/InstallerRegistry.h"
 #include "tools/HttpTestServer/ScriptedServer.h"
 
 #include <algorithm>
@@ -160,15 +161,14 @@ TEST_F(WholeInstallTest, EveryPageAnsweredInstallsTheProduct)
                                           "Velmorin32/What's New.lnk"}));
     EXPECT_EQ(Setup.ExitCode(), 0);
     EXPECT_TRUE(Halts.empty());
-    const std::string Key = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmorin";
-    const std::string Command = RegReadString(4, Key, "UninstallString", "");
+    const std::string Command = RegReadString(kHKLM, kVelmorinUninstall, "UninstallString", "");
     EXPECT_EQ(Command, std::string(kProgramFolder) + "uninstall.exe Velmorin");
 
     std::filesystem::remove_all(HostPathOf("C:\\DIST"));
     user.Answer("Confirm", "Are you sure you want to completely remove Velmorin and all of its components?", mrYes);
     EXPECT_EQ(RunUninstaller(Command, "uninstall.exe"), kUninstallDone);
     EXPECT_EQ(MachineFiles(), Before);
-    EXPECT_EQ(RegReadString(4, Key, "UninstallString", "<none>"), "<none>");
+    EXPECT_EQ(RegReadString(kHKLM, kVelmorinUninstall, "UninstallString", "<none>"), "<none>");
 }
 
 // A second install while the uninstaller runs (its file held open): the
@@ -197,8 +197,7 @@ TEST_F(WholeInstallTest, BusyUninstallerIsReplacedAtTheRestartByOneRename)
     const std::vector<std::string> Renames = IniKeys("C:\\WINDOWS\\WININIT.INI", "Rename");
     ASSERT_EQ(Renames.size(), 1u);
     EXPECT_NE(UpperCase(Renames[0]).find("\\UNINST"), std::string::npos) << Renames[0];
-    EXPECT_EQ(RegReadString(4, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "FixInstall", "<none>"),
-              "<none>");
+    EXPECT_EQ(RegReadString(kHKLM, kRunOnce, "FixInstall", "<none>"), "<none>");
     EXPECT_FALSE(FileExists(std::string(kProgramFolder) + "newUnInstall.exe"));
 }
 

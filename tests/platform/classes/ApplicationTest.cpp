@@ -98,6 +98,21 @@ TEST_F(FormTest, TerminateTakesEffectAfterTheMessagesQueuedBeforeIt)
     EXPECT_EQ(Probe->Probes, 2); // posted messages come before the quit
 }
 
+// A program's end that no loop saw (a test that ends its program) goes with
+// its application: the next application on the thread runs on.
+TEST(ApplicationScopeTest, AQuitLeftUnseenEndsNoLaterApplication)
+{
+    TTemporaryMachine Machine;
+    ScopedManualClock Clock{1000};
+    {
+        TApplicationScope Ended;
+        Application->Terminate();
+    }
+    TApplicationScope Next;
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->Terminated());
+}
+
 TEST_F(FormTest, OnIdleKeepsTheLoopFromWaitingUntilDone)
 {
     TTimer Timer(nullptr);

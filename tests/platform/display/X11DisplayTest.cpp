@@ -114,6 +114,7 @@ public:
     {
         if (Message.Msg == WM_ENTERSIZEMOVE || Message.Msg == WM_EXITSIZEMOVE || Message.Msg == WM_SIZING)
             SizeMoves.push_back(Message.Msg);
+        Releases += Message.Msg == WM_LBUTTONUP;
         TForm::WndProc(Message);
         if (Message.Msg == WM_GETMINMAXINFO && MinTrackWidth)
             if (auto* Limits = PointerFromParam<MINMAXINFO>(Message.LParam))
@@ -124,6 +125,7 @@ public:
     TEdit* Edit;
     TComboBox* Combo;
     int Clicks = 0;
+    int Releases = 0; // of the left button on the form itself
     std::string Typed;
     std::vector<UINT> SizeMoves; // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
     LONG MinTrackWidth = 0;
@@ -134,7 +136,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOL(TXvfbServer::Installed(), "Xvfb");
-        server = std::make_unique<TXvfbServer>(800, 600);
+        server = std::make_unique<TXvfbServer>(800, 600, Manager());
         ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
         user = std::make_unique<TXUser>(server->Name());
         ASSERT_TRUE(user->Connected());
@@ -155,6 +157,8 @@ protected:
         InstallDisplay(nullptr);
         display.reset();
     }
+
+    virtual TXvfbServer::TWindowManager Manager() const { return TXvfbServer::TWindowManager::None; }
 
     // Runs the message loop until `done`, for at most ten seconds.
     bool PumpUntil(const std::function<bool()>& done)
@@ -517,6 +521,48 @@ TEST_F(X11FrameTest, TheStatusBarsSizeGripSizesTheForm)
     Drag(grip, POINT{grip.x + 30, grip.y + 20});
     EXPECT_TRUE(PumpUntil([&] { return form->Width() == 390 && form->Height() == 260; }))
         << form->Width() << "x" << form->Height();
+}
+
+} // namespace
+
+namespace {
+
+class X11ManagedDisplayTest : public X11DisplayTest {
+protected:
+    // The window manager holds a press on a window it manages until it has
+    // focused that window, so the form's first click comes late: each test
+    // starts once it has come.
+    void SetUp() override
+    {
+        X11DisplayTest::SetUp();
+        ASSERT_TRUE(PumpUntil([this] { return form->Releases == 1; }));
+    }
+    TXvfbServer::TWindowManager Manager() const override { return TXvfbServer::TWindowManager::Openbox; }
+};
+
+// A borderless popup (a status window) stays outside the window manager's
+// hands, yet a dialog shown after it comes above it, as the layer stacks
+// them; the popup is still seen above the form it was shown over.
+TEST_F(X11ManagedDisplayTest, ADialogShownAfterABorderlessStatusWindowComesAboveIt)
+{
+    TForm status(nullptr);
+    status.SetBorderStyle(bsNone);
+    status.SetColor(clRed);
+    status.SetBounds(200, 150, 300, 100);
+    status.Show();
+    ASSERT_TRUE(PumpUntil([&] { return Differing(status.Handle()) == 0; })) << Differing(status.Handle());
+
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetCaption("Question");
+    dialog.SetBounds(250, 120, 240, 160);
+    dialog.Show();
+    EXPECT_TRUE(PumpUntil([&] { return Differing(dialog.Handle()) == 0; }))
+        << "pixels of the dialog under the status window: " << Differing(dialog.Handle());
+    const POINT besideTheDialog{210, 200};
+    EXPECT_EQ(user->Screenshot({besideTheDialog.x, besideTheDialog.y, besideTheDialog.x + 1, besideTheDialog.y + 1}),
+              std::vector<uint32_t>{0xFF0000u})
+        << "the status window over the form";
 }
 
 } // namespace

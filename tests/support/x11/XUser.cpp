@@ -1,6 +1,9 @@
 #include "tests/support/x11/XUser.h"
 
+#include "platform/display/X11Connection.h"
+
 #include <cstdlib>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -95,10 +98,13 @@ unsigned int TXUser::MapSpareKey(std::vector<unsigned long> keysyms)
 
 namespace {
 
-bool Shown(Display* display, Window window)
+// Mapped and viewable; when Managed, also no override-redirect popup (a
+// splash window) but a window the window manager takes care of.
+bool Shown(Display* display, Window window, bool managed = false)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+        !(managed && attributes.override_redirect);
 }
 
 // WM_NAME in either of its 8-bit encodings (STRING or UTF8_STRING, as the
@@ -114,7 +120,7 @@ bool Named(Display* display, Window window, const std::string& name)
     return same;
 }
 
-Window Search(Display* display, Window parent, const std::string& name)
+Window Search(Display* display, Window parent, const std::string& name, bool managed)
 {
     Window root = 0;
     Window grandparent = 0;
@@ -124,18 +130,39 @@ Window Search(Display* display, Window parent, const std::string& name)
         return 0;
     Window match = 0;
     for (unsigned int i = 0; i < count && !match; ++i)
-        match = Named(display, children[i], name) && Shown(display, children[i]) ? children[i]
-                                                                                 : Search(display, children[i], name);
+        match = Named(display, children[i], name) && Shown(display, children[i], managed)
+            ? children[i]
+            : Search(display, children[i], name, managed);
     if (children)
         XFree(children);
     return match;
+}
+
+// The root's children, bottom first.
+std::vector<Window> StackedWindows(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> stacked;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) && children)
+        stacked.assign(children, children + count);
+    if (children)
+        XFree(children);
+    return stacked;
 }
 
 } // namespace
 
 unsigned long TXUser::FindWindow(const std::string& name)
 {
-    return Search(display_, DefaultRootWindow(display_), name);
+    return Search(display_, DefaultRootWindow(display_), name, false);
+}
+
+unsigned long TXUser::FindManagedWindow(const std::string& name)
+{
+    return Search(display_, DefaultRootWindow(display_), name, true);
 }
 
 unsigned long TXUser::FocusedWindow()
@@ -144,6 +171,24 @@ unsigned long TXUser::FocusedWindow()
     int revertTo = 0;
     XGetInputFocus(display_, &focused, &revertTo);
     return focused == PointerRoot ? 0 : focused;
+}
+
+bool TXUser::Uncovered(unsigned long window)
+{
+    const Window top = RootChildOf(display_, window);
+    const RECT bounds = Bounds(top);
+    const std::vector<Window> stacked = StackedWindows(display_);
+    bool above = false;
+    for (Window other : stacked) {
+        if (above && Shown(display_, other)) {
+            const RECT area = Bounds(other);
+            if (area.left < bounds.right && bounds.left < area.right && area.top < bounds.bottom &&
+                bounds.top < area.bottom)
+                return false;
+        }
+        above = above || other == top;
+    }
+    return true;
 }
 
 RECT TXUser::Bounds(unsigned long window)

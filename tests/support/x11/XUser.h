@@ -36,10 +36,16 @@ public:
     // A shown window (of any connection) with this name, searched down from
     // the root; 0 when there is none.
     unsigned long FindWindow(const std::string& name);
+    // The same among the windows the window manager takes care of: no
+    // override-redirect popup (a splash window of the same name).
+    unsigned long FindManagedWindow(const std::string& name);
     // The window that has the X input focus (0 for none).
     unsigned long FocusedWindow();
     // A window's bounds on the screen.
     RECT Bounds(unsigned long window);
+    // Whether no shown window stacked above the window (above its frame,
+    // when a window manager framed it) overlaps it.
+    bool Uncovered(unsigned long window);
     // Asks a window to close as a window manager does (WM_DELETE_WINDOW).
     void AskToClose(unsigned long window);
     // The screen's pixels in `area`, 0x00RRGGBB row by row.
