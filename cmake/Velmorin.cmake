@@ -25,7 +25,15 @@ endif()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/precompiled/Empty.cpp CONTENT "")
 add_library(velmorin_precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled/Empty.cpp)
 target_precompile_headers(velmorin_precompiled PRIVATE ${VELMORIN_PRECOMPILED_HEADERS})
+# A test program's own code is glue around the libraries it tests, which keep
+# the build type's optimisation and full debug info. In a release build with
+# debug info (the default) it is optimised less and has line tables only:
+# that halves the time of compiling the tests. Backtraces and breakpoints
+# still show a test's files and lines; a debugger shows no local variables
+# of the test's own functions (the Debug build of --sanitize has them).
+set(VELMORIN_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 add_library(velmorin_test_precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled/Empty.cpp)
+target_compile_options(velmorin_test_precompiled PRIVATE ${VELMORIN_TEST_COMPILE_OPTIONS})
 target_link_libraries(velmorin_test_precompiled PRIVATE GTest::gtest GTest::gmock)
 target_precompile_headers(velmorin_test_precompiled PRIVATE ${VELMORIN_PRECOMPILED_HEADERS} <gmock/gmock.h>
                                                             <gtest/gtest.h>)
@@ -117,6 +125,7 @@ function(velmorin_tests)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   velmorin_precompiled_headers(${target} TESTS)
+  target_compile_options(${target} PRIVATE ${VELMORIN_TEST_COMPILE_OPTIONS})
   velmorin_unity_build(${target})
   target_compile_definitions(${target} PRIVATE
     VELMORIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
