@@ -2,7 +2,7 @@
 
 #include "cdcommon/Misc.h"
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/NumberText.h"
 

@@ -1,8 +1,8 @@
 #include "cdcommon/Mplayer_TQ_Win32.h"
 
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/graphics/Bitmap.h"
 #include "platform/rtl/Format.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"

@@ -6,7 +6,7 @@
 // result in Error.
 #pragma once
 
-#include "platform/classes/CustomControl.h"
+#include "platform/classes/controls/CustomControl.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/mm/Mci.h"
 

@@ -2,7 +2,7 @@
 
 #include "cdcommon/DiscDatabase.h"
 #include "cdcommon/Win95.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"

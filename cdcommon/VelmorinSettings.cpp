@@ -1,7 +1,7 @@
 #include "cdcommon/VelmorinSettings.h"
 
 #include "cdcommon/Misc.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/win/user/SystemMetrics.h"
 

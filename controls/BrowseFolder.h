@@ -5,9 +5,9 @@
 // push button or check box to the dialog.
 #pragma once
 
-#include "platform/classes/Component.h"
-#include "platform/classes/FolderBrowser.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/FolderBrowser.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/core/Component.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "controls/CapHelp.h"
 
 #include "controls/HtmlHelp.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/gdi/FrameControls.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/Rects.h"

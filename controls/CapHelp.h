@@ -7,8 +7,8 @@
 #pragma once
 
 #include "controls/WindowHook.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
 
 #include <string>
 

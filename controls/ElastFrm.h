@@ -10,9 +10,9 @@
 
 #include "controls/ElasticState.h"
 #include "controls/WindowHook.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "controls/FileLbl.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/TextMeasurer.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/graphics/TextMeasurer.h"
 
 namespace {
 

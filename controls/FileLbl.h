@@ -3,7 +3,7 @@
 // always computed from FileName; it is never set directly.
 #pragma once
 
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "controls/HighlightBitBtn.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/ControlMessages.h"
+#include "platform/classes/controls/ControlMessages.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/user/WindowPaint.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // user sees which value the button copies from where to where.
 #pragma once
 
-#include "platform/classes/Buttons.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class THighlightBitBtn : public TBitBtn {
 public:

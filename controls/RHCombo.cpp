@@ -1,7 +1,7 @@
 #include "controls/RHCombo.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/user/UpdateRegion.h"
 #include "platform/win/user/WindowPlacement.h"
 

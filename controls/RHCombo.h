@@ -3,7 +3,7 @@
 // styles with an edit field, Width for the others.
 #pragma once
 
-#include "platform/classes/ComboBox.h"
+#include "platform/classes/controls/ComboBox.h"
 
 #include <cstdint>
 

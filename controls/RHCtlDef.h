@@ -1,8 +1,8 @@
 // Types the program's own controls share.
 #pragma once
 
-#include "platform/classes/PropertyTable.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/core/PropertyTable.h"
 
 // Where a label puts its text between its top and bottom edges; vaNone lets
 // the text run from the top, broken into lines.

@@ -1,9 +1,9 @@
 #include "controls/RHCtrl3d.h"
 
 #include "controls/RHCtlDef.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/ExtCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Rects.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controls/RHLblFrm.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 enum T3dStyle { tsNone, tsRaised, tsRecessed, tsShadowed };
 const TEnumType& Style3DType();

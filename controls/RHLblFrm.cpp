@@ -1,7 +1,7 @@
 #include "controls/RHLblFrm.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/Rects.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/RHCtlDef.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 // The inset of the text from each edge, 1 to 16 pixels.
 using TTextOffset = uint8_t;

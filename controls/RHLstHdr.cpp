@@ -1,6 +1,6 @@
 #include "controls/RHLstHdr.h"
 
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassRegistry.h"
 
 namespace {
 

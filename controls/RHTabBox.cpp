@@ -1,10 +1,10 @@
 #include "controls/RHTabBox.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/FormReader.h"
-#include "platform/classes/FormWriter.h"
-#include "platform/classes/TextMeasurer.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/core/FormReader.h"
+#include "platform/classes/core/FormWriter.h"
+#include "platform/classes/graphics/TextMeasurer.h"
 #include "platform/win/gdi/DrawText.h"
 #include "platform/win/gdi/TextDraw.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "controls/RHCombo.h"
-#include "platform/classes/ListBox.h"
+#include "platform/classes/controls/ListBox.h"
 
 #include <cstdint>
 #include <string>

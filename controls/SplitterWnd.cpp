@@ -1,7 +1,7 @@
 #include "controls/SplitterWnd.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/Raster.h"

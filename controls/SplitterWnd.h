@@ -5,8 +5,8 @@
 // the splitter's extent.
 #pragma once
 
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/ScrollBox.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/ScrollBox.h"
 
 #include <vector>
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "controls/RHTabBox.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/GraphicsTypes.h"
-#include "platform/classes/Header.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/Header.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/graphics/GraphicsTypes.h"
 
 namespace detail {
 

@@ -6,8 +6,8 @@
 // tabs come and go, the page of the selected tab is the active one.
 #pragma once
 
-#include "platform/classes/ComCtrls.h"
-#include "platform/classes/ScrollBox.h"
+#include "platform/classes/controls/ComCtrls.h"
+#include "platform/classes/controls/ScrollBox.h"
 
 class TScrollingPageControl;
 

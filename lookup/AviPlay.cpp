@@ -1,7 +1,7 @@
 #include "lookup/AviPlay.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/user/MessageHooks.h"
 #include "platform/win/user/PointerParams.h"

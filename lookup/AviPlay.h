@@ -11,9 +11,9 @@
 
 #include "lookup/AudioPlay.h"
 #include "lookup/AviReader.h"
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/CustomControl.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/CustomControl.h"
+#include "platform/classes/controls/Timer.h"
+#include "platform/classes/graphics/Bitmap.h"
 
 #include <memory>
 #include <vector>

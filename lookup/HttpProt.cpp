@@ -1,6 +1,6 @@
 #include "lookup/HttpProt.h"
 
-#include "platform/classes/MessagePump.h"
+#include "platform/classes/controls/MessagePump.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/Clock.h"

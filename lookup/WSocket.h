@@ -10,7 +10,7 @@
 #include "lookup/WSockbuf.h"
 #include "lookup/WSocketLine.h"
 #include "lookup/Wait.h"
-#include "platform/classes/Component.h"
+#include "platform/classes/core/Component.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"

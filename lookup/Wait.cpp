@@ -1,9 +1,9 @@
 #include "lookup/Wait.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/MessagePump.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/MessagePump.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/mm/Sound.h"
 #include "platform/win/user/Messages.h"

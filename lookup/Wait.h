@@ -5,9 +5,9 @@
 // Window thread only.
 #pragma once
 
-#include "platform/classes/CustomControl.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/CustomControl.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/Timer.h"
 
 #include <functional>
 #include <string>

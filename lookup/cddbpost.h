@@ -13,13 +13,13 @@
 #include "controls/RHTabBox.h"
 #include "lookup/AviPlay.h"
 #include "lookup/CDDBReply.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/ComCtrls.h"
-#include "platform/classes/CoolBar.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/ComCtrls.h"
+#include "platform/classes/controls/CoolBar.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/Timer.h"
 
 #include <memory>
 #include <optional>

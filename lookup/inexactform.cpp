@@ -1,7 +1,7 @@
 #include "lookup/inexactform.h"
 
 #include "lookup/CDDBReply.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/StrUtils.h"
 
 Tinxactfrm* inxactfrm = nullptr;

@@ -6,8 +6,8 @@
 
 #include "controls/RHLstHdr.h"
 #include "controls/RHTabBox.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 #include <cstdint>
 #include <string>

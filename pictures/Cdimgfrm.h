@@ -6,8 +6,8 @@
 
 #include "cdcommon/DiscIdentity.h"
 #include "pictures/Imager.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/Menus.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/Menus.h"
 
 // Posted to the window in Tag: the user asks to attach a new picture.
 constexpr UINT WM_ATTACHPICTURE = WM_USER + 1;

@@ -5,9 +5,9 @@
 #include "cdcommon/VelmorinSettings.h"
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 

@@ -1,9 +1,9 @@
 #include "pictures/GIFImage.h"
 
 #include "pictures/GIFImageRender.h"
-#include "platform/classes/Canvas.h"
-#include "platform/classes/Clipboard.h"
-#include "platform/classes/Picture.h"
+#include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/Clipboard.h"
+#include "platform/classes/graphics/Picture.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/gdi/DeviceContext.h"

@@ -13,8 +13,8 @@
 #include "pictures/GIFImageHeader.h"
 #include "pictures/GIFImageItems.h"
 #include "pictures/GIFImagePainter.h"
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/Graphic.h"
+#include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/graphics/Graphic.h"
 #include "platform/rtl/Lists.h"
 
 #include <functional>

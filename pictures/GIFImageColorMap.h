@@ -2,7 +2,7 @@
 // header and a local one bound to each frame.
 #pragma once
 
-#include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/graphics/GraphicsTypes.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/win/gdi/GdiTypes.h"
 

@@ -1,7 +1,7 @@
 #include "pictures/GIFImageConvert.h"
 
 #include "pictures/GIFImageFrame.h"
-#include "platform/classes/Bitmap.h"
+#include "platform/classes/graphics/Bitmap.h"
 
 #include <array>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "pictures/GIFImageColorMap.h"
 #include "pictures/GIFImageExtensions.h"
 #include "pictures/GIFImageItems.h"
-#include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/graphics/GraphicsTypes.h"
 #include "platform/win/gdi/GdiTypes.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "pictures/GIFImagePainter.h"
 
 #include "pictures/GIFImage.h"
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/Canvas.h"
+#include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/graphics/Canvas.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"

@@ -4,7 +4,7 @@
 // another runs in its caller, handling window messages while it waits.
 #pragma once
 
-#include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/graphics/GraphicsTypes.h"
 #include "platform/rtl/Object.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // monochrome mask of its transparent pixels.
 #pragma once
 
-#include "platform/classes/Bitmap.h"
+#include "platform/classes/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <functional>

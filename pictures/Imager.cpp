@@ -2,9 +2,9 @@
 
 #include "pictures/GIFImage.h"
 #include "pictures/NViewLib.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/MaskedDraw.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/graphics/MaskedDraw.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"

@@ -4,8 +4,8 @@
 // size itself to the picture.
 #pragma once
 
-#include "platform/classes/GraphicControl.h"
-#include "platform/classes/Picture.h"
+#include "platform/classes/controls/GraphicControl.h"
+#include "platform/classes/graphics/Picture.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "pictures/NViewLib.h"
 
 #include "pictures/GIFImage.h"
-#include "platform/classes/MessageBox.h"
+#include "platform/classes/controls/MessageBox.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"

@@ -5,8 +5,8 @@
 // the next call tries to bind it again.
 #pragma once
 
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/Picture.h"
+#include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/graphics/Picture.h"
 
 #include <memory>
 #include <string>

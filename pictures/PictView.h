@@ -4,14 +4,14 @@
 #pragma once
 
 #include "controls/ElastFrm.h"
-#include "platform/classes/DirectoryListBox.h"
-#include "platform/classes/DriveComboBox.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/FileListBox.h"
-#include "platform/classes/FilterComboBox.h"
-#include "platform/classes/Picture.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/DirectoryListBox.h"
+#include "platform/classes/controls/DriveComboBox.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/FileListBox.h"
+#include "platform/classes/controls/FilterComboBox.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/graphics/Picture.h"
 
 #include <memory>
 

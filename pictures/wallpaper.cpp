@@ -1,6 +1,6 @@
 #include "pictures/wallpaper.h"
 
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/win/user/SystemMetrics.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "player/Abtvln.h"
 
 #include "cdcommon/Globalv.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/user/Shell.h"

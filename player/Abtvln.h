@@ -5,9 +5,9 @@
 // it modally and releases it, also when showing fails.
 #pragma once
 
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class TAboutBox : public TForm {
 public:

@@ -1,8 +1,8 @@
 #include "player/AudioCDEvents.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {

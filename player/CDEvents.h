@@ -3,8 +3,8 @@
 // own, and holds the shell's CD autorun policy (TCDOptions).
 #pragma once
 
-#include "platform/classes/Component.h"
-#include "platform/classes/MetaClass.h"
+#include "platform/classes/core/Component.h"
+#include "platform/classes/core/MetaClass.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/WinTypes.h"

@@ -3,8 +3,8 @@
 #include "cdcommon/Mplayer_TQ_Win32.h"
 #include "cdcommon/Mscdsn.h"
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/core/IniFiles.h"
 #include "player/CdmainParts.h"
 #include "player/recording/Recrddlg.h"
 

@@ -2,8 +2,8 @@
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
 #include "cdcommon/Win95.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/Menus.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Menus.h"
 #include "player/CdmainParts.h"
 
 bool TCDMainFrm::DiscPresent()

@@ -1,11 +1,11 @@
 #include "player/Cdmain.h"
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/ComboBox.h"
-#include "platform/classes/MessageDialogs.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/ComboBox.h"
+#include "platform/classes/controls/MessageDialogs.h"
+#include "platform/classes/controls/Timer.h"
 #include "player/CdmainParts.h"
 #include "player/DriveChoice.h"
 

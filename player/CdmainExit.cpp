@@ -2,10 +2,10 @@
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Timer.h"
+#include "platform/classes/core/IniFiles.h"
 #include "player/CdmainParts.h"
 #include "player/UpdateTimerRules.h"
 

@@ -1,9 +1,9 @@
 #include "player/Cdmain.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/core/IniFiles.h"
 
 #include <cmath>
 #include <utility>

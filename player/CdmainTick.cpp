@@ -1,11 +1,11 @@
 #include "player/Cdmain.h"
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/Gauges.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Gauges.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/Timer.h"
 #include "player/CdmainParts.h"
 #include "player/UpdateTimerRules.h"
 

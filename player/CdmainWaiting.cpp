@@ -1,8 +1,8 @@
 #include "player/Cdmain.h"
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Timer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "player/CdmainParts.h"
 #include "player/UpdateTimerRules.h"

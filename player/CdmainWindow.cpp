@@ -2,8 +2,8 @@
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
 #include "pictures/Cdimgfrm.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Timer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowFocus.h"
 #include "player/CdmainParts.h"

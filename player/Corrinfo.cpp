@@ -1,6 +1,6 @@
 #include "player/Corrinfo.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 namespace {
 

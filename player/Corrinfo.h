@@ -7,8 +7,8 @@
 
 #include "controls/CapHelp.h"
 
-#include "platform/classes/Edit.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 // The results of stepping to the prior or the next track.
 constexpr TModalResult mrPriorTrack = 3;

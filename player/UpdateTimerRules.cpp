@@ -1,6 +1,6 @@
 #include "player/UpdateTimerRules.h"
 
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Timer.h"
 
 uint32_t TUpdateTimerOf::Interval() const
 {

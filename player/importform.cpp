@@ -1,8 +1,8 @@
 #include "player/importform.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/rtl/StrUtils.h"
 
 TImportFrm* ImportFrm = nullptr;

@@ -4,8 +4,8 @@
 
 #include "controls/ElastFrm.h"
 
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class TImportFrm : public TForm {
 public:

@@ -12,12 +12,12 @@
 #include "controls/FileLbl.h"
 #include "controls/scrollPageCtrl.h"
 
-#include "platform/classes/Buttons.h"
-#include "platform/classes/Dialogs.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Dialogs.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "player/splash.h"
 
 #include "cdcommon/Globalv.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 const TMetaClass& TSplashFrm::StaticClass()
 {

@@ -5,9 +5,9 @@
 
 #include "controls/RHCtrl3d.h"
 #include "pictures/Imager.h"
-#include "platform/classes/ComCtrls.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/ComCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/Form.h"
 
 class TSplashFrm : public TForm {
 public:

@@ -5,7 +5,7 @@
 // exit button and 255 otherwise.
 #include "cdcommon/Globalv.h"
 #include "installer/wizard/Fendrel32sFrm.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/win/kernel/Machine.h"
 

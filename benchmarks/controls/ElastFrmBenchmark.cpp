@@ -3,9 +3,9 @@
 // resize). The repaint that follows is left out.
 #include "controls/ElastFrm.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // resizes and lays out the panes (target: at most 5 ms).
 #include "controls/SplitterWnd.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
 #include "platform/win/user/Input.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -3,7 +3,7 @@
 // (HttpFetch, process against process, each writing to /dev/null), and a
 // small POST with its small reply (the size of a disc lookup).
 #include "lookup/HttpProt.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/HttpTestServer/HttpRequestReader.h"
 

@@ -9,7 +9,7 @@
 #include "lookup/AviPlay.h"
 #include "lookup/HttpProt.h"
 #include "lookup/cddbpost.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/rtl/UpdateScope.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"

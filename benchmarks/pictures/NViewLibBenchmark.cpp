@@ -4,7 +4,7 @@
 // into the picture window (the aim: under 50 ms).
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Machine.h"
 #include "platform/win/user/WindowPaint.h"
 #include "tests/support/TemporaryMachine.h"

@@ -12,8 +12,8 @@
 #include "player/recording/wav2mp3.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "tests/support/DiscImageMaker.h"

@@ -4,9 +4,9 @@
 // arrival event alone brings the disc in.
 #include "player/Cdmain.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/Timer.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/TemporaryMachine.h"

@@ -4,7 +4,7 @@
 #include "player/Cdmain.h"
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/WindowPaint.h"
 #include "tests/support/DiscImageMaker.h"

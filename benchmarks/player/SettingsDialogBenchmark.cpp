@@ -4,8 +4,8 @@
 #include "player/setfrm.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/user/WindowPaint.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -2,8 +2,8 @@
 // raises EReadError, never anything worse; a box that loaded writes a text
 // that reads back to the same text.
 #include "controls/RHTabBox.h"
-#include "platform/classes/FormReader.h"
-#include "platform/classes/FormWriter.h"
+#include "platform/classes/core/FormReader.h"
+#include "platform/classes/core/FormWriter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
-#include "platform/classes/Control.h"
+#include "platform/classes/controls/Control.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -7,7 +7,7 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"

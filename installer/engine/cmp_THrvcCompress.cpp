@@ -3,7 +3,7 @@
 #include "installer/engine/HrvcReplacementFile.h"
 #include "installer/engine/HrvcZlib.h"
 #include "installer/engine/cmp_TVersion.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ScopeGuard.h"

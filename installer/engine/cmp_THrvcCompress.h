@@ -10,7 +10,7 @@
 #include "installer/engine/InstallHost.h"
 #include "installer/engine/cmp_TVersion.h"
 #include "installer/engine/types_Harvicor.h"
-#include "platform/classes/Component.h"
+#include "platform/classes/core/Component.h"
 #include "platform/rtl/StringList.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 #include "installer/engine/cmp_TInstallFile.h"
 #include "installer/engine/cmp_TInstallFileGroup.h"
 #include "installer/engine/cmp_TInstallInformation.h"
-#include "platform/classes/Picture.h"
+#include "platform/classes/graphics/Picture.h"
 #include "platform/rtl/StringList.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Strings.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"

@@ -6,8 +6,8 @@
 
 #include "installer/engine/HrvcFileHeaders.h"
 #include "installer/engine/cmp_TTranslator.h"
-#include "platform/classes/Component.h"
-#include "platform/classes/PropertyTable.h"
+#include "platform/classes/core/Component.h"
+#include "platform/classes/core/PropertyTable.h"
 #include "platform/rtl/Lists.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "installer/engine/cmp_TInstallFile.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 const TMetaClass& TInstallFile::StaticClass()
 {

@@ -1,6 +1,6 @@
 #include "installer/engine/cmp_TInstallInformation.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 const TMetaClass& TInstallInformation::StaticClass()
 {

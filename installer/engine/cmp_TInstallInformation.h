@@ -2,7 +2,7 @@
 // The install component owns one; the uninstall key is named by ProductName.
 #pragma once
 
-#include "platform/classes/PropertyTable.h"
+#include "platform/classes/core/PropertyTable.h"
 #include "platform/rtl/Persistent.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "installer/engine/cmp_TNetInstallLocation.h"
 
 #include "installer/engine/cmp_TInstall.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ScopeGuard.h"

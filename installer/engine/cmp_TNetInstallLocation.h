@@ -6,8 +6,8 @@
 // one the server gives for the file.
 #pragma once
 
-#include "platform/classes/Component.h"
-#include "platform/classes/PropertyTable.h"
+#include "platform/classes/core/Component.h"
+#include "platform/classes/core/PropertyTable.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/win/net/WinInet.h"

@@ -8,7 +8,7 @@
 #include "installer/engine/cmp_TTranslator.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_ExpandPaths.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/Lists.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "installer/engine/cmp_TProgramManager.h"
 
 #include "installer/engine/cmp_TTranslator.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/DdeMan.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/DdeMan.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 

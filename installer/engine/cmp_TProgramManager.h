@@ -7,7 +7,7 @@
 #pragma once
 
 #include "installer/engine/exceptions_Harvicor.h"
-#include "platform/classes/Component.h"
+#include "platform/classes/core/Component.h"
 
 #include <cstdint>
 #include <memory>

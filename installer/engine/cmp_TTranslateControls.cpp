@@ -1,7 +1,7 @@
 #include "installer/engine/cmp_TTranslateControls.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 
 const TMetaClass& TTranslateLabel::StaticClass()
 {

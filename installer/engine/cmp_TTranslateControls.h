@@ -2,8 +2,8 @@
 // in the current language (0: translated by its English text like any other).
 #pragma once
 
-#include "platform/classes/Buttons.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class TTranslateLabel : public TLabel {
 public:

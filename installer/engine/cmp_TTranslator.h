@@ -11,8 +11,8 @@
 
 #include "installer/engine/TranslationTable.h"
 #include "installer/engine/exceptions_Harvicor.h"
-#include "platform/classes/Component.h"
-#include "platform/classes/Font.h"
+#include "platform/classes/core/Component.h"
+#include "platform/classes/graphics/Font.h"
 #include "platform/rtl/Format.h"
 
 #include <array>

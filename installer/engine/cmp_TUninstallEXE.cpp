@@ -3,7 +3,7 @@
 #include "installer/engine/DistributionBuild.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/routines_Registry.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 
 namespace {

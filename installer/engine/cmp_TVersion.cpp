@@ -1,6 +1,6 @@
 #include "installer/engine/cmp_TVersion.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"

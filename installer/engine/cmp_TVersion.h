@@ -3,7 +3,7 @@
 #pragma once
 
 #include "installer/engine/types_Harvicor.h"
-#include "platform/classes/Component.h"
+#include "platform/classes/core/Component.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/win/kernel/WinTypes.h"
 

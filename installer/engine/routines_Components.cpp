@@ -1,6 +1,6 @@
 #include "installer/engine/routines_Components.h"
 
-#include "platform/classes/Component.h"
+#include "platform/classes/core/Component.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "installer/engine/routines_Registry.h"
 
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/RegistryApi.h"

@@ -1,7 +1,7 @@
 // Types shared by the installer's units.
 #pragma once
 
-#include "platform/classes/PropertyTable.h"
+#include "platform/classes/core/PropertyTable.h"
 
 #include <cstdint>
 

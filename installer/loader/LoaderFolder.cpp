@@ -1,6 +1,6 @@
 #include "installer/loader/LoaderFolder.h"
 
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"

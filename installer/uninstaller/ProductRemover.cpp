@@ -6,7 +6,7 @@
 #include "installer/engine/routines_ExpandPaths.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"

@@ -1,7 +1,7 @@
 #include "installer/uninstaller/Uninstaller.h"
 
 #include "installer/uninstaller/ProductRemover.h"
-#include "platform/classes/MessageDialogs.h"
+#include "platform/classes/controls/MessageDialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"

@@ -1,6 +1,6 @@
 #include "installer/wizard/AudioCDPlayer.h"
 
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/win/kernel/RegistryHandles.h"
 
 #include <optional>

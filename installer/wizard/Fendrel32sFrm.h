@@ -16,11 +16,11 @@
 #include "installer/wizard/WizardInstallHost.h"
 #include "installer/wizard/cmp_TBackDrop.h"
 #include "pictures/Imager.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/Dialogs.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Dialogs.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/Timer.h"
 
 #include <array>
 #include <functional>

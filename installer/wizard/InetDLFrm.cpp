@@ -1,7 +1,7 @@
 #include "installer/wizard/InetDLFrm.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 const TMetaClass& TInternetDLFrm::StaticClass()
 {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "controls/ElastFrm.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/Gauges.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/Gauges.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class TInternetDLFrm : public TForm {
 public:

@@ -3,7 +3,7 @@
 // the lamp what lies beneath shows.
 #pragma once
 
-#include "platform/classes/CustomControl.h"
+#include "platform/classes/controls/CustomControl.h"
 
 class TLEDCheck : public TCustomControl {
 public:

@@ -1,8 +1,8 @@
 #include "installer/wizard/WizardInstallHost.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/MessageDialogs.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/MessageDialogs.h"
+#include "platform/classes/controls/Screen.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "installer/wizard/cmp_TBackDrop.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/Shapes.h"

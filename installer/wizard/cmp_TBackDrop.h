@@ -3,7 +3,7 @@
 // main one (the landing screen's background).
 #pragma once
 
-#include "platform/classes/ExtCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
 
 #include <cstdint>
 

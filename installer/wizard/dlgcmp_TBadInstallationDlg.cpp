@@ -1,8 +1,8 @@
 #include "installer/wizard/dlgcmp_TBadInstallationDlg.h"
 
 #include "installer/wizard/ordlg_BadInstallForm.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 
 namespace {
 

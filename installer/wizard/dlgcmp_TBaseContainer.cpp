@@ -3,9 +3,9 @@
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TNetInstallLocation.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/Font.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/graphics/Font.h"
 #include "platform/rtl/Format.h"
 #include "platform/win/user/WindowStyles.h"
 

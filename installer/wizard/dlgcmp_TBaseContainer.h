@@ -6,8 +6,8 @@
 
 #include "installer/wizard/dlgcmp_TBaseDlg.h"
 #include "installer/wizard/frm_TBaseHarvicorForm.h"
-#include "platform/classes/ComCtrls.h"
-#include "platform/classes/ExtCtrls.h"
+#include "platform/classes/controls/ComCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
 
 #include <vector>
 

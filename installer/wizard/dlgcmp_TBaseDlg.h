@@ -7,7 +7,7 @@
 
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/cmp_TTranslator.h"
-#include "platform/classes/Picture.h"
+#include "platform/classes/graphics/Picture.h"
 
 #include <cstdint>
 #include <memory>

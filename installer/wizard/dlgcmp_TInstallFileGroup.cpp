@@ -1,8 +1,8 @@
 #include "installer/wizard/dlgcmp_TInstallFileGroup.h"
 
 #include "installer/wizard/ordlg_FileGroupSelect.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 
 namespace {
 

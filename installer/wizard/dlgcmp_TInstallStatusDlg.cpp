@@ -2,12 +2,12 @@
 
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "installer/wizard/ordlg_InstallStatus.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Font.h"
-#include "platform/classes/Screen.h"
-#include "platform/classes/TextMeasurer.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/graphics/Font.h"
+#include "platform/classes/graphics/TextMeasurer.h"
 
 #include <cmath>
 

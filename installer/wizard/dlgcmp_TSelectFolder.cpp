@@ -2,8 +2,8 @@
 
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/wizard/ordlg_SelectFolder.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 
 namespace {
 

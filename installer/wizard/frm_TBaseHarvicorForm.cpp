@@ -1,8 +1,8 @@
 #include "installer/wizard/frm_TBaseHarvicorForm.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/Font.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/graphics/Font.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "installer/engine/cmp_TTranslator.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Form.h"
 
 #include <vector>
 

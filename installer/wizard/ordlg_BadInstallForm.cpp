@@ -1,6 +1,6 @@
 #include "installer/wizard/ordlg_BadInstallForm.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "installer/wizard/ordlg_CopyFile.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ComCtrls.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/ComCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "installer/engine/cmp_TTranslateControls.h"
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "installer/wizard/routines_FileSystem.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/ImageList.h"
-#include "platform/classes/ListView.h"
-#include "platform/classes/TreeView.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/ListView.h"
+#include "platform/classes/controls/TreeView.h"
+#include "platform/classes/graphics/ImageList.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "installer/wizard/ordlg_InstallStatus.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 TInstallStatusForm::TInstallStatusForm(TComponent* AOwner) : TBaseHarvicorForm(AOwner)
 {

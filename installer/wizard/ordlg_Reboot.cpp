@@ -1,7 +1,7 @@
 #include "installer/wizard/ordlg_Reboot.h"
 
 #include "installer/engine/cmp_TInstall.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
-#include "platform/classes/ExtCtrls.h"
+#include "platform/classes/controls/ExtCtrls.h"
 
 class TRebootForm : public TBaseInstallForm {
 public:

@@ -2,10 +2,10 @@
 
 #include "installer/engine/cmp_TTranslator.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/InputQuery.h"
-#include "platform/classes/MessageDialogs.h"
+#include "platform/classes/controls/InputQuery.h"
+#include "platform/classes/controls/MessageDialogs.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "controls/BrowseFolder.h"
-#include "platform/classes/Component.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/FolderBrowser.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/FolderBrowser.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/core/Component.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "player/recording/Copyrite.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 namespace {
 

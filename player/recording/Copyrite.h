@@ -4,8 +4,8 @@
 // notice's help topic.
 #pragma once
 
-#include "platform/classes/Edit.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class TAgreementDlg : public TForm {
 public:

@@ -1,8 +1,8 @@
 #include "player/recording/CustSize.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/MessageDialogs.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/MessageDialogs.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/NumberText.h"

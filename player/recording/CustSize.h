@@ -2,8 +2,8 @@
 // the tape holds.
 #pragma once
 
-#include "platform/classes/Edit.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 class TCustomSizeDlg : public TForm {
 public:

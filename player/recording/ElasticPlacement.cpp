@@ -2,9 +2,9 @@
 
 #include "cdcommon/VelmorinSettings.h"
 #include "controls/ElastFrm.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/Screen.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "player/recording/FindWin.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/MessageDialogs.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/MessageDialogs.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/win/kernel/Toolhelp.h"
 #include "platform/win/user/Icons.h"
 #include "platform/win/user/Shell.h"

@@ -3,8 +3,8 @@
 // and the search for a process's own window.
 #pragma once
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Timer.h"
+#include "platform/classes/core/Component.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/WinTypes.h"
 #include "platform/win/user/Icons.h"

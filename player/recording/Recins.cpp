@@ -2,8 +2,8 @@
 
 #include "cdcommon/VelmorinSettings.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/IniFiles.h"
 
 TTapePrepDlg* TapePrepDlg = nullptr;
 

@@ -7,9 +7,9 @@
 #include "controls/ElastFrm.h"
 #include "pictures/Imager.h"
 
-#include "platform/classes/Edit.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/TabNotBk.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/TabNotBk.h"
 
 #include <cstdint>
 

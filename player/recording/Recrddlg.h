@@ -11,12 +11,12 @@
 #include "controls/RHLstHdr.h"
 #include "controls/RHTabBox.h"
 
-#include "platform/classes/Buttons.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/ListBox.h"
-#include "platform/classes/Menus.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/ListBox.h"
+#include "platform/classes/controls/Menus.h"
+#include "platform/classes/controls/StdCtrls.h"
 
 #include <cstdint>
 #include <string>

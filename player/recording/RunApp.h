@@ -6,8 +6,8 @@
 // the window thread (and the other job window's program) meanwhile.
 #pragma once
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/Component.h"
 #include "platform/win/kernel/Process.h"
 #include "player/recording/FindWin.h"
 

@@ -1,8 +1,8 @@
 #include "player/recording/cd2wavfrm2.h"
 
 #include "cdcommon/Misc.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "player/recording/ConversionLists.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/RHTabBox.h"
-#include "platform/classes/Gauges.h"
+#include "platform/classes/controls/Gauges.h"
 #include "player/recording/JobWindow.h"
 #include "player/recording/TrackFileNames.h"
 

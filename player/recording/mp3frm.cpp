@@ -1,9 +1,9 @@
 #include "player/recording/mp3frm.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/MessageDialogs.h"
+#include "platform/classes/controls/MessageDialogs.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"

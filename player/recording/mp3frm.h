@@ -6,9 +6,9 @@
 #pragma once
 
 #include "controls/HighlightBitBtn.h"
-#include "platform/classes/ComboBox.h"
-#include "platform/classes/Edit.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/ComboBox.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
 #include "player/recording/Id3Tag.h"
 
 // FNavigate values.

@@ -1,6 +1,6 @@
 #include "player/recording/myTLHelp32.h"
 
-#include "platform/classes/MessageBox.h"
+#include "platform/classes/controls/MessageBox.h"
 #include "platform/win/kernel/SystemInfo.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "player/recording/wav2mp3.h"
 
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"

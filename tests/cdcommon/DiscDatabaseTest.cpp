@@ -1,7 +1,7 @@
 #include "cdcommon/DiscDatabase.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "tests/cdcommon/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>

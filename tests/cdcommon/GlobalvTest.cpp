@@ -1,10 +1,10 @@
 #include "cdcommon/Globalv.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/user/Cursors.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -4,7 +4,7 @@
 
 #include "cdcommon/DiscDatabase.h"
 
-#include "platform/classes/Bitmap.h"
+#include "platform/classes/graphics/Bitmap.h"
 #include "platform/win/kernel/Resources.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"

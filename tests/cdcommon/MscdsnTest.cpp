@@ -3,7 +3,7 @@
 // section, also from hostile files.
 #include "cdcommon/Mscdsn.h"
 
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/CdaFiles.h"

@@ -1,9 +1,9 @@
 #include "cdcommon/OnePerDrive.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Mutex.h"
 #include "platform/win/user/MessageQueue.h"

@@ -1,6 +1,6 @@
 #include "cdcommon/VelmorinSettings.h"
 
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "tests/cdcommon/PlacementPrinter.h"
 #include "tests/cdcommon/SettingsFileFixture.h"
 

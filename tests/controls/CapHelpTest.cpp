@@ -3,7 +3,7 @@
 #include "controls/WindowHook.h"
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/FormReader.h"
+#include "platform/classes/core/FormReader.h"
 #include "platform/display/CaptionTracker.h"
 #include "platform/win/gdi/IconFile.h"
 #include "platform/win/user/Cursors.h"

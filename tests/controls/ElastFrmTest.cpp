@@ -3,9 +3,9 @@
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/GdiCanvas.h"
 
-#include "platform/classes/FormReader.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/TabNotBk.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/TabNotBk.h"
+#include "platform/classes/core/FormReader.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/gdi/FontFaces.h"

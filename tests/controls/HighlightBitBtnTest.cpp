@@ -1,8 +1,8 @@
 #include "controls/HighlightBitBtn.h"
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/Form.h"
-#include "platform/classes/FormReader.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/FormReader.h"
 #include "platform/win/user/Input.h"
 
 namespace {

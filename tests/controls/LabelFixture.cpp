@@ -1,6 +1,6 @@
 #include "tests/controls/LabelFixture.h"
 
-#include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/graphics/GraphicsTypes.h"
 #include "platform/win/gdi/FontFaces.h"
 #include "platform/win/user/WindowPaint.h"
 

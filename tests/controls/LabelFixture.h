@@ -4,8 +4,8 @@
 
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/Form.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/StdCtrls.h"
 #include "platform/win/gdi/Surface.h"
 
 #include <optional>

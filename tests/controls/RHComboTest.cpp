@@ -1,7 +1,7 @@
 #include "tests/controls/TabBoxFixture.h"
 
 #include "controls/RHCombo.h"
-#include "platform/classes/FormReader.h"
+#include "platform/classes/core/FormReader.h"
 #include "platform/win/user/WindowPlacement.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 #include "controls/RHCtrl3d.h"
 #include "tests/controls/LabelFixture.h"
 
-#include "platform/classes/FormReader.h"
+#include "platform/classes/core/FormReader.h"
 
 // "ABCDE" in the test font: 5 cells of 8 x 16 pixels.
 constexpr int32_t TextWidth = 40;

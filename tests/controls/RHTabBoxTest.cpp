@@ -1,7 +1,7 @@
 #include "tests/controls/TabBoxFixture.h"
 
-#include "platform/classes/FormReader.h"
-#include "platform/classes/FormWriter.h"
+#include "platform/classes/core/FormReader.h"
+#include "platform/classes/core/FormWriter.h"
 
 #include <cmath>
 #include <string>

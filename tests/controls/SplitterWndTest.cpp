@@ -1,7 +1,7 @@
 #include "controls/SplitterWnd.h"
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Form.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/WindowPaint.h"
 

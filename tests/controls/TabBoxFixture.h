@@ -3,7 +3,7 @@
 // 7 wide from the cell's left), and captures of their windows.
 #pragma once
 
-#include "tests/platform/classes/ControlTestSupport.h"
+#include "tests/platform/classes/controls/ControlTestSupport.h"
 
 #include "controls/RHTabBox.h"
 #include "platform/win/gdi/Surface.h"

@@ -2,7 +2,7 @@
 
 #include "controls/RHLstHdr.h"
 #include "controls/Rhcmbhdr.h"
-#include "platform/classes/FormReader.h"
+#include "platform/classes/core/FormReader.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "controls/scrollPageCtrl.h"
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/FormReader.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/FormReader.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/UpdateRegion.h"

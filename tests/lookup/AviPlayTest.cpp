@@ -3,8 +3,8 @@
 // drawing as pixels.
 #include "lookup/AviPlay.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ExtCtrls.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/ExtCtrls.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/SoundDevice.h"
 #include "platform/win/user/WindowPaint.h"

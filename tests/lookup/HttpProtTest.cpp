@@ -3,7 +3,7 @@
 #include "lookup/HttpProt.h"
 
 #include "TinyProxy.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Synchronize.h"

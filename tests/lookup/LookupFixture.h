@@ -9,7 +9,7 @@
 #include "lookup/HttpProt.h"
 #include "lookup/cddbpost.h"
 #include "lookup/inexactform.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "tests/lookup/ProgramVersionScope.h"
 #include "tests/player/PlayerFixture.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"

@@ -2,7 +2,7 @@
 // blocking peer made with the Winsock calls.
 #include "lookup/WSocket.h"
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"

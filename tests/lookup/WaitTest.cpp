@@ -2,7 +2,7 @@
 // lets through.
 #include "lookup/Wait.h"
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/Sound.h"
 #include "platform/win/user/MessageQueue.h"
@@ -132,7 +132,7 @@ TEST_F(WaitTest, AQuitOfTheProgramEndsTheWaitAtOnce)
 } // namespace
 
 #include "platform/win/user/WindowPaint.h"
-#include "tests/platform/classes/PixelRows.h"
+#include "tests/platform/classes/controls/PixelRows.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // a disc changed meanwhile and hostile entries.
 #include "LookupFixture.h"
 #include "TinyProxy.h"
-#include "platform/classes/Screen.h"
-#include "platform/classes/TextMeasurer.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/graphics/TextMeasurer.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/gdi/SysColors.h"
@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Timer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The match chooser answered by the scripted user.
 #include "lookup/inexactform.h"
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -2,9 +2,9 @@
 
 #include "tests/pictures/DiscPictureFixture.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Menus.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Menus.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPlacement.h"

@@ -1,6 +1,6 @@
 #include "tests/pictures/DiscPictureFixture.h"
 
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "tests/support/DiscImageMaker.h"
 

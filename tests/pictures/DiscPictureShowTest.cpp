@@ -4,7 +4,7 @@
 
 #include "pictures/Imager.h"
 #include "pictures/wallpaper.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/Machine.h"

@@ -4,8 +4,8 @@
 #include "GIFTestSupport.h"
 #include "tests/support/TemporaryMachine.h"
 
-#include "platform/classes/Clipboard.h"
-#include "platform/classes/Picture.h"
+#include "platform/classes/graphics/Clipboard.h"
+#include "platform/classes/graphics/Picture.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/GlobalMemory.h"

@@ -3,7 +3,7 @@
 #include "GIFTestSupport.h"
 #include "tests/support/TemporaryMachine.h"
 
-#include "platform/classes/Bitmap.h"
+#include "platform/classes/graphics/Bitmap.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/MessageQueue.h"

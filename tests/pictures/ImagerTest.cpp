@@ -1,8 +1,8 @@
 #include "pictures/Imager.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/FormReader.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/FormReader.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Icons.h"
 #include "platform/win/user/WindowPaint.h"

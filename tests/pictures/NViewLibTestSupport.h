@@ -3,7 +3,7 @@
 // message, and picture files made by ImageMagick.
 #pragma once
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/OutsideImageTool.h"

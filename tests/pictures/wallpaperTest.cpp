@@ -1,7 +1,7 @@
 #include "pictures/wallpaper.h"
 
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
+#include "platform/classes/graphics/Bitmap.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/win/user/Display.h"

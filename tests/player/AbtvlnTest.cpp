@@ -2,7 +2,7 @@
 #include "player/Abtvln.h"
 
 #include "cdcommon/Globalv.h"
-#include "platform/classes/Icon.h"
+#include "platform/classes/graphics/Icon.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"

@@ -2,7 +2,7 @@
 // verb and command, as tests set and read them.
 #pragma once
 
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 
 #include <gtest/gtest.h>
 

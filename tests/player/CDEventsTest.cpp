@@ -3,8 +3,8 @@
 // switches it keeps in the registry.
 #include "player/AudioCDEvents.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/DeviceChange.h"

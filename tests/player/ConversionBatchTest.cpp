@@ -14,7 +14,7 @@
 #include "tools/velmachine/DemoDisc.h"
 #include "tools/velmachine/DemoSettings.h"
 
-#include "platform/classes/Edit.h"
+#include "platform/classes/controls/Edit.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/mm/Mci.h"
 #include "platform/win/user/Input.h"

@@ -7,9 +7,9 @@
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
 #include "pictures/wallpaper.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Registry.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Timer.h"
+#include "platform/classes/core/IniFiles.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/kernel/Machine.h"
 

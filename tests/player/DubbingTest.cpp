@@ -4,10 +4,10 @@
 #include "tests/player/MainWindowFixture.h"
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/Buttons.h"
-#include "platform/classes/ExtCtrls.h"
-#include "platform/classes/StdCtrls.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/ExtCtrls.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/Timer.h"
 #include "platform/win/mm/CdDrawer.h"
 #include "platform/win/user/Keyboard.h"
 

@@ -24,8 +24,8 @@
 #include "tests/support/RequiredTool.h"
 #include "tests/support/x11/XvfbServer.h"
 
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/core/IniFiles.h"
 
 #include <functional>
 #include <memory>

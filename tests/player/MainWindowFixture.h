@@ -14,7 +14,7 @@
 #include "tests/player/PlayerFixture.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 
 #include <string>
 #include <vector>

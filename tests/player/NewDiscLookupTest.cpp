@@ -8,7 +8,7 @@
 #include "cdcommon/Mscdsn.h"
 #include "controls/RHTabBox.h"
 #include "lookup/HttpProt.h"
-#include "platform/classes/Edit.h"
+#include "platform/classes/controls/Edit.h"
 #include "tests/lookup/ProgramVersionScope.h"
 #include "tools/CDDBTestServer/CDDBTestServer.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/mm/CdDrawer.h"

@@ -1,7 +1,7 @@
 #include "player/splash.h"
 
 #include "cdcommon/Globalv.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TemporaryMachine.h"

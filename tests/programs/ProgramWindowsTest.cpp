@@ -1,7 +1,7 @@
 // Each program of the system started out of process, as a user starts it,
 // with $DISPLAY naming a virtual X server: its first window is mapped on that
 // server (none waits unseen on a headless display).
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "tests/programs/StartedProgram.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TemporaryMachine.h"

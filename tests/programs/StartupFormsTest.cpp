@@ -3,7 +3,7 @@
 #include "lookup/cddbpost.h"
 #include "pictures/Cdimgfrm.h"
 #include "pictures/PictView.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Keyboard.h"
 #include "player/Corrinfo.h"

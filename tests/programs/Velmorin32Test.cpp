@@ -2,7 +2,7 @@
 // per CD-ROM drive.
 #include "cdcommon/OnePerDrive.h"
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/HandleTable.h"

@@ -2,8 +2,8 @@
 // the keyboard goes to the window the program brought up, never to a window
 // behind it.
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/Bitmap.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
+#include "platform/classes/graphics/Bitmap.h"
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/Machine.h"
 #include "tests/support/Eventually.h"

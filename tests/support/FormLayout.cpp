@@ -1,8 +1,8 @@
 #include "tests/support/FormLayout.h"
 
-#include "platform/classes/Application.h"
-#include "platform/classes/ScrollBox.h"
-#include "platform/classes/StdCtrls.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/ScrollBox.h"
+#include "platform/classes/controls/StdCtrls.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/user/Window.h"
 #include "platform/win/user/WindowPlacement.h"

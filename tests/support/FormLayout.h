@@ -5,7 +5,7 @@
 // not lie past theirs.
 #pragma once
 
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Form.h"
 
 #include <gtest/gtest.h>
 

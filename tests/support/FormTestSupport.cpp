@@ -1,9 +1,9 @@
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/ModalScript.h"
-#include "platform/classes/Timer.h"
+#include "platform/classes/controls/ModalScript.h"
+#include "platform/classes/controls/Timer.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 
 TTestBox::TTestBox(TComponent* AOwner) : TCustomControl(AOwner)
 {

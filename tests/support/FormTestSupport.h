@@ -3,9 +3,9 @@
 // test. Small control classes to place on forms.
 #pragma once
 
-#include "platform/classes/Application.h"
-#include "platform/classes/CustomControl.h"
-#include "platform/classes/GraphicControl.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/CustomControl.h"
+#include "platform/classes/controls/GraphicControl.h"
 #include "platform/win/kernel/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ScriptedUser.h"

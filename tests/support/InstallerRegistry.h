@@ -3,7 +3,7 @@
 // and the look-ups and settings several tests make.
 #pragma once
 
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tests/support/ScriptedUser.h"
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowFocus.h"
 

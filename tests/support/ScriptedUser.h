@@ -11,8 +11,8 @@
 //       .Click("TTrackForm", "", "OK");
 #pragma once
 
-#include "platform/classes/Form.h"
-#include "platform/classes/ModalScript.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/controls/ModalScript.h"
 
 #include <deque>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "tests/support/TestClasses.h"
 
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/FormReader.h"
-#include "platform/classes/FormWriter.h"
-#include "platform/classes/ImageList.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/core/FormReader.h"
+#include "platform/classes/core/FormWriter.h"
+#include "platform/classes/graphics/ImageList.h"
 #include "platform/rtl/Streams.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // nested components, references, events, extra data and loading order.
 #pragma once
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/GraphicsTypes.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/Filer.h"
+#include "platform/classes/graphics/GraphicsTypes.h"
 #include "platform/rtl/StringList.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // e.g. BENCHMARK_FILTER).
 #include "installer/wizard/Fendrel32sFrm.h"
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/user/WindowPaint.h"
 #include "tests/support/TemporaryMachine.h"
 

@@ -4,8 +4,8 @@
 // (target: under 2 s). The distribution is built once beforehand.
 #include "installer/engine/DistributionBuild.h"
 #include "installer/wizard/Fendrel32sFrm.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/win/kernel/RegistryHandles.h"
 #include "platform/win/user/Keyboard.h"
 #include "tests/installer/wizard/SetupSources.h"

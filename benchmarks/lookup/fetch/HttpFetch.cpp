@@ -2,7 +2,7 @@
 // that runs it beside curl: "HttpFetch URL FILE" writes the document to FILE
 // (a host path) and exits 0 when all of it came, 1 otherwise.
 #include "lookup/HttpProt.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 
 #include <cstdio>
 

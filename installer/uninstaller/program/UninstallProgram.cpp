@@ -2,7 +2,7 @@
 // questions are shown on the display that $DISPLAY names, as every program
 // of the machine shows its windows.
 #include "installer/uninstaller/Uninstaller.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/win/kernel/Machine.h"

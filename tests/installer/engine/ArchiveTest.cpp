@@ -2,7 +2,7 @@
 
 #include "TestScripts.h"
 #include "installer/wizard/WizardInstallHost.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/Streams.h"

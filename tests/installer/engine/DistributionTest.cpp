@@ -7,7 +7,7 @@
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/routines_Registry.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Screen.h"
 #include "platform/rtl/FileRoutines.h"
 #include "tests/support/InstallerRegistry.h"
 

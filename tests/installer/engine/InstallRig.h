@@ -5,8 +5,8 @@
 #pragma once
 
 #include "installer/engine/cmp_TInstall.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
 #include "platform/win/kernel/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ScriptedUser.h"

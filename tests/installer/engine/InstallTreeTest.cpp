@@ -3,9 +3,9 @@
 #include "installer/engine/cmp_TInstallFile.h"
 #include "installer/engine/cmp_TInstallFileGroup.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Form.h"
-#include "platform/classes/FormReader.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/core/FormReader.h"
 #include "tests/support/FormTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/HostPath.h"

@@ -3,8 +3,8 @@
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/Component.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/kernel/RegistryApi.h"

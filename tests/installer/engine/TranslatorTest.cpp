@@ -2,11 +2,11 @@
 #include "installer/engine/cmp_TTranslator.h"
 #include "installer/wizard/frm_TBaseHarvicorForm.h"
 
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/CustomControl.h"
-#include "platform/classes/FormReader.h"
-#include "platform/classes/GraphicControl.h"
+#include "platform/classes/controls/CustomControl.h"
+#include "platform/classes/controls/GraphicControl.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/core/FormReader.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>

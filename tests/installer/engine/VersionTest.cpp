@@ -1,9 +1,9 @@
 #include "installer/engine/cmp_TVersion.h"
 
 #include "TestScripts.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/FormWriter.h"
-#include "platform/classes/PropertyAccess.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/core/FormWriter.h"
+#include "platform/classes/core/PropertyAccess.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/TemporaryMachine.h"

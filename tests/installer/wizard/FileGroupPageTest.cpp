@@ -5,7 +5,7 @@
 #include "tests/installer/wizard/WizardFixture.h"
 #include "tests/support/FormTestSupport.h"
 
-#include "platform/classes/ScrollBar.h"
+#include "platform/classes/controls/ScrollBar.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/Keyboard.h"

@@ -12,7 +12,7 @@
 #include "installer/wizard/ordlg_Reboot.h"
 #include "installer/wizard/ordlg_SelectFolder.h"
 #include "installer/wizard/ordlg_WelcomeDlg.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Screen.h"
 #include "platform/display/X11Display.h"
 #include "tests/installer/wizard/SetupWindowFixture.h"
 #include "tests/support/FormLayout.h"

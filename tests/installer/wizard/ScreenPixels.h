@@ -1,7 +1,7 @@
 // What a test form shows: its client pixels after every pending paint.
 #pragma once
 
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/gdi/GdiTypes.h"
 #include "platform/win/user/WindowPaint.h"
 

@@ -1,8 +1,8 @@
 #include "tests/installer/wizard/SetupWindowFixture.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Registry.h"
+#include "platform/classes/core/IniFiles.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/RegistryHandles.h"
 #include "tests/installer/wizard/SetupSources.h"

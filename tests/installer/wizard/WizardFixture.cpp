@@ -1,7 +1,7 @@
 #include "tests/installer/wizard/WizardFixture.h"
 
 #include "installer/wizard/WizardInstallHost.h"
-#include "platform/classes/ClassBuilder.h"
+#include "platform/classes/core/ClassBuilder.h"
 
 TTestPageForm::TTestPageForm(TComponent* AOwner) : TBaseInstallForm(AOwner, dmBeforeInstall, 0)
 {

@@ -7,7 +7,7 @@
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/wizard/dlgcmp_TBaseContainer.h"
 #include "installer/wizard/dlgcmp_TBaseDlg.h"
-#include "platform/classes/Application.h"
+#include "platform/classes/controls/Application.h"
 #include "platform/win/kernel/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ScriptedUser.h"

@@ -1,7 +1,7 @@
 #include "tests/player/recording/JobWindowFixture.h"
 
-#include "platform/classes/IniFiles.h"
-#include "platform/classes/Screen.h"
+#include "platform/classes/controls/Screen.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/MessageQueue.h"

@@ -2,7 +2,7 @@
 #include "player/recording/mp3frm.h"
 
 #include "cdcommon/VelmorinSettings.h"
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/rtl/HostPath.h"
 #include "tests/support/FormTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
 
-#include "platform/classes/FolderBrowser.h"
+#include "platform/classes/controls/FolderBrowser.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 

@@ -3,7 +3,7 @@
 #include "cdcommon/VelmorinSettings.h"
 #include "tests/player/PlayerFixture.h"
 
-#include "platform/classes/IniFiles.h"
+#include "platform/classes/core/IniFiles.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowPlacement.h"

@@ -4,10 +4,10 @@
 // install, 2 when the install waits for the restart, 1 otherwise.
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/wizard/WizardInstallHost.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/kernel/Machine.h"
 
 #include <cstdio>

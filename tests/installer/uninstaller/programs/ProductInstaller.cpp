@@ -6,10 +6,10 @@
 #include "installer/engine/cmp_TInstallShellLink.h"
 #include "installer/engine/cmp_TUninstallEXE.h"
 #include "installer/wizard/WizardInstallHost.h"
-#include "platform/classes/Application.h"
-#include "platform/classes/ClassBuilder.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Form.h"
+#include "platform/classes/controls/Application.h"
+#include "platform/classes/controls/Form.h"
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
 #include "platform/win/kernel/Machine.h"
 
 #include <cstdio>

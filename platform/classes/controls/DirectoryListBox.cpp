@@ -1,0 +1,113 @@
+#include "platform/classes/controls/DirectoryListBox.h"
+
+#include "platform/classes/core/ClassBuilder.h"
+#include "platform/classes/core/ClassRegistry.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FindFiles.h"
+#include "platform/rtl/HostPath.h"
+
+namespace {
+
+const bool Registered = (RegisterClass(TDirectoryListBox::StaticClass()), true);
+
+// "C:\pics\sub" as "C:\", "pics", "sub".
+std::vector<std::string> PathLevels(const std::string& Path)
+{
+    std::vector<std::string> Levels;
+    const std::string Folder = ExcludeTrailingBackslash(Path);
+    size_t Start = 0;
+    while (Start <= Folder.size()) {
+        const size_t End = std::min(Folder.find('\\', Start), Folder.size());
+        if (End > Start)
+            Levels.push_back(Folder.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    if (!Levels.empty())
+        Levels.front() += "\\";
+    return Levels;
+}
+
+std::vector<std::string> Subfolders(const std::string& Folder)
+{
+    std::vector<std::string> Names;
+    TSearchRec Found;
+    for (int32_t Result = FindFirst(IncludeTrailingBackslash(Folder) + "*.*", faDirectory, Found); Result == 0;
+         Result = FindNext(Found))
+        if ((Found.Attr & faDirectory) && Found.Name != "." && Found.Name != "..")
+            Names.push_back(Found.Name);
+    FindClose(Found);
+    return Names;
+}
+
+} // namespace
+
+const TMetaClass& TDirectoryListBox::StaticClass()
+{
+    using F = TDirectoryListBox;
+    static const TMetaClass Class = TClassBuilder<F>("TDirectoryListBox", &TListBox::StaticClass())
+                                        .Component("FileList", &F::FileList, &F::SetFileList)
+                                        .Event("OnChange", &F::OnChange)
+                                        .Build();
+    return Class;
+}
+
+TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TListBox(AOwner), directory_(GetCurrentDir())
+{
+    Fill();
+}
+
+void TDirectoryListBox::SetDirectory(const std::string& Value)
+{
+    directory_ = ExcludeTrailingBackslash(Value);
+    SetCurrentDir(IncludeTrailingBackslash(directory_));
+    Fill();
+    if (fileList_)
+        fileList_->SetDirectory(directory_);
+    if (OnChange)
+        OnChange(this);
+}
+
+void TDirectoryListBox::Fill()
+{
+    levels_ = PathLevels(directory_);
+    Items()->BeginUpdate();
+    Items()->Clear();
+    for (const std::string& Level : levels_)
+        Items()->Add(Level);
+    for (const std::string& Name : Subfolders(directory_))
+        Items()->Add(Name);
+    Items()->EndUpdate();
+    SetItemIndex(int32_t(levels_.size()) - 1);
+}
+
+std::string TDirectoryListBox::GetItemPath(int32_t Index) const
+{
+    if (Index < 0 || Index >= Items()->Count())
+        return directory_;
+    if (size_t(Index) >= levels_.size())
+        return IncludeTrailingBackslash(directory_) + Items()->Strings(Index);
+    std::string Path = levels_.front();
+    for (int32_t Level = 1; Level <= Index; ++Level)
+        Path = IncludeTrailingBackslash(Path) + levels_[size_t(Level)];
+    return Path;
+}
+
+void TDirectoryListBox::DblClick()
+{
+    SetDirectory(GetItemPath(ItemIndex()));
+    TListBox::DblClick();
+}
+
+void TDirectoryListBox::SetFileList(TFileListBox* Value)
+{
+    fileList_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TDirectoryListBox::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TListBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == fileList_)
+        fileList_ = nullptr;
+}

@@ -1,0 +1,35 @@
+// TDirectoryListBox: a folder's path, one line per level from the drive's
+// root, followed by its subfolders; a double click opens the folder of that
+// line, which the linked file list then lists.
+#pragma once
+
+#include "platform/classes/controls/FileListBox.h"
+
+class TDirectoryListBox : public TListBox {
+public:
+    explicit TDirectoryListBox(TComponent* AOwner);
+
+    static const TMetaClass& StaticClass();
+    const TMetaClass& ClassType() const override { return StaticClass(); }
+
+    const std::string& Directory() const { return directory_; }
+    void SetDirectory(const std::string& Value);
+    TFileListBox* FileList() const { return fileList_; }
+    void SetFileList(TFileListBox* Value);
+    // The folder a line of the list stands for.
+    std::string GetItemPath(int32_t Index) const;
+
+    TNotifyEvent OnChange;
+
+protected:
+    void DblClick() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void Fill();
+
+    std::string directory_;
+    // The lines of the path (the root first); the subfolders follow them.
+    std::vector<std::string> levels_;
+    TFileListBox* fileList_ = nullptr;
+};
