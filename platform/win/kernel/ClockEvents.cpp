@@ -49,16 +49,18 @@ std::optional<uint64_t> NextClockEventDue()
     return events.byDue.begin()->first.first;
 }
 
-void RunDueClockEvents(uint64_t now)
+bool RunDueClockEvents(uint64_t now)
 {
     ScheduledEvents& events = Events();
-    while (!events.byDue.empty() && events.byDue.begin()->first.first <= now) {
+    bool ran = false;
+    for (; !events.byDue.empty() && events.byDue.begin()->first.first <= now; ran = true) {
         auto first = events.byDue.begin();
         std::function<void()> action = std::move(first->second);
         events.dueOf.erase(first->first.second);
         events.byDue.erase(first);
         action();
     }
+    return ran;
 }
 
 } // namespace detail

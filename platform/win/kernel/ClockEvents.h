@@ -19,7 +19,7 @@ void CancelClockEvent(ClockEventId id);
 namespace detail {
 
 std::optional<uint64_t> NextClockEventDue();
-// Runs, in order of their moments, the events due at `now`.
-void RunDueClockEvents(uint64_t now);
+// Runs, in order of their moments, the events due at `now`; true when any ran.
+bool RunDueClockEvents(uint64_t now);
 
 } // namespace detail

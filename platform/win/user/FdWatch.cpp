@@ -76,22 +76,24 @@ void UnwatchFd(FdWatchId id)
 
 namespace detail {
 
-void RunReadyFdCallbacks()
+bool RunReadyFdCallbacks()
 {
     if (AllWatches().byId.empty())
-        return;
+        return false;
     std::vector<std::pair<FdWatchId, short>> ready;
     PollAll(0, ready);
     RunCallbacks(ready);
+    return !ready.empty();
 }
 
-void WaitForInput(std::optional<uint64_t> deadline)
+bool WaitForInput(std::optional<uint64_t> deadline)
 {
     Clock& clock = CurrentClock();
     std::vector<std::pair<FdWatchId, short>> ready;
     if (PollAll(clock.WaitTimeout(deadline), ready) == 0 && deadline)
         clock.WaitTimedOut(*deadline);
     RunCallbacks(ready);
+    return !ready.empty();
 }
 
 } // namespace detail

@@ -18,11 +18,13 @@ void UnwatchFd(FdWatchId id);
 
 namespace detail {
 
-// Runs the callbacks of descriptors that are ready now, without waiting.
-void RunReadyFdCallbacks();
+// Runs the callbacks of descriptors that are ready now, without waiting;
+// true when any ran.
+bool RunReadyFdCallbacks();
 // Waits for a wake-up, a ready descriptor or the clock reaching `deadline`
 // (forever when there is none), then runs the ready callbacks. On a manual
 // clock the wait does not block when a deadline exists: the clock jumps to it.
-void WaitForInput(std::optional<uint64_t> deadline);
+// True when a callback ran.
+bool WaitForInput(std::optional<uint64_t> deadline);
 
 } // namespace detail

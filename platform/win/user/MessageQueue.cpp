@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -65,15 +66,21 @@ bool TakeQuit(MSG& msg, bool remove)
     return true;
 }
 
+// Set when work ran that a waiting loop has not yet looked at: such work may
+// have changed what the loop waits for without posting anything, so the
+// next wait returns at once instead of sleeping on it.
+bool workRanUnseen = false;
+
 // Work that runs rather than being returned: handed-over work, ready
 // descriptors (always when nothing is posted, else now and then so that a
 // stream of posts can't starve them) and due device events.
 void RunPendingWork(bool pollDescriptors)
 {
-    detail::RunSynchronizedWork();
+    bool ran = detail::RunSynchronizedWork();
     if (pollDescriptors)
-        detail::RunReadyFdCallbacks();
-    detail::RunDueClockEvents(CurrentClock().Now());
+        ran |= detail::RunReadyFdCallbacks();
+    ran |= detail::RunDueClockEvents(CurrentClock().Now());
+    workRanUnseen |= ran;
 }
 
 bool Retrieve(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove)
@@ -91,6 +98,14 @@ bool Retrieve(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove)
     if (found && remove)
         detail::NoteKeyMessage(msg);
     return found;
+}
+
+// A message is waiting, or work ran since the last wait ended.
+bool InputSinceLastWait()
+{
+    MSG msg;
+    const bool found = Retrieve(msg, 0, 0, 0, false);
+    return std::exchange(workRanUnseen, false) || found;
 }
 
 std::optional<uint64_t> NextDeadline()
@@ -217,10 +232,9 @@ void PostQuitMessage(int32_t exitCode)
 
 BOOL WaitMessage()
 {
-    MSG msg;
-    if (!Retrieve(msg, 0, 0, 0, false)) {
+    if (!InputSinceLastWait()) {
         detail::WaitForInput(NextDeadline());
-        Retrieve(msg, 0, 0, 0, false); // runs what the wait made due
+        InputSinceLastWait(); // runs what the wait made due
     }
     return TRUE;
 }
@@ -233,12 +247,11 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD millisec
     }
     const std::optional<uint64_t> until = milliseconds == INFINITE ? std::nullopt
                                                                    : std::optional(CurrentClock().Now() + milliseconds);
-    MSG msg;
-    while (!Retrieve(msg, 0, 0, 0, false)) {
+    while (!InputSinceLastWait()) {
         if (until && CurrentClock().Now() >= *until)
             return WAIT_TIMEOUT;
         const std::optional<uint64_t> due = NextDeadline();
-        detail::WaitForInput(due && until ? std::min(*due, *until) : due ? due : until);
+        workRanUnseen |= detail::WaitForInput(due && until ? std::min(*due, *until) : due ? due : until);
     }
     return WAIT_OBJECT_0 + count;
 }

@@ -39,15 +39,15 @@ void Synchronize(const std::function<void()>& work)
 
 namespace detail {
 
-void RunSynchronizedWork()
+bool RunSynchronizedWork()
 {
     HandedWork& work = Work();
-    for (;;) {
+    for (bool ran = false;; ran = true) {
         std::packaged_task<void()> task;
         {
             std::lock_guard lock(work.mutex);
             if (work.tasks.empty())
-                return;
+                return ran;
             task = std::move(work.tasks.front());
             work.tasks.pop_front();
         }

@@ -9,7 +9,7 @@ void Synchronize(const std::function<void()>& work);
 
 namespace detail {
 
-// Runs the work other threads handed over (window thread).
-void RunSynchronizedWork();
+// Runs the work other threads handed over (window thread); true when any ran.
+bool RunSynchronizedWork();
 
 } // namespace detail

@@ -10,6 +10,7 @@
 #include "platform/win/user/Synchronize.h"
 #include "platform/win/user/Timers.h"
 
+#include <functional>
 #include <poll.h>
 #include <stdexcept>
 #include <thread>
@@ -257,6 +258,51 @@ TEST_F(MessageQueueTest, AWaitJumpsTheManualClockToTheNextDeviceEvent)
     WaitMessage();
     EXPECT_EQ(ranAt, (std::vector<uint64_t>{2000, 6000}));
     EXPECT_EQ(GetTickCount(), 6000u);
+}
+
+// A loop such as `while (!done) Application->HandleMessage();` looks for a
+// message, runs the work that is due on the way, finds no message and waits.
+// When that work was what the loop waits for (a program's end seen on its
+// descriptor, a device event) and posted nothing, the wait must not sleep on
+// it: the loop would never look at `done` again.
+TEST_F(MessageQueueTest, AWaitAfterWorkThatPostedNothingReturnsAtOnce)
+{
+    CreateTopLevel();
+    PumpQueued();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    bool done = false;
+    FdWatchId watch = WatchFd(fds[0], POLLIN, [&](short) {
+        char byte;
+        EXPECT_EQ(read(fds[0], &byte, 1), 1);
+        done = true;
+    });
+    const std::vector<std::pair<const char*, std::function<void()>>> works = {
+        {"a ready descriptor", [&] { EXPECT_EQ(write(fds[1], "x", 1), 1); }},
+        {"a device event", [&] { ScheduleClockEvent(clock.Now(), [&] { done = true; }); }},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> waits = {
+        {"WaitMessage", [] { WaitMessage(); }},
+        {"MsgWaitForMultipleObjects",
+         [] { EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 60000, QS_ALLINPUT), WAIT_OBJECT_0); }},
+    };
+    for (const auto& [workName, startWork] : works)
+        for (const auto& [waitName, wait] : waits) {
+            SCOPED_TRACE(std::string(workName) + ", " + waitName);
+            const ClockEventId later = ScheduleClockEvent(clock.Now() + 60000, [] {});
+            done = false;
+            startWork();
+            MSG msg;
+            EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+            ASSERT_TRUE(done);
+            const uint64_t before = clock.Now();
+            wait();
+            EXPECT_EQ(clock.Now(), before) << "the wait slept until the next event";
+            CancelClockEvent(later);
+        }
+    UnwatchFd(watch);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST_F(MessageQueueTest, SleepAndTickCountFollowTheManualClock)
