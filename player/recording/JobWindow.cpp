@@ -138,8 +138,11 @@ bool TJobWindow::StartProgram(const std::string& CommandLine)
     if (Started) {
         WatchProgramEnd();
         DockProgramWindow();
-    } else
+    } else {
         Timer1->SetEnabled(false);
+        // The job may have made its file so that it could name it.
+        output_.RemoveUnfinished();
+    }
     return Started;
 }
 

@@ -119,7 +119,8 @@ protected:
     // Takes the success code setting and the trailing "\" of the folder.
     void PrepareBatch();
     // Starts the program with the command line, the destination folder as
-    // its current folder and the timer on; false when it could not start.
+    // its current folder and the timer on; false when it could not start,
+    // and then the job's file is deleted if the job made it.
     bool StartProgram(const std::string& CommandLine);
     // Ends the running program: a quit request (its window's close, else
     // SIGTERM), a second's wait, then the user's choice between forcing it

@@ -398,6 +398,23 @@ TEST_F(JobWindowTest, TheEncodersAbortAllHoldsForTheRestOfTheBatch)
     FinishAll(Encoder());
 }
 
+// With short names the job makes its MP3 before the encoder starts; an
+// encoder that cannot start leaves no empty file behind, and an MP3 that was
+// there before stays.
+TEST_F(JobWindowTest, AnEncoderThatCannotStartRemovesOnlyTheFileItMade)
+{
+    std::ofstream(Host("C:\\Music\\B.MP3")) << "older";
+    AddTrackFile(wavs, "C:\\Music\\A.wav", 1);
+    AddTrackFile(wavs, "C:\\Music\\B.wav", 2);
+    Encoder().FShortNames = true;
+    Encoder().FAppPath = "C:\\Missing\\encoder.exe";
+    Encoder().StartBatch();
+    EXPECT_TRUE(Encoder().FHadErrors);
+    EXPECT_FALSE(std::filesystem::exists(Host("C:\\Music\\A.MP3")));
+    std::ifstream older(Host("C:\\Music\\B.MP3"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+}
+
 TEST_F(JobWindowTest, TheMp3GoesToItsFolderOrBesideTheWav)
 {
     Encoder().FShortNames = true;
