@@ -5,10 +5,27 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/HostPath.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/kernel/Resources.h"
 
 namespace {
 
 const bool Registered = (RegisterClass(TDirectoryListBox::StaticClass()), true);
+
+// Lines are as high as the folder pictures; each level sits this much further
+// right than its parent.
+constexpr int32_t PictureSize = 16;
+constexpr int32_t IndentStep = 10;
+constexpr int32_t Margin = 2;
+
+// A folder picture of the program's resources, its corner colour see-through.
+std::unique_ptr<TBitmap> LoadFolderPicture(const char* Name)
+{
+    auto Picture = std::make_unique<TBitmap>();
+    Picture->SetHandle(LoadBitmapA(HInstance, Name));
+    Picture->SetTransparent(true);
+    return Picture;
+}
 
 // "C:\pics\sub" as "C:\", "pics", "sub".
 std::vector<std::string> PathLevels(const std::string& Path)
@@ -51,8 +68,12 @@ const TMetaClass& TDirectoryListBox::StaticClass()
     return Class;
 }
 
-TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TListBox(AOwner), directory_(GetCurrentDir())
+TDirectoryListBox::TDirectoryListBox(TComponent* AOwner)
+    : TListBox(AOwner), directory_(GetCurrentDir()), openFolder_(LoadFolderPicture("DIROPEN")),
+      closedFolder_(LoadFolderPicture("DIRCLOSED"))
 {
+    SetStyle(lbOwnerDrawFixed);
+    SetItemHeight(PictureSize);
     Fill();
 }
 
@@ -90,6 +111,30 @@ std::string TDirectoryListBox::GetItemPath(int32_t Index) const
     for (int32_t Level = 1; Level <= Index; ++Level)
         Path = IncludeTrailingBackslash(Path) + levels_[size_t(Level)];
     return Path;
+}
+
+int32_t TDirectoryListBox::IndentOf(int32_t Index) const
+{
+    return std::min(Index, int32_t(levels_.size()));
+}
+
+// The picture on the list's own colour; only the name shows the selection.
+void TDirectoryListBox::DrawItem(int32_t Index, TRect Rect, TOwnerDrawState)
+{
+    TCanvas& C = *Canvas();
+    const TColor ItemColour = C.Brush()->Color();
+    C.Brush()->SetColor(Color());
+    C.FillRect(Rect);
+    const int32_t PictureLeft = Rect.left + Margin + IndentOf(Index) * IndentStep;
+    TBitmap& Picture = Index < int32_t(levels_.size()) ? *openFolder_ : *closedFolder_;
+    C.Draw(PictureLeft, Rect.top + (Rect.bottom - Rect.top - PictureSize) / 2, &Picture);
+
+    const std::string& Name = Items()->Strings(Index);
+    const int32_t TextLeft = PictureLeft + PictureSize + Margin;
+    const TRect TextArea{TextLeft, Rect.top, std::min(Rect.right, TextLeft + C.TextWidth(Name) + 2 * Margin),
+                         Rect.bottom};
+    C.Brush()->SetColor(ItemColour);
+    C.TextRect(TextArea, TextLeft + Margin, Rect.top + (Rect.bottom - Rect.top - C.TextHeight(Name)) / 2, Name);
 }
 
 void TDirectoryListBox::DblClick()
