@@ -1,7 +1,9 @@
 #include "platform/classes/controls/DirectoryListBox.h"
 
+#include "platform/classes/controls/ControlMessages.h"
 #include "platform/classes/core/ClassBuilder.h"
 #include "platform/classes/core/ClassRegistry.h"
+#include "platform/classes/graphics/TextMeasurer.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FindFiles.h"
 #include "platform/rtl/HostPath.h"
@@ -12,8 +14,8 @@ namespace {
 
 const bool Registered = (RegisterClass(TDirectoryListBox::StaticClass()), true);
 
-// Lines are as high as the folder pictures; each level sits this much further
-// right than its parent.
+// Folder pictures are this size; each level sits this much further right
+// than its parent.
 constexpr int32_t PictureSize = 16;
 constexpr int32_t IndentStep = 10;
 constexpr int32_t Margin = 2;
@@ -73,8 +75,27 @@ TDirectoryListBox::TDirectoryListBox(TComponent* AOwner)
       closedFolder_(LoadFolderPicture("DIRCLOSED"))
 {
     SetStyle(lbOwnerDrawFixed);
-    SetItemHeight(PictureSize);
+    FitItemHeight();
     Fill();
+}
+
+void TDirectoryListBox::FitItemHeight()
+{
+    SetItemHeight(std::max(PictureSize, detail::TTextMeasurer(Font()->Handle()).TextHeight()));
+}
+
+// The height follows the font, whatever height a stored form gave.
+void TDirectoryListBox::CreateWnd()
+{
+    FitItemHeight();
+    TListBox::CreateWnd();
+}
+
+void TDirectoryListBox::WndProc(TMessage& Message)
+{
+    TListBox::WndProc(Message);
+    if (Message.Msg == CM_FONTCHANGED)
+        FitItemHeight();
 }
 
 void TDirectoryListBox::SetDirectory(const std::string& Value)

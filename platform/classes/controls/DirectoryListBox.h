@@ -27,12 +27,16 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    void CreateWnd() override;
+    void WndProc(TMessage& Message) override;
     void DblClick() override;
     void DrawItem(int32_t Index, TRect Rect, TOwnerDrawState State) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void Fill();
+    // Lines as high as the folder pictures, or as the font when it is taller.
+    void FitItemHeight();
     // How many steps a line is indented: its level under the root.
     int32_t IndentOf(int32_t Index) const;
 

@@ -2,6 +2,7 @@
 #include "tests/platform/classes/controls/TextControlsSupport.h"
 
 #include "platform/classes/controls/DirectoryListBox.h"
+#include "platform/classes/graphics/TextMeasurer.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/user/WindowPaint.h"
 
@@ -47,4 +48,15 @@ TEST_F(DirectoryListBoxTest, EachLevelIsIndentedUnderItsParentWithItsFolderPictu
                   std::string(size_t(Left), 'W') + Line.Picture)
             << "line " << Line.Index;
     }
+}
+
+// Lines are as high as the pictures, or as the text when the font is taller
+// (a form scaled up for large fonts), so that names never overlap.
+TEST_F(DirectoryListBoxTest, LinesGrowWithATallFont)
+{
+    EXPECT_EQ(List->ItemHeight(), 16);
+    List->Font()->SetSize(20);
+    const int32_t TextHeight = detail::TTextMeasurer(List->Font()->Handle()).TextHeight();
+    EXPECT_GT(TextHeight, 16);
+    EXPECT_EQ(List->ItemHeight(), TextHeight);
 }
