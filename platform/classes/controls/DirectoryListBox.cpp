@@ -10,6 +10,8 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/kernel/Resources.h"
 
+#include <algorithm>
+
 namespace {
 
 const bool Registered = (RegisterClass(TDirectoryListBox::StaticClass()), true);
