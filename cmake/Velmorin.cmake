@@ -167,15 +167,18 @@ function(velmorin_fuzzers)
   endforeach()
 endfunction()
 
-# velmorin_benchmarks(DEPS <targets...>): every .cpp of the folder, one Google
-# Benchmark executable. Benchmarks are built, never run by ctest.
+# velmorin_benchmarks(DEPS <targets...> [OWN_MAIN]): every .cpp of the folder,
+# one Google Benchmark executable. Benchmarks are built, never run by ctest.
 function(velmorin_benchmarks)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS" ${ARGN})
   velmorin_folder_target(target)
   find_package(benchmark REQUIRED)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE benchmark::benchmark_main)
+  endif()
   velmorin_precompiled_headers(${target})
 endfunction()
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Runs every benchmark program of a build and prints ours/peer ratios.
 
-Each program under <build>/benchmarks is run once, with five repetitions of
-every benchmark in random interleaving, so ours and its peer share the load of
-the machine; the ratios are of their real times (min to min, median to
-median). benchmarks/peers.txt names the pairs. Each program's results are
-kept in <build>/benchmark-results/ (<program>.json, its console output in
-<program>.log).
+Each benchmark program under <build>/benchmarks (the one named after its
+folder; the folder's other programs are its helpers) is run once, with five
+repetitions of every benchmark in random interleaving, so ours and its peer
+share the load of the machine; the ratios are of their real times (min to
+min, median to median). benchmarks/peers.txt names the pairs. Each
+program's results are kept in <build>/benchmark-results/ (<program>.json,
+its console output in <program>.log).
 
   scripts/run-benchmarks.py [--build-dir DIR] [--programs REGEX] [-- ARGS...]
 ARGS go to every program (e.g. --benchmark_filter=...). The exit status is 1
@@ -38,8 +39,17 @@ def read_peers(path):
     return peers
 
 
+def is_benchmark_program(path, build_dir):
+    """Each benchmarks/<folder>/ builds one benchmark program, named as CMake
+    names every folder's target (benchmarks/platform/win/kernel ->
+    benchmarks_platform_win_kernel); the folder's other programs are helpers
+    that its benchmarks start."""
+    return (path.name == "_".join(path.parent.relative_to(build_dir).parts)
+            and path.is_file() and bool(path.stat().st_mode & 0o111))
+
+
 def benchmark_programs(build_dir, pattern):
-    programs = sorted(p for p in (build_dir / "benchmarks").rglob("benchmarks_*") if p.is_file() and p.stat().st_mode & 0o111)
+    programs = sorted(p for p in (build_dir / "benchmarks").rglob("benchmarks_*") if is_benchmark_program(p, build_dir))
     return [p for p in programs if re.search(pattern, p.name)]
 
 

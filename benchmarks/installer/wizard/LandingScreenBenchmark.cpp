@@ -1,8 +1,7 @@
 // The installer's landing screen headless: from creating the main window to
-// its first paint (target: under 50 ms). The window reads the process's
-// command line as the installer's switches: run this program without
-// arguments (Google Benchmark takes its options from the environment too,
-// e.g. BENCHMARK_FILTER).
+// its first paint (target: under 50 ms). The program runs without arguments
+// (BenchmarkMain.cpp), so the window finds no switches, as when a user starts
+// the installer alone.
 #include "installer/wizard/Fendrel32sFrm.h"
 
 #include "platform/classes/controls/Application.h"
