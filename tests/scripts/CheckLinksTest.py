@@ -1,18 +1,11 @@
 #!/usr/bin/env python3
 """scripts/check-links.py on a made-up project: its declared order, link graph,
 sources and written documents."""
-import importlib.machinery
-import pathlib
-import sys
-import types
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-links.py"
-# The script's file name is no module name: load it under one.
-loader = importlib.machinery.SourceFileLoader("check_links", str(SCRIPT))
-check_links = sys.modules[loader.name] = types.ModuleType(loader.name)
-check_links.__file__ = str(SCRIPT)
-loader.exec_module(check_links)
+from ScriptModule import load_script
+
+check_links = load_script("check-links.py")
 Target = check_links.Target
 
 DECLARED = """

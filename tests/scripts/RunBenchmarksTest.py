@@ -2,22 +2,17 @@
 """scripts/run-benchmarks.py: which programs of a build it runs, and a run of
 the installer wizard's benchmark program (its path in WIZARD_BENCHMARK, as
 ctest gives it) through it."""
-import importlib.machinery
 import json
 import os
 import pathlib
 import subprocess
 import sys
 import tempfile
-import types
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "run-benchmarks.py"
-# The script's file name is no module name: load it under one.
-loader = importlib.machinery.SourceFileLoader("run_benchmarks", str(SCRIPT))
-run_benchmarks = sys.modules[loader.name] = types.ModuleType(loader.name)
-run_benchmarks.__file__ = str(SCRIPT)
-loader.exec_module(run_benchmarks)
+from ScriptModule import load_script
+
+run_benchmarks = load_script("run-benchmarks.py")
 
 
 def put_program(build_dir, name, mode=0o755):
@@ -68,7 +63,7 @@ class WizardRunTest(unittest.TestCase):
             program = build_dir / "benchmarks/installer/wizard/benchmarks_installer_wizard"
             program.parent.mkdir(parents=True)
             program.symlink_to(os.environ["WIZARD_BENCHMARK"])
-            run = subprocess.run([sys.executable, str(SCRIPT), "--build-dir", str(build_dir), "--programs", "wizard",
+            run = subprocess.run([sys.executable, run_benchmarks.__file__, "--build-dir", str(build_dir), "--programs", "wizard",
                                   "--", "--benchmark_filter=LandingScreenFirstPaint", "--benchmark_min_time=0"],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             self.assertEqual(run.returncode, 0, run.stdout)
