@@ -73,10 +73,21 @@ protected:
             << "\"" << Caption << "\" is shown";
         return Window;
     }
-    // Waits for the window and gives it a key.
+    // The window once it holds the keyboard focus: a key typed between its
+    // showing and its focus would go to the window before it.
+    unsigned long Focused(const std::string& Caption)
+    {
+        unsigned long Window = 0;
+        EXPECT_TRUE(Eventually(
+            [&] { return (Window = user_->FindWindow(Caption)) != 0 && user_->FocusedWindow() == Window; },
+            std::chrono::minutes(3)))
+            << "\"" << Caption << "\" is shown and has the focus";
+        return Window;
+    }
+    // Waits for the window's focus and gives it a key.
     void Answer(const std::string& Caption, unsigned long Keysym)
     {
-        if (!Shown(Caption))
+        if (!Focused(Caption))
             return;
         user_->Type(Keysym);
         user_->Sync();
@@ -163,17 +174,25 @@ TEST_F(WholeSetupTest, AQuestionAskedWhileTheStatusWindowShowsComesAboveIt)
 {
     WriteVersionedImage("C:\\WINDOWS\\SYSTEM\\COMCTL32.DLL", "4.0");
     ASSERT_TRUE(ContinueSetup(1024, 768)) << "the landing screen is shown";
-    ASSERT_NE(Shown("Confirm"), 0u) << "the question about the old library";
+    const unsigned long Asked = Focused("Confirm");
+    ASSERT_NE(Asked, 0u) << "the question about the old library";
     user_->Type(XK_y);
     // The status window lies centred, 300 pixels down, half under the
     // question: its grey face shows above the question.
     const auto StatusShown = [&] { return user_->Screenshot({512, 305, 513, 306}) == std::vector<uint32_t>{0xC0C0C0}; };
+    const auto NextQuestion = [&] {
+        const unsigned long Question = user_->FindWindow("Confirm");
+        return Question != Asked ? Question : 0;
+    };
     unsigned long Question = 0;
     EXPECT_TRUE(Eventually(
-        [&] { return StatusShown() && (Question = user_->FindWindow("Confirm")) != 0 && user_->Uncovered(Question); },
+        [&] {
+            return StatusShown() && (Question = NextQuestion()) != 0 && user_->Uncovered(Question) &&
+                user_->FocusedWindow() == Question;
+        },
         std::chrono::minutes(1)))
-        << "the status window " << (StatusShown() ? "shows" : "does not show") << ", the question "
-        << (Question ? "is covered" : "does not show");
+        << "the status window " << (StatusShown() ? "shows" : "does not show") << ", the next question "
+        << (NextQuestion() ? "is covered or has no focus" : "does not show");
     user_->Type(XK_n); // not connected: the setup ends
     EXPECT_NE(install_->ExitCode(std::chrono::minutes(1)), -1);
 }
