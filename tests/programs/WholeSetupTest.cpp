@@ -78,9 +78,9 @@ protected:
     unsigned long Focused(const std::string& Caption)
     {
         unsigned long Window = 0;
-        EXPECT_TRUE(Eventually(
-            [&] { return (Window = user_->FindWindow(Caption)) != 0 && user_->FocusedWindow() == Window; },
-            std::chrono::minutes(3)))
+        EXPECT_TRUE(
+            Eventually([&] { return (Window = user_->FindWindow(Caption)) != 0 && user_->FocusedWindow() == Window; },
+                       std::chrono::minutes(3)))
             << "\"" << Caption << "\" is shown and has the focus";
         return Window;
     }
