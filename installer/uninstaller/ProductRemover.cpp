@@ -33,6 +33,9 @@ std::string Normalised(const std::string& Folder)
     return UpperCase(RemoveBackslash(Folder));
 }
 
+// Every name is a name of its own: not empty, and not ending in a dot or a
+// blank, which the file system drops ("WINDOWS." is "WINDOWS", "..." is
+// no name at all), so the text checks see the folder the path reaches.
 bool PlainNames(const std::string& Path)
 {
     if (std::any_of(Path.begin(), Path.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20 || C == '/'; }))
@@ -41,7 +44,7 @@ bool PlainNames(const std::string& Path)
     while (start <= Path.size()) {
         const size_t end = std::min(Path.find('\\', start), Path.size());
         const std::string name = Path.substr(start, end - start);
-        if (name.empty() || name == "." || name == "..")
+        if (name.empty() || name.back() == '.' || name.back() == ' ')
             return false;
         start = end + 1;
     }

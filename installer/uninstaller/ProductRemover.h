@@ -39,5 +39,6 @@ private:
 bool IsSystemFolder(const std::string& Folder);
 // Whether Path names a file or folder that an uninstall log may remove: a
 // full path on a fixed drive that lies in the machine's folder, every name
-// of it a plain one (no "..", ".", empty name or control character).
+// of it a plain one (no empty name, none ending in a dot or a blank such as
+// ".." or "WINDOWS.", no control character).
 bool IsMachinePath(const std::string& Path);

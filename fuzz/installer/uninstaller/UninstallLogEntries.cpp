@@ -40,16 +40,24 @@ void StartFuzzMachine()
     static const TFuzzMachine machine;
 }
 
+// Names as the file system keeps them: none empty, none ending in a dot or
+// a blank (the file system drops those, so "..", "..." and "WINDOWS." are
+// other spellings of other folders).
+bool PlainNames(const std::string& Path)
+{
+    std::istringstream names(Path.substr(3));
+    for (std::string name; std::getline(names, name, '\\');)
+        if (name.empty() || name.back() == '.' || name.back() == ' ')
+            return false;
+    return Path.back() != '\\';
+}
+
 bool Plain(const std::string& Path)
 {
-    if (Path.find("\\..") != std::string::npos || Path.find("\\.\\") != std::string::npos ||
-        Path.find("\\\\") != std::string::npos || Path.find('/') != std::string::npos)
-        return false;
     for (const char c : Path)
-        if (static_cast<unsigned char>(c) < 0x20)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '/')
             return false;
-    return Path.size() > 3 && (Path[0] == 'C' || Path[0] == 'c') && Path.compare(1, 2, ":\\") == 0 &&
-        Path.back() != '\\' && Path.back() != '.';
+    return Path.size() > 3 && (Path[0] == 'C' || Path[0] == 'c') && Path.compare(1, 2, ":\\") == 0 && PlainNames(Path);
 }
 
 } // namespace

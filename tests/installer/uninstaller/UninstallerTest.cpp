@@ -163,6 +163,9 @@ TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
         kFolder + "\\..\\..\\WINDOWS\\WIN.INI", // climbing out of the product's folder
         kFolder + "\\..\\Other\\data.txt",      // another product's file
         "C:\\WINDOWS\\.\\WIN.INI",
+        "C:\\WINDOWS.\\WIN.INI", // names that end in dots or blanks are other
+        "C:\\WINDOWS \\WIN.INI", // spellings of the system's folders
+        "C:\\WINDOWS\\SYSTEM\\. \\KERNEL32.DLL",
         "c:/WINDOWS/WIN.INI",
         "C:WINDOWS\\WIN.INI",
         "WIN.INI",
@@ -174,7 +177,8 @@ TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
         ASSERT_TRUE(AppendFilesLogEntry(kProductKey, entry)) << entry;
     AppendLogEntry(kProductKey + "\\ActiveX", HostServer + ";1");
     AppendLogEntry(kProductKey + "\\ActiveX", "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL;0");
-    for (const std::string folder : {"C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\TEMP", "C:\\Program Files\\Other"})
+    for (const std::string folder : {"C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\TEMP", "C:\\WINDOWS\\TEMP.",
+                                     "C:\\WINDOWS\\TEMP\\...", "C:\\Program Files\\Other"})
         AppendLogEntry(FoldersLogKey(kProductKey), folder);
     AppendLogEntry(FoldersLogKey(kProductKey), WindowsPathOf((machine.Folder() / "empty").string()));
 
