@@ -5,6 +5,7 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/TestFont.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -66,8 +67,10 @@ int32_t TRealizedFont::TextWidth(std::string_view text)
     return width;
 }
 
-std::shared_ptr<TRealizedFont> RealizeFont(const LOGFONTA& font)
+std::shared_ptr<TRealizedFont> RealizeFont(const LOGFONTA& asked)
 {
+    LOGFONTA font = asked;
+    font.lfHeight = std::clamp<LONG>(font.lfHeight, -TallestFont, TallestFont);
     std::shared_ptr<TRealizedFont>& slot = Cache()[KeyOf(font)];
     if (!slot) {
         const TFaceChoice face = ChooseFace(font);

@@ -60,7 +60,12 @@ private:
     std::array<std::optional<TGlyph>, 256> FGlyphs;
 };
 
-// The realized font of a logical font (the same object for equal fonts).
+// Fonts are realized at most this many pixels tall: no screen shows a
+// taller glyph whole, and making one would take seconds and its size in
+// memory.
+constexpr LONG TallestFont = 1024;
+// The realized font of a logical font (the same object for equal fonts); a
+// taller one is realized at the tallest height.
 std::shared_ptr<TRealizedFont> RealizeFont(const LOGFONTA& font);
 // The realized font of a font object (the system font for an unknown handle).
 TRealizedFont& RealizedFontOf(HFONT font);

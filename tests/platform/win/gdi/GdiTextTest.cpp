@@ -1,6 +1,7 @@
 // Text: the fixed-advance test font makes layout exact; Liberation Sans is
 // measured against FreeType's own reading of the same file.
 #include "platform/win/gdi/DrawText.h"
+#include "platform/win/gdi/FontEngine.h"
 #include "platform/win/gdi/FontFaces.h"
 #include "platform/win/gdi/TextDraw.h"
 #include "tests/support/GdiCanvas.h"
@@ -328,5 +329,21 @@ TEST(GdiText, SizesOfOneFaceMeasureAsTheirOwnSize)
             return extent;
         });
         EXPECT_EQ(size.cx, MeasureWithFreeType(LiberationSans, em, text).width) << em;
+    }
+}
+
+TEST(GdiText, AFontTallerThanAnyScreenIsMadeAtTheTallestHeight)
+{
+    TGdiCanvas canvas(4, 4);
+    const auto measured = [&](int32_t height) {
+        TSelected font(canvas.Dc(), Font("Arial", height));
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(canvas.Dc(), &metrics);
+        return std::pair(metrics.tmHeight, metrics.tmAveCharWidth);
+    };
+    for (const int32_t sign : {1, -1}) {
+        const auto tallest = measured(sign * detail::TallestFont);
+        EXPECT_EQ(measured(sign * 61211), tallest) << sign;
+        EXPECT_EQ(measured(sign * 2'000'000'000), tallest) << sign;
     }
 }
