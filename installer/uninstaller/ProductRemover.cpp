@@ -33,6 +33,15 @@ std::string Normalised(const std::string& Folder)
     return UpperCase(RemoveBackslash(Folder));
 }
 
+// The host folder the machine finds for a folder, whatever its spelling
+// (letter case, short names); empty off the machine's drives.
+std::string HostFolder(const std::string& Folder)
+{
+    const std::shared_ptr<const TMachine> machine = Machine();
+    return machine ? std::filesystem::path(machine->HostPath(RemoveBackslash(Folder))).lexically_normal().string()
+                   : std::string();
+}
+
 // Every name is a name of its own: not empty, and not ending in a dot or a
 // blank, which the file system drops ("WINDOWS." is "WINDOWS", "..." is
 // no name at all), so the text checks see the folder the path reaches.
@@ -183,9 +192,10 @@ bool IsSystemFolder(const std::string& Folder)
         return true;
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(sizeof temp, temp);
+    const std::string host = HostFolder(Folder);
     for (const std::string& system :
          {GetWindowsDir(), GetSystemDir(), std::string(temp), GetProgramFilesDir(), GetCommonFilesDir()})
-        if (folder == Normalised(system))
+        if (folder == Normalised(system) || (!host.empty() && host == HostFolder(system)))
             return true;
     return false;
 }

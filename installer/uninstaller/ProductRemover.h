@@ -33,7 +33,8 @@ private:
 };
 
 // Whether Folder is one of the system's own folders (a drive's root, the
-// Windows, system, temporary, Program Files and common files folders), which
+// Windows, system, temporary, Program Files and common files folders, in
+// any spelling the machine resolves to them, such as short names), which
 // removing a product never deletes. The Start menu's folders and the desktop
 // go when the install made them and leaves them empty.
 bool IsSystemFolder(const std::string& Folder);

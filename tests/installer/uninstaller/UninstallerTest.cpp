@@ -158,6 +158,7 @@ TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
          {"C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL", "C:\\WINDOWS\\WIN.INI", "C:\\Program Files\\Other\\data.txt"})
         WriteFile(path);
     std::filesystem::create_directory(machine.Folder() / "empty");
+    ASSERT_TRUE(ForceDirectories("C:\\Program Files\\Common Files"));
     const std::string Hostile[] = {
         "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL",    // the system's own, no count of the product
         kFolder + "\\..\\..\\WINDOWS\\WIN.INI", // climbing out of the product's folder
@@ -178,7 +179,7 @@ TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
     AppendLogEntry(kProductKey + "\\ActiveX", HostServer + ";1");
     AppendLogEntry(kProductKey + "\\ActiveX", "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL;0");
     for (const std::string folder : {"C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\TEMP", "C:\\WINDOWS\\TEMP.",
-                                     "C:\\WINDOWS\\TEMP\\...", "C:\\Program Files\\Other"})
+                                     "C:\\WINDOWS\\TEMP\\...", "C:\\PROGRA~1\\COMMON~1", "C:\\Program Files\\Other"})
         AppendLogEntry(FoldersLogKey(kProductKey), folder);
     AppendLogEntry(FoldersLogKey(kProductKey), WindowsPathOf((machine.Folder() / "empty").string()));
 
@@ -188,7 +189,8 @@ TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
          {std::string("C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL"), std::string("C:\\WINDOWS\\WIN.INI"),
           std::string("C:\\Program Files\\Other\\data.txt"), HostFile, HostServer})
         EXPECT_TRUE(FileExists(path)) << path;
-    EXPECT_TRUE(DirectoryExists("C:\\WINDOWS\\TEMP"));
+    for (const char* folder : {"C:\\WINDOWS\\TEMP", "C:\\Program Files\\Common Files"})
+        EXPECT_TRUE(DirectoryExists(folder)) << folder;
     EXPECT_TRUE(std::filesystem::exists(machine.Folder() / "empty"));
     EXPECT_FALSE(std::filesystem::exists(Marker)) << "a host program was run to unregister it";
     EXPECT_FALSE(FileExists(kFolder + "\\app.exe")) << "the product's own files still go";
