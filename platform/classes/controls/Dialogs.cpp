@@ -95,7 +95,11 @@ private:
     template <typename T>
     T* Place(const std::string& Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height)
     {
-        auto* Control = new T(this);
+        return Place(new T(this), Name, Left, Top, Width, Height);
+    }
+    template <typename T>
+    T* Place(T* Control, const std::string& Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height)
+    {
         Control->SetName(Name);
         Control->SetBounds(Left, Top, Width, Height);
         Control->SetParent(this);
@@ -132,8 +136,11 @@ TFileDialogForm::TFileDialogForm(const TOpenDialog& Dialog)
     fileList_ = Place<TListBox>("FileList", 8, 48, 150, 140);
     fileList_->SetSorted(true);
     Label("&Folders:", 168, 6);
-    folderLabel_ = Place<TLabel>("FolderLabel", 168, 22, 150, 17);
+    // Sized before it is placed: a label sizing itself to its empty caption
+    // would keep a width of a few pixels.
+    folderLabel_ = new TLabel(this);
     folderLabel_->SetAutoSize(false);
+    Place(folderLabel_, "FolderLabel", 168, 22, 150, 17);
     folderList_ = Place<TListBox>("FolderList", 168, 48, 150, 140);
     Label("List files of &type:", 8, 196);
     filterCombo_ = Place<TComboBox>("FilterCombo", 8, 212, 150, 21);

@@ -1,9 +1,11 @@
 #include "tests/platform/classes/controls/TextControlsSupport.h"
 
 #include "platform/classes/controls/ComboBox.h"
+#include "platform/classes/controls/ControlPaint.h"
 #include "platform/classes/controls/Dialogs.h"
 #include "platform/classes/controls/Edit.h"
 #include "platform/classes/controls/ListBox.h"
+#include "platform/classes/controls/StdCtrls.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/StrUtils.h"
@@ -54,6 +56,9 @@ TEST_F(DialogsTest, ListsTheFolderByFilterAndChoosesATypedName)
         Shown = Lines(*Find<TListBox>(F, "FileList").Items());
         const auto Folders = Lines(*Find<TListBox>(F, "FolderList").Items());
         EXPECT_EQ(Folders, (std::vector<std::string>{"..", "[sub]"}));
+        const auto& Folder = Find<TLabel>(F, "FolderLabel");
+        EXPECT_EQ(Folder.Caption(), "c:\\data\\");
+        EXPECT_GE(Folder.Width(), detail::MeasureText(Folder.Font(), Folder.Caption()).cx) << "the whole folder shows";
         EXPECT_EQ(Find<TEdit>(F, "FileNameEdit").Text(), "*.txt");
         // The second filter takes two patterns.
         auto& Filters = Find<TComboBox>(F, "FilterCombo");
