@@ -242,16 +242,24 @@ void TPictureEditorDlg2::OKClick(TObject*)
 }
 
 // A folder's name opens it in the lists and a name with wildcards becomes the
-// file list's mask, as in a file dialog; the box then shows the mask.
+// file list's mask, in the folder it names, if any, as in a file dialog; the
+// box then shows the mask.
 bool TPictureEditorDlg2::OpenNamedFolderOrMask(const std::string& Name, const std::string& Path)
 {
-    if (Name.find_first_of("*?") != std::string::npos)
-        FileListBox->SetMask(Name);
-    else if (DirectoryExists(Path)) {
-        DirectoryListBox->SetDirectory(Path);
-        DriveComboBox->SetDrive(Path[0]);
-    } else
+    const bool Mask = Name.find_first_of("*?") != std::string::npos;
+    // The folder to open: the name's own, or a mask's folder part (none for a
+    // bare mask).
+    std::string Folder = Path;
+    if (Mask)
+        Folder = ExtractFilePath(Name).empty() ? "" : ExtractFilePath(Path);
+    if ((!Mask || !Folder.empty()) && !DirectoryExists(Folder))
         return false;
+    if (!Folder.empty()) {
+        DirectoryListBox->SetDirectory(Folder);
+        DriveComboBox->SetDrive(Folder[0]);
+    }
+    if (Mask)
+        FileListBox->SetMask(ExtractFileName(Name));
     EditFileName->SetText(FileListBox->Mask());
     FocusFileName();
     return true;

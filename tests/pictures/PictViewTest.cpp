@@ -111,6 +111,16 @@ TEST_F(PictureBrowserTest, OkOnAFolderOrAMaskOpensItInTheLists)
     EXPECT_EQ(Dialog->FileListBox->Mask(), "*.txt");
     ASSERT_EQ(Dialog->FileListBox->Items()->Count(), 1);
     EXPECT_EQ(Dialog->FileListBox->Items()->Strings(0), "notes.txt");
+
+    // A mask with a folder opens the folder and lists by the mask.
+    Dialog->EditFileName->SetText("C:\\");
+    Dialog->OKClick(nullptr);
+    Dialog->EditFileName->SetText("C:\\pics\\*.jpg");
+    Dialog->OKClick(nullptr);
+    EXPECT_EQ(Dialog->FileListBox->Directory(), "C:\\pics");
+    EXPECT_EQ(Dialog->FileListBox->Mask(), "*.jpg");
+    ASSERT_EQ(Dialog->FileListBox->Items()->Count(), 1);
+    EXPECT_EQ(Dialog->FileListBox->Items()->Strings(0), "a.jpg");
     EXPECT_EQ(IniValue("CDPic"), "<none>");
     EXPECT_TRUE(User.Shown().empty());
 }
