@@ -63,7 +63,7 @@ protected:
     unsigned long MainWindow(TXUser& User)
     {
         unsigned long Main = 0;
-        Eventually([&] { return (Main = User.FindWindow("Velmorin")) != 0 && User.FocusedWindow() == Main; });
+        Eventually([&] { return (Main = User.FocusedWindowNamed("Velmorin")) != 0; });
         return Main;
     }
 
@@ -72,10 +72,7 @@ protected:
     unsigned long FocusedAfterTheKeys(TXUser& User, const std::string& Name)
     {
         unsigned long Window = 0;
-        const bool Focused = Eventually([&] {
-            Window = User.FindWindow(Name);
-            return Window && User.FocusedWindow() == Window;
-        });
+        const bool Focused = Eventually([&] { return (Window = User.FocusedWindowNamed(Name)) != 0; });
         std::this_thread::sleep_for(500ms);
         return Focused ? Window : 0;
     }

@@ -73,14 +73,12 @@ protected:
             << "\"" << Caption << "\" is shown";
         return Window;
     }
-    // The window once it holds the keyboard focus: a key typed between its
-    // showing and its focus would go to the window before it.
+    // The window once it holds the keyboard focus.
     unsigned long Focused(const std::string& Caption)
     {
         unsigned long Window = 0;
         EXPECT_TRUE(
-            Eventually([&] { return (Window = user_->FindWindow(Caption)) != 0 && user_->FocusedWindow() == Window; },
-                       std::chrono::minutes(3)))
+            Eventually([&] { return (Window = user_->FocusedWindowNamed(Caption)) != 0; }, std::chrono::minutes(3)))
             << "\"" << Caption << "\" is shown and has the focus";
         return Window;
     }

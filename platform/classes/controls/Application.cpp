@@ -5,6 +5,7 @@
 #include "platform/classes/controls/Screen.h"
 #include "platform/classes/controls/WindowClasses.h"
 #include "platform/rtl/FileNames.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/WindowFocus.h"
@@ -247,10 +248,7 @@ int32_t TApplication::MessageBox(const std::string& Text, const std::string& Cap
 {
     TCustomForm* Active = Screen ? Screen->ActiveForm() : nullptr;
     NormalizeAllTopMosts();
-    struct TRestore {
-        TApplication* App;
-        ~TRestore() { App->RestoreTopMosts(); }
-    } Restore{this};
+    ScopeGuard restore([this] { RestoreTopMosts(); });
     return MessageBoxA(Active ? Active->Handle() : Handle(), Text.c_str(), Caption.c_str(), Flags);
 }
 

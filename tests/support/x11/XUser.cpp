@@ -173,6 +173,12 @@ unsigned long TXUser::FocusedWindow()
     return focused == PointerRoot ? 0 : focused;
 }
 
+unsigned long TXUser::FocusedWindowNamed(const std::string& name)
+{
+    const unsigned long window = FindWindow(name);
+    return window && FocusedWindow() == window ? window : 0;
+}
+
 bool TXUser::Uncovered(unsigned long window)
 {
     const Window top = RootChildOf(display_, window);

@@ -41,6 +41,9 @@ public:
     unsigned long FindManagedWindow(const std::string& name);
     // The window that has the X input focus (0 for none).
     unsigned long FocusedWindow();
+    // The shown window of this name when it has the X input focus, else 0: a
+    // key typed before then would go to the window before it.
+    unsigned long FocusedWindowNamed(const std::string& name);
     // A window's bounds on the screen.
     RECT Bounds(unsigned long window);
     // Whether no shown window stacked above the window (above its frame,
