@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,10 @@ public:
     // Loads (false) or saves (true) the current disc's section of
     // "Velmorin.ini"; a disc not yet in the file gets the default entry.
     void SyncDiscData(bool Save);
+    // The disc information (artist, title, track names) was changed and not
+    // saved: the questions before it would be lost ask by this, and Save is
+    // enabled by it.
+    bool DiscInfoUnsaved() const { return discInfoUnsaved_ || setAside_.has_value(); }
     // The disc test; clears the display when there is none.
     bool DiscPresent();
     // The no-disc loop.
@@ -201,6 +206,18 @@ private:
     void HandNewDiscOn(const TDiscIdentity& Disc);
     // Gives the lookup form the disc and the CD device and shows it.
     void HandDiscToLookup(const TDiscIdentity& Disc);
+    // The disc information shown is (or is no longer) unsaved; Save follows.
+    void SetDiscInfoUnsaved(bool Unsaved);
+    // Unsaved disc information set aside while the CD is handed over, shown
+    // again (still unsaved) when the same disc comes back.
+    struct TSetAsideDiscInfo {
+        int32_t Key;
+        TDiscTitles Titles;
+    };
+    void SetUnsavedDiscInfoAside();
+    void ShowSetAsideDiscInfo(const std::optional<TSetAsideDiscInfo>& SetAside);
+    // A disc event's drive is the one the window follows.
+    bool FollowsDrive(char Drive) const;
     // The drive of the open device ("E:"): its FileName, else the drive chosen.
     std::string DiscDrive() const;
     // A new disc that "CDPLAYER.INI" knows, imported from there into its
@@ -300,6 +317,8 @@ private:
     bool formReady_ = false;
     bool tickBusy_ = false;
     bool discDataFresh_ = false;
+    bool discInfoUnsaved_ = false;
+    std::optional<TSetAsideDiscInfo> setAside_;
     // SyncDiscData is under way.
     bool syncingDisc_ = false;
     int32_t freshTicks_ = 0;

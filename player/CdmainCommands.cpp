@@ -161,13 +161,16 @@ bool TCDMainFrm::FollowsDiscEvents() const
     return State != kDeviceFirstTick && State != kDeviceClosed;
 }
 
+bool TCDMainFrm::FollowsDrive(char Drive) const
+{
+    const std::string& Opened = MediaPlayer1->FileName();
+    return !MediaPlayer1->CDbyDrive() || Opened.empty() ||
+        UpperCase(std::string(1, Drive)) == UpperCase(Opened.substr(0, 1));
+}
+
 void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
 {
-    if (!FollowsDiscEvents())
-        return;
-    const std::string& Opened = MediaPlayer1->FileName();
-    if (MediaPlayer1->CDbyDrive() && !Opened.empty() &&
-        UpperCase(std::string(1, Drive)) != UpperCase(Opened.substr(0, 1)))
+    if (!FollowsDiscEvents() || !FollowsDrive(Drive))
         return;
     if (!DiscPresent()) {
         WaitForDisc();
@@ -180,12 +183,16 @@ void TCDMainFrm::AudioCDEvents1AfterArrival(TObject*, char Drive)
     UpDateTmrTimer(nullptr);
 }
 
-void TCDMainFrm::CDEvents1AfterRemove(TObject*, char)
+void TCDMainFrm::CDEvents1AfterRemove(TObject*, char Drive)
 {
-    if (!FollowsDiscEvents() || DiscPresent())
+    // The drive may hold the next disc already (one put in without an eject
+    // between, its arrival still to come): the disc shown went all the same.
+    if (!FollowsDiscEvents() || !FollowsDrive(Drive))
         return;
     UpDateTmr->SetEnabled(false);
+    lastTrack_ = 0;
     ClearDisplay();
+    parts_->discPicture.PutUsersWallpaperBack();
     UpdateTimeDisplay();
     UpdateButtons();
 }

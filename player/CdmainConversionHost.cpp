@@ -9,13 +9,16 @@
 #include "platform/classes/controls/Menus.h"
 #include "platform/classes/controls/StdCtrls.h"
 #include "platform/classes/controls/Timer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "player/AudioCDEvents.h"
 #include "player/CdmainParts.h"
 #include "player/ConversionBatch.h"
 #include "player/DriveCommands.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using detail::TFlagScope;
@@ -62,6 +65,7 @@ void TCDMainFrm::RunConversionBatch(const std::string& Mode)
 
 void TCDMainFrm::HandCdOver(const std::string& Caption)
 {
+    SetUnsavedDiscInfoAside();
     KeepCdHandedOver();
     RecordState = uint8_t(MediaPlayer1->Mode());
     formReady_ = false;
@@ -87,20 +91,49 @@ void TCDMainFrm::KeepCdHandedOver()
 
 void TCDMainFrm::TakeCdBack()
 {
+    // Reopening loads the disc's section, and a change of drive would ask
+    // about these: they are shown again once the disc is back, and stay
+    // aside when it can't be taken back.
+    std::optional<TSetAsideDiscInfo> SetAside = std::exchange(setAside_, std::nullopt);
+    const ScopeGuard KeptOnFailure([&] {
+        if (SetAside)
+            setAside_ = std::move(SetAside);
+    });
     parts_->driveCommands.Restore();
     if (DriveCB->Enabled()) {
         DriveCB->SetTag(-1);
         DriveCBChange(nullptr);
+    } else {
+        MediaPlayer1->Open();
+        MediaPlayer1->SetTag(kDeviceReady);
+        tickBusy_ = false;
+        UpDateTmr->SetEnabled(true);
+        formReady_ = true;
+        if (DiscPresent()) {
+            SyncDiscData(false);
+            UpdateTimeDisplay();
+            UpdateButtons();
+        }
+    }
+    ShowSetAsideDiscInfo(std::exchange(SetAside, std::nullopt));
+}
+
+void TCDMainFrm::SetUnsavedDiscInfoAside()
+{
+    if (!discInfoUnsaved_ || MediaPlayer1->DeviceID() == 0)
         return;
-    }
-    MediaPlayer1->Open();
-    MediaPlayer1->SetTag(kDeviceReady);
-    tickBusy_ = false;
-    UpDateTmr->SetEnabled(true);
-    formReady_ = true;
-    if (DiscPresent()) {
-        SyncDiscData(false);
-        UpdateTimeDisplay();
-        UpdateButtons();
-    }
+    setAside_ = TSetAsideDiscInfo{ComputeDiscKey(*MediaPlayer1), ShownDiscTitles()};
+    SetDiscInfoUnsaved(false);
+}
+
+void TCDMainFrm::ShowSetAsideDiscInfo(const std::optional<TSetAsideDiscInfo>& SetAside)
+{
+    // Another disc came meanwhile: the information was that of the one that went.
+    if (!SetAside || SetAside->Key == 0 || MediaPlayer1->DeviceID() == 0 || !DiscPresent() ||
+        ComputeDiscKey(*MediaPlayer1) != SetAside->Key)
+        return;
+    const int32_t Selected = TrackNameTCB->ItemIndex();
+    ShowDiscTitles(SetAside->Titles);
+    TrackNameTCB->SetItemIndex(Selected);
+    SetDiscInfoUnsaved(true);
 }

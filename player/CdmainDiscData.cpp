@@ -79,5 +79,5 @@ void TCDMainFrm::LoadDisc(TCustomIniFile& Ini, const TDiscIdentity& Disc)
     Invalidate();
     UpdateTimeDisplay();
     discDataFresh_ = true;
-    SaveIni->SetEnabled(false);
+    SetDiscInfoUnsaved(false);
 }

@@ -70,7 +70,8 @@ void TCDMainFrm::ClearDisplay()
     }
     TrackNameTCB->Items()->Clear();
     TrackNameTCB->SetEnabled(false);
-    for (TBitBtn* Button : {SaveIni, AttachPic, EditTrk})
+    SetDiscInfoUnsaved(false);
+    for (TBitBtn* Button : {AttachPic, EditTrk})
         Button->SetEnabled(false);
     TDiscPictureShow::EnsurePictureWindow();
     CDImageFrm->Hide();

@@ -28,7 +28,7 @@ void TCDMainFrm::DriveCBChange(TObject*)
     const int32_t New = DriveCB->ItemIndex();
     if (!DriveCB->Enabled() || New == Old)
         return;
-    if (SaveIni->Enabled()) {
+    if (DiscInfoUnsaved()) {
         const TModalResult Answer = MessageDlg(kDriveChangeQuestion, mtConfirmation,
                                                MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbAbort), 0);
         if (Answer == mrAbort) {

@@ -57,7 +57,7 @@ bool TCDMainFrm::ExitConfirmed(bool AskRecording)
 {
     if (AskRecording && Dubbing() && !Confirmed(kRecordingExitQuestion))
         return false;
-    return !SaveIni->Enabled() || Confirmed(kUnsavedExitQuestion);
+    return !DiscInfoUnsaved() || Confirmed(kUnsavedExitQuestion);
 }
 
 void TCDMainFrm::ExitProgram()

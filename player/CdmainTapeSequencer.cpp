@@ -85,13 +85,12 @@ void TCDMainFrm::RecordBtnClick(TObject*)
     }
     const std::string TapeSize = ChosenItem(*RecordDlg->TapeSizeRBG);
     if (AnsiUpperCase(TapeSize).find("CD") != std::string::npos) {
-        SaveIni->SetEnabled(false);
         RunConversionBatch(AnsiUpperCase(TapeSize));
         RecordDlg->RestoreSavedTapeSize();
         return;
     }
     SyncDiscData(true);
-    SaveIni->SetEnabled(false);
+    SetDiscInfoUnsaved(false);
     // A run without tracks on side one starts with side two, as one of side
     // two alone does.
     const TDubbingStart Run = TTapeSequencer::PlanStart(AnsiUpperCase(ChosenItem(*RecordDlg->WhichSideRBG)) ==

@@ -56,9 +56,15 @@ TDiscTitles TCDMainFrm::ShownDiscTitles() const
     return Titles;
 }
 
+void TCDMainFrm::SetDiscInfoUnsaved(bool Unsaved)
+{
+    discInfoUnsaved_ = Unsaved;
+    SaveIni->SetEnabled(Unsaved);
+}
+
 void TCDMainFrm::ArtistNameEBChange(TObject*)
 {
-    SaveIni->SetEnabled(true);
+    SetDiscInfoUnsaved(true);
 }
 
 void TCDMainFrm::ArtistNameEBKeyPress(TObject*, char& Key)
@@ -76,7 +82,7 @@ void TCDMainFrm::SaveIniClick(TObject*)
         return;
     TIniFile Ini(kVelmorinIni);
     WriteDiscTitles(Ini, DiscSectionName(Key), ShownDiscTitles());
-    SaveIni->SetEnabled(false);
+    SetDiscInfoUnsaved(false);
 }
 
 void TCDMainFrm::EditTrkClick(TObject*)
@@ -136,5 +142,5 @@ void TCDMainFrm::StoreCorrectedName(int32_t Index)
         return;
     const std::string Number = TrackNameTCB->GetColumnText(Index, 0);
     TrackNameTCB->Items()->SetStrings(Index, Number + "\t" + NewName);
-    SaveIni->SetEnabled(true);
+    SetDiscInfoUnsaved(true);
 }

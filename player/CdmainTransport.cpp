@@ -121,7 +121,7 @@ void TCDMainFrm::StartPosPmClick(TObject*)
 
 void TCDMainFrm::EjectClick(TObject*)
 {
-    if (SaveIni->Enabled() && !Confirmed(kEjectQuestion))
+    if (DiscInfoUnsaved() && !Confirmed(kEjectQuestion))
         return;
     if (MediaPlayer1->Mode() == mpOpen && UpperCase(Eject->Hint()).find("EJECT") == std::string::npos)
         CloseDrawer();

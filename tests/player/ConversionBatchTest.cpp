@@ -15,6 +15,8 @@
 #include "tools/velmachine/DemoSettings.h"
 
 #include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
+#include "platform/classes/controls/Timer.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/mm/Mci.h"
 #include "platform/win/user/Input.h"
@@ -31,6 +33,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr char kUnsavedExitQuestion[] =
+    "Exiting this program now will cause your CD information to be lost.\nDo you really want to exit?";
 
 std::string TapeSizeOf(const TRecordDlg& Dialog)
 {
@@ -436,6 +441,66 @@ TEST_F(ConversionBatchTest, RecordIsRefusedUntilTheBatchHasEnded)
     Window().RecordBtnClick(nullptr);
     EXPECT_TRUE(recordEnabled) << "the player has its CD back while the encoder works";
     EXPECT_TRUE(Exists("C:\\Music\\unknown artist- Track 1.MP3"));
+}
+
+// A track name corrected before the batch (Track, the new name, Next Track,
+// Esc) is still shown after it, in either mode, and still unsaved: nothing
+// is written unasked, and ending the player asks first, during the batch
+// and after it.
+TEST_F(ConversionBatchTest, ATrackNameCorrectedBeforeTheBatchStaysUnsavedThroughIt)
+{
+    UseFakeConverters(0);
+    TCDMainFrm& W = Window();
+    const std::string Section = "CD" + std::to_string(ComputeDiscKey(*W.MediaPlayer1));
+    const std::string Saved = Setting(Section, "Track2");
+    const struct {
+        const char* mode;
+        const char* made;
+    } cases[] = {
+        {"CD -> .WAV", "C:\\Music\\Wav\\unknown artist- Second Wind.wav"},
+        {"CD -> .MP3", "C:\\Music\\unknown artist- Second Wind.MP3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TTimer typist(nullptr);
+        typist.SetInterval(100);
+        typist.OnTimer = [&](TObject*) {
+            if (!CorInfoDlg || !CorInfoDlg->Visible())
+                return;
+            if (CorInfoDlg->GroupBox1->Caption() == "Track 2's Old Value") {
+                CorInfoDlg->NewValueEB->SetText("Second Wind");
+                TScriptedUser::ClickControl(*CorInfoDlg, "NxtTrkbtn");
+                return;
+            }
+            typist.SetEnabled(false);
+            TScriptedUser::PressKeys(*CorInfoDlg, {VK_ESCAPE});
+        };
+        typist.SetEnabled(true);
+        W.TrackNameTCB->SetItemIndex(1);
+        W.EditTrkClick(nullptr);
+        ASSERT_EQ(W.TrackNameTCB->Items()->Strings(1), "2\tSecond Wind");
+        ASSERT_TRUE(W.SaveIni->Enabled());
+
+        bool askedDuringBatch = false;
+        cd2wavfrm->OnShow = [&](TObject*) {
+            user.Answer("Confirm", kUnsavedExitQuestion, mrNo);
+            W.Exit1Click(nullptr);
+            askedDuringBatch = user.Pending() == 0 && !Application->Terminated();
+        };
+        ChooseConversion(c.mode, {"2"});
+        W.RecordBtnClick(nullptr);
+        EXPECT_TRUE(askedDuringBatch);
+        EXPECT_TRUE(Exists(c.made)) << "the batch takes the corrected name";
+        EXPECT_EQ(W.TrackNameTCB->Items()->Strings(1), "2\tSecond Wind");
+        EXPECT_TRUE(W.SaveIni->Enabled());
+        EXPECT_EQ(Setting(Section, "Track2"), Saved) << "nothing saved unasked";
+
+        user.Answer("Confirm", kUnsavedExitQuestion, mrNo);
+        W.Exit1Click(nullptr);
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_EQ(user.Pending(), 0u);
+        W.SyncDiscData(false);
+    }
 }
 
 TEST_F(ConversionBatchTest, ADestinationFolderMustBeAFullPathAndIsMadeOnRequest)

@@ -7,6 +7,8 @@
 #include "pictures/Cdimgfrm.h"
 #include "pictures/NViewLib.h"
 #include "pictures/wallpaper.h"
+#include "platform/classes/controls/Edit.h"
+#include "platform/classes/controls/StdCtrls.h"
 #include "platform/classes/controls/Timer.h"
 #include "platform/classes/core/IniFiles.h"
 #include "platform/classes/core/Registry.h"
@@ -14,6 +16,8 @@
 #include "platform/win/kernel/Machine.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class DiscPictureTest : public MainWindowTest {
 protected:
@@ -123,4 +127,52 @@ TEST_F(DiscPictureTest, ADiscSwappedInWhileThePictureIsShownLoadsWholeAndKeepsIt
     EXPECT_EQ(Setting(OtherSection, "CDPicLeft"), "(none)");
     EXPECT_EQ(Setting(Section, "CDPicLeft"), "2.5E-0001");
     EXPECT_EQ(Setting("CD0", "CDPicLeft"), "(none)");
+}
+
+// The other disc put in without an eject between: the drive tells of the
+// first one's removal and then of the other's arrival, and the window ends
+// as it does after an eject and the same insert, the first disc's total and
+// picture gone.
+TEST_F(DiscPictureTest, ADiscPutInOverTheLoadedOneShowsAsAfterAnEject)
+{
+    {
+        TIniFile Ini(kVelmorinIni);
+        Ini.WriteString("CD" + std::to_string(5000 + 9000 + 5986), "Artist", "Other Artist");
+    }
+    struct TShown {
+        std::string total, current, info, artist, wallpaper;
+        bool pictureWindow;
+        bool operator==(const TShown&) const = default;
+    };
+    const auto Handle = [] {
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&Msg);
+    };
+    std::vector<TShown> After;
+    for (const bool EjectFirst : {true, false}) {
+        Insert();
+        TCDMainFrm& W = Window();
+        W.Hide();
+        Tick();
+        Handle();
+        ASSERT_TRUE(Display.Wallpapers().back().Picture) << "the first disc's picture is the wallpaper";
+        if (EjectFirst) {
+            EjectDisc('D');
+            Handle();
+        }
+        InsertDisc('D', MakeDiscImage(machine.Folder() / "discs", {375, 675, 450}, "other").string());
+        Handle();
+        After.push_back({W.TotalT->Caption(), W.CurTrkT->Caption(), W.TrkInfo->Caption(), W.ArtistNameEB->Text(),
+                         Display.Wallpapers().back().FileName, CDImageFrm->Visible()});
+        delete CDMainFrm;
+        EjectDisc('D');
+        Handle();
+    }
+    EXPECT_EQ(After[0].total, " [03] 00:19 ");
+    EXPECT_EQ(After[0].artist, "Other Artist");
+    EXPECT_EQ(After[0].wallpaper, "C:\\WINDOWS\\Clouds.bmp");
+    EXPECT_FALSE(After[0].pictureWindow);
+    EXPECT_EQ(After[1], After[0]) << "without the eject: total " << After[1].total << ", wallpaper "
+                                  << After[1].wallpaper;
 }

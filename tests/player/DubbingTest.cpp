@@ -5,6 +5,7 @@
 
 #include "cdcommon/Mplayer_TQ_Win32.h"
 #include "platform/classes/controls/Buttons.h"
+#include "platform/classes/controls/Edit.h"
 #include "platform/classes/controls/ExtCtrls.h"
 #include "platform/classes/controls/StdCtrls.h"
 #include "platform/classes/controls/Timer.h"
@@ -355,7 +356,7 @@ TEST_F(DubbingTest, AConversionWithoutItsProgramRunsNothingAndTheTapeSizeGoesBac
     Sizes.SetItemIndex(Sizes.Items()->IndexOf("90 minutes"));
     const std::vector<std::string> Side1{"5\t00:01", "1\t00:02"};
     SetItems(*RecordDlg->Side1LB, Side1);
-    Window().SaveIni->SetEnabled(true);
+    Window().ArtistNameEB->SetText("The Testers");
     user.Work("Recording Options", "",
               [&](TCustomForm& Form) {
                   Sizes.SetItemIndex(Sizes.Items()->IndexOf("CD -> .MP3"));
@@ -369,7 +370,8 @@ TEST_F(DubbingTest, AConversionWithoutItsProgramRunsNothingAndTheTapeSizeGoesBac
     EXPECT_EQ(TapeSizeOf(*RecordDlg), "90 minutes");
     EXPECT_EQ(ItemsOf(*RecordDlg->Side1LB), Side1);
     EXPECT_EQ(Sizes.Tag(), 0);
-    EXPECT_FALSE(Window().SaveIni->Enabled());
+    EXPECT_TRUE(Window().SaveIni->Enabled()) << "the edit is still unsaved";
+    EXPECT_EQ(Window().ArtistNameEB->Text(), "The Testers");
     EXPECT_EQ(user.Pending(), 0u);
     ExpectPlayToPlayOn();
 }

@@ -488,11 +488,16 @@ class DriveChangeTest : public MainCommandsTest {
 protected:
     DriveChangeTest() : MainCommandsTest(kTwoDrives) {}
 
-    // Discs in D: and E:, D: open, the artist edited.
-    TCDMainFrm& Edited()
+    // Discs in D: and E:, D: open.
+    TCDMainFrm& TwoDiscs()
     {
         Insert('E', {300, 450, 600});
-        TCDMainFrm& W = Started();
+        return Started();
+    }
+    // The same, the artist edited.
+    TCDMainFrm& Edited()
+    {
+        TCDMainFrm& W = TwoDiscs();
         W.ArtistNameEB->SetText("Edited");
         return W;
     }
@@ -544,8 +549,7 @@ TEST_F(DriveChangeTest, AbortKeepsTheOldDrive)
 
 TEST_F(DriveChangeTest, ABusyDriveIsMarkedAndTheOldOneReopened)
 {
-    TCDMainFrm& W = Edited();
-    W.SaveIni->SetEnabled(false);
+    TCDMainFrm& W = TwoDiscs();
     char Answer[8];
     ASSERT_EQ(mciSendStringA("open E: type cdaudio alias held wait", Answer, sizeof Answer, 0), 0u);
     ChangeTo(1);
@@ -590,8 +594,7 @@ TEST_F(DriveChangeTest, AfterEveryDriveWasBusyEachCanBeChosen)
 
 TEST_F(DriveChangeTest, AChangeMadeWithinATickDoesNotWaitForIt)
 {
-    TCDMainFrm& W = Edited();
-    W.SaveIni->SetEnabled(false);
+    TCDMainFrm& W = TwoDiscs();
     // The user's choice arrives while the tick pumps messages.
     Application->OnMessage = [this](MSG& Msg, bool& Handled) {
         Handled = Msg.message == WM_APP;
@@ -800,8 +803,12 @@ TEST_F(DriveChangeTest, ArrivalAndRemovalFollowTheWindowsOwnDrive)
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
     EXPECT_TRUE(W.UpDateTmr->Enabled());
 
+    // The disc the window showed went; the one the drive holds now is shown
+    // again, its data as its arrival loads it.
     W.CDEvents1AfterRemove(nullptr, 'D');
-    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ") << "the disc is still there";
+    EXPECT_EQ(W.TrkInfo->Caption(), " [01] 00:00 ");
+    EXPECT_EQ(W.CurTrkT->Caption(), "[01] 00:04 ");
+    EXPECT_EQ(W.ArtistNameEB->Text(), "");
     Player().Eject();
     W.CDEvents1AfterRemove(nullptr, 'D');
     EXPECT_EQ(W.TrkInfo->Caption(), " No Disc!");
@@ -833,7 +840,8 @@ TEST_P(ExitTest, AsksItsQuestionsAndClearsTheInstance)
     const TExitRow& Row = GetParam();
     TCDMainFrm& W = Started();
     RecordState = Row.Record;
-    W.SaveIni->SetEnabled(Row.Unsaved);
+    if (Row.Unsaved)
+        W.ArtistNameEB->SetText("The Testers");
     for (const auto& [Text, Result] : Row.Answers)
         user.Answer("Confirm", Text, Result);
     W.Exit1Click(nullptr);
@@ -923,7 +931,7 @@ TEST_F(MainCommandsTest, ClosingWithoutADiscExitsOnce)
     EXPECT_FALSE(W.UpDateTmr->Enabled());
     EXPECT_EQ(W.MediaPlayer1->Tag(), kDeviceClosed);
     // Once the exit ran, closing again asks and does nothing.
-    W.SaveIni->SetEnabled(true);
+    W.ArtistNameEB->SetText("The Testers");
     W.Close();
     EXPECT_TRUE(user.Shown().empty());
 }
