@@ -803,6 +803,8 @@ TEST_F(DriveChangeTest, ArrivalAndRemovalFollowTheWindowsOwnDrive)
     EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist");
     EXPECT_TRUE(W.UpDateTmr->Enabled());
 
+    W.CDEvents1AfterRemove(nullptr, 'E');
+    EXPECT_EQ(W.ArtistNameEB->Text(), "unknown artist") << "another drive's removal";
     // The disc the window showed went; the one the drive holds now is shown
     // again, its data as its arrival loads it.
     W.CDEvents1AfterRemove(nullptr, 'D');
