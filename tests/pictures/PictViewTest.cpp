@@ -1,6 +1,9 @@
 #include "pictures/PictView.h"
 
 #include "pictures/Cdimgfrm.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 #include "tests/pictures/DiscPictureFixture.h"
 
 #include <fstream>
@@ -177,4 +180,47 @@ TEST_F(PictureBrowserTest, TheFolderDriveAndKindListsLeadTheFileList)
     Dialog->DriveComboBox->SetDrive('C');
     EXPECT_EQ(Dialog->DriveComboBox->Drive(), 'c');
     EXPECT_NE(Dialog->DriveComboBox->Items()->IndexOf("d:"), -1);
+}
+
+// Each label's accelerator focuses the control it names, with Alt or, where
+// the focus takes no characters, alone; typing then goes to that control.
+TEST_F(PictureBrowserTest, TheLabelsAcceleratorsFocusTheControlsTheyName)
+{
+    const struct {
+        UINT Msg;
+        char Key;
+        TWinControl* From;
+        TWinControl* Focused;
+    } Cases[] = {
+        {WM_SYSCHAR, 'n', Dialog->FileListBox, Dialog->EditFileName},
+        {WM_SYSCHAR, 'D', Dialog->EditFileName, Dialog->DirectoryListBox},
+        {WM_SYSCHAR, 't', Dialog->FileListBox, Dialog->FilterComboBox},
+        {WM_SYSCHAR, 'v', Dialog->EditFileName, Dialog->DriveComboBox},
+        {WM_CHAR, 'n', Dialog->ClearBtn, Dialog->EditFileName},
+        {WM_CHAR, 'v', Dialog->Cancel, Dialog->DriveComboBox},
+    };
+    Dialog->Show();
+    for (const auto& Case : Cases) {
+        const std::string What = std::string(Case.Msg == WM_SYSCHAR ? "Alt+" : "") + Case.Key + " from " + Case.From->Name();
+        Case.From->SetFocus();
+        PostMessageA(GetFocus(), Case.Msg, WPARAM(uint8_t(Case.Key)), 1);
+        Application->ProcessMessages();
+        EXPECT_EQ(Dialog->ActiveControl(), Case.Focused) << What;
+        EXPECT_TRUE(Dialog->Visible()) << What;
+    }
+    EXPECT_EQ(IniValue("CDPic"), "<none>");
+}
+
+TEST_F(PictureBrowserTest, EscapeCancelsWhereverTheFocusIs)
+{
+    for (TWinControl* Focused : {static_cast<TWinControl*>(Dialog->EditFileName),
+                                 static_cast<TWinControl*>(Dialog->FileListBox),
+                                 static_cast<TWinControl*>(Dialog->DirectoryListBox)}) {
+        Dialog->Show();
+        Focused->SetFocus();
+        TScriptedUser::PressKeys(*Dialog, {VK_ESCAPE});
+        Application->ProcessMessages();
+        EXPECT_FALSE(Dialog->Visible()) << Focused->Name();
+    }
+    EXPECT_EQ(IniValue("CDPic"), "<none>");
 }
