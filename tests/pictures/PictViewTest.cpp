@@ -153,6 +153,8 @@ TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
     EXPECT_EQ(CDImageFrm->Caption(), "cover.jpg - Test Title");
     EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 300);
     EXPECT_EQ(CDImageFrm->Width(), 300) << "sized to a picture picked from the list";
+    for (const char* Key : {"CDPicLeft", "CDPicTop", "CDPicWidth", "CDPicHeight"})
+        EXPECT_EQ(IniValue(Key), "<none>") << Key << ": the program's place is not the user's";
     EXPECT_EQ(HWND(CDImageFrm->Tag()), Host.Handle());
     EXPECT_TRUE(User.Shown().empty());
 }
@@ -201,7 +203,8 @@ TEST_F(PictureBrowserTest, TheLabelsAcceleratorsFocusTheControlsTheyName)
     };
     Dialog->Show();
     for (const auto& Case : Cases) {
-        const std::string What = std::string(Case.Msg == WM_SYSCHAR ? "Alt+" : "") + Case.Key + " from " + Case.From->Name();
+        const std::string What = std::string(Case.Msg == WM_SYSCHAR ? "Alt+" : "") + Case.Key + " from " +
+            Case.From->Name();
         Case.From->SetFocus();
         PostMessageA(GetFocus(), Case.Msg, WPARAM(uint8_t(Case.Key)), 1);
         Application->ProcessMessages();
@@ -213,9 +216,8 @@ TEST_F(PictureBrowserTest, TheLabelsAcceleratorsFocusTheControlsTheyName)
 
 TEST_F(PictureBrowserTest, EscapeCancelsWhereverTheFocusIs)
 {
-    for (TWinControl* Focused : {static_cast<TWinControl*>(Dialog->EditFileName),
-                                 static_cast<TWinControl*>(Dialog->FileListBox),
-                                 static_cast<TWinControl*>(Dialog->DirectoryListBox)}) {
+    TWinControl* const Controls[] = {Dialog->EditFileName, Dialog->FileListBox, Dialog->DirectoryListBox};
+    for (TWinControl* Focused : Controls) {
         Dialog->Show();
         Focused->SetFocus();
         TScriptedUser::PressKeys(*Dialog, {VK_ESCAPE});
