@@ -53,6 +53,7 @@ TPlacement BesideWindow(const TPlacement& Window, const RECT& Main, int32_t BarB
 {
     const int32_t ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int32_t ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    // Below, above, right, left: on a tie the earlier side wins.
     const RECT Sides[] = {
         {0, Main.bottom, ScreenWidth, ScreenHeight},
         {0, 0, ScreenWidth, Main.top},
