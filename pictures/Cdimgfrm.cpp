@@ -5,6 +5,7 @@
 #include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/core/ClassBuilder.h"
 #include "platform/classes/core/IniFiles.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/gdi/Rects.h"
 #include "platform/win/user/MessageQueue.h"
@@ -12,7 +13,65 @@
 #include "platform/win/user/SystemMetrics.h"
 #include "platform/win/user/WindowPlacement.h"
 
+#include <algorithm>
+
 TCDImageFrm* CDImageFrm = nullptr;
+
+namespace {
+
+TPlacement PlacementOf(const RECT& Bounds)
+{
+    return {Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top};
+}
+
+// Window inside Room, shrunk by the smaller of the two ratios when it
+// doesn't fit, and moved no further than the room needs; empty for no room.
+TPlacement FitInto(const TPlacement& Window, const RECT& Room)
+{
+    const int32_t RoomWidth = Room.right - Room.left;
+    const int32_t RoomHeight = Room.bottom - Room.top;
+    if (RoomWidth <= 0 || RoomHeight <= 0)
+        return {};
+    int32_t Width = Window.Width;
+    int32_t Height = Window.Height;
+    if (Width > RoomWidth || Height > RoomHeight) {
+        if (int64_t(Width) * RoomHeight >= int64_t(Height) * RoomWidth) {
+            Height = MulDiv(Height, RoomWidth, Width);
+            Width = RoomWidth;
+        } else {
+            Width = MulDiv(Width, RoomHeight, Height);
+            Height = RoomHeight;
+        }
+    }
+    return {std::clamp(Window.Left, Room.left, Room.right - Width),
+            std::clamp(Window.Top, Room.top, Room.bottom - Height), Width, Height};
+}
+
+// Window beside Main, on the side of the screen where it shows largest;
+// just below Main's bar (BarBottom) when no side leaves it half its size.
+TPlacement BesideWindow(const TPlacement& Window, const RECT& Main, int32_t BarBottom)
+{
+    const int32_t ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int32_t ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    // Below, above, right, left: on a tie the earlier side wins.
+    const RECT Sides[] = {
+        {0, Main.bottom, ScreenWidth, ScreenHeight},
+        {0, 0, ScreenWidth, Main.top},
+        {Main.right, 0, ScreenWidth, ScreenHeight},
+        {0, 0, Main.left, ScreenHeight},
+    };
+    TPlacement Best;
+    for (const RECT& Side : Sides) {
+        const TPlacement Fitted = FitInto(Window, Side);
+        if (int64_t(Fitted.Width) * Fitted.Height > int64_t(Best.Width) * Best.Height)
+            Best = Fitted;
+    }
+    if (Best.Width * 2 < Window.Width || Best.Height * 2 < Window.Height)
+        return {Window.Left, BarBottom, Window.Width, Window.Height};
+    return Best;
+}
+
+} // namespace
 
 const TMetaClass& TCDImageFrm::StaticClass()
 {
@@ -44,13 +103,21 @@ std::string TCDImageFrm::DiscSection() const
     return Disc.Usable() && !placing_ ? Disc.Section() : "";
 }
 
+bool TCDImageFrm::MovedByUser() const
+{
+    return Visible() && PlacementOf(BoundsRect()) != known_;
+}
+
+// Only a place the user chose is the disc's: the program's own placing,
+// showing and sizing to a picture write nothing.
 void TCDImageFrm::FormResize(TObject*)
 {
     const std::string Section = DiscSection();
-    if (Section.empty())
+    if (Section.empty() || !MovedByUser())
         return;
+    known_ = PlacementOf(BoundsRect());
     TIniFile Ini(kVelmorinIni);
-    WritePlacement(Ini, Section, kPicturePlacement, {Left(), Top(), Width(), Height()}, GetSystemMetrics(SM_CXSCREEN),
+    WritePlacement(Ini, Section, kPicturePlacement, known_, GetSystemMetrics(SM_CXSCREEN),
                    GetSystemMetrics(SM_CYSCREEN));
 }
 
@@ -73,14 +140,18 @@ void TCDImageFrm::AttachNewClick(TObject*)
 }
 
 // The inherited handling runs first, so a move by the user is saved with the
-// window's new bounds rather than its old ones.
+// window's new bounds rather than its old ones. Showing is no move: the
+// window is where it was put.
 void TCDImageFrm::WndProc(TMessage& Message)
 {
     TForm::WndProc(Message);
     if (Message.Msg == WM_WINDOWPOSCHANGED && HandleAllocated()) {
         const auto* Position = PointerFromParam<const WINDOWPOS>(Message.LParam);
-        if (Position && Position->hwnd == Handle())
+        if (Position && Position->hwnd == Handle()) {
+            if (Position->flags & SWP_SHOWWINDOW)
+                known_ = PlacementOf(BoundsRect());
             FormResize(this);
+        }
     }
 }
 
@@ -89,6 +160,7 @@ void TCDImageFrm::Place(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHe
     placing_ = true;
     const ScopeGuard Placed([this] { placing_ = false; });
     SetBounds(ALeft, ATop, AWidth, AHeight);
+    known_ = PlacementOf(BoundsRect());
 }
 
 void TCDImageFrm::ShowClearOfMainWindow()
@@ -99,8 +171,8 @@ void TCDImageFrm::ShowClearOfMainWindow()
     if (IsWindow(Main) && GetWindowRect(Main, &Whole) && ::ClientToScreen(Main, &ClientTop)) {
         Bar = {Whole.left, Whole.top, Whole.right, ClientTop.y};
         if (IntersectRect(&Common, &Mine, &Bar)) {
-            const bool RoomBelow = Whole.bottom + Height() <= GetSystemMetrics(SM_CYSCREEN);
-            Place(Left(), RoomBelow ? Whole.bottom : ClientTop.y, Width(), Height());
+            const TPlacement Beside = BesideWindow(PlacementOf(Mine), Whole, ClientTop.y);
+            Place(Beside.Left, Beside.Top, Beside.Width, Beside.Height);
         }
     }
     Show();

@@ -28,7 +28,8 @@ std::string CurrentDiscSection()
 }
 
 // The picture window sized to the picture and kept on the screen: moved to
-// the edge it passes, then a side still too long halved once.
+// the edge it passes, then a side still too long halved once. The size is
+// the program's choice, not the user's: the disc keeps its saved place.
 void SizeToPicture(TCDImageFrm& Window, int32_t Width, int32_t Height)
 {
     const int32_t ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -43,7 +44,7 @@ void SizeToPicture(TCDImageFrm& Window, int32_t Width, int32_t Height)
         Height /= 2;
     if (Left + Width > ScreenWidth)
         Width /= 2;
-    Window.SetBounds(Left, Top, Width, Height);
+    Window.Place(Left, Top, Width, Height);
 }
 
 } // namespace

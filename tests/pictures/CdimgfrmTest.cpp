@@ -2,6 +2,7 @@
 
 #include "tests/pictures/DiscPictureFixture.h"
 
+#include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/controls/Application.h"
 #include "platform/classes/controls/Menus.h"
 #include "platform/classes/core/IniFiles.h"
@@ -108,8 +109,10 @@ TEST_F(CDImageFrmTest, ThePopupMenuRunsTheCommands)
     EXPECT_EQ(Frm.CDImage->PopupMenu(), Frm.ImageMenu);
 }
 
-// The window opens clear of the main window's caption and menu bar: below
-// the main window when the screen has room, else just below the bar.
+// The window opens clear of the main window's caption and menu bar: beside
+// the main window on the side where it shows largest, shrunk to the room
+// when it doesn't fit whole, or just below the bar when no side leaves it
+// half its size. The screen is 1024 x 768.
 TEST_F(CDImageFrmTest, ItOpensClearOfTheMainWindowsCaptionAndMenuBar)
 {
     auto* Menu = new TMainMenu(&Host);
@@ -117,28 +120,64 @@ TEST_F(CDImageFrmTest, ItOpensClearOfTheMainWindowsCaptionAndMenuBar)
     File->SetCaption("&File");
     Menu->Items()->Add(File);
     Host.SetMenu(Menu);
-    Host.SetBounds(200, 120, 424, 220);
     Host.Show();
     Frm.SetTag(int32_t(Host.Handle()));
-    POINT ClientTop{0, 0};
-    ClientToScreen(Host.Handle(), &ClientTop);
     const struct {
         const char* Row;
+        TRect Main;
         TRect Bounds;
-        int32_t Top;
+        TRect Expected;
+        bool BelowTheBar;
     } Rows[] = {
-        {"over the bar, room below", Rect(200, 104, 635, 404), 340},
-        {"over the bar, too tall to go below", Rect(200, 104, 635, 604), ClientTop.y},
-        {"beside the main window", Rect(700, 104, 900, 304), 104},
+        {"room below", Rect(200, 120, 624, 340), Rect(200, 104, 635, 404), Rect(200, 340, 635, 640), false},
+        {"too tall for below, shrunk into the wider room on the right", Rect(200, 120, 624, 340),
+         Rect(200, 104, 635, 604), Rect(624, 104, 1024, 564), false},
+        {"kept on the screen below", Rect(600, 120, 1000, 340), Rect(800, 104, 1235, 404), Rect(589, 340, 1024, 640),
+         false},
+        {"no side leaves half its size", Rect(0, 120, 1024, 700), Rect(200, 104, 635, 404), Rect(200, 0, 635, 300),
+         true},
+        {"beside the main window", Rect(200, 120, 624, 340), Rect(700, 104, 900, 304), Rect(700, 104, 900, 304), false},
     };
     for (const auto& Row : Rows) {
+        Host.SetBounds(Row.Main.left, Row.Main.top, Row.Main.right - Row.Main.left, Row.Main.bottom - Row.Main.top);
+        POINT ClientTop{0, 0};
+        ClientToScreen(Host.Handle(), &ClientTop);
+        const int32_t Shift = Row.BelowTheBar ? ClientTop.y : 0;
         Frm.Hide();
         Frm.Place(Row.Bounds.left, Row.Bounds.top, Row.Bounds.right - Row.Bounds.left,
                   Row.Bounds.bottom - Row.Bounds.top);
         Frm.ShowClearOfMainWindow();
         EXPECT_TRUE(Frm.Visible()) << Row.Row;
-        EXPECT_EQ(Frm.Top(), Row.Top) << Row.Row;
-        EXPECT_EQ(Frm.Left(), Row.Bounds.left) << Row.Row;
-        EXPECT_EQ(Frm.Height(), Row.Bounds.bottom - Row.Bounds.top) << Row.Row;
+        EXPECT_EQ(Frm.Left(), Row.Expected.left) << Row.Row;
+        EXPECT_EQ(Frm.Top(), Row.Expected.top + Shift) << Row.Row;
+        EXPECT_EQ(Frm.BoundsRect().right, Row.Expected.right) << Row.Row;
+        EXPECT_EQ(Frm.BoundsRect().bottom, Row.Expected.bottom + Shift) << Row.Row;
     }
+}
+
+// Placing the window from the disc's fractions, moving it clear of the main
+// window, showing and hiding it and sizing it while hidden are the
+// program's doing: the file keeps the place the user chose until the user
+// moves the window again.
+TEST_F(CDImageFrmTest, OnlyAPlaceTheUserChoseIsWritten)
+{
+    Host.SetBounds(200, 120, 424, 220);
+    Host.Show();
+    Frm.SetTag(int32_t(Host.Handle()));
+    {
+        TIniFile Ini("Velmorin.ini");
+        WritePlacement(Ini, Section, kPicturePlacement, {256, 96, 435, 300}, 1024, 768);
+    }
+    const std::string Chosen = ReadIniFile();
+    Frm.Place(256, 96, 435, 300);
+    Frm.ShowClearOfMainWindow();
+    EXPECT_NE(Frm.Top(), 96) << "moved clear of the main window's caption";
+    Frm.Hide();
+    Frm.SetBounds(10, 20, 300, 200);
+    Frm.Show();
+    EXPECT_EQ(ReadIniFile(), Chosen);
+
+    SetWindowPos(Frm.Handle(), 0, 512, 384, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(IniValue("CDPicLeft"), "5.0E-0001");
+    EXPECT_EQ(IniValue("CDPicTop"), "5.0E-0001");
 }

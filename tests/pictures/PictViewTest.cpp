@@ -1,6 +1,9 @@
 #include "pictures/PictView.h"
 
 #include "pictures/Cdimgfrm.h"
+#include "platform/win/user/Keyboard.h"
+#include "platform/win/user/MessageQueue.h"
+#include "platform/win/user/WindowFocus.h"
 #include "tests/pictures/DiscPictureFixture.h"
 
 #include <fstream>
@@ -150,6 +153,8 @@ TEST_F(PictureBrowserTest, AGoodFileIsPreselectedPreviewedAttachedAndShown)
     EXPECT_EQ(CDImageFrm->Caption(), "cover.jpg - Test Title");
     EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 300);
     EXPECT_EQ(CDImageFrm->Width(), 300) << "sized to a picture picked from the list";
+    for (const char* Key : {"CDPicLeft", "CDPicTop", "CDPicWidth", "CDPicHeight"})
+        EXPECT_EQ(IniValue(Key), "<none>") << Key << ": the program's place is not the user's";
     EXPECT_EQ(HWND(CDImageFrm->Tag()), Host.Handle());
     EXPECT_TRUE(User.Shown().empty());
 }
@@ -177,4 +182,47 @@ TEST_F(PictureBrowserTest, TheFolderDriveAndKindListsLeadTheFileList)
     Dialog->DriveComboBox->SetDrive('C');
     EXPECT_EQ(Dialog->DriveComboBox->Drive(), 'c');
     EXPECT_NE(Dialog->DriveComboBox->Items()->IndexOf("d:"), -1);
+}
+
+// Each label's accelerator focuses the control it names, with Alt or, where
+// the focus takes no characters, alone; typing then goes to that control.
+TEST_F(PictureBrowserTest, TheLabelsAcceleratorsFocusTheControlsTheyName)
+{
+    const struct {
+        UINT Msg;
+        char Key;
+        TWinControl* From;
+        TWinControl* Focused;
+    } Cases[] = {
+        {WM_SYSCHAR, 'n', Dialog->FileListBox, Dialog->EditFileName},
+        {WM_SYSCHAR, 'D', Dialog->EditFileName, Dialog->DirectoryListBox},
+        {WM_SYSCHAR, 't', Dialog->FileListBox, Dialog->FilterComboBox},
+        {WM_SYSCHAR, 'v', Dialog->EditFileName, Dialog->DriveComboBox},
+        {WM_CHAR, 'n', Dialog->ClearBtn, Dialog->EditFileName},
+        {WM_CHAR, 'v', Dialog->Cancel, Dialog->DriveComboBox},
+    };
+    Dialog->Show();
+    for (const auto& Case : Cases) {
+        const std::string What = std::string(Case.Msg == WM_SYSCHAR ? "Alt+" : "") + Case.Key + " from " +
+            Case.From->Name();
+        Case.From->SetFocus();
+        PostMessageA(GetFocus(), Case.Msg, WPARAM(uint8_t(Case.Key)), 1);
+        Application->ProcessMessages();
+        EXPECT_EQ(Dialog->ActiveControl(), Case.Focused) << What;
+        EXPECT_TRUE(Dialog->Visible()) << What;
+    }
+    EXPECT_EQ(IniValue("CDPic"), "<none>");
+}
+
+TEST_F(PictureBrowserTest, EscapeCancelsWhereverTheFocusIs)
+{
+    TWinControl* const Controls[] = {Dialog->EditFileName, Dialog->FileListBox, Dialog->DirectoryListBox};
+    for (TWinControl* Focused : Controls) {
+        Dialog->Show();
+        Focused->SetFocus();
+        TScriptedUser::PressKeys(*Dialog, {VK_ESCAPE});
+        Application->ProcessMessages();
+        EXPECT_FALSE(Dialog->Visible()) << Focused->Name();
+    }
+    EXPECT_EQ(IniValue("CDPic"), "<none>");
 }

@@ -63,7 +63,13 @@ TEST_F(DiscPictureTest, ALoadedDiscShowsItsPictureInItsWindowAndOnTheDesktop)
     EXPECT_EQ(CDImageFrm->Caption(), "Test Title - cover.bmp");
     EXPECT_EQ(CDImageFrm->CDImage->Picture()->Width(), 64);
     EXPECT_EQ(CDImageFrm->Left(), 200); // a quarter of the 800 x 600 screen
-    EXPECT_EQ(CDImageFrm->Width(), 400);
+    // Its place covers the main window's caption, and the room below the
+    // main window is too low for it: it opens there, shrunk to the room.
+    const int32_t Room = 600 - Window().BoundsRect().bottom;
+    EXPECT_EQ(CDImageFrm->Top(), Window().BoundsRect().bottom);
+    EXPECT_EQ(CDImageFrm->Height(), Room);
+    EXPECT_EQ(CDImageFrm->Width(), 400 * Room / 300);
+    EXPECT_EQ(TIniFile(kVelmorinIni).ReadString(Section, "CDPicTop", ""), "2.5E-0001") << "the user's place is kept";
     EXPECT_EQ(HWND(CDImageFrm->Tag()), Window().Handle());
 
     ASSERT_FALSE(Display.Wallpapers().empty());

@@ -19,6 +19,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 73
     Height = 16
     Caption = 'File &Name:'
+    FocusControl = EditFileName
   end
   object Label2: TLabel
     Left = 232
@@ -26,6 +27,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 82
     Height = 16
     Caption = '&Directories:'
+    FocusControl = DirectoryListBox
   end
   object Label3: TLabel
     Left = 8
@@ -33,6 +35,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 121
     Height = 16
     Caption = 'List Files of &Type:'
+    FocusControl = FilterComboBox
   end
   object Label4: TLabel
     Left = 232
@@ -40,6 +43,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Width = 46
     Height = 16
     Caption = 'Dri&ves:'
+    FocusControl = DriveComboBox
   end
   object Shape1: TShape
     Left = 464
@@ -109,6 +113,7 @@ object PictureEditorDlg2: TPictureEditorDlg2
     Top = 264
     Width = 57
     Height = 28
+    Cancel = True
     Caption = 'Cancel'
     OnClick = CancelClick
   end
