@@ -86,9 +86,9 @@ TEST_F(InexactFormTest, ReplyWithoutMatchesIsNotShown)
 class ChooserOnScreenTest : public ::testing::TestWithParam<std::tuple<SIZE, int32_t>> {
 protected:
     ChooserOnScreenTest()
-        : machine("[Machine]\r\nScreenWidth=" + std::to_string(ScreenSize().cx) +
-                  "\r\nScreenHeight=" + std::to_string(ScreenSize().cy) +
-                  "\r\nPixelsPerInch=" + std::to_string(std::get<1>(GetParam())) + "\r\n[Drives]\r\nC=fixed,drives/c\r\n")
+        : machine("[Machine]\r\nScreenWidth=" + std::to_string(ScreenSize().cx) + "\r\nScreenHeight=" +
+                  std::to_string(ScreenSize().cy) + "\r\nPixelsPerInch=" + std::to_string(std::get<1>(GetParam())) +
+                  "\r\n[Drives]\r\nC=fixed,drives/c\r\n")
     {
         Application->CreateForm(inxactfrm);
     }

@@ -557,7 +557,8 @@ void TCustomEdit::LayOutFrom(int32_t Start)
     }
     const detail::TTextMeasurer Measure(Font()->Handle());
     for (size_t I = First; I < lines_.size(); ++I)
-        widest_ = std::max(widest_, Measure.TextWidth(Shown(lines_[I].Start, lines_[I].Length).c_str(), lines_[I].Length));
+        widest_ = std::max(widest_,
+                           Measure.TextWidth(Shown(lines_[I].Start, lines_[I].Length).c_str(), lines_[I].Length));
 }
 
 int32_t TCustomEdit::LineOf(int32_t Position) const

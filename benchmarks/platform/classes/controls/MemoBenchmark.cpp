@@ -1,6 +1,6 @@
 // A shown memo (word wrap, vertical scroll bar) given its lines one at a
 // time, outside an update, as a program adds notes: the time per line stays
-// the same as the count grows (16,000 lines: about 0.65 s; it was 2.5 s
+// the same as the count grows (16,000 lines: about 0.6 s; it was 2.5 s
 // for 1,000 lines when each line wrote and laid out the whole text anew).
 #include "platform/classes/controls/Application.h"
 #include "platform/classes/controls/Edit.h"
