@@ -5,7 +5,6 @@
 #include "platform/classes/controls/Screen.h"
 #include "platform/classes/core/FormReader.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
