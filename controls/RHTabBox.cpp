@@ -248,6 +248,14 @@ std::string TTabColumnBox<Base>::GetColumnText(int32_t Index, int32_t Column) co
 }
 
 template <class Base>
+void TTabColumnBox<Base>::WndProc(TMessage& Message)
+{
+    Base::WndProc(Message);
+    if (Message.Msg == CM_FONTCHANGED && !this->ComponentState().Contains(csLoading) && OnFontChanged)
+        OnFontChanged();
+}
+
+template <class Base>
 void TTabColumnBox<Base>::DrawItem(int32_t Index, TRect Rect, TOwnerDrawState)
 {
     TCanvas& Canvas = *this->Canvas();

@@ -9,6 +9,7 @@
 #include "platform/classes/controls/ListBox.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ public:
     std::string GetColumnText(int32_t Index, int32_t Column) const;
     TTabColumns& TabColumns() { return columns_; }
     const TTabColumns& TabColumns() const { return columns_; }
+
+    void WndProc(TMessage& Message) override;
+
+    // Runs after a change of the font outside loading, which changes the
+    // pixel widths of columns held in characters (a bound header's).
+    std::function<void()> OnFontChanged;
 
 protected:
     void DrawItem(int32_t Index, TRect Rect, TOwnerDrawState State) override;

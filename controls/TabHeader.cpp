@@ -3,6 +3,7 @@
 #include "platform/rtl/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -18,6 +19,21 @@ template <class TBox>
 TTabHeader<TBox>::TTabHeader(TComponent* AOwner) : THeader(AOwner)
 {
     SetBorderStyle(bsNone);
+}
+
+template <class TBox>
+TTabHeader<TBox>::~TTabHeader()
+{
+    FollowFontsOf(nullptr);
+}
+
+template <class TBox>
+void TTabHeader<TBox>::FollowFontsOf(TBox* Box)
+{
+    if (box_)
+        box_->OnFontChanged = nullptr;
+    if (Box)
+        Box->OnFontChanged = [this] { ApplySectionWidths(); };
 }
 
 template <class TBox>
@@ -41,6 +57,7 @@ void TTabHeader<TBox>::SetListBox(TBox* Value)
 {
     if (Value == box_)
         return;
+    FollowFontsOf(Value);
     box_ = Value;
     if (!Value)
         return;
@@ -64,12 +81,42 @@ void TTabHeader<TBox>::SetSections(TStrings* Value)
 template <class TBox>
 void TTabHeader<TBox>::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
 {
+    const int32_t OldWidth = Width();
     THeader::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (Width() != OldWidth && !ComponentState().Contains(csReading))
+        KeepSectionShares(OldWidth);
     // While loading, the box has bounds of its own in the form file.
     if (!box_ || Loading())
         return;
     box_->SetBounds(Left(), Top() + Height() + 1, Width(), box_->Height());
     ApplySectionWidths();
+}
+
+template <class TBox>
+std::vector<int32_t> TTabHeader<TBox>::SectionWidths() const
+{
+    std::vector<int32_t> Widths;
+    for (int32_t Section = 0; Section < Sections()->Count(); ++Section)
+        Widths.push_back(SectionWidth(Section));
+    return Widths;
+}
+
+// Every section is as wide as its share of the header's width. The shares
+// come from the widths last set otherwise, so scaling to and fro doesn't
+// drift.
+template <class TBox>
+void TTabHeader<TBox>::KeepSectionShares(int32_t OldWidth)
+{
+    if (SectionWidths() != scaledWidths_) {
+        shareWidths_ = SectionWidths();
+        shareOfWidth_ = OldWidth;
+    }
+    if (shareOfWidth_ <= 0)
+        return;
+    for (std::size_t Section = 0; Section < shareWidths_.size(); ++Section)
+        SetSectionWidth(int32_t(Section),
+                        int32_t(std::nearbyint(double(shareWidths_[Section]) * Width() / shareOfWidth_)));
+    scaledWidths_ = SectionWidths();
 }
 
 template <class TBox>
@@ -88,12 +135,18 @@ void TTabHeader<TBox>::ApplySectionWidths()
     if (!box_ || !writeBack_ || Loading())
         return;
     TTabColumns& Columns = box_->TabColumns();
-    const TWidthCalc Unit = Columns.Calc();
-    Columns.SetCalc(wcPixels);
-    for (int32_t Column = 0; Column < Columns.Count() && Column < Sections()->Count(); ++Column)
-        Columns.SetWidth(Column,
-                         uint16_t(std::min<int32_t>(SectionWidth(Column), std::numeric_limits<uint16_t>::max())));
-    Columns.SetCalc(Unit);
+    const long double Factor = Columns.Factor();
+    // A column that another follows ends where its section ends: rounding
+    // each width on its own would add the errors up along the row. The last
+    // column's width is only how much of its field shows.
+    int32_t SectionEnd = 0, ColumnEnd = 0;
+    for (int32_t Column = 0; Column < Columns.Count() && Column < Sections()->Count(); ++Column) {
+        SectionEnd += SectionWidth(Column);
+        const int32_t Wanted = Column + 1 < Columns.Count() ? SectionEnd - ColumnEnd : SectionWidth(Column);
+        const int32_t Pixels = std::clamp<int32_t>(Wanted, 0, std::numeric_limits<uint16_t>::max());
+        Columns.SetWidth(Column, ConvertColumnWidth(uint16_t(Pixels), 1.0L, Factor));
+        ColumnEnd += Columns.PixelWidth(Column);
+    }
 }
 
 template <class TBox>

@@ -755,6 +755,8 @@ void TCDDBpostFrm::Timer1Timer(TObject*)
 void TCDDBpostFrm::FormShow(TObject*)
 {
     ShowStillFrame();
+    // The last search's progress is no part of the next.
+    ProgressBar1->SetPosition(ProgressBar1->Min());
     if (FInitialized)
         return;
     AbortButton->SetEnabled(false);

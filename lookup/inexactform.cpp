@@ -8,10 +8,10 @@ Tinxactfrm* inxactfrm = nullptr;
 
 namespace {
 
-// The form file names the tab-column classes: using them links their units,
-// which register them.
-[[maybe_unused]] const bool TabColumnClassesLinked = (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(),
-                                                      true);
+// The form file names the tab-column classes and the elastic form: using
+// them links their units, which register them.
+[[maybe_unused]] const bool FormClassesLinked = (TrhTabListBox::StaticClass(), TrhTabListHeader::StaticClass(),
+                                                 TElasticForm::StaticClass(), true);
 
 constexpr uint16_t kChosen = 200;
 constexpr uint16_t kNotChosen = 202;
@@ -39,6 +39,7 @@ Tinxactfrm::Tinxactfrm(TComponent* AOwner) : TForm(AOwner)
     OKBtn = StoredComponent<TBitBtn>(*this, "OKBtn");
     HelpBtn = StoredComponent<TBitBtn>(*this, "HelpBtn");
     CancelBtn = StoredComponent<TBitBtn>(*this, "CancelBtn");
+    ElasticForm1 = StoredComponent<TElasticForm>(*this, "ElasticForm1");
 }
 
 int32_t Tinxactfrm::FillMatches(const TStrings& Reply)

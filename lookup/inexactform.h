@@ -4,6 +4,7 @@
 // FDiscId mirror the selection.
 #pragma once
 
+#include "controls/ElastFrm.h"
 #include "controls/RHLstHdr.h"
 #include "controls/RHTabBox.h"
 #include "platform/classes/controls/Buttons.h"
@@ -25,6 +26,7 @@ public:
     TBitBtn* OKBtn = nullptr;
     TBitBtn* HelpBtn = nullptr;
     TBitBtn* CancelBtn = nullptr;
+    TElasticForm* ElasticForm1 = nullptr;
 
     std::string FCategory;
     std::string FTitle;

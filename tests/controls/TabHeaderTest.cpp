@@ -2,8 +2,10 @@
 
 #include "controls/RHLstHdr.h"
 #include "controls/Rhcmbhdr.h"
+#include "platform/classes/controls/Screen.h"
 #include "platform/classes/core/FormReader.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,9 +67,10 @@ TEST_F(TabHeaderTest, SizingASectionSetsTheColumnInTheListsUnit)
     EXPECT_EQ(SectionWidths(), (std::vector<int32_t>{64, 10, 50}));
     EXPECT_EQ(ColumnWidths(), (std::vector<uint16_t>{8, 1, 6})) << "pixels 64, 10 and 50 in characters of 8";
     EXPECT_EQ(List->ColWidthCalc(), wcMaxChar);
-    // Moving the header takes the list along, below it at its width.
-    Header->SetBounds(30, 5, 150, 20);
-    EXPECT_EQ(List->BoundsRect(), (RECT{30, 26, 180, 126}));
+    // Moving the header takes the list along, below it at its width (sizing
+    // it scales the sections, see below).
+    Header->SetBounds(30, 5, 200, 20);
+    EXPECT_EQ(List->BoundsRect(), (RECT{30, 26, 230, 126}));
     // Assigned sections are sized from the columns, not the other way round.
     TStringList Captions;
     Captions.Add("Trk");
@@ -76,6 +79,79 @@ TEST_F(TabHeaderTest, SizingASectionSetsTheColumnInTheListsUnit)
     EXPECT_EQ(Header->Sections()->Strings(0), "Trk");
     EXPECT_EQ(SectionWidths(), (std::vector<int32_t>{64, 8}));
     EXPECT_EQ(ColumnWidths(), (std::vector<uint16_t>{8, 1, 6}));
+}
+
+namespace {
+
+// Where each column's text starts in the list, against where its section
+// starts in the header: 3 pixels in, after the columns or sections before it.
+std::vector<std::pair<int32_t, int32_t>> ColumnAndSectionStarts(const TrhTabListBox& List,
+                                                                const TrhTabListHeader& Header)
+{
+    std::vector<std::pair<int32_t, int32_t>> Starts{{3, 3}};
+    for (int32_t Column = 0; Column + 1 < List.Columns(); ++Column)
+        Starts.emplace_back(Starts.back().first + List.TabColumns().PixelWidth(Column),
+                            Starts.back().second + Header.SectionWidth(Column));
+    return Starts;
+}
+
+// Each column starts within half a character of its section.
+void ExpectColumnsUnderSections(const TrhTabListBox& List, const TrhTabListHeader& Header)
+{
+    const double HalfCharacter = List.TabColumns().Factor() / 2;
+    for (const auto& [Column, Section] : ColumnAndSectionStarts(List, Header))
+        EXPECT_NEAR(Column, Section, HalfCharacter);
+}
+
+} // namespace
+
+TEST_F(TabHeaderTest, ColumnsEndWhereTheirSectionsEndAsNearAsTheUnitAllows)
+{
+    Header->SetListBox(List);
+    // Each 12 pixels: 1.5 characters of 8, which rounded one by one would
+    // put the third column 8 pixels late.
+    for (int32_t Section : {0, 1, 2})
+        Header->SetSectionWidth(Section, 12);
+    Header->ApplySectionWidths();
+    EXPECT_EQ(ColumnAndSectionStarts(*List, *Header)[2], std::make_pair(3 + 24, 3 + 24));
+    ExpectColumnsUnderSections(*List, *Header);
+}
+
+TEST_F(TabHeaderTest, SizingTheHeaderKeepsTheSectionsSharesAndTheColumnsFollow)
+{
+    Header->SetListBox(List);
+    Drag(40, 64);
+    Header->SetSectionWidth(2, 126);
+    // Half as wide, then twice, then back: no rounding adds up.
+    const struct {
+        int32_t Width;
+        std::vector<int32_t> Sections;
+    } Steps[] = {{100, {32, 5, 63}}, {400, {128, 20, 252}}, {200, {64, 10, 126}}};
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(Step.Width);
+        Header->SetBounds(Header->Left(), Header->Top(), Step.Width, Header->Height());
+        EXPECT_EQ(SectionWidths(), Step.Sections);
+        ExpectColumnsUnderSections(*List, *Header);
+    }
+    // A dragged edge is the new share.
+    Drag(64, 80);
+    Header->SetBounds(Header->Left(), Header->Top(), 100, Header->Height());
+    EXPECT_EQ(SectionWidths(), (std::vector<int32_t>{40, 5, 63}));
+}
+
+TEST_F(TabHeaderTest, TheColumnsStayUnderTheSectionsWhenTheListsFontChanges)
+{
+    Header->SetListBox(List);
+    Drag(40, 64);
+    for (int32_t Height : {-32, -10, -16}) {
+        SCOPED_TRACE(Height);
+        UseTestFont(*List, Height);
+        ExpectColumnsUnderSections(*List, *Header);
+    }
+    // A list without its header keeps its columns in characters.
+    Header->SetListBox(nullptr);
+    UseTestFont(*List, -32);
+    EXPECT_EQ(ColumnAndSectionStarts(*List, *Header)[1].first, 3 + 8 * 16);
 }
 
 TEST_F(TabHeaderTest, AComboHeaderKeepsPixelWidthsInTheCombosUnit)
@@ -167,4 +243,34 @@ TEST_F(TabHeaderTest, AReferenceReadFromAFormFileBindsWithoutMoving)
     TrackHeader->ApplySectionWidths();
     EXPECT_EQ(Tracks->TabColumns().Width(0), 45);
     EXPECT_EQ(Tracks->TabColumns().Width(1), 57);
+}
+
+TEST_F(TabHeaderTest, AFormScaledToTheScreensPixelsPerInchScalesTheSections)
+{
+    TForm Root(nullptr);
+    ReadFormText(&Root,
+                 "object Root: TForm\n"
+                 "  PixelsPerInch = 120\n"
+                 "  object TrackHeader: TrhTabListHeader\n"
+                 "    Width = 200\n"
+                 "    Height = 20\n"
+                 "    ListBox = Tracks\n"
+                 "    Sections.Strings = (\n"
+                 "      'Trk'\n"
+                 "      'Length')\n"
+                 "    SectionWidths = (\n"
+                 "      45\n"
+                 "      155)\n"
+                 "  end\n"
+                 "  object Tracks: TrhTabListBox\n"
+                 "    Top = 21\n"
+                 "    Width = 200\n"
+                 "    Columns = 2\n"
+                 "  end\n"
+                 "end\n");
+    ASSERT_EQ(Screen->PixelsPerInch(), 96);
+    auto* TrackHeader = static_cast<TrhTabListHeader*>(Root.FindComponent("TrackHeader"));
+    EXPECT_EQ(TrackHeader->Width(), 160);
+    EXPECT_EQ(TrackHeader->SectionWidth(0), 36);
+    EXPECT_EQ(TrackHeader->SectionWidth(1), 124);
 }

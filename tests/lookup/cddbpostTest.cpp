@@ -515,6 +515,17 @@ TEST_F(LookupTest, HostileRepliesAreRefusedClearly)
     }
 }
 
+// The window shown again for the next disc starts with an empty bar.
+TEST_F(LookupTest, TheProgressBarStartsEmptyAtEveryShowing)
+{
+    Serve({TestDisc()});
+    Form->SendButtonClick(nullptr);
+    ASSERT_FALSE(Form->Visible()) << Memo();
+    EXPECT_EQ(Form->ProgressBar1->Position(), Form->ProgressBar1->Max()) << "the search's reply came whole";
+    Form->Show();
+    EXPECT_EQ(Form->ProgressBar1->Position(), 0);
+}
+
 TEST_F(LookupTest, AFailureClearsTheStatusBar)
 {
     Form->Addresses = {"http://127.0.0.1:9/~cddb/cddb.cgi", ""};

@@ -284,6 +284,12 @@ void TControl::SetText(const std::string& Value)
     Perform(CM_TEXTCHANGED, 0, 0);
 }
 
+void TControl::AppendToText(const std::string& Tail)
+{
+    text_ += Tail;
+    TextChanged();
+}
+
 void TControl::SetColor(TColor Value)
 {
     if (Value == color_)

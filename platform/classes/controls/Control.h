@@ -200,6 +200,9 @@ protected:
     virtual void EnabledChanged() {}
     // The text changed: a window takes its new title.
     virtual void TextChanged() {}
+    // Tail goes on the end of the text and TextChanged runs; no
+    // CM_TEXTCHANGED is sent: the control shows the change itself.
+    void AppendToText(const std::string& Tail);
     // Whether a left button press and release on the control is a Click
     // (list and combo boxes click when their selection changes instead).
     virtual bool ClickEvents() const { return true; }

@@ -11,7 +11,9 @@
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/TextDraw.h"
 #include "platform/win/user/Keyboard.h"
+#include "platform/win/user/PointerParams.h"
 #include "platform/win/user/Timers.h"
+#include "platform/win/user/Window.h"
 #include "platform/win/user/WindowFocus.h"
 #include "platform/win/user/WindowStyles.h"
 
@@ -32,9 +34,10 @@ bool IsBlank(char C)
 
 // The memo's lines as a string list over its text. The lines are kept split
 // for as long as the text is the one they came from, so reading and adding
-// never split the text again; each change writes the text, the lines joined
-// with CR LF (and one more after an empty last line, which the text would
-// otherwise not hold), or once at the end of an update.
+// never split the text again. A line added outside an update goes on the end
+// of the text; any other change writes the text, the lines joined with CR LF
+// (and one more after an empty last line, which the text would otherwise not
+// hold), or once at the end of an update.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomEdit& Memo) : memo_(Memo) {}
@@ -55,6 +58,10 @@ public:
     void Insert(int32_t Index, const std::string& S) override
     {
         CheckIndex(Index, Count() + 1);
+        if (Index == Count() && UpdateCount() == 0) {
+            Append(S);
+            return;
+        }
         lines_.insert(lines_.begin() + Index, S);
         Changed();
     }
@@ -83,6 +90,17 @@ private:
             splitFrom_ = memo_.TextVersion();
         }
         return lines_;
+    }
+    // The text as Write would make it: a break before the line unless the
+    // text ends in one, and one after an empty line.
+    void Append(const std::string& S)
+    {
+        const std::string& Text = memo_.Text();
+        const bool EndsInBreak = Text.empty() || Text.back() == '\r' || Text.back() == '\n';
+        const std::string Tail = (EndsInBreak ? "" : "\r\n") + S + (S.empty() ? "\r\n" : "");
+        lines_.push_back(S);
+        splitFrom_ = S.find_first_of("\r\n") == std::string::npos ? memo_.TextVersion() + 1 : ~uint64_t(0);
+        memo_.AppendText(Tail);
     }
     void Changed()
     {
@@ -146,6 +164,13 @@ void TEditText::SetText(const std::string& Value)
 {
     text_ = Value;
     anchor_ = caret_ = 0;
+}
+
+void TEditText::Append(const std::string& Tail)
+{
+    text_ += Tail;
+    // A CR at the end may have become the first half of a line break.
+    Select(anchor_, caret_);
 }
 
 int32_t TEditText::Clamp(int32_t Position) const
@@ -413,10 +438,27 @@ void TCustomEdit::UserEdit(const std::function<void(detail::TEditText&)>& Edit)
     SetText(Edited.Text());
 }
 
+// The window answers WM_GETTEXT from the control's text: it takes no copy
+// at every change.
 void TCustomEdit::TextChanged()
 {
     ++textVersion_;
-    TCustomControl::TextChanged();
+}
+
+void TCustomEdit::AppendText(const std::string& Tail)
+{
+    if (Tail.empty())
+        return;
+    const size_t End = Text().size();
+    AppendToText(Tail);
+    edit_.Append(Tail);
+    modified_ = false;
+    // The last line may go on: it is laid out again, and the new ones.
+    const size_t Break = End >= 2 ? Text().rfind("\r\n", End - 2) : std::string::npos;
+    LayOutFrom(Break == std::string::npos ? 0 : int32_t(Break) + 2);
+    UpdateScrollBars();
+    Invalidate();
+    Change();
 }
 
 void TCustomEdit::Change()
@@ -482,13 +524,25 @@ void TCustomEdit::WrapLine(int32_t Start, int32_t End, int32_t Width)
 
 void TCustomEdit::Relayout()
 {
-    lines_.clear();
+    LayOutFrom(0);
+    ScrollToCaret();
+}
+
+void TCustomEdit::LayOutFrom(int32_t Start)
+{
     const std::string& S = Text();
+    if (!multiLine_ || Start == 0) {
+        lines_.clear();
+        widest_ = 0;
+    }
+    lines_.erase(std::lower_bound(lines_.begin(), lines_.end(), Start,
+                                  [](const TVisualLine& Line, int32_t Position) { return Line.Start < Position; }),
+                 lines_.end());
+    const size_t First = lines_.size();
     if (!multiLine_) {
         lines_.push_back({0, int32_t(S.size())});
     } else {
         const RECT Area = TextArea();
-        size_t Start = 0;
         while (true) {
             const size_t Break = S.find("\r\n", Start);
             const int32_t End = int32_t(Break == std::string::npos ? S.size() : Break);
@@ -498,10 +552,13 @@ void TCustomEdit::Relayout()
                 lines_.push_back({int32_t(Start), End - int32_t(Start)});
             if (Break == std::string::npos)
                 break;
-            Start = Break + 2;
+            Start = int32_t(Break) + 2;
         }
     }
-    ScrollToCaret();
+    const detail::TTextMeasurer Measure(Font()->Handle());
+    for (size_t I = First; I < lines_.size(); ++I)
+        widest_ = std::max(widest_,
+                           Measure.TextWidth(Shown(lines_[I].Start, lines_[I].Length).c_str(), lines_[I].Length));
 }
 
 int32_t TCustomEdit::LineOf(int32_t Position) const
@@ -573,11 +630,7 @@ void TCustomEdit::UpdateScrollBars()
     const int32_t Lines = int32_t(lines_.size());
     scrollBarsFrame_.SetRange(true, {0, Lines - 1, VisibleLines(), topLine_});
     const RECT Area = TextArea();
-    int32_t Widest = 0;
-    const detail::TTextMeasurer Measure(Font()->Handle());
-    for (const TVisualLine& Line : lines_)
-        Widest = std::max(Widest, Measure.TextWidth(Shown(Line.Start, Line.Length).c_str(), Line.Length));
-    scrollBarsFrame_.SetRange(false, {0, Widest, Area.right - Area.left, scrollX_});
+    scrollBarsFrame_.SetRange(false, {0, widest_, Area.right - Area.left, scrollX_});
 }
 
 void TCustomEdit::Scroll(bool Vertical, WORD Code, int32_t Track)
@@ -766,6 +819,10 @@ void TCustomEdit::WndProc(TMessage& Message)
     case WM_HSCROLL:
         Scroll(Message.Msg == WM_VSCROLL, LOWORD(DWORD(Message.WParam)), int16_t(HIWORD(DWORD(Message.WParam))));
         return;
+    case WM_GETTEXT:
+        Message.Result = detail::CopyText(Text(), PointerFromParam<char>(Message.LParam), int32_t(Message.WParam));
+        return;
+    case WM_GETTEXTLENGTH: Message.Result = LRESULT(Text().size()); return;
     }
     TCustomControl::WndProc(Message);
     switch (Message.Msg) {

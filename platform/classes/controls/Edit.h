@@ -38,6 +38,8 @@ public:
     const std::string& Text() const { return text_; }
     // Puts the caret at the start.
     void SetText(const std::string& Value);
+    // Tail goes on the end; the selection stays.
+    void Append(const std::string& Tail);
     int32_t Caret() const { return caret_; }
     int32_t SelStart() const { return std::min(anchor_, caret_); }
     int32_t SelLength() const { return std::abs(caret_ - anchor_); }
@@ -119,6 +121,10 @@ public:
     void PasteFromClipboard();
     // Counts the changes of the text, so a view of it knows when it is stale.
     uint64_t TextVersion() const { return textVersion_; }
+    // Tail goes on the end of the text, as code changes it (OnChange fires),
+    // without setting the whole text anew: the caret, the selection and the
+    // view stay, and only the last line and the new ones are laid out.
+    void AppendText(const std::string& Tail);
 
     void WndProc(TMessage& Message) override;
 
@@ -150,6 +156,9 @@ protected:
     TScrollStyle scrollBars_ = ssNone;
     // The lines as shown, and the view scrolled to the caret.
     void Relayout();
+    // Lays out the text from Start, where a line of the text starts, to its
+    // end after the lines shown before Start.
+    void LayOutFrom(int32_t Start);
     // Shows the frame's scroll bars that ScrollBars asks for.
     void ApplyScrollBars();
 
@@ -181,6 +190,8 @@ private:
     detail::TEditText edit_;
     detail::TWindowScrollBars scrollBarsFrame_;
     std::vector<TVisualLine> lines_;
+    // The width of the widest of lines_, for the horizontal scroll bar.
+    int32_t widest_ = 0;
     int32_t topLine_ = 0;
     int32_t scrollX_ = 0;
     TFormBorderStyle borderStyle_ = bsSingle;

@@ -12,7 +12,7 @@ object inxactfrm: Tinxactfrm
   object StaticText1: TStaticText
     Left = 8
     Top = 8
-    Width = 377
+    Width = 475
     Height = 20
     AutoSize = False
     Caption = 'No Exact matches for the CD were found. Please select one below:'
@@ -29,13 +29,13 @@ object inxactfrm: Tinxactfrm
       'Title'
       'CDDB ID')
     SectionWidths = (
-      140
-      280
-      60)
+      84
+      203
+      90)
   end
   object MatchTLBox: TrhTabListBox
     Left = 8
-    Top = 49
+    Top = 50
     Width = 377
     Height = 106
     ItemHeight = 16
@@ -77,5 +77,14 @@ object inxactfrm: Tinxactfrm
     Visible = False
     Kind = bkHelp
     TabOrder = 4
+  end
+  object ElasticForm1: TElasticForm
+    DesignScreenWidth = 1024
+    DesignScreenHeight = 768
+    DesignPixelsPerInch = 120
+    DesignFormWidth = 499
+    DesignFormHeight = 195
+    DesignFormClientWidth = 491
+    DesignFormClientHeight = 167
   end
 end

@@ -295,6 +295,38 @@ TEST_F(MemoTest, AnUpdateWritesTheTextOnceAtItsEnd)
     EXPECT_EQ(Memo->Text().substr(0, 15), "top\r\nline 1\r\nli");
 }
 
+// Lines added one at a time go on the end of the text: the user's
+// selection stays, and the lines wrap where the same text set at once does.
+TEST_F(MemoTest, AddedLinesKeepTheSelectionAndWrapAsTheWholeText)
+{
+    std::string Words;
+    for (int I = 0; I < 12; ++I)
+        Words += "word ";
+    auto* Whole = Add<TMemo>(20, 130, 200, 100);
+    for (TMemo* Wrapped : {Memo, Whole})
+        Wrapped->SetWordWrap(true);
+    Memo->SetText("first line\r\nsecond");
+    Memo->SetSelStart(3);
+    Memo->SetSelLength(5);
+    for (const std::string& Line : {Words, std::string(), Words + "last"})
+        Memo->Lines()->Add(Line);
+    EXPECT_EQ(Memo->SelStart(), 3);
+    EXPECT_EQ(Memo->SelLength(), 5);
+
+    Whole->SetText(Memo->Text());
+    auto LineStarts = [this](TMemo& Shown) {
+        Shown.SetFocus();
+        Press(VK_HOME, {VK_CONTROL});
+        std::vector<int32_t> Starts{Shown.SelStart()};
+        for (Press(VK_DOWN); Shown.SelStart() != Starts.back(); Press(VK_DOWN))
+            Starts.push_back(Shown.SelStart());
+        return Starts;
+    };
+    const std::vector<int32_t> Starts = LineStarts(*Memo);
+    EXPECT_GT(Starts.size(), 6u) << "the long lines wrap";
+    EXPECT_EQ(Starts, LineStarts(*Whole));
+}
+
 TEST_F(MemoTest, LinesFollowEveryChangeOfTheText)
 {
     struct Case {
