@@ -82,6 +82,7 @@ void TGIFColorMap::Clear()
     FEntries.clear();
     FEntries.shrink_to_fit();
     FOptimized = false;
+    Changed();
 }
 
 void TGIFColorMap::SetCapacity(int32_t Value)
@@ -141,6 +142,7 @@ void TGIFColorMap::LoadFromStream(TStream* Stream, int32_t Count)
     FEntries.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         FEntries[static_cast<size_t>(i)] = TGIFColor{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    Changed();
 }
 
 void TGIFColorMap::SaveToStream(TStream* Stream) const
@@ -219,4 +221,6 @@ bool TGIFLocalColorMap::Optimize()
 
 void TGIFLocalColorMap::Changed()
 {
+    if (FSubImage)
+        FSubImage->ColorsChanged();
 }

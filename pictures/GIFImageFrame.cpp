@@ -287,11 +287,25 @@ HPALETTE TGIFSubImage::DefaultPalette()
 
 void TGIFSubImage::SetPalette(HPALETTE Value)
 {
-    if (detail::TakePalette(Cache().Palette, Value, Cache().Bitmap.get())) {
-        FreeBitmap();
-        Image()->SetPaletteModified(true);
-        Image()->Changed(Image());
-    }
+    // A frame never drawn keeps no palette.
+    if (!FCache && !Value)
+        return;
+    if (detail::TakePalette(Cache().Palette, Value, Cache().Bitmap.get()))
+        DropRendering();
+}
+
+void TGIFSubImage::ColorsChanged()
+{
+    SetPalette(0);
+    if (FCache && FCache->Bitmap)
+        DropRendering();
+}
+
+void TGIFSubImage::DropRendering()
+{
+    FreeBitmap();
+    Image()->SetPaletteModified(true);
+    Image()->Changed(Image());
 }
 
 TRect TGIFSubImage::ScaledRect(const TRect& Rect) const

@@ -138,6 +138,9 @@ public:
     HPALETTE Palette();
     // Takes Value; a rendered bitmap under other colours goes.
     void SetPalette(HPALETTE Value);
+    // The local map changed: the palette becomes none and the rendered
+    // bitmap goes, also one drawn under the image's palette.
+    void ColorsChanged();
     // Draws the frame at its place on the logical screen scaled to Rect,
     // through its mask when DoTransparent.
     void Draw(TCanvas* ACanvas, const TRect& Rect, bool DoTransparent);
@@ -170,6 +173,8 @@ private:
     void LoadImage(TStream* Stream);
     void Render();
     void FreeBitmap();
+    // Frees the bitmap and tells the image that it changed.
+    void DropRendering();
     HPALETTE DefaultPalette();
     void AssignFrame(TGIFSubImage& Source);
     void AssignBitmap(TBitmap& Source);

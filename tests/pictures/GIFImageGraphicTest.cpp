@@ -360,6 +360,64 @@ TEST_F(GIFGraphic, CopyHasTheFramesButNotTheHandlers)
     EXPECT_EQ(sourceWarnings, 0);
 }
 
+// A frame drawn once keeps its rendering only while its colours stay: a new
+// local map, or another frame's contents, shows in the next drawing.
+TEST_F(GIFGraphic, FrameDrawsInTheColoursOfItsNewColourMap)
+{
+    const auto colours = [](TGIFSubImage* Frame) {
+        auto target = CanvasBitmap(2, 1, clWhite);
+        Frame->Draw(target->Canvas(), TRect{0, 0, 2, 1}, false);
+        return std::vector<TColor>{target->Canvas()->Pixels(0, 0), target->Canvas()->Pixels(1, 0)};
+    };
+    const struct {
+        const char* Name;
+        int32_t LocalColors;
+        std::function<void(TGIFImage&, TGIFSubImage*)> Change;
+    } Cases[] = {
+        {"local map assigned", 2,
+         [](TGIFImage& Image, TGIFSubImage* Frame) {
+             TGIFSubImage other(&Image);
+             for (TColor color : {Blue, Red})
+                 other.ColorMap().Add(color);
+             Frame->ColorMap().Assign(&other.ColorMap());
+         }},
+        {"local map imported", 2,
+         [](TGIFImage&, TGIFSubImage* Frame) {
+             const uint8_t quads[] = {0xFF, 0, 0, 0, 0, 0, 0xFF, 0}; // blue, red
+             Frame->ColorMap().ImportDIBColors(quads, 2);
+         }},
+        {"local map added to a frame of the global colours", 0,
+         [](TGIFImage&, TGIFSubImage* Frame) {
+             for (TColor color : {Blue, Red})
+                 Frame->ColorMap().Add(color);
+         }},
+        {"another frame assigned", 2,
+         [](TGIFImage& Image, TGIFSubImage* Frame) {
+             TGIFSubImage other(&Image);
+             other.SetSize(2, 1);
+             other.Data().data()[1] = 1;
+             for (TColor color : {Blue, Red})
+                 other.ColorMap().Add(color);
+             Frame->Assign(&other);
+         }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TGIFImage image;
+        OneFrame(image, 2, 1, {});
+        TGIFSubImage* frame = image.Images().SubImages(0);
+        std::copy_n(std::vector<uint8_t>{0, 1}.begin(), 2, frame->Data().begin());
+        if (Case.LocalColors > 0)
+            for (TColor color : {Green, Blue})
+                frame->ColorMap().Add(color);
+        const TColor first = Case.LocalColors > 0 ? Green : Red;
+        const TColor second = Case.LocalColors > 0 ? Blue : Green;
+        ASSERT_EQ(colours(frame), (std::vector<TColor>{first, second}));
+        Case.Change(image, frame);
+        EXPECT_EQ(colours(frame), (std::vector<TColor>{Blue, Red}));
+    }
+}
+
 TEST_F(GIFGraphic, ImageBitmapIsTheScreenWithTheFirstFrame)
 {
     TGIFImage image;
