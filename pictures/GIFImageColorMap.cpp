@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -165,8 +166,9 @@ bool TGIFColorMap::OptimizeFor(TGIFSubImage* Frame, bool RemoveUnused)
         return false;
     FOptimized = true;
     std::array<int64_t, MaxColors> uses{};
-    for (uint8_t pixel : Frame->Data())
-        ++uses[pixel];
+    const TGIFPixels& pixels = std::as_const(*Frame).Data();
+    std::for_each(pixels.data(), pixels.data() + pixels.Held(), [&](uint8_t Pixel) { ++uses[Pixel]; });
+    uses[0] += static_cast<int64_t>(pixels.size() - pixels.Held());
     std::array<int32_t, MaxColors> order{};
     std::iota(order.begin(), order.begin() + count, 0);
     std::stable_sort(order.begin(), order.begin() + count,

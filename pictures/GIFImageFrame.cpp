@@ -51,17 +51,47 @@ int32_t PixelBits(const TGIFPixels& Data)
 
 } // namespace
 
-TGIFPixels::TGIFPixels(size_t Size) : FSize(uint32_t(Size))
+TGIFPixels::TGIFPixels(size_t Size, size_t Stored)
 {
     if (Size > size_t(TGIFSubImage::MaxPixels))
         throw std::bad_alloc();
-    if (Inline())
+    FSize = uint32_t(Size);
+    if (Inline()) {
+        FStored = FSize;
         return;
-    SetHeap(static_cast<uint8_t*>(std::calloc(Size, 1)));
-    if (!Heap()) {
-        FSize = 0;
-        throw std::bad_alloc();
     }
+    Store(Stored);
+}
+
+void TGIFPixels::Store(size_t Count)
+{
+    const size_t wanted = std::min<size_t>(Count, FSize);
+    if (wanted <= FStored)
+        return;
+    if (!Reallocate(wanted))
+        throw std::bad_alloc();
+    std::memset(Heap() + FStored, 0, wanted - FStored);
+    FStored = uint32_t(wanted);
+}
+
+void TGIFPixels::ShrinkToHeld()
+{
+    if (!Inline() && FHeld < FStored && Reallocate(FHeld))
+        FStored = FHeld;
+}
+
+bool TGIFPixels::Reallocate(size_t Count)
+{
+    if (Count == 0) {
+        std::free(Heap());
+        SetHeap(nullptr);
+        return true;
+    }
+    auto* bytes = static_cast<uint8_t*>(std::realloc(Heap(), Count));
+    if (!bytes)
+        return false;
+    SetHeap(bytes);
+    return true;
 }
 
 TGIFPixels::~TGIFPixels()
@@ -89,13 +119,20 @@ void TGIFPixels::TakeFrom(TGIFPixels& Other) noexcept
 {
     std::memcpy(FStorage, Other.FStorage, InlineSize);
     FSize = std::exchange(Other.FSize, 0);
+    FStored = std::exchange(Other.FStored, 0);
     FHeld = std::exchange(Other.FHeld, 0);
     std::memset(Other.FStorage, 0, InlineSize);
 }
 
 bool TGIFPixels::operator==(const TGIFPixels& Other) const
 {
-    return std::equal(begin(), end(), Other.begin(), Other.end());
+    if (FSize != Other.FSize)
+        return false;
+    const size_t common = std::min(FHeld, Other.FHeld);
+    const auto zero = [](uint8_t Byte) { return Byte == 0; };
+    return std::equal(Bytes(), Bytes() + common, Other.Bytes()) &&
+        std::all_of(Bytes() + common, Bytes() + FHeld, zero) &&
+        std::all_of(Other.Bytes() + common, Other.Bytes() + Other.FHeld, zero);
 }
 
 TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage) : TGIFImageItem(GIFImage), FExtensions(this)
@@ -156,11 +193,17 @@ uint16_t TGIFSubImage::Height() const
 
 void TGIFSubImage::SetSize(uint16_t AWidth, uint16_t AHeight)
 {
+    SetUnstoredSize(AWidth, AHeight);
+    FData.Store(FData.size());
+}
+
+void TGIFSubImage::SetUnstoredSize(uint16_t AWidth, uint16_t AHeight)
+{
     if (int64_t{AWidth} * AHeight > MaxPixels)
         throw GIFException("Image is too large");
     detail::GIFSetWord(&FDescriptor[5], AWidth);
     detail::GIFSetWord(&FDescriptor[7], AHeight);
-    FData = TGIFPixels(static_cast<size_t>(AWidth) * AHeight);
+    FData = TGIFPixels(static_cast<size_t>(AWidth) * AHeight, 0);
 }
 
 void TGIFSubImage::SetInterlaced(bool Value)
@@ -439,7 +482,7 @@ void TGIFSubImage::LoadImage(TStream* Stream)
     }
     if (FDescriptor[9] & LocalTableFlag)
         ColorMap().LoadFromStream(Stream, 2 << (FDescriptor[9] & 7));
-    SetSize(width, height);
+    SetUnstoredSize(width, height);
     detail::DecodeLzw(*this, Stream);
 }
 

@@ -20,42 +20,53 @@ class TBitmap;
 class TCanvas;
 class TGIFGraphicControlExtension;
 
-// A frame's pixels in zeroed memory from calloc, so that a new buffer costs
-// only the pages that are written: a large frame whose data end early stays
-// cheap. A frame of a few pixels keeps them in the object itself. The buffer
-// knows how far it holds written pixels, so that the zeros after them need
-// not be read.
+// A frame's pixels, of which only a first part is stored: the bytes past it
+// are 0. A frame loaded from a file stores what its data gave, so that a
+// large frame whose data end early costs only those; writable access stores
+// the whole frame. A frame of a few pixels keeps them in the object itself.
 class TGIFPixels {
 public:
     TGIFPixels() = default;
-    // Size zero bytes.
-    explicit TGIFPixels(size_t Size);
+    // Size zero bytes, all stored.
+    explicit TGIFPixels(size_t Size) : TGIFPixels(Size, Size) {}
+    // Size zero bytes, the first Stored of them stored.
+    TGIFPixels(size_t Size, size_t Stored);
     ~TGIFPixels();
     TGIFPixels(TGIFPixels&& Other) noexcept;
     TGIFPixels& operator=(TGIFPixels&& Other) noexcept;
 
-    // Writable access counts every byte as held.
+    // Stores every byte and counts them all as held.
     uint8_t* data()
     {
+        Store(FSize);
         FHeld = FSize;
-        return Inline() ? FStorage : Heap();
+        return Bytes();
     }
-    const uint8_t* data() const { return Inline() ? FStorage : Heap(); }
+    // The first Held() bytes; the rest are 0.
+    const uint8_t* data() const { return Bytes(); }
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
+    // The byte at Index, 0 past the held ones.
+    uint8_t At(size_t Index) const { return Index < FHeld ? Bytes()[Index] : 0; }
     // The bytes from Held() on are 0.
     size_t Held() const { return FHeld; }
     // Tells that nothing was written from Count on.
-    void SetHeld(size_t Count) { FHeld = uint32_t(std::min<size_t>(Count, FSize)); }
+    void SetHeld(size_t Count) { FHeld = uint32_t(std::min<size_t>(Count, FStored)); }
+    // The stored bytes, written without counting them as held.
+    uint8_t* StoredBytes() { return Bytes(); }
+    size_t StoredSize() const { return FStored; }
+    // Stores at least the first Count bytes (new ones 0).
+    void Store(size_t Count);
+    // Stores no more than the held bytes.
+    void ShrinkToHeld();
     uint8_t* begin() { return data(); }
     uint8_t* end() { return data() + FSize; }
-    const uint8_t* begin() const { return data(); }
-    const uint8_t* end() const { return data() + FSize; }
     bool operator==(const TGIFPixels& Other) const;
 
 private:
     static constexpr size_t InlineSize = sizeof(uint8_t*);
     bool Inline() const { return FSize <= InlineSize; }
+    uint8_t* Bytes() const { return Inline() ? const_cast<uint8_t*>(FStorage) : Heap(); }
     // The calloc'd buffer of a larger frame, kept in the storage's bytes.
     uint8_t* Heap() const
     {
@@ -64,6 +75,8 @@ private:
         return Bytes;
     }
     void SetHeap(uint8_t* Bytes) { std::memcpy(FStorage, &Bytes, sizeof Bytes); }
+    // Keeps Count stored bytes; false when no memory.
+    bool Reallocate(size_t Count);
     // Takes Other's pixels, leaving it empty.
     void TakeFrom(TGIFPixels& Other) noexcept;
 
@@ -71,6 +84,7 @@ private:
     alignas(uint8_t*) uint8_t FStorage[InlineSize] = {};
     // A frame holds at most TGIFSubImage::MaxPixels.
     uint32_t FSize = 0;
+    uint32_t FStored = 0;
     uint32_t FHeld = 0;
 };
 
@@ -94,6 +108,9 @@ public:
     uint16_t Height() const;
     // Resizes the pixel buffer (filled with 0).
     void SetSize(uint16_t AWidth, uint16_t AHeight);
+    // The same with none of the pixels stored yet, for a decoder to store
+    // those its data give.
+    void SetUnstoredSize(uint16_t AWidth, uint16_t AHeight);
     uint8_t PackedFields() const { return FDescriptor[9]; }
     bool Interlaced() const { return FDescriptor[9] & 0x40; }
     void SetInterlaced(bool Value);
@@ -112,7 +129,7 @@ public:
     // One byte per pixel, row after row from the top.
     TGIFPixels& Data() { return FData; }
     const TGIFPixels& Data() const { return FData; }
-    uint8_t Pixels(int32_t X, int32_t Y) const { return FData.data()[static_cast<size_t>(Y) * Width() + X]; }
+    uint8_t Pixels(int32_t X, int32_t Y) const { return FData.At(static_cast<size_t>(Y) * Width() + X); }
     // Replaces each pixel (and a transparent frame's transparent index) by
     // its entry in NewIndex.
     void RemapPixels(const std::array<uint8_t, 256>& NewIndex);

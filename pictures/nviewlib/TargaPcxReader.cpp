@@ -38,8 +38,8 @@ bool PcxLinesAllowed(TFileBytes Bytes, int64_t Width)
 {
     const int64_t Bits = Bytes[3], Planes = Bytes[65], BytesPerLine = Word(Bytes, 66);
     const int64_t Needed = (Width * Bits + 7) / 8;
-    return (Bits == 1 || Bits == 2 || Bits == 4 || Bits == 8) && Planes >= 1 && Planes <= 4 &&
-        BytesPerLine >= Needed && BytesPerLine <= (Needed + 3) / 4 * 4;
+    return (Bits == 1 || Bits == 2 || Bits == 4 || Bits == 8) && Planes >= 1 && Planes <= 4 && BytesPerLine >= Needed &&
+        BytesPerLine <= (Needed + 3) / 4 * 4;
 }
 
 // PCX keeps the picture's window: the size is max - min + 1 on each axis.

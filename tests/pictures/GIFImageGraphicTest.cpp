@@ -237,7 +237,8 @@ TEST_F(GIFGraphic, TrueColourBitmapOfManyColoursIsReducedToOneMap)
     EXPECT_EQ(frame->Width(), 300);
     EXPECT_GT(frame->ColorMap().Count(), 2);
     EXPECT_LE(frame->ColorMap().Count(), 256);
-    EXPECT_LE(*std::max_element(frame->Data().begin(), frame->Data().end()), frame->ColorMap().Count() - 1);
+    const std::vector<uint8_t> pixels = PixelsOf(frame);
+    EXPECT_LE(*std::max_element(pixels.begin(), pixels.end()), frame->ColorMap().Count() - 1);
 }
 
 TEST_F(GIFGraphic, OneBitBitmapGivesTwoColours)
