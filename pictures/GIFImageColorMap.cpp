@@ -209,6 +209,8 @@ bool TGIFGlobalColorMap::Optimize()
 
 void TGIFGlobalColorMap::Changed()
 {
+    if (TGIFImage* image = FHeader->Image())
+        image->GlobalColorsChanged();
 }
 
 void TGIFLocalColorMap::Warning(int32_t Severity, const std::string& Message)

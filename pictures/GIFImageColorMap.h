@@ -87,6 +87,8 @@ public:
     // By the first frame's pixels; unused entries go only when that frame is
     // the only one.
     bool Optimize() override;
+    // The image's palette goes, and the renderings of the frames that take
+    // their colours from this map.
     void Changed() override;
 
 private:

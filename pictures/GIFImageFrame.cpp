@@ -130,7 +130,7 @@ bool TGIFPixels::operator==(const TGIFPixels& Other) const
         return false;
     const size_t common = std::min(FHeld, Other.FHeld);
     const auto zero = [](uint8_t Byte) { return Byte == 0; };
-    return std::equal(Bytes(), Bytes() + common, Other.Bytes()) &&
+    return (common == 0 || std::equal(Bytes(), Bytes() + common, Other.Bytes())) &&
         std::all_of(Bytes() + common, Bytes() + FHeld, zero) &&
         std::all_of(Other.Bytes() + common, Other.Bytes() + Other.FHeld, zero);
 }
@@ -269,6 +269,7 @@ void TGIFSubImage::Render()
     const detail::TRenderProgress progress = [&](int32_t Row) {
         image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false, "Rendering...");
     };
+    image->MakeRoomToRender(*this);
     image->WithProgress("Rendering...", image->PaletteModified(), [&] {
         const HPALETTE palette = Palette();
         detail::TGIFRendering rendering = image->Dithering()

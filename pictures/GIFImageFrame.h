@@ -146,6 +146,10 @@ public:
     // True when the frame has a mask of its transparent pixels, rendering
     // again when one may be due.
     bool HasMask();
+    // True while the rendered bitmap is kept.
+    bool Rendered() const { return FCache && FCache->Bitmap; }
+    // Frees the rendered bitmap and mask; the next drawing renders again.
+    void FreeRendering() { FreeBitmap(); }
     // 1 bits at the transparent pixels; owned by the frame.
     HBITMAP Mask() const { return FCache ? FCache->Mask : 0; }
     // The bitmap's palette; else the kept one; else, made and kept, the

@@ -102,7 +102,7 @@ public:
         FPixels = &Pixels;
         FBegin = Pixels.StoredBytes();
         uint8_t* out = FBegin;
-        uint8_t* end = FBegin + Pixels.size();
+        uint8_t* end = FBegin + Pixels.StoredSize();
         Reserve(out, end);
         const TDecodeEnd ended = Decode(out, end);
         // Short strings are copied 16 bytes at a time; what went past the
@@ -116,7 +116,9 @@ private:
     static constexpr std::ptrdiff_t CopyWidth = 16;
 
     // Keeps the longest string and a 16-byte copy stored ahead of Out; the
-    // stored part at least doubles each time, up to the whole frame.
+    // stored part at least doubles each time, up to the whole frame. End is
+    // the end of the stored part: short of the frame's end, it lies past
+    // any string that can come before the next call.
     void Reserve(uint8_t*& Out, uint8_t*& End)
     {
         const auto at = static_cast<size_t>(Out - FBegin);
@@ -126,7 +128,7 @@ private:
         FPixels->Store(std::max<size_t>(wanted, 2 * size_t{FPixels->StoredSize()}));
         FBegin = FPixels->StoredBytes();
         Out = FBegin + at;
-        End = FBegin + FPixels->size();
+        End = FBegin + FPixels->StoredSize();
     }
 
     TDecodeEnd Decode(uint8_t*& Out, uint8_t*& End)

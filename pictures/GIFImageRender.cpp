@@ -155,7 +155,8 @@ TGIFRendering RenderPlain(const TGIFSubImage& Frame, HPALETTE Palette, int32_t M
         // The bitmap's rows start as 0, as do the pixels past the held ones.
         const size_t start = static_cast<size_t>(Y) * width;
         const size_t held = std::min(width, pixels.Held() - std::min(pixels.Held(), start));
-        std::memcpy(Out, pixels.data() + start, held);
+        if (held > 0)
+            std::memcpy(Out, pixels.data() + start, held);
         if (MaskIndex >= 0)
             for (size_t x = 0; x < width; ++x)
                 if ((x < held ? Out[x] : 0) == MaskIndex)

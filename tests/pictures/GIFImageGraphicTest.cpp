@@ -362,7 +362,8 @@ TEST_F(GIFGraphic, CopyHasTheFramesButNotTheHandlers)
 }
 
 // A frame drawn once keeps its rendering only while its colours stay: a new
-// local map, or another frame's contents, shows in the next drawing.
+// local map, a new global map, or another frame's contents, shows in the
+// next drawing.
 TEST_F(GIFGraphic, FrameDrawsInTheColoursOfItsNewColourMap)
 {
     const auto colours = [](TGIFSubImage* Frame) {
@@ -392,6 +393,13 @@ TEST_F(GIFGraphic, FrameDrawsInTheColoursOfItsNewColourMap)
              for (TColor color : {Blue, Red})
                  Frame->ColorMap().Add(color);
          }},
+        {"global map assigned to an image whose frame has none", 0,
+         [](TGIFImage& Image, TGIFSubImage*) {
+             TGIFImage other;
+             for (TColor color : {Blue, Red})
+                 other.Header().ColorMap().Add(color);
+             Image.Header().ColorMap().Assign(&other.Header().ColorMap());
+         }},
         {"another frame assigned", 2,
          [](TGIFImage& Image, TGIFSubImage* Frame) {
              TGIFSubImage other(&Image);
@@ -417,6 +425,35 @@ TEST_F(GIFGraphic, FrameDrawsInTheColoursOfItsNewColourMap)
         Case.Change(image, frame);
         EXPECT_EQ(colours(frame), (std::vector<TColor>{Blue, Red}));
     }
+}
+
+// Frames render to bitmaps of their area: those of many large frames of a
+// pixel each are not all kept (a bitmap of 160,000 pixels each were 8 MB),
+// while frames whose data fill them keep theirs.
+TEST_F(GIFGraphic, RenderingsOfFramesOfLittleDataAreNotAllKept)
+{
+    constexpr int32_t Frames = 50;
+    TGIFImage image;
+    LoadFromString(image, FramesOfLittleData(Frames, 400, 400));
+    const auto draw = [&](int32_t Index) {
+        TBitmap* bitmap = image.Images().SubImages(Index)->Bitmap();
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clWhite);
+        EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), clBlack);
+    };
+    draw(0); // the first drawing sets up the canvas's own objects
+    const size_t before = AllocatedBytes();
+    for (int32_t i = 1; i < Frames; ++i)
+        draw(i);
+    EXPECT_LT(AllocatedBytes() - before, 2u * 400 * 400);
+
+    TGIFImage filled;
+    for (int32_t i = 0; i < 3; ++i)
+        OneFrame(filled, 2, 1, {0, 1});
+    TBitmap* first = filled.Images().SubImages(0)->Bitmap();
+    for (int32_t i = 1; i < 3; ++i)
+        filled.Images().SubImages(i)->Bitmap();
+    EXPECT_EQ(filled.Images().SubImages(0)->Bitmap(), first);
 }
 
 TEST_F(GIFGraphic, ImageBitmapIsTheScreenWithTheFirstFrame)
