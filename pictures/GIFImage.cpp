@@ -370,7 +370,7 @@ void TGIFImage::MakeRoomToRender(const TGIFSubImage& Frame)
     int64_t rendered = area(Frame);
     for (int32_t i = 0; i < FImages.Count(); ++i) {
         const TGIFSubImage& each = *FImages.SubImages(i);
-        stored += static_cast<int64_t>(each.Data().StoredSize());
+        stored += static_cast<int64_t>(each.Data().Held());
         if (&each != &Frame && each.Rendered())
             rendered += area(each);
     }

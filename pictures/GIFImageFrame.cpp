@@ -51,47 +51,41 @@ int32_t PixelBits(const TGIFPixels& Data)
 
 } // namespace
 
-TGIFPixels::TGIFPixels(size_t Size, size_t Stored)
+TGIFPixels::TGIFPixels(size_t Size)
 {
     if (Size > size_t(TGIFSubImage::MaxPixels))
         throw std::bad_alloc();
     FSize = uint32_t(Size);
-    if (Inline()) {
-        FStored = FSize;
-        return;
-    }
-    Store(Stored);
 }
 
 void TGIFPixels::Store(size_t Count)
 {
     const size_t wanted = std::min<size_t>(Count, FSize);
-    if (wanted <= FStored)
+    if (wanted <= FHeld)
         return;
-    if (!Reallocate(wanted))
-        throw std::bad_alloc();
-    std::memset(Heap() + FStored, 0, wanted - FStored);
-    FStored = uint32_t(wanted);
+    if (!Inline()) {
+        auto* bytes = static_cast<uint8_t*>(std::realloc(Heap(), wanted));
+        if (!bytes)
+            throw std::bad_alloc();
+        SetHeap(bytes);
+    }
+    std::memset(Bytes() + FHeld, 0, wanted - FHeld);
+    FHeld = uint32_t(wanted);
 }
 
-void TGIFPixels::ShrinkToHeld()
+void TGIFPixels::SetHeld(size_t Count)
 {
-    if (!Inline() && FHeld < FStored && Reallocate(FHeld))
-        FStored = FHeld;
-}
-
-bool TGIFPixels::Reallocate(size_t Count)
-{
+    if (Count >= FHeld)
+        return;
+    FHeld = uint32_t(Count);
+    if (Inline())
+        return;
     if (Count == 0) {
         std::free(Heap());
         SetHeap(nullptr);
-        return true;
+    } else if (auto* bytes = static_cast<uint8_t*>(std::realloc(Heap(), Count))) {
+        SetHeap(bytes);
     }
-    auto* bytes = static_cast<uint8_t*>(std::realloc(Heap(), Count));
-    if (!bytes)
-        return false;
-    SetHeap(bytes);
-    return true;
 }
 
 TGIFPixels::~TGIFPixels()
@@ -119,7 +113,6 @@ void TGIFPixels::TakeFrom(TGIFPixels& Other) noexcept
 {
     std::memcpy(FStorage, Other.FStorage, InlineSize);
     FSize = std::exchange(Other.FSize, 0);
-    FStored = std::exchange(Other.FStored, 0);
     FHeld = std::exchange(Other.FHeld, 0);
     std::memset(Other.FStorage, 0, InlineSize);
 }
@@ -193,17 +186,11 @@ uint16_t TGIFSubImage::Height() const
 
 void TGIFSubImage::SetSize(uint16_t AWidth, uint16_t AHeight)
 {
-    SetUnstoredSize(AWidth, AHeight);
-    FData.Store(FData.size());
-}
-
-void TGIFSubImage::SetUnstoredSize(uint16_t AWidth, uint16_t AHeight)
-{
     if (int64_t{AWidth} * AHeight > MaxPixels)
         throw GIFException("Image is too large");
     detail::GIFSetWord(&FDescriptor[5], AWidth);
     detail::GIFSetWord(&FDescriptor[7], AHeight);
-    FData = TGIFPixels(static_cast<size_t>(AWidth) * AHeight, 0);
+    FData = TGIFPixels(static_cast<size_t>(AWidth) * AHeight);
 }
 
 void TGIFSubImage::SetInterlaced(bool Value)
@@ -483,7 +470,7 @@ void TGIFSubImage::LoadImage(TStream* Stream)
     }
     if (FDescriptor[9] & LocalTableFlag)
         ColorMap().LoadFromStream(Stream, 2 << (FDescriptor[9] & 7));
-    SetUnstoredSize(width, height);
+    SetSize(width, height);
     detail::DecodeLzw(*this, Stream);
 }
 

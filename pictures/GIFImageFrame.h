@@ -20,17 +20,16 @@ class TBitmap;
 class TCanvas;
 class TGIFGraphicControlExtension;
 
-// A frame's pixels, of which only a first part is stored: the bytes past it
-// are 0. A frame loaded from a file stores what its data gave, so that a
-// large frame whose data end early costs only those; writable access stores
-// the whole frame. A frame of a few pixels keeps them in the object itself.
+// A frame's pixels, of which only the first Held() are stored: the bytes past
+// them are 0. A frame loaded from a file stores what its data gave, so that
+// a large frame whose data end early costs only those; writable access
+// stores the whole frame. A frame of a few pixels keeps them in the object
+// itself.
 class TGIFPixels {
 public:
     TGIFPixels() = default;
-    // Size zero bytes, all stored.
-    explicit TGIFPixels(size_t Size) : TGIFPixels(Size, Size) {}
-    // Size zero bytes, the first Stored of them stored.
-    TGIFPixels(size_t Size, size_t Stored);
+    // Size zero bytes, none of them stored.
+    explicit TGIFPixels(size_t Size);
     ~TGIFPixels();
     TGIFPixels(TGIFPixels&& Other) noexcept;
     TGIFPixels& operator=(TGIFPixels&& Other) noexcept;
@@ -39,7 +38,6 @@ public:
     uint8_t* data()
     {
         Store(FSize);
-        FHeld = FSize;
         return Bytes();
     }
     // The first Held() bytes; the rest are 0.
@@ -50,15 +48,12 @@ public:
     uint8_t At(size_t Index) const { return Index < FHeld ? Bytes()[Index] : 0; }
     // The bytes from Held() on are 0.
     size_t Held() const { return FHeld; }
-    // Tells that nothing was written from Count on.
-    void SetHeld(size_t Count) { FHeld = uint32_t(std::min<size_t>(Count, FStored)); }
-    // The stored bytes, written without counting them as held.
-    uint8_t* StoredBytes() { return Bytes(); }
-    size_t StoredSize() const { return FStored; }
-    // Stores at least the first Count bytes (new ones 0).
+    // Stores at least the first Count bytes (new ones 0) and holds them.
     void Store(size_t Count);
-    // Stores no more than the held bytes.
-    void ShrinkToHeld();
+    // Tells that nothing was written from Count on: no more is stored.
+    void SetHeld(size_t Count);
+    // The held bytes, written in place.
+    uint8_t* HeldBytes() { return Bytes(); }
     uint8_t* begin() { return data(); }
     uint8_t* end() { return data() + FSize; }
     bool operator==(const TGIFPixels& Other) const;
@@ -67,7 +62,7 @@ private:
     static constexpr size_t InlineSize = sizeof(uint8_t*);
     bool Inline() const { return FSize <= InlineSize; }
     uint8_t* Bytes() const { return Inline() ? const_cast<uint8_t*>(FStorage) : Heap(); }
-    // The calloc'd buffer of a larger frame, kept in the storage's bytes.
+    // The malloc'd buffer of a larger frame, kept in the storage's bytes.
     uint8_t* Heap() const
     {
         uint8_t* Bytes = nullptr;
@@ -75,8 +70,6 @@ private:
         return Bytes;
     }
     void SetHeap(uint8_t* Bytes) { std::memcpy(FStorage, &Bytes, sizeof Bytes); }
-    // Keeps Count stored bytes; false when no memory.
-    bool Reallocate(size_t Count);
     // Takes Other's pixels, leaving it empty.
     void TakeFrom(TGIFPixels& Other) noexcept;
 
@@ -84,7 +77,7 @@ private:
     alignas(uint8_t*) uint8_t FStorage[InlineSize] = {};
     // A frame holds at most TGIFSubImage::MaxPixels.
     uint32_t FSize = 0;
-    uint32_t FStored = 0;
+    // Past the inline storage also the bytes stored.
     uint32_t FHeld = 0;
 };
 
@@ -106,11 +99,8 @@ public:
     void SetTop(uint16_t Value);
     uint16_t Width() const;
     uint16_t Height() const;
-    // Resizes the pixel buffer (filled with 0).
+    // Resizes the pixel buffer (all 0, none stored yet).
     void SetSize(uint16_t AWidth, uint16_t AHeight);
-    // The same with none of the pixels stored yet, for a decoder to store
-    // those its data give.
-    void SetUnstoredSize(uint16_t AWidth, uint16_t AHeight);
     uint8_t PackedFields() const { return FDescriptor[9]; }
     bool Interlaced() const { return FDescriptor[9] & 0x40; }
     void SetInterlaced(bool Value);

@@ -100,9 +100,9 @@ public:
     TDecodeEnd Run(TGIFPixels& Pixels, size_t& Decoded)
     {
         FPixels = &Pixels;
-        FBegin = Pixels.StoredBytes();
+        FBegin = Pixels.HeldBytes();
         uint8_t* out = FBegin;
-        uint8_t* end = FBegin + Pixels.StoredSize();
+        uint8_t* end = FBegin + Pixels.Held();
         Reserve(out, end);
         const TDecodeEnd ended = Decode(out, end);
         // Short strings are copied 16 bytes at a time; what went past the
@@ -118,17 +118,18 @@ private:
     // Keeps the longest string and a 16-byte copy stored ahead of Out; the
     // stored part at least doubles each time, up to the whole frame. End is
     // the end of the stored part: short of the frame's end, it lies past
-    // any string that can come before the next call.
+    // any string that can come before the next call. What is stored past
+    // the last pixel goes when the caller sets the pixels held.
     void Reserve(uint8_t*& Out, uint8_t*& End)
     {
         const auto at = static_cast<size_t>(Out - FBegin);
         const size_t wanted = at + MaxCodes + CopyWidth;
-        if (wanted <= FPixels->StoredSize() || FPixels->StoredSize() == FPixels->size())
+        if (wanted <= FPixels->Held() || FPixels->Held() == FPixels->size())
             return;
-        FPixels->Store(std::max<size_t>(wanted, 2 * size_t{FPixels->StoredSize()}));
-        FBegin = FPixels->StoredBytes();
+        FPixels->Store(std::max<size_t>(wanted, 2 * FPixels->Held()));
+        FBegin = FPixels->HeldBytes();
         Out = FBegin + at;
-        End = FBegin + FPixels->StoredSize();
+        End = FBegin + FPixels->Held();
     }
 
     TDecodeEnd Decode(uint8_t*& Out, uint8_t*& End)
@@ -586,7 +587,6 @@ TDecodeEnd DecodeRows(TLzwDecoder& Decoder, TGIFSubImage& Frame)
     size_t decoded = 0;
     const TDecodeEnd ended = Decoder.Run(Frame.Data(), decoded);
     Frame.Data().SetHeld(decoded);
-    Frame.Data().ShrinkToHeld();
     return ended;
 }
 
@@ -594,7 +594,7 @@ TDecodeEnd DecodeRows(TLzwDecoder& Decoder, TGIFSubImage& Frame)
 // frame stores them up to the lowest one reached.
 TDecodeEnd DecodeInterlaced(TLzwDecoder& Decoder, TGIFSubImage& Frame)
 {
-    TGIFPixels fileOrder(Frame.Data().size(), 0);
+    TGIFPixels fileOrder(Frame.Data().size());
     size_t decoded = 0;
     const TDecodeEnd ended = Decoder.Run(fileOrder, decoded);
     const size_t width = Frame.Width();
@@ -604,9 +604,8 @@ TDecodeEnd DecodeInterlaced(TLzwDecoder& Decoder, TGIFSubImage& Frame)
         held = std::max(held, static_cast<size_t>(rows[i]) * width + std::min(width, decoded - i * width));
     Frame.Data().Store(held);
     for (size_t i = 0; i * width < decoded; ++i)
-        std::copy_n(fileOrder.StoredBytes() + i * width, std::min(width, decoded - i * width),
-                    Frame.Data().StoredBytes() + static_cast<size_t>(rows[i]) * width);
-    Frame.Data().SetHeld(held);
+        std::copy_n(fileOrder.HeldBytes() + i * width, std::min(width, decoded - i * width),
+                    Frame.Data().HeldBytes() + static_cast<size_t>(rows[i]) * width);
     return ended;
 }
 

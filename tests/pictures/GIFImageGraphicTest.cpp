@@ -123,6 +123,13 @@ TEST_F(GIFGraphic, MaskMarksTheTransparentPixels)
     MakeTransparent(frame, 1);
     EXPECT_EQ(MaskRows(frame), (std::vector<std::string>{"1...............1", "........1........"}));
 
+    // Past the pixels a frame's data give it holds zeros, masked as such.
+    TGIFImage early;
+    LoadFromString(early, FramesOfLittleData(1, 17, 2));
+    MakeTransparent(early.Images().SubImages(0), 0);
+    EXPECT_EQ(MaskRows(early.Images().SubImages(0)),
+              (std::vector<std::string>{".1111111111111111", "11111111111111111"}));
+
     // A transparent index no pixel has gives no mask.
     TGIFImage other;
     TGIFSubImage* unused = OneFrame(other, 2, 1, {0, 0});
