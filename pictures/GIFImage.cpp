@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -352,6 +353,35 @@ void TGIFImage::FitScreenToFrames()
         FHeader.SetWidth(static_cast<uint16_t>(std::min(right, 0xFFFF)));
     if (FHeader.Height() == 0)
         FHeader.SetHeight(static_cast<uint16_t>(std::min(bottom, 0xFFFF)));
+}
+
+void TGIFImage::GlobalColorsChanged()
+{
+    SetPalette(0);
+    for (int32_t i = 0; i < FImages.Count(); ++i)
+        if (std::as_const(*FImages.SubImages(i)).ColorMap().Count() == 0)
+            FImages.SubImages(i)->ColorsChanged();
+}
+
+void TGIFImage::MakeRoomToRender(const TGIFSubImage& Frame)
+{
+    const auto area = [](const TGIFSubImage& Each) { return int64_t{Each.Width()} * Each.Height(); };
+    int64_t stored = 0;
+    int64_t rendered = area(Frame);
+    for (int32_t i = 0; i < FImages.Count(); ++i) {
+        const TGIFSubImage& each = *FImages.SubImages(i);
+        stored += static_cast<int64_t>(each.Data().Held());
+        if (&each != &Frame && each.Rendered())
+            rendered += area(each);
+    }
+    const int64_t budget = std::max(int64_t{Width()} * Height(), stored);
+    for (int32_t i = 0; i < FImages.Count() && rendered > budget; ++i) {
+        TGIFSubImage& each = *FImages.SubImages(i);
+        if (&each != &Frame && each.Rendered()) {
+            rendered -= area(each);
+            each.FreeRendering();
+        }
+    }
 }
 
 int32_t TGIFImage::LargestBitsPerPixel() const

@@ -88,6 +88,15 @@ public:
     // graphic (through a TBitmap).
     void Assign(TPersistent* Source) override;
 
+    // The global map changed: the palette becomes none and the frames
+    // without a local map drop their renderings.
+    void GlobalColorsChanged();
+    // Frees other frames' renderings when Frame's would take the frames'
+    // renderings together past what their stored pixels hold (or one screen,
+    // when that is more), so that frames of little data don't each keep a
+    // bitmap of their area.
+    void MakeRoomToRender(const TGIFSubImage& Frame);
+
     // The colour bits of the richest colour map, global or local.
     int32_t LargestBitsPerPixel() const;
 

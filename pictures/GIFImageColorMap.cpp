@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,7 @@ void TGIFColorMap::Clear()
     FEntries.clear();
     FEntries.shrink_to_fit();
     FOptimized = false;
+    Changed();
 }
 
 void TGIFColorMap::SetCapacity(int32_t Value)
@@ -141,6 +143,7 @@ void TGIFColorMap::LoadFromStream(TStream* Stream, int32_t Count)
     FEntries.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         FEntries[static_cast<size_t>(i)] = TGIFColor{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    Changed();
 }
 
 void TGIFColorMap::SaveToStream(TStream* Stream) const
@@ -163,8 +166,9 @@ bool TGIFColorMap::OptimizeFor(TGIFSubImage* Frame, bool RemoveUnused)
         return false;
     FOptimized = true;
     std::array<int64_t, MaxColors> uses{};
-    for (uint8_t pixel : Frame->Data())
-        ++uses[pixel];
+    const TGIFPixels& pixels = std::as_const(*Frame).Data();
+    std::for_each(pixels.data(), pixels.data() + pixels.Held(), [&](uint8_t Pixel) { ++uses[Pixel]; });
+    uses[0] += static_cast<int64_t>(pixels.size() - pixels.Held());
     std::array<int32_t, MaxColors> order{};
     std::iota(order.begin(), order.begin() + count, 0);
     std::stable_sort(order.begin(), order.begin() + count,
@@ -205,6 +209,8 @@ bool TGIFGlobalColorMap::Optimize()
 
 void TGIFGlobalColorMap::Changed()
 {
+    if (TGIFImage* image = FHeader->Image())
+        image->GlobalColorsChanged();
 }
 
 void TGIFLocalColorMap::Warning(int32_t Severity, const std::string& Message)
@@ -219,4 +225,6 @@ bool TGIFLocalColorMap::Optimize()
 
 void TGIFLocalColorMap::Changed()
 {
+    if (FSubImage)
+        FSubImage->ColorsChanged();
 }

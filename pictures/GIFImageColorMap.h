@@ -43,6 +43,7 @@ public:
     TColor Colors(int32_t Index);
     // Black past the entries.
     const TGIFColor& Entry(int32_t Index) const;
+    // Empties the map (a change).
     void Clear();
     // Grows only: to 16, then to multiples of 32, never past 256.
     void SetCapacity(int32_t Value);
@@ -54,7 +55,7 @@ public:
     void ImportDIBColors(const uint8_t* Colors, int32_t Count);
 
     void Assign(TPersistent* Source) override;
-    // Count entries of 3 bytes.
+    // Count entries of 3 bytes, replacing the map (a change).
     void LoadFromStream(TStream* Stream, int32_t Count);
     // The entries, then zero entries up to 2 ^ BitsPerPixel.
     void SaveToStream(TStream* Stream) const;
@@ -63,6 +64,7 @@ public:
     // Sorts the map by the uses of its indices in the frame's pixels, most used
     // first, and renumbers the frame's pixels; true when it ran.
     virtual bool Optimize() = 0;
+    // Runs after every change of the entries.
     virtual void Changed() = 0;
 
 protected:
@@ -85,6 +87,8 @@ public:
     // By the first frame's pixels; unused entries go only when that frame is
     // the only one.
     bool Optimize() override;
+    // The image's palette goes, and the renderings of the frames that take
+    // their colours from this map.
     void Changed() override;
 
 private:
@@ -98,6 +102,7 @@ public:
 
     void Warning(int32_t Severity, const std::string& Message) override;
     bool Optimize() override;
+    // The frame's rendering and palette go: it is drawn in the new colours.
     void Changed() override;
 
 private:

@@ -51,16 +51,40 @@ int32_t PixelBits(const TGIFPixels& Data)
 
 } // namespace
 
-TGIFPixels::TGIFPixels(size_t Size) : FSize(uint32_t(Size))
+TGIFPixels::TGIFPixels(size_t Size)
 {
     if (Size > size_t(TGIFSubImage::MaxPixels))
         throw std::bad_alloc();
+    FSize = uint32_t(Size);
+}
+
+void TGIFPixels::Store(size_t Count)
+{
+    const size_t wanted = std::min<size_t>(Count, FSize);
+    if (wanted <= FHeld)
+        return;
+    if (!Inline()) {
+        auto* bytes = static_cast<uint8_t*>(std::realloc(Heap(), wanted));
+        if (!bytes)
+            throw std::bad_alloc();
+        SetHeap(bytes);
+    }
+    std::memset(Bytes() + FHeld, 0, wanted - FHeld);
+    FHeld = uint32_t(wanted);
+}
+
+void TGIFPixels::SetHeld(size_t Count)
+{
+    if (Count >= FHeld)
+        return;
+    FHeld = uint32_t(Count);
     if (Inline())
         return;
-    SetHeap(static_cast<uint8_t*>(std::calloc(Size, 1)));
-    if (!Heap()) {
-        FSize = 0;
-        throw std::bad_alloc();
+    if (Count == 0) {
+        std::free(Heap());
+        SetHeap(nullptr);
+    } else if (auto* bytes = static_cast<uint8_t*>(std::realloc(Heap(), Count))) {
+        SetHeap(bytes);
     }
 }
 
@@ -95,7 +119,13 @@ void TGIFPixels::TakeFrom(TGIFPixels& Other) noexcept
 
 bool TGIFPixels::operator==(const TGIFPixels& Other) const
 {
-    return std::equal(begin(), end(), Other.begin(), Other.end());
+    if (FSize != Other.FSize)
+        return false;
+    const size_t common = std::min(FHeld, Other.FHeld);
+    const auto zero = [](uint8_t Byte) { return Byte == 0; };
+    return (common == 0 || std::equal(Bytes(), Bytes() + common, Other.Bytes())) &&
+        std::all_of(Bytes() + common, Bytes() + FHeld, zero) &&
+        std::all_of(Other.Bytes() + common, Other.Bytes() + Other.FHeld, zero);
 }
 
 TGIFSubImage::TGIFSubImage(TGIFImage* GIFImage) : TGIFImageItem(GIFImage), FExtensions(this)
@@ -226,6 +256,7 @@ void TGIFSubImage::Render()
     const detail::TRenderProgress progress = [&](int32_t Row) {
         image->Progress(image, psRunning, static_cast<uint8_t>(Row * 100 / Height()), false, "Rendering...");
     };
+    image->MakeRoomToRender(*this);
     image->WithProgress("Rendering...", image->PaletteModified(), [&] {
         const HPALETTE palette = Palette();
         detail::TGIFRendering rendering = image->Dithering()
@@ -287,11 +318,25 @@ HPALETTE TGIFSubImage::DefaultPalette()
 
 void TGIFSubImage::SetPalette(HPALETTE Value)
 {
-    if (detail::TakePalette(Cache().Palette, Value, Cache().Bitmap.get())) {
-        FreeBitmap();
-        Image()->SetPaletteModified(true);
-        Image()->Changed(Image());
-    }
+    // A frame never drawn keeps no palette.
+    if (!FCache && !Value)
+        return;
+    if (detail::TakePalette(Cache().Palette, Value, Cache().Bitmap.get()))
+        DropRendering();
+}
+
+void TGIFSubImage::ColorsChanged()
+{
+    SetPalette(0);
+    if (FCache && FCache->Bitmap)
+        DropRendering();
+}
+
+void TGIFSubImage::DropRendering()
+{
+    FreeBitmap();
+    Image()->SetPaletteModified(true);
+    Image()->Changed(Image());
 }
 
 TRect TGIFSubImage::ScaledRect(const TRect& Rect) const

@@ -20,43 +20,49 @@ class TBitmap;
 class TCanvas;
 class TGIFGraphicControlExtension;
 
-// A frame's pixels in zeroed memory from calloc, so that a new buffer costs
-// only the pages that are written: a large frame whose data end early stays
-// cheap. A frame of a few pixels keeps them in the object itself. The buffer
-// knows how far it holds written pixels, so that the zeros after them need
-// not be read.
+// A frame's pixels, of which only the first Held() are stored: the bytes past
+// them are 0. A frame loaded from a file stores what its data gave, so that
+// a large frame whose data end early costs only those; writable access
+// stores the whole frame. A frame of a few pixels keeps them in the object
+// itself.
 class TGIFPixels {
 public:
     TGIFPixels() = default;
-    // Size zero bytes.
+    // Size zero bytes, none of them stored.
     explicit TGIFPixels(size_t Size);
     ~TGIFPixels();
     TGIFPixels(TGIFPixels&& Other) noexcept;
     TGIFPixels& operator=(TGIFPixels&& Other) noexcept;
 
-    // Writable access counts every byte as held.
+    // Stores every byte and counts them all as held.
     uint8_t* data()
     {
-        FHeld = FSize;
-        return Inline() ? FStorage : Heap();
+        Store(FSize);
+        return Bytes();
     }
-    const uint8_t* data() const { return Inline() ? FStorage : Heap(); }
+    // The first Held() bytes; the rest are 0.
+    const uint8_t* data() const { return Bytes(); }
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
+    // The byte at Index, 0 past the held ones.
+    uint8_t At(size_t Index) const { return Index < FHeld ? Bytes()[Index] : 0; }
     // The bytes from Held() on are 0.
     size_t Held() const { return FHeld; }
-    // Tells that nothing was written from Count on.
-    void SetHeld(size_t Count) { FHeld = uint32_t(std::min<size_t>(Count, FSize)); }
+    // Stores at least the first Count bytes (new ones 0) and holds them.
+    void Store(size_t Count);
+    // Tells that nothing was written from Count on: no more is stored.
+    void SetHeld(size_t Count);
+    // The held bytes, written in place.
+    uint8_t* HeldBytes() { return Bytes(); }
     uint8_t* begin() { return data(); }
     uint8_t* end() { return data() + FSize; }
-    const uint8_t* begin() const { return data(); }
-    const uint8_t* end() const { return data() + FSize; }
     bool operator==(const TGIFPixels& Other) const;
 
 private:
     static constexpr size_t InlineSize = sizeof(uint8_t*);
     bool Inline() const { return FSize <= InlineSize; }
-    // The calloc'd buffer of a larger frame, kept in the storage's bytes.
+    uint8_t* Bytes() const { return Inline() ? const_cast<uint8_t*>(FStorage) : Heap(); }
+    // The malloc'd buffer of a larger frame, kept in the storage's bytes.
     uint8_t* Heap() const
     {
         uint8_t* Bytes = nullptr;
@@ -71,6 +77,7 @@ private:
     alignas(uint8_t*) uint8_t FStorage[InlineSize] = {};
     // A frame holds at most TGIFSubImage::MaxPixels.
     uint32_t FSize = 0;
+    // Past the inline storage also the bytes stored.
     uint32_t FHeld = 0;
 };
 
@@ -92,7 +99,7 @@ public:
     void SetTop(uint16_t Value);
     uint16_t Width() const;
     uint16_t Height() const;
-    // Resizes the pixel buffer (filled with 0).
+    // Resizes the pixel buffer (all 0, none stored yet).
     void SetSize(uint16_t AWidth, uint16_t AHeight);
     uint8_t PackedFields() const { return FDescriptor[9]; }
     bool Interlaced() const { return FDescriptor[9] & 0x40; }
@@ -112,7 +119,7 @@ public:
     // One byte per pixel, row after row from the top.
     TGIFPixels& Data() { return FData; }
     const TGIFPixels& Data() const { return FData; }
-    uint8_t Pixels(int32_t X, int32_t Y) const { return FData.data()[static_cast<size_t>(Y) * Width() + X]; }
+    uint8_t Pixels(int32_t X, int32_t Y) const { return FData.At(static_cast<size_t>(Y) * Width() + X); }
     // Replaces each pixel (and a transparent frame's transparent index) by
     // its entry in NewIndex.
     void RemapPixels(const std::array<uint8_t, 256>& NewIndex);
@@ -129,6 +136,10 @@ public:
     // True when the frame has a mask of its transparent pixels, rendering
     // again when one may be due.
     bool HasMask();
+    // True while the rendered bitmap is kept.
+    bool Rendered() const { return FCache && FCache->Bitmap; }
+    // Frees the rendered bitmap and mask; the next drawing renders again.
+    void FreeRendering() { FreeBitmap(); }
     // 1 bits at the transparent pixels; owned by the frame.
     HBITMAP Mask() const { return FCache ? FCache->Mask : 0; }
     // The bitmap's palette; else the kept one; else, made and kept, the
@@ -138,6 +149,9 @@ public:
     HPALETTE Palette();
     // Takes Value; a rendered bitmap under other colours goes.
     void SetPalette(HPALETTE Value);
+    // The local map changed: the palette becomes none and the rendered
+    // bitmap goes, also one drawn under the image's palette.
+    void ColorsChanged();
     // Draws the frame at its place on the logical screen scaled to Rect,
     // through its mask when DoTransparent.
     void Draw(TCanvas* ACanvas, const TRect& Rect, bool DoTransparent);
@@ -170,6 +184,8 @@ private:
     void LoadImage(TStream* Stream);
     void Render();
     void FreeBitmap();
+    // Frees the bitmap and tells the image that it changed.
+    void DropRendering();
     HPALETTE DefaultPalette();
     void AssignFrame(TGIFSubImage& Source);
     void AssignBitmap(TBitmap& Source);

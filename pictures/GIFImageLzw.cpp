@@ -95,27 +95,50 @@ public:
         std::fill_n(FLength.begin(), FClearCode, uint16_t{1});
     }
 
-    // Fills the pixels from Out to End in file order; Out ends after the last
-    // one decoded and the rest stays 0.
-    TDecodeEnd Run(uint8_t*& Out, uint8_t* End)
+    // Decodes into Pixels in file order, storing them as the data reach
+    // them; Decoded tells how many came, the rest stays 0.
+    TDecodeEnd Run(TGIFPixels& Pixels, size_t& Decoded)
     {
-        FBegin = Out;
-        const TDecodeEnd ended = Decode(Out, End);
+        FPixels = &Pixels;
+        FBegin = Pixels.HeldBytes();
+        uint8_t* out = FBegin;
+        uint8_t* end = FBegin + Pixels.Held();
+        Reserve(out, end);
+        const TDecodeEnd ended = Decode(out, end);
         // Short strings are copied 16 bytes at a time; what went past the
         // last one is cleared.
-        std::fill(Out, Out + std::min<std::ptrdiff_t>(CopyWidth, End - Out), 0);
+        std::fill(out, out + std::min<std::ptrdiff_t>(CopyWidth, end - out), 0);
+        Decoded = static_cast<size_t>(out - FBegin);
         return ended;
     }
 
 private:
     static constexpr std::ptrdiff_t CopyWidth = 16;
 
-    TDecodeEnd Decode(uint8_t*& Out, uint8_t* End)
+    // Keeps the longest string and a 16-byte copy stored ahead of Out; the
+    // stored part at least doubles each time, up to the whole frame. End is
+    // the end of the stored part: short of the frame's end, it lies past
+    // any string that can come before the next call. What is stored past
+    // the last pixel goes when the caller sets the pixels held.
+    void Reserve(uint8_t*& Out, uint8_t*& End)
+    {
+        const auto at = static_cast<size_t>(Out - FBegin);
+        const size_t wanted = at + MaxCodes + CopyWidth;
+        if (wanted <= FPixels->Held() || FPixels->Held() == FPixels->size())
+            return;
+        FPixels->Store(std::max<size_t>(wanted, 2 * FPixels->Held()));
+        FBegin = FPixels->HeldBytes();
+        Out = FBegin + at;
+        End = FBegin + FPixels->Held();
+    }
+
+    TDecodeEnd Decode(uint8_t*& Out, uint8_t*& End)
     {
         if (Out == End)
             return TDecodeEnd::Full;
         TDecodeEnd ended = Restart(Out);
         while (ended == TDecodeEnd::Full && Out < End) {
+            Reserve(Out, End);
             const int32_t code = FData.Read(FWidth);
             if (code < 0)
                 return TDecodeEnd::UnderRun;
@@ -215,6 +238,7 @@ private:
     const int32_t FEndCode;
     const int32_t FMinimumCodeSize;
     TCodeData& FData;
+    TGIFPixels* FPixels = nullptr;
     uint8_t* FBegin = nullptr;
     int32_t FWidth = 0;
     int32_t FLimit = 0;
@@ -560,30 +584,28 @@ private:
 
 TDecodeEnd DecodeRows(TLzwDecoder& Decoder, TGIFSubImage& Frame)
 {
-    uint8_t* begin = Frame.Data().data();
-    uint8_t* out = begin;
-    const TDecodeEnd ended = Decoder.Run(out, begin + Frame.Data().size());
-    Frame.Data().SetHeld(static_cast<size_t>(out - begin));
+    size_t decoded = 0;
+    const TDecodeEnd ended = Decoder.Run(Frame.Data(), decoded);
+    Frame.Data().SetHeld(decoded);
     return ended;
 }
 
-// The rows are decoded in file order and then moved to their places.
+// The rows are decoded in file order and then moved to their places; the
+// frame stores them up to the lowest one reached.
 TDecodeEnd DecodeInterlaced(TLzwDecoder& Decoder, TGIFSubImage& Frame)
 {
     TGIFPixels fileOrder(Frame.Data().size());
-    uint8_t* out = fileOrder.data();
-    const TDecodeEnd ended = Decoder.Run(out, out + fileOrder.size());
-    const auto decoded = static_cast<size_t>(out - fileOrder.data());
+    size_t decoded = 0;
+    const TDecodeEnd ended = Decoder.Run(fileOrder, decoded);
     const size_t width = Frame.Width();
     const std::vector<int32_t> rows = RowOrder(Frame.Height(), true);
     size_t held = 0;
-    for (size_t i = 0; i * width < decoded; ++i) {
-        const size_t count = std::min(width, decoded - i * width);
-        const size_t start = static_cast<size_t>(rows[i]) * width;
-        std::copy_n(fileOrder.data() + i * width, count, Frame.Data().data() + start);
-        held = std::max(held, start + count);
-    }
-    Frame.Data().SetHeld(held);
+    for (size_t i = 0; i * width < decoded; ++i)
+        held = std::max(held, static_cast<size_t>(rows[i]) * width + std::min(width, decoded - i * width));
+    Frame.Data().Store(held);
+    for (size_t i = 0; i * width < decoded; ++i)
+        std::copy_n(fileOrder.HeldBytes() + i * width, std::min(width, decoded - i * width),
+                    Frame.Data().HeldBytes() + static_cast<size_t>(rows[i]) * width);
     return ended;
 }
 

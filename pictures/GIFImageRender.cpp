@@ -150,12 +150,16 @@ TGIFRendering RenderPlain(const TGIFSubImage& Frame, HPALETTE Palette, int32_t M
                           const TRenderProgress& Progress)
 {
     const auto width = static_cast<size_t>(Frame.Width());
+    const TGIFPixels& pixels = Frame.Data();
     return RenderRows(Frame, Palette, Progress, [&](int32_t Y, uint8_t* Out, TMaskBuilder& Mask) {
-        const uint8_t* row = Frame.Data().data() + static_cast<size_t>(Y) * width;
-        std::memcpy(Out, row, width);
+        // The bitmap's rows start as 0, as do the pixels past the held ones.
+        const size_t start = static_cast<size_t>(Y) * width;
+        const size_t held = std::min(width, pixels.Held() - std::min(pixels.Held(), start));
+        if (held > 0)
+            std::memcpy(Out, pixels.data() + start, held);
         if (MaskIndex >= 0)
             for (size_t x = 0; x < width; ++x)
-                if (row[x] == MaskIndex)
+                if ((x < held ? Out[x] : 0) == MaskIndex)
                     Mask.Set(static_cast<int32_t>(x), Y);
     });
 }

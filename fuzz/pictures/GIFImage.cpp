@@ -1,6 +1,6 @@
 // Any bytes either load as a GIF image, which then renders, saves and loads
 // back to the same frames, or fail with GIFException; never a crash. Loading
-// is cheap at any frame size (pixel buffers cost only what the data fill);
+// is cheap at any frame size (pixel buffers store only what the data give);
 // rendering and the round trip touch every pixel, so they are made for images
 // of up to a million pixels.
 #include "pictures/GIFImage.h"

@@ -31,14 +31,26 @@ bool TargaHeaderAllowed(TFileBytes Bytes)
                      : uint64_t(Width) * uint64_t(Height) * ((Bytes[16] + 7u) / 8u) <= Data;
 }
 
+// A PCX line holds each plane's pixels in bytes-per-line bytes: enough for
+// the width, padded at most to a multiple of 4. Planes are 1 to 4 of 1, 2, 4
+// or 8 bits. SDL2_image takes the line length as given, a negative one too.
+bool PcxLinesAllowed(TFileBytes Bytes, int64_t Width)
+{
+    const int64_t Bits = Bytes[3], Planes = Bytes[65], BytesPerLine = Word(Bytes, 66);
+    const int64_t Needed = (Width * Bits + 7) / 8;
+    return (Bits == 1 || Bits == 2 || Bits == 4 || Bits == 8) && Planes >= 1 && Planes <= 4 && BytesPerLine >= Needed &&
+        BytesPerLine <= (Needed + 3) / 4 * 4;
+}
+
 // PCX keeps the picture's window: the size is max - min + 1 on each axis.
 bool PcxHeaderAllowed(TFileBytes Bytes)
 {
     constexpr size_t HeaderSize = 128;
     constexpr uint8_t Manufacturer = 10;
-    return Bytes.size() >= HeaderSize && Bytes[0] == Manufacturer &&
-        EncodedDimensionsAllowed(Word(Bytes, 8) - Word(Bytes, 4) + 1, Word(Bytes, 10) - Word(Bytes, 6) + 1,
-                                 Bytes.size() - HeaderSize);
+    if (Bytes.size() < HeaderSize || Bytes[0] != Manufacturer)
+        return false;
+    const int64_t Width = Word(Bytes, 8) - Word(Bytes, 4) + 1, Height = Word(Bytes, 10) - Word(Bytes, 6) + 1;
+    return EncodedDimensionsAllowed(Width, Height, Bytes.size() - HeaderSize) && PcxLinesAllowed(Bytes, Width);
 }
 
 struct TSurfaceRelease {

@@ -161,6 +161,31 @@ TEST(GIFFile, HugeFramesAreRefused)
     EXPECT_EQ(ErrorOf(FileWith(FrameBytes(0, 0, PixelData), true, 0xFFFF, 0xFFFF)), "Image is too large");
 }
 
+// Frames cost what their data give, not their area: many large frames of a
+// pixel each load into little memory, interlaced or not, and draw their
+// pixel on zeros.
+TEST(GIFFile, LargeFramesOfLittleDataTakeLittleMemory)
+{
+    constexpr int32_t Frames = 200;
+    for (const uint8_t packed : {uint8_t{0}, uint8_t{0x40}}) {
+        SCOPED_TRACE(packed);
+        const std::string file = FramesOfLittleData(Frames, 400, 400, packed);
+        const size_t before = AllocatedBytes();
+        {
+            TGIFImage image;
+            LoadFromString(image, file);
+            const size_t taken = AllocatedBytes() - before;
+            ASSERT_EQ(image.Images().Count(), Frames);
+            // 160,000 pixels a frame were 32 MB; a frame's objects are a few
+            // hundred bytes.
+            EXPECT_LT(taken, 1024u * Frames);
+            std::vector<uint8_t> expected(400 * 400, 0);
+            expected[0] = 1;
+            EXPECT_EQ(PixelsOf(image.Images().SubImages(Frames - 1)), expected);
+        }
+    }
+}
+
 TEST(GIFFile, ExtensionsAreReadIntoTheirClasses)
 {
     const std::string gce("!\xF9\x04\x09\x2C\x01\x01\x00", 8);

@@ -123,6 +123,13 @@ TEST_F(GIFGraphic, MaskMarksTheTransparentPixels)
     MakeTransparent(frame, 1);
     EXPECT_EQ(MaskRows(frame), (std::vector<std::string>{"1...............1", "........1........"}));
 
+    // Past the pixels a frame's data give it holds zeros, masked as such.
+    TGIFImage early;
+    LoadFromString(early, FramesOfLittleData(1, 17, 2));
+    MakeTransparent(early.Images().SubImages(0), 0);
+    EXPECT_EQ(MaskRows(early.Images().SubImages(0)),
+              (std::vector<std::string>{".1111111111111111", "11111111111111111"}));
+
     // A transparent index no pixel has gives no mask.
     TGIFImage other;
     TGIFSubImage* unused = OneFrame(other, 2, 1, {0, 0});
@@ -237,7 +244,8 @@ TEST_F(GIFGraphic, TrueColourBitmapOfManyColoursIsReducedToOneMap)
     EXPECT_EQ(frame->Width(), 300);
     EXPECT_GT(frame->ColorMap().Count(), 2);
     EXPECT_LE(frame->ColorMap().Count(), 256);
-    EXPECT_LE(*std::max_element(frame->Data().begin(), frame->Data().end()), frame->ColorMap().Count() - 1);
+    const std::vector<uint8_t> pixels = PixelsOf(frame);
+    EXPECT_LE(*std::max_element(pixels.begin(), pixels.end()), frame->ColorMap().Count() - 1);
 }
 
 TEST_F(GIFGraphic, OneBitBitmapGivesTwoColours)
@@ -358,6 +366,101 @@ TEST_F(GIFGraphic, CopyHasTheFramesButNotTheHandlers)
     copy.Images().SubImages(0)->Warning(1, "x");
     EXPECT_EQ(sourceChanges, 0);
     EXPECT_EQ(sourceWarnings, 0);
+}
+
+// A frame drawn once keeps its rendering only while its colours stay: a new
+// local map, a new global map, or another frame's contents, shows in the
+// next drawing.
+TEST_F(GIFGraphic, FrameDrawsInTheColoursOfItsNewColourMap)
+{
+    const auto colours = [](TGIFSubImage* Frame) {
+        auto target = CanvasBitmap(2, 1, clWhite);
+        Frame->Draw(target->Canvas(), TRect{0, 0, 2, 1}, false);
+        return std::vector<TColor>{target->Canvas()->Pixels(0, 0), target->Canvas()->Pixels(1, 0)};
+    };
+    const struct {
+        const char* Name;
+        int32_t LocalColors;
+        std::function<void(TGIFImage&, TGIFSubImage*)> Change;
+    } Cases[] = {
+        {"local map assigned", 2,
+         [](TGIFImage& Image, TGIFSubImage* Frame) {
+             TGIFSubImage other(&Image);
+             for (TColor color : {Blue, Red})
+                 other.ColorMap().Add(color);
+             Frame->ColorMap().Assign(&other.ColorMap());
+         }},
+        {"local map imported", 2,
+         [](TGIFImage&, TGIFSubImage* Frame) {
+             const uint8_t quads[] = {0xFF, 0, 0, 0, 0, 0, 0xFF, 0}; // blue, red
+             Frame->ColorMap().ImportDIBColors(quads, 2);
+         }},
+        {"local map added to a frame of the global colours", 0,
+         [](TGIFImage&, TGIFSubImage* Frame) {
+             for (TColor color : {Blue, Red})
+                 Frame->ColorMap().Add(color);
+         }},
+        {"global map assigned to an image whose frame has none", 0,
+         [](TGIFImage& Image, TGIFSubImage*) {
+             TGIFImage other;
+             for (TColor color : {Blue, Red})
+                 other.Header().ColorMap().Add(color);
+             Image.Header().ColorMap().Assign(&other.Header().ColorMap());
+         }},
+        {"another frame assigned", 2,
+         [](TGIFImage& Image, TGIFSubImage* Frame) {
+             TGIFSubImage other(&Image);
+             other.SetSize(2, 1);
+             other.Data().data()[1] = 1;
+             for (TColor color : {Blue, Red})
+                 other.ColorMap().Add(color);
+             Frame->Assign(&other);
+         }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TGIFImage image;
+        OneFrame(image, 2, 1, {});
+        TGIFSubImage* frame = image.Images().SubImages(0);
+        std::copy_n(std::vector<uint8_t>{0, 1}.begin(), 2, frame->Data().begin());
+        if (Case.LocalColors > 0)
+            for (TColor color : {Green, Blue})
+                frame->ColorMap().Add(color);
+        const TColor first = Case.LocalColors > 0 ? Green : Red;
+        const TColor second = Case.LocalColors > 0 ? Blue : Green;
+        ASSERT_EQ(colours(frame), (std::vector<TColor>{first, second}));
+        Case.Change(image, frame);
+        EXPECT_EQ(colours(frame), (std::vector<TColor>{Blue, Red}));
+    }
+}
+
+// Frames render to bitmaps of their area: those of many large frames of a
+// pixel each are not all kept (a bitmap of 160,000 pixels each were 8 MB),
+// while frames whose data fill them keep theirs.
+TEST_F(GIFGraphic, RenderingsOfFramesOfLittleDataAreNotAllKept)
+{
+    constexpr int32_t Frames = 50;
+    TGIFImage image;
+    LoadFromString(image, FramesOfLittleData(Frames, 400, 400));
+    const auto draw = [&](int32_t Index) {
+        TBitmap* bitmap = image.Images().SubImages(Index)->Bitmap();
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clWhite);
+        EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), clBlack);
+    };
+    draw(0); // the first drawing sets up the canvas's own objects
+    const size_t before = AllocatedBytes();
+    for (int32_t i = 1; i < Frames; ++i)
+        draw(i);
+    EXPECT_LT(AllocatedBytes() - before, 2u * 400 * 400);
+
+    TGIFImage filled;
+    for (int32_t i = 0; i < 3; ++i)
+        OneFrame(filled, 2, 1, {0, 1});
+    TBitmap* first = filled.Images().SubImages(0)->Bitmap();
+    for (int32_t i = 1; i < 3; ++i)
+        filled.Images().SubImages(i)->Bitmap();
+    EXPECT_EQ(filled.Images().SubImages(0)->Bitmap(), first);
 }
 
 TEST_F(GIFGraphic, ImageBitmapIsTheScreenWithTheFirstFrame)

@@ -53,9 +53,8 @@ TEST(GIFPixelsTest, AFewPixelsOrManyReadWriteAndMoveAlike)
         TGIFPixels Pixels(Size);
         EXPECT_EQ(Pixels.size(), Size);
         EXPECT_EQ(Pixels.Held(), 0u);
-        EXPECT_TRUE(std::all_of(std::as_const(Pixels).begin(), std::as_const(Pixels).end(), [](uint8_t Byte) {
-            return Byte == 0;
-        })) << Size;
+        for (size_t Index = 0; Index < Size; ++Index)
+            EXPECT_EQ(Pixels.At(Index), 0) << Size;
         for (size_t Index = 0; Index < Size; ++Index)
             Pixels.data()[Index] = uint8_t(Index + 1);
         EXPECT_EQ(Pixels.Held(), Size);

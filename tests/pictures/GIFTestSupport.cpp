@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -82,6 +83,22 @@ std::string FrameBytes(uint16_t Width, uint16_t Height, const std::string& Data,
     bytes += static_cast<char>(Height >> 8);
     bytes += static_cast<char>(Packed);
     return bytes + Data;
+}
+
+std::string FramesOfLittleData(int32_t Count, uint16_t Width, uint16_t Height, uint8_t Packed)
+{
+    // Minimum code size 2: clear code 4 and pixel 1 in 3-bit codes.
+    const std::string frame = FrameBytes(Width, Height, std::string("\x02\x02\x4C\x01\x00", 5), Packed);
+    std::string body;
+    for (int32_t i = 0; i < Count; ++i)
+        body += frame;
+    return FileWith(body, true, Width, Height);
+}
+
+size_t AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 namespace {
@@ -182,7 +199,10 @@ std::vector<uint8_t> MapBytes(const TGIFColorMap& Map)
 
 std::vector<uint8_t> PixelsOf(const TGIFSubImage* Frame)
 {
-    return std::vector<uint8_t>(Frame->Data().begin(), Frame->Data().end());
+    const TGIFPixels& pixels = Frame->Data();
+    std::vector<uint8_t> all(pixels.data(), pixels.data() + pixels.Held());
+    all.resize(pixels.size(), 0);
+    return all;
 }
 
 } // namespace giftest

@@ -39,6 +39,12 @@ std::string FileWith(const std::string& Body, bool Trailer = true, uint16_t Widt
 // An image descriptor with no local map followed by Data.
 std::string FrameBytes(uint16_t Width, uint16_t Height, const std::string& Data, uint8_t Packed = 0);
 
+// A file of Count frames of Width x Height (Packed as their flags) whose
+// data are two bytes of codes: a clear code and one pixel.
+std::string FramesOfLittleData(int32_t Count, uint16_t Width, uint16_t Height, uint8_t Packed = 0);
+// The bytes the process's heap has handed out and not taken back.
+size_t AllocatedBytes();
+
 // What giflib reads from a file.
 struct TOracleFrame {
     int32_t Left, Top, Width, Height;

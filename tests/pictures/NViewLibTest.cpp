@@ -357,6 +357,40 @@ TEST_F(NViewLibFixture, APictureLargerThanItsDataCanFillIsRefused)
     }
 }
 
+// A PCX line holds bytes-per-line bytes for each plane: a header whose planes
+// or line length disagree with its width is refused before the file is
+// decoded (a negative line length once asked for an allocation of 2^64 - 36).
+TEST_F(NViewLibFixture, APcxHeaderWhoseLinesDisagreeWithItsWidthIsRefused)
+{
+    REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
+    InstallLibrary();
+    ASSERT_TRUE(MakePicture(HostPath("C:\\good.pcx"), 30, 20));
+    const auto Good = ReadBytes(HostPath("C:\\good.pcx"));
+    ASSERT_EQ(Good[65], 3) << "three planes of 8 bits";
+    const struct {
+        const char* Name;
+        uint8_t Planes;
+        uint16_t BytesPerLine;
+        bool Loads;
+    } Cases[] = {
+        {"as written", 3, 30, true},
+        {"negative line length", 3, 0xFFF4, false},
+        {"no line", 3, 0, false},
+        {"lines shorter than the width", 3, 29, false},
+        {"lines far longer than the width", 3, 0x7FFF, false},
+        {"no planes", 0, 30, false},
+        {"five planes", 5, 30, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        auto Bytes = Good;
+        Bytes[65] = Case.Planes;
+        PutWord(Bytes, 66, Case.BytesPerLine);
+        WriteBytes(HostPath("C:\\case.pcx"), Bytes);
+        EXPECT_EQ(LoadPicture("C:\\case.pcx", 0) != nullptr, Case.Loads);
+    }
+}
+
 TEST_F(NViewLibFixture, SavesAJpegOfTheQualityAndRemovesItsTemporaryFile)
 {
     REQUIRE_TOOL(outside_tool::Available(), "ImageMagick");
