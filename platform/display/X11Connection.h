@@ -50,6 +50,9 @@ public:
     Atom motifHints;   // _MOTIF_WM_HINTS
     Atom windowName;   // _NET_WM_NAME
     Atom utf8String;   // UTF8_STRING
+    Atom state;        // _NET_WM_STATE
+    Atom maximizedVert; // _NET_WM_STATE_MAXIMIZED_VERT
+    Atom maximizedHorz; // _NET_WM_STATE_MAXIMIZED_HORZ
 
     // Copies `part` (buffer coordinates, clipped to the buffer) of a 32-bit
     // buffer to the same place in the window.
