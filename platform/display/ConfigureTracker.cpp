@@ -24,7 +24,8 @@ TConfigureTracker::TConfigure TConfigureTracker::Configured(const RECT& rect, bo
     pairOpen_ = !repeated; // a third telling is an answer of its own
     if (repeated)
         return {TKind::Repeated};
-    const auto own = std::find_if(pending_.begin(), pending_.end(), [&](const RECT& asked) { return Same(asked, rect); });
+    const auto own = std::find_if(pending_.begin(), pending_.end(),
+                                  [&](const RECT& asked) { return Same(asked, rect); });
     if (own != pending_.end()) {
         pending_.erase(pending_.begin(), own + 1);
         return {TKind::Own};

@@ -62,9 +62,8 @@ TX11Window::TX11Window(const TX11Connection& connection, HWND hwnd) : connection
     attributes.background_pixmap = None;
     Display* display = connection.Handle();
     id_ = XCreateWindow(display, connection.Root(), rect_.left, rect_.top, unsigned(rect_.right - rect_.left),
-                        unsigned(rect_.bottom - rect_.top), 0, connection.Depth(), InputOutput,
-                        connection.TheVisual(), CWEventMask | CWOverrideRedirect | CWBitGravity | CWBackPixmap,
-                        &attributes);
+                        unsigned(rect_.bottom - rect_.top), 0, connection.Depth(), InputOutput, connection.TheVisual(),
+                        CWEventMask | CWOverrideRedirect | CWBitGravity | CWBackPixmap, &attributes);
     Atom protocols[] = {connection.deleteWindow};
     XSetWMProtocols(display, id_, protocols, 1);
     AskForNoDecorations();

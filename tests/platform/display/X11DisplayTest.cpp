@@ -133,7 +133,7 @@ public:
     int Clicks = 0;
     int Releases = 0; // of the left button on the form itself
     std::string Typed;
-    std::vector<UINT> SizeMoves; // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
+    std::vector<UINT> SizeMoves;                  // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
     std::vector<std::pair<WPARAM, LPARAM>> Sizes; // WM_SIZE
     int Moves = 0;                                // WM_MOVE
     int PosChangings = 0;                         // WM_WINDOWPOSCHANGING
@@ -640,9 +640,9 @@ TEST_F(X11ManagedDisplayTest, TheWindowManagersMovesAndResizesReachTheForm)
         const RECT expected{wanted.left, wanted.top, wanted.left + width, wanted.top + height};
         form->Sizes.clear();
         form->Moves = form->PosChangings = 0;
-        ASSERT_TRUE(WmCtrl(*form, "-e 0," + std::to_string(wanted.left) + "," + std::to_string(wanted.top) + "," +
-                                      std::to_string(keepsSize ? -1 : width) + "," +
-                                      std::to_string(keepsSize ? -1 : height)));
+        ASSERT_TRUE(WmCtrl(*form,
+                           "-e 0," + std::to_string(wanted.left) + "," + std::to_string(wanted.top) + "," +
+                               std::to_string(keepsSize ? -1 : width) + "," + std::to_string(keepsSize ? -1 : height)));
         ExpectFollowedTo(expected);
         EXPECT_GT(form->PosChangings, 0);
         EXPECT_EQ(form->Moves > 0, expected.left != before.left || expected.top != before.top);
@@ -664,8 +664,7 @@ TEST_F(X11ManagedDisplayTest, TheWindowManagersMaximizeAndRestoreAreTheForms)
     REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
     const RECT normal = FormRect();
     ASSERT_TRUE(WmCtrl(*form, Maximize(true)));
-    ASSERT_TRUE(PumpUntil([this] { return form->WindowState() == wsMaximized && form->Width() == 800; }))
-        << FormRect();
+    ASSERT_TRUE(PumpUntil([this] { return form->WindowState() == wsMaximized && form->Width() == 800; })) << FormRect();
     EXPECT_TRUE(IsZoomed(form->Handle()));
     EXPECT_EQ(form->Sizes.back().first, WPARAM(SIZE_MAXIMIZED));
     ExpectFollowedTo(user->Bounds(XWindowOf(*form)));
