@@ -383,6 +383,17 @@ TEST_F(X11DisplayTest, BehindAModalFormTheOtherFormTakesNoClicks)
     EXPECT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
 }
 
+// Without a window manager another client moves and resizes the form's X
+// window: the form takes the new bounds and shows there as it paints.
+TEST_F(X11DisplayTest, AnotherClientsMoveAndResizeReachTheFormWithoutAWindowManager)
+{
+    REQUIRE_TOOL(XDoToolInstalled(), "xdotool");
+    const std::string window = std::to_string(user->FindWindow(form->Caption()));
+    ASSERT_TRUE(XDoTool("windowmove --sync " + window + " 200 150 windowsize --sync " + window + " 400 300"));
+    EXPECT_TRUE(PumpUntil([this] { return FormRect() == RECT{200, 150, 600, 450}; })) << FormRect();
+    EXPECT_TRUE(ShowsAsCaptured()) << DifferingPixels();
+}
+
 // Another program takes the focus: the form and the program go inactive. A
 // click on the form's caption brings it back, above the other program's
 // window.
