@@ -13,7 +13,7 @@ packages=(
   libjpeg62-turbo-dev libsdl2-image-dev
   clang libclang-rt-dev clang-format
   python3 python3-pefile binutils-mingw-w64-x86-64
-  libx11-dev libxtst-dev xvfb xdotool openbox
+  libx11-dev libxtst-dev xvfb xdotool openbox wmctrl
   tinyproxy curl libasound2-dev libcddb2-dev ffmpeg
   lame cdparanoia python3-mutagen x11-utils libxres-dev
   liblnk-utils libcurl4-openssl-dev python3-pyftpdlib

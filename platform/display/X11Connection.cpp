@@ -48,6 +48,9 @@ TX11Connection::TX11Connection(const std::string& name)
     motifHints = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
     windowName = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8String = XInternAtom(display_, "UTF8_STRING", False);
+    state = XInternAtom(display_, "_NET_WM_STATE", False);
+    maximizedVert = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    maximizedHorz = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
 }
 
 TX11Connection::~TX11Connection()

@@ -45,11 +45,14 @@ public:
     // minimized window is unmapped).
     bool HasWindowManager() const;
 
-    Atom deleteWindow; // WM_DELETE_WINDOW
-    Atom protocols;    // WM_PROTOCOLS
-    Atom motifHints;   // _MOTIF_WM_HINTS
-    Atom windowName;   // _NET_WM_NAME
-    Atom utf8String;   // UTF8_STRING
+    Atom deleteWindow;  // WM_DELETE_WINDOW
+    Atom protocols;     // WM_PROTOCOLS
+    Atom motifHints;    // _MOTIF_WM_HINTS
+    Atom windowName;    // _NET_WM_NAME
+    Atom utf8String;    // UTF8_STRING
+    Atom state;         // _NET_WM_STATE
+    Atom maximizedVert; // _NET_WM_STATE_MAXIMIZED_VERT
+    Atom maximizedHorz; // _NET_WM_STATE_MAXIMIZED_HORZ
 
     // Copies `part` (buffer coordinates, clipped to the buffer) of a 32-bit
     // buffer to the same place in the window.

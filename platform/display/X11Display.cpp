@@ -3,6 +3,7 @@
 #include "platform/display/CaptionTracker.h"
 #include "platform/display/FrameSizer.h"
 #include "platform/display/X11Keys.h"
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/user/FdWatch.h"
 #include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
@@ -13,9 +14,11 @@
 #include "platform/win/user/WindowTable.h"
 
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/display/X11Cursors.h"
@@ -45,6 +48,14 @@ UINT ButtonMessage(unsigned int button, bool down)
 constexpr unsigned int WheelAway = Button4;
 constexpr unsigned int WheelToward = Button5;
 
+// Events of the user's input, which the user made on the windows as the
+// screen showed them.
+bool IsInput(int type)
+{
+    return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress ||
+        type == KeyRelease || type == LeaveNotify;
+}
+
 } // namespace
 
 class TX11Display::TImpl {
@@ -66,6 +77,11 @@ private:
     void WakeForQueuedEvents();
     void Handle(XEvent& event, HWND hwnd, TX11Window& window);
     void HandleMapped(HWND hwnd, TX11Window& window, bool mapped);
+    // The windows take what the window manager did to their X windows (the
+    // events read so far told it): a new place and size, the maximized or
+    // the normal state.
+    void FollowWindowManager();
+    static void TakeManagerChange(HWND hwnd, const TX11Window::TManagerChange& change);
     void HandleButton(const XButtonEvent& event);
     void HandleMotion(XEvent& event);
     void HandleKey(XKeyEvent& event);
@@ -205,11 +221,14 @@ void TX11Display::TImpl::HandlePendingEvents()
             XRefreshKeyboardMapping(&event.xmapping);
             continue;
         }
+        if (IsInput(event.type))
+            FollowWindowManager();
         auto found = byId_.find(event.xany.window);
         if (found == byId_.end())
             continue;
         Handle(event, found->second, *windows_.at(found->second));
     }
+    FollowWindowManager();
     DeactivateWhenFocusLeft();
     FollowLayer();
     WakeForQueuedEvents();
@@ -223,6 +242,9 @@ void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
         window.Show(RECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
         break;
     }
+    case ConfigureNotify: window.NoteConfigured(event.xconfigure); break;
+    case ReparentNotify: window.NoteReparented(event.xreparent); break;
+    case PropertyNotify: window.NoteProperty(event.xproperty); break;
     case MapNotify: HandleMapped(hwnd, window, true); break;
     case UnmapNotify: HandleMapped(hwnd, window, false); break;
     case ButtonPress:
@@ -282,6 +304,32 @@ void TX11Display::TImpl::HandleMapped(HWND hwnd, TX11Window& window, bool mapped
         ShowWindow(hwnd, SW_MINIMIZE);
     if (mapped)
         focused_ = 0; // focus can go to it now
+}
+
+void TX11Display::TImpl::FollowWindowManager()
+{
+    std::vector<std::pair<HWND, TX11Window::TManagerChange>> changes;
+    for (const auto& [hwnd, window] : windows_)
+        if (std::optional<TX11Window::TManagerChange> change = window->TakeManagerChange())
+            changes.emplace_back(hwnd, *change);
+    // The window procedures may close windows meanwhile.
+    for (const auto& [hwnd, change] : changes)
+        if (IsWindow(hwnd))
+            TakeManagerChange(hwnd, change);
+}
+
+// A move or resize goes through SetWindowPos, with its messages; a window
+// manager that insists on its place has the window take it unasked.
+void TX11Display::TImpl::TakeManagerChange(HWND hwnd, const TX11Window::TManagerChange& change)
+{
+    RECT now;
+    GetWindowRect(hwnd, &now);
+    const RECT rect = change.rect.value_or(now);
+    if (change.maximized)
+        detail::TakeState(hwnd, *change.maximized ? WS_MAXIMIZE : 0, rect);
+    else if (!EqualRect(&rect, &now))
+        SetWindowPos(hwnd, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (change.insisted ? SWP_NOSENDCHANGING : 0));
 }
 
 void TX11Display::TImpl::HandleButton(const XButtonEvent& event)

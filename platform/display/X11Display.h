@@ -4,7 +4,9 @@
 // pointer and the keyboard become the layer's input (Input.h) with Windows
 // virtual keys and the user's keyboard layout for the characters; dragging a
 // caption moves its window and the caption buttons work; the cursor follows
-// SetCursor. The message loop watches the connection. Window thread.
+// SetCursor. What the window manager does to a window (moving, resizing,
+// maximizing or restoring it) the window takes as its own. The message loop
+// watches the connection. Window thread.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"

@@ -1,11 +1,14 @@
 // Velmorin32 started as a real process on an X server with a window manager:
 // the keyboard goes to the window the program brought up, never to a window
-// behind it.
+// behind it; the windows follow what the window manager does to them and
+// take clicks at their new places.
 #include "cdcommon/VelmorinSettings.h"
 #include "platform/classes/core/IniFiles.h"
 #include "platform/classes/graphics/Bitmap.h"
 #include "platform/win/kernel/DiscImageWriter.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/user/NonClientArea.h"
+#include "platform/win/user/WindowStyles.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tests/support/x11/XUser.h"
@@ -13,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -77,6 +82,24 @@ protected:
         return Focused ? Window : 0;
     }
 
+    // Runs wmctrl on a window, as the user does at the window manager.
+    static bool WmCtrl(const TXvfbServer& Server, unsigned long Window, const std::string& Arguments)
+    {
+        return Server.Run("wmctrl -i -r " + std::to_string(Window) + " " + Arguments);
+    }
+
+    // Opens the Settings from the main window's View menu; its window.
+    unsigned long OpenSettings(TXUser& User)
+    {
+        if (!Eventually([&] { return User.FocusedWindowNamed("Velmorin") != 0; }))
+            return 0;
+        User.Key(XK_Alt_L, true);
+        User.Type(XK_v);
+        User.Key(XK_Alt_L, false);
+        User.Type(XK_Return);
+        return FocusedAfterTheKeys(User, "Velmorin Settings");
+    }
+
     // Closes the main window as the window manager does; the exit code.
     int Close(TXUser& User, unsigned long Main)
     {
@@ -89,6 +112,33 @@ protected:
     // the program with it.
     std::future<int> ended;
 };
+
+// A place the window manager gives a window: wmctrl -e's left, top, width
+// and height (-1 keeps the width and the height), or its maximize.
+struct TManagerStep {
+    const char* Name;
+    std::string Arguments;
+    RECT Expected; // right and bottom of -1: the width and height it had
+};
+
+const std::string MaximizeBoth = "-b add,maximized_vert,maximized_horz";
+
+RECT ExpectedBounds(const TManagerStep& Step, const RECT& Before)
+{
+    if (Step.Expected.right >= 0)
+        return Step.Expected;
+    return RECT{Step.Expected.left, Step.Expected.top, Step.Expected.left + Before.right - Before.left,
+                Step.Expected.top + Before.bottom - Before.top};
+}
+
+// A point of a window's client area on the screen, for a window at Bounds
+// with these styles.
+POINT ClientPoint(const RECT& Bounds, DWORD Style, bool Menu, POINT Client)
+{
+    RECT Frame{};
+    AdjustWindowRectEx(&Frame, Style, Menu ? TRUE : FALSE, 0);
+    return POINT{Bounds.left - Frame.left + Client.x, Bounds.top - Frame.top + Client.y};
+}
 
 #define REQUIRE_X_SERVER(Server)                                                                                       \
     if (!TXvfbServer::Installed())                                                                                     \
@@ -163,6 +213,110 @@ TEST_F(VelmorinOnX11Test, TheAboutBoxFromTheKeyboardTakesTheKeysAndClosesOnEsc)
     EXPECT_TRUE(Eventually([&] { return User.FindWindow("About") == 0; })) << "Esc closes the box";
     EXPECT_TRUE(Eventually([&] { return User.FocusedWindow() == Main; }));
     EXPECT_TRUE(Running());
+    EXPECT_EQ(Close(User, Main), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The main window can't be resized: its size hints allow one size, and the
+// window manager neither maximizes nor resizes it, but moves it. After each,
+// a click on its Track button at the window's place brings up the
+// correction dialog.
+TEST_F(VelmorinOnX11Test, TheMainWindowFollowsTheWindowManagerAndTakesClicksAtItsPlace)
+{
+    REQUIRE_X_SERVER(Server);
+    REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
+    TXUser User(Server.Name());
+    Start(Server.Name());
+    const unsigned long Main = MainWindow(User);
+    ASSERT_NE(Main, 0u);
+    const RECT First = User.Bounds(Main);
+    const std::optional<SIZE> Fixed = User.FixedSize(Main);
+    ASSERT_TRUE(Fixed.has_value()) << "the size hints let the window manager resize the window";
+    EXPECT_EQ(Fixed->cx, First.right - First.left);
+    EXPECT_EQ(Fixed->cy, First.bottom - First.top);
+    // The Track button, 64 x 25 at (8, 76) of the client area, is enabled
+    // once the disc is read: its caption turns black on the button's grey
+    // (the screen is black where the window is not painted yet).
+    const auto TrackButton = [&] {
+        return ClientPoint(User.Bounds(Main), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, true, POINT{40, 88});
+    };
+    ASSERT_TRUE(Eventually([&] {
+        const POINT Middle = TrackButton();
+        const std::vector<uint32_t> Caption = User.Screenshot(
+            {Middle.x - 20, Middle.y - 6, Middle.x + 20, Middle.y + 6});
+        return std::find(Caption.begin(), Caption.end(), 0x000000u) != Caption.end() &&
+            std::find(Caption.begin(), Caption.end(), 0xC0C0C0u) != Caption.end();
+    }));
+    const TManagerStep Steps[] = {
+        {"maximized", MaximizeBoth, {First.left, First.top, -1, -1}},
+        {"resized", "-e 0,150,100,700,500", {150, 100, -1, -1}},
+        {"moved", "-e 0,380,300,-1,-1", {380, 300, -1, -1}},
+    };
+    for (const TManagerStep& Step : Steps) {
+        SCOPED_TRACE(Step.Name);
+        const RECT Expected = ExpectedBounds(Step, User.Bounds(Main));
+        ASSERT_TRUE(WmCtrl(Server, Main, Step.Arguments));
+        ASSERT_TRUE(Eventually([&] {
+            const RECT Now = User.Bounds(Main);
+            return Now.left == Expected.left && Now.top == Expected.top && Now.right == Expected.right &&
+                Now.bottom == Expected.bottom;
+        }));
+        User.Click(TrackButton());
+        unsigned long Correction = 0;
+        ASSERT_TRUE(Eventually([&] { return (Correction = User.FindWindow("Correct Information")) != 0; }))
+            << "the click at the Track button's place";
+        EXPECT_FALSE(User.Maximized(Main));
+        User.AskToClose(Correction);
+        ASSERT_TRUE(Eventually([&] { return User.FindWindow("Correct Information") == 0; }));
+    }
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(Close(User, Main), 0);
+}
+
+// The Settings window is moved, resized and maximized by the window
+// manager, each time after it opened: it takes the new bounds, draws its
+// controls to them, and a click on its Cancel button at the button's new
+// place closes it.
+TEST_F(VelmorinOnX11Test, TheSettingsFollowTheWindowManagerAndTakeClicksAtTheirNewPlace)
+{
+    REQUIRE_X_SERVER(Server);
+    REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
+    TXUser User(Server.Name());
+    Start(Server.Name());
+    const unsigned long Main = MainWindow(User);
+    ASSERT_NE(Main, 0u);
+    const TManagerStep Steps[] = {
+        {"moved", "-e 0,200,150,-1,-1", {200, 150, -1, -1}},
+        {"resized", "-e 0,60,50,640,520", {60, 50, 700, 570}},
+        {"maximized", MaximizeBoth, {0, 0, 1024, 768}},
+    };
+    for (const TManagerStep& Step : Steps) {
+        SCOPED_TRACE(Step.Name);
+        const unsigned long Settings = OpenSettings(User);
+        ASSERT_NE(Settings, 0u);
+        const RECT Expected = ExpectedBounds(Step, User.Bounds(Settings));
+        ASSERT_TRUE(WmCtrl(Server, Settings, Step.Arguments));
+        ASSERT_TRUE(Eventually([&] {
+            const RECT Now = User.Bounds(Settings);
+            return Now.left == Expected.left && Now.top == Expected.top && Now.right == Expected.right &&
+                Now.bottom == Expected.bottom;
+        }));
+        EXPECT_EQ(User.Maximized(Settings), Step.Arguments == MaximizeBoth);
+        // The controls keep their share of the client area: Cancel's middle is
+        // at (136, 372) of the 460 x 394 the form was made at.
+        RECT Frame{};
+        AdjustWindowRectEx(&Frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        const LONG ClientWidth = Expected.right - Expected.left - (Frame.right - Frame.left);
+        const LONG ClientHeight = Expected.bottom - Expected.top - (Frame.bottom - Frame.top);
+        User.Click(ClientPoint(Expected, WS_OVERLAPPEDWINDOW, false,
+                               POINT{136 * ClientWidth / 460, 372 * ClientHeight / 394}));
+        EXPECT_TRUE(Eventually([&] { return User.FindWindow("Velmorin Settings") == 0; }))
+            << "the click at Cancel's place";
+    }
+    ASSERT_TRUE(Running());
     EXPECT_EQ(Close(User, Main), 0);
 }
 

@@ -137,13 +137,20 @@ POINT CascadePosition()
 }
 
 // Puts the window into the minimized, maximized or normal state, keeping the
-// normal rectangle for restoring. Returns the rectangle of the new state.
-RECT EnterState(WindowRecord& window, DWORD state)
+// normal rectangle for restoring.
+void SetState(WindowRecord& window, DWORD state)
 {
     DWORD previous = window.style & (WS_MINIMIZE | WS_MAXIMIZE);
     if (previous == 0)
         window.normalRect = window.rect;
     window.style = (window.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
+}
+
+// Puts the window into a state as SetState does. Returns the rectangle of the
+// new state.
+RECT EnterState(WindowRecord& window, DWORD state)
+{
+    SetState(window, state);
     if (state == WS_MINIMIZE)
         return MakeRect(kMinimizedPosition, kMinimizedPosition, GetSystemMetrics(SM_CXMINIMIZED),
                         GetSystemMetrics(SM_CYMINIMIZED));
@@ -460,6 +467,24 @@ void SendSizeAndMove(HWND hwnd)
 {
     SendSize(hwnd);
     SendMove(hwnd);
+}
+
+void TakeState(HWND hwnd, DWORD state, const RECT& rect)
+{
+    WindowRecord* window = FindWindowRecord(hwnd);
+    if (!window)
+        return;
+    const bool resized = Width(window->rect) != Width(rect) || Height(window->rect) != Height(rect);
+    const bool moved = window->rect.left != rect.left || window->rect.top != rect.top;
+    SetState(*window, state);
+    if (resized || moved)
+        SetWindowPos(hwnd, 0, rect.left, rect.top, Width(rect), Height(rect), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (resized || !FindWindowRecord(hwnd))
+        return;
+    // The size's kind changed, and the caption shows the other button.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    TopLevelWindowChanged(hwnd);
+    SendSize(hwnd);
 }
 
 void RaiseToTop(HWND hwnd)

@@ -79,6 +79,11 @@ void SendMove(HWND hwnd);
 void SendSizeAndMove(HWND hwnd);
 // The client area's top-left corner on the screen.
 POINT ClientOrigin(HWND hwnd);
+// A top-level window takes the normal or the maximized state (0 or
+// WS_MAXIMIZE) at `rect`, with the messages ShowWindow sends but without
+// being activated: the state the user chose outside the program (at the
+// window manager). It keeps its normal rectangle for restoring.
+void TakeState(HWND hwnd, DWORD state, const RECT& rect);
 // Moves a window to the top of its band without messages (activation).
 void RaiseToTop(HWND hwnd);
 

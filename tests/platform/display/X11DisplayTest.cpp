@@ -20,6 +20,7 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include "tests/support/Eventually.h"
 #include "tests/support/x11/XUser.h"
@@ -28,9 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <X11/keysym.h>
@@ -114,6 +115,10 @@ public:
     {
         if (Message.Msg == WM_ENTERSIZEMOVE || Message.Msg == WM_EXITSIZEMOVE || Message.Msg == WM_SIZING)
             SizeMoves.push_back(Message.Msg);
+        if (Message.Msg == WM_SIZE)
+            Sizes.emplace_back(Message.WParam, Message.LParam);
+        Moves += Message.Msg == WM_MOVE;
+        PosChangings += Message.Msg == WM_WINDOWPOSCHANGING;
         Releases += Message.Msg == WM_LBUTTONUP;
         TForm::WndProc(Message);
         if (Message.Msg == WM_GETMINMAXINFO && MinTrackWidth)
@@ -127,7 +132,10 @@ public:
     int Clicks = 0;
     int Releases = 0; // of the left button on the form itself
     std::string Typed;
-    std::vector<UINT> SizeMoves; // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
+    std::vector<UINT> SizeMoves;                  // WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE
+    std::vector<std::pair<WPARAM, LPARAM>> Sizes; // WM_SIZE
+    int Moves = 0;                                // WM_MOVE
+    int PosChangings = 0;                         // WM_WINDOWPOSCHANGING
     LONG MinTrackWidth = 0;
 };
 
@@ -253,12 +261,8 @@ protected:
     POINT OnButton() const { return ScreenPoint(form->Button, POINT{10, 10}); }
 
     // Runs xdotool, another program on the test's server, and waits for it.
-    bool XDoTool(const std::string& arguments)
-    {
-        const std::string command = "DISPLAY=" + server->Name() + " xdotool " + arguments + " >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
-    }
-    static bool XDoToolInstalled() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
+    bool XDoTool(const std::string& arguments) { return server->Run("xdotool " + arguments); }
+    static bool XDoToolInstalled() { return TXvfbServer::OnPath("xdotool"); }
     static std::string At(POINT screen) { return std::to_string(screen.x) + " " + std::to_string(screen.y); }
 
     TTemporaryMachine machine;
@@ -377,6 +381,17 @@ TEST_F(X11DisplayTest, BehindAModalFormTheOtherFormTakesNoClicks)
     EXPECT_EQ(clicksWhileModal, 0);
     EXPECT_TRUE(XDoTool("mousemove " + At(OnButton()) + " click 1"));
     EXPECT_TRUE(PumpUntil([this] { return form->Clicks == 1; }));
+}
+
+// Without a window manager another client moves and resizes the form's X
+// window: the form takes the new bounds and shows there as it paints.
+TEST_F(X11DisplayTest, AnotherClientsMoveAndResizeReachTheFormWithoutAWindowManager)
+{
+    REQUIRE_TOOL(XDoToolInstalled(), "xdotool");
+    const std::string window = std::to_string(user->FindWindow(form->Caption()));
+    ASSERT_TRUE(XDoTool("windowmove --sync " + window + " 200 150 windowsize --sync " + window + " 400 300"));
+    EXPECT_TRUE(PumpUntil([this] { return FormRect() == RECT{200, 150, 600, 450}; })) << FormRect();
+    EXPECT_TRUE(ShowsAsCaptured()) << DifferingPixels();
 }
 
 // Another program takes the focus: the form and the program go inactive. A
@@ -538,6 +553,46 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return form->Releases == 1; }));
     }
     TXvfbServer::TWindowManager Manager() const override { return TXvfbServer::TWindowManager::Openbox; }
+
+    // A form's X window, as another client sees it.
+    unsigned long XWindowOf(const TForm& shown)
+    {
+        unsigned long window = 0;
+        EXPECT_TRUE(PumpUntil([&] { return (window = user->FindWindow(shown.Caption())) != 0; }));
+        return window;
+    }
+    // Runs wmctrl on a form's X window, as the user does at the window manager.
+    bool WmCtrl(const TForm& shown, const std::string& arguments)
+    {
+        return server->Run("wmctrl -i -r " + std::to_string(XWindowOf(shown)) + " " + arguments);
+    }
+    static std::string Maximize(bool add)
+    {
+        return std::string("-b ") + (add ? "add" : "remove") + ",maximized_vert,maximized_horz";
+    }
+    // The window manager holds each press until it has seen it (it focuses
+    // and raises the window), and the pointer's moves meanwhile go to it: a
+    // click is let finish before the next. A click on the form beside its
+    // controls first keeps the button's click from pairing with an earlier
+    // one into a double click.
+    void ClickTheButton()
+    {
+        const int releases = form->Releases;
+        user->Click(POINT{FormRect().left + 250, FormRect().bottom - 20});
+        ASSERT_TRUE(PumpUntil([&] { return form->Releases == releases + 1; }));
+        const int clicks = form->Clicks;
+        user->Click(OnButton());
+        EXPECT_TRUE(PumpUntil([&] { return form->Clicks == clicks + 1; })) << "the click at the button's new place";
+    }
+    // The form takes the place `expected` its X window has, shows there as it
+    // paints, and its button takes a click at its new place.
+    void ExpectFollowedTo(const RECT& expected)
+    {
+        EXPECT_TRUE(PumpUntil([&] { return FormRect() == expected; })) << FormRect() << " is not " << expected;
+        EXPECT_EQ(user->Bounds(XWindowOf(*form)), expected);
+        EXPECT_TRUE(ShowsAsCaptured()) << "pixels not as the form paints: " << DifferingPixels();
+        ClickTheButton();
+    }
 };
 
 // A borderless popup (a status window) stays outside the window manager's
@@ -563,6 +618,149 @@ TEST_F(X11ManagedDisplayTest, ADialogShownAfterABorderlessStatusWindowComesAbove
     EXPECT_EQ(user->Screenshot({besideTheDialog.x, besideTheDialog.y, besideTheDialog.x + 1, besideTheDialog.y + 1}),
               std::vector<uint32_t>{0xFF0000u})
         << "the status window over the form";
+}
+
+} // namespace
+
+namespace {
+
+// wmctrl -e: gravity, left, top, width, height (-1 keeps it).
+struct TManagerPlacement {
+    const char* name;
+    RECT wanted; // right and bottom of -1 keep the width and height
+};
+
+// The window manager moves or resizes the form (wmctrl -e, as a tiling
+// shortcut or an Alt+drag does): the form takes the new bounds with the
+// messages of a move and a resize, and the button takes clicks there.
+TEST_F(X11ManagedDisplayTest, TheWindowManagersMovesAndResizesReachTheForm)
+{
+    REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
+    const TManagerPlacement placements[] = {
+        {"moved", {300, 200, -1, -1}},
+        {"resized", {300, 200, 300 + 480, 200 + 330}},
+        {"moved and resized", {40, 30, 40 + 400, 30 + 260}},
+    };
+    for (const auto& [name, wanted] : placements) {
+        SCOPED_TRACE(name);
+        const RECT before = FormRect();
+        const bool keepsSize = wanted.right < 0;
+        const LONG width = keepsSize ? before.right - before.left : wanted.right - wanted.left;
+        const LONG height = keepsSize ? before.bottom - before.top : wanted.bottom - wanted.top;
+        const RECT expected{wanted.left, wanted.top, wanted.left + width, wanted.top + height};
+        form->Sizes.clear();
+        form->Moves = form->PosChangings = 0;
+        ASSERT_TRUE(WmCtrl(*form,
+                           "-e 0," + std::to_string(wanted.left) + "," + std::to_string(wanted.top) + "," +
+                               std::to_string(keepsSize ? -1 : width) + "," + std::to_string(keepsSize ? -1 : height)));
+        ExpectFollowedTo(expected);
+        EXPECT_GT(form->PosChangings, 0);
+        EXPECT_EQ(form->Moves > 0, expected.left != before.left || expected.top != before.top);
+        if (keepsSize)
+            EXPECT_TRUE(form->Sizes.empty());
+        else {
+            ASSERT_FALSE(form->Sizes.empty());
+            EXPECT_EQ(form->Sizes.back().first, WPARAM(SIZE_RESTORED));
+            EXPECT_EQ(LOWORD(DWORD(form->Sizes.back().second)), form->ClientWidth());
+            EXPECT_EQ(HIWORD(DWORD(form->Sizes.back().second)), form->ClientHeight());
+        }
+    }
+}
+
+// The window manager maximizes the form: the form is maximized, at the
+// place the manager gave it; the manager's restore restores it.
+TEST_F(X11ManagedDisplayTest, TheWindowManagersMaximizeAndRestoreAreTheForms)
+{
+    REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
+    const RECT normal = FormRect();
+    ASSERT_TRUE(WmCtrl(*form, Maximize(true)));
+    ASSERT_TRUE(PumpUntil([this] { return form->WindowState() == wsMaximized && form->Width() == 800; })) << FormRect();
+    EXPECT_TRUE(IsZoomed(form->Handle()));
+    EXPECT_EQ(form->Sizes.back().first, WPARAM(SIZE_MAXIMIZED));
+    ExpectFollowedTo(user->Bounds(XWindowOf(*form)));
+
+    ASSERT_TRUE(WmCtrl(*form, Maximize(false)));
+    ASSERT_TRUE(PumpUntil([this] { return form->WindowState() == wsNormal; }));
+    EXPECT_FALSE(IsZoomed(form->Handle()));
+    EXPECT_EQ(form->Sizes.back().first, WPARAM(SIZE_RESTORED));
+    ExpectFollowedTo(normal);
+}
+
+// The form maximizes and restores itself: the window manager holds the same
+// state, so that it neither keeps the restored form at the maximized place
+// nor offers to maximize a maximized one.
+TEST_F(X11ManagedDisplayTest, TheFormsOwnMaximizeAndRestoreReachTheWindowManager)
+{
+    const RECT normal = FormRect();
+    const unsigned long window = XWindowOf(*form);
+    form->SetWindowState(wsMaximized);
+    EXPECT_TRUE(PumpUntil([&] { return user->Maximized(window); }));
+    EXPECT_TRUE(IsZoomed(form->Handle()));
+    ExpectFollowedTo(user->Bounds(window));
+
+    form->SetWindowState(wsNormal);
+    EXPECT_TRUE(PumpUntil([&] { return !user->Maximized(window); }));
+    ExpectFollowedTo(normal);
+}
+
+// A form that can't be resized has one size in its size hints, which
+// follows the form's size, and the window manager resizes it no more.
+TEST_F(X11ManagedDisplayTest, AFormThatCantBeResizedHasOneSizeForTheWindowManager)
+{
+    REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
+    const std::pair<TFormBorderStyle, bool> styles[] = {
+        {bsDialog, true}, {bsSingle, true}, {bsToolWindow, true}, {bsSizeable, false}, {bsSizeToolWin, false}};
+    for (const auto& [style, fixed] : styles) {
+        SCOPED_TRACE(int(style));
+        TForm other(nullptr);
+        other.SetBorderStyle(style);
+        other.SetCaption("Style " + std::to_string(int(style)));
+        other.SetBounds(200, 150, 300, 200);
+        other.Show();
+        const std::optional<SIZE> hinted = user->FixedSize(XWindowOf(other));
+        ASSERT_EQ(hinted.has_value(), fixed);
+        if (!fixed)
+            continue;
+        EXPECT_EQ(hinted->cx, 300);
+        EXPECT_EQ(hinted->cy, 200);
+        other.SetBounds(200, 150, 320, 210);
+        EXPECT_TRUE(PumpUntil([&] {
+            const std::optional<SIZE> now = user->FixedSize(XWindowOf(other));
+            return now && now->cx == 320 && now->cy == 210;
+        }));
+        ASSERT_TRUE(WmCtrl(other, "-e 0,260,180,500,400"));
+        EXPECT_TRUE(PumpUntil([&] { return other.Left() == 260 && other.Top() == 180; }));
+        EXPECT_EQ(other.Width(), 320);
+        EXPECT_EQ(other.Height(), 210);
+        EXPECT_EQ(user->Bounds(XWindowOf(other)), (RECT{260, 180, 580, 390}));
+    }
+}
+
+// Dragging the caption moves the X window many times before the window
+// manager has answered the first move: its answers take the form back to no
+// earlier place.
+TEST_F(X11ManagedDisplayTest, AQuickCaptionDragEndsWhereThePointerLetGo)
+{
+    const RECT before = FormRect();
+    const POINT grab{before.left + 60, before.top + 12};
+    user->MoveTo(grab);
+    Settle();
+    user->Button(1, true);
+    std::vector<RECT> places;
+    for (int step = 1; step <= 20; ++step) {
+        user->MoveTo(POINT{grab.x + step * 5, grab.y + step * 4});
+        Application->ProcessMessages();
+        places.push_back(FormRect());
+    }
+    user->Button(1, false);
+    const RECT expected{before.left + 100, before.top + 80, before.right + 100, before.bottom + 80};
+    ASSERT_TRUE(PumpUntil([&] { return FormRect() == expected; })) << FormRect();
+    for (size_t i = 1; i < places.size(); ++i)
+        EXPECT_TRUE(places[i].left >= places[i - 1].left && places[i].top >= places[i - 1].top)
+            << "back from " << places[i - 1] << " to " << places[i];
+    EXPECT_TRUE(PumpUntil([&] { return user->Bounds(XWindowOf(*form)) == expected; }));
+    EXPECT_TRUE(ShowsAsCaptured());
+    EXPECT_EQ(FormRect(), expected);
 }
 
 } // namespace

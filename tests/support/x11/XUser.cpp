@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -206,6 +207,38 @@ RECT TXUser::Bounds(unsigned long window)
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
     return RECT{left, top, left + attributes.width, top + attributes.height};
+}
+
+bool TXUser::Maximized(unsigned long window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    if (XGetWindowProperty(display_, window, state, 0, 32, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+        Success)
+        return false;
+    int maximized = 0;
+    for (unsigned long i = 0; data && format == 32 && i < count; ++i) {
+        const Atom atom = reinterpret_cast<const Atom*>(data)[i];
+        maximized += atom == XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False) ||
+            atom == XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    }
+    if (data)
+        XFree(data);
+    return maximized == 2;
+}
+
+std::optional<SIZE> TXUser::FixedSize(unsigned long window)
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied) || !(hints.flags & PMinSize) ||
+        !(hints.flags & PMaxSize) || hints.min_width != hints.max_width || hints.min_height != hints.max_height)
+        return std::nullopt;
+    return SIZE{hints.min_width, hints.min_height};
 }
 
 void TXUser::AskToClose(unsigned long window)

@@ -6,6 +6,7 @@
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     unsigned long FocusedWindowNamed(const std::string& name);
     // A window's bounds on the screen.
     RECT Bounds(unsigned long window);
+    // Whether the window manager keeps the window maximized (both ways).
+    bool Maximized(unsigned long window);
+    // The one size a window's size hints allow; none when they allow more.
+    std::optional<SIZE> FixedSize(unsigned long window);
     // Whether no shown window stacked above the window (above its frame,
     // when a window manager framed it) overlaps it.
     bool Uncovered(unsigned long window);

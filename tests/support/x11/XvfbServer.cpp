@@ -15,15 +15,6 @@
 
 namespace {
 
-bool OnPath(const char* program)
-{
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string folder; std::getline(path, folder, ':');)
-        if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 // Whether a window manager holds the screen: it owns the selection WM_S0.
 bool ManagerOwnsScreen(const std::string& name)
 {
@@ -74,6 +65,21 @@ void Stop(pid_t pid)
 }
 
 } // namespace
+
+bool TXvfbServer::OnPath(const char* program)
+{
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string folder; std::getline(path, folder, ':');)
+        if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+bool TXvfbServer::Run(const std::string& command) const
+{
+    const std::string line = "DISPLAY=" + name_ + " " + command + " >/dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+}
 
 bool TXvfbServer::Installed()
 {

@@ -15,6 +15,8 @@ public:
     enum class TWindowManager { None, Openbox };
     // Whether Xvfb (and openbox) are on the PATH (scripts/deps.sh installs them).
     static bool Installed();
+    // Whether another program (xdotool, wmctrl) is on the PATH.
+    static bool OnPath(const char* program);
     // Starts it with one 24-bit screen; Name() stays empty when it failed,
     // and when the window manager asked for did not take the screen.
     TXvfbServer(int width, int height, TWindowManager manager = TWindowManager::None);
@@ -23,6 +25,9 @@ public:
     TXvfbServer& operator=(const TXvfbServer&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Runs a command line of another client of the server (xdotool, wmctrl)
+    // and waits for it; true when it succeeded.
+    bool Run(const std::string& command) const;
 
 private:
     bool StartWindowManager();

@@ -117,6 +117,45 @@ TEST_F(WindowPlacementTest, MaximizedAndMinimizedStatesKeepTheNormalRectangle)
     }
 }
 
+// The user maximizes and restores a window outside the program (at the
+// window manager), which gives the place: the window takes the state and the
+// place with one WM_SIZE of the state's kind, keeps its normal rectangle for
+// its own restore, and is not activated.
+TEST_F(WindowPlacementTest, AStateTakenFromOutsideKeepsTheNormalRectangle)
+{
+    HWND hwnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {30, 40, 330, 240});
+    HWND active = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {400, 40, 600, 240});
+    const auto outside = [&](DWORD state, RECT rect) { return [=] { detail::TakeState(hwnd, state, rect); }; };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        RECT rect;
+        WPARAM sizeKind;
+        bool activates = false;
+    } cases[] = {
+        {"maximized at the manager's place", outside(WS_MAXIMIZE, {0, 0, 800, 580}), {0, 0, 800, 580}, SIZE_MAXIMIZED},
+        {"its own restore", [&] { ShowWindow(hwnd, SW_RESTORE); }, {30, 40, 330, 240}, SIZE_RESTORED, true},
+        {"maximized in place", outside(WS_MAXIMIZE, {30, 40, 330, 240}), {30, 40, 330, 240}, SIZE_MAXIMIZED},
+        {"restored in place", outside(0, {30, 40, 330, 240}), {30, 40, 330, 240}, SIZE_RESTORED},
+        {"maximized, moved only", outside(WS_MAXIMIZE, {0, 0, 300, 200}), {0, 0, 300, 200}, SIZE_MAXIMIZED},
+        {"restored by the manager", outside(0, {60, 70, 300, 270}), {60, 70, 300, 270}, SIZE_RESTORED},
+    };
+    for (const Case& test : cases) {
+        SetActiveWindow(active);
+        TakeLog();
+        test.change();
+        EXPECT_EQ(WindowRect(hwnd), test.rect) << test.name;
+        EXPECT_EQ(bool(IsZoomed(hwnd)), test.sizeKind == SIZE_MAXIMIZED) << test.name;
+        std::vector<LoggedMessage> sizes;
+        for (const LoggedMessage& entry : TakeMessages(hwnd))
+            if (entry.message == WM_SIZE)
+                sizes.push_back(entry);
+        ASSERT_EQ(sizes.size(), 1u) << test.name;
+        EXPECT_EQ(sizes[0].wParam, test.sizeKind) << test.name;
+        EXPECT_EQ(GetActiveWindow(), test.activates ? hwnd : active) << test.name;
+    }
+}
+
 TEST_F(WindowPlacementTest, AWindowCanNarrowItsMaximizedAndTrackingSizes)
 {
     react = [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
