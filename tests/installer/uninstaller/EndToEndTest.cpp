@@ -3,6 +3,7 @@
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstallContainer.h"
+#include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/controls/Application.h"
 #include "platform/classes/core/Registry.h"
@@ -41,6 +42,7 @@ namespace {
 
 const std::string kProgramFolder = "C:\\Program Files\\Velmorin";
 const std::string kLinkFolder = "C:\\WINDOWS\\Start Menu\\Programs\\Velmorin";
+const std::string kSharedLibrary = "C:\\WINDOWS\\SYSTEM\\shared.dll";
 
 std::string HostBytes(const std::filesystem::path& Path)
 {
@@ -88,6 +90,7 @@ DWORD RunProgram(const std::string& Program)
 void BuildSetup(const std::function<std::string(const char*)>& Program = HostBytes)
 {
     WriteFile("C:\\SRC\\app.exe", "the product");
+    WriteFile("C:\\SRC\\shared.dll", "a shared library");
     WriteFile("C:\\SRC\\uninstall.exe", Program(UNINSTALL_PROGRAM));
     WriteFile("C:\\BUILD\\Fendrel32.exe", Program(PRODUCT_INSTALLER));
     WriteFile("C:\\BUILD\\loader.exe", Program(LOADER_PROGRAM));
@@ -99,7 +102,8 @@ void BuildSetup(const std::function<std::string(const char*)>& Program = HostByt
     setup.Compress(false, 0);
     THrvcCompress files(nullptr);
     files.SetCompressedFile("C:\\BUILD\\files.1");
-    for (const auto& [name, id] : {std::pair{"C:\\SRC\\app.exe", 1}, std::pair{"C:\\SRC\\uninstall.exe", 2}}) {
+    for (const auto& [name, id] : {std::pair{"C:\\SRC\\app.exe", 1}, std::pair{"C:\\SRC\\uninstall.exe", 2},
+                                   std::pair{"C:\\SRC\\shared.dll", 3}}) {
         TStringList one;
         one.Add(name);
         files.SetFilesToProcess(&one);
@@ -125,6 +129,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
     EXPECT_EQ(HostBytes(HostPathOf(kProgramFolder + "\\app.exe")), "the product");
     EXPECT_TRUE(FileExists(kProgramFolder + "\\uninstall.exe"));
+    EXPECT_TRUE(FileExists(kSharedLibrary));
     EXPECT_TRUE(FileExists(kLinkFolder + "\\Velmorin.lnk"));
     const std::string key = UninstallKey("Velmorin");
     EXPECT_EQ(RegReadString(kHKLM, key, "DisplayName", ""), "Velmorin");
@@ -141,6 +146,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     EXPECT_EQ(after.erase(HostPathOf(kProgramFolder + "\\My Discs.ini")), 1u);
     EXPECT_EQ(after.erase(HostPathOf(kProgramFolder)), 1u) << "the folder stays for the user's file";
     EXPECT_EQ(after, before);
+    EXPECT_FALSE(FileExists(kSharedLibrary));
     EXPECT_FALSE(KeyExists(key));
 }
 
@@ -150,6 +156,7 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
     SetCurrentDir("C:\\");
     WriteFile("C:\\SRC\\app.exe", "the product");
     WriteFile("C:\\SRC\\uninstall.exe", "the uninstaller");
+    WriteFile("C:\\SRC\\shared.dll", "a shared library");
     WriteFile("C:\\TOOLS\\Fendrel32.exe", HostBytes(PRODUCT_INSTALLER));
     chmod(HostPathOf("C:\\TOOLS\\Fendrel32.exe").c_str(), 0755);
     WriteFile("C:\\TOOLS\\BUILD.INF", "C:\\OUT\r\n");
@@ -169,9 +176,10 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
     EXPECT_EQ(program.substr(0, trailer.SetupFirst), HostBytes(LOADER_PROGRAM));
     THrvcCompress files(nullptr);
     files.SetCompressedFile("C:\\OUT\\files.1");
-    ASSERT_EQ(files.FileCount(), 2);
+    ASSERT_EQ(files.FileCount(), 3);
     EXPECT_EQ(files.GetFileStats(0).FileName, "C:\\SRC\\app.exe");
     EXPECT_EQ(files.GetFileStats(1).FileName, "C:\\SRC\\uninstall.exe");
+    EXPECT_EQ(files.GetFileStats(2).FileName, "C:\\SRC\\shared.dll");
 }
 
 // A program's bytes without its debugging sections, so a kill test runs
@@ -272,6 +280,31 @@ TEST(EndToEnd, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
         if (::testing::Test::HasFailure())
             break;
     }
+}
+
+// An older uninstall, killed after it took the shared library's count and
+// before it deleted the library, left the product's note of the count: the
+// next setup counts the library again, and the uninstall then removes it
+// with the rest.
+TEST(EndToEnd, ASetupAfterAKilledUninstallCountsTheSharedLibraryAgain)
+{
+    TTemporaryMachine machine;
+    SetCurrentDir("C:\\");
+    SetProgramFilesDir();
+    BuildSetup();
+    ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
+    const std::set<std::string> Before = MachineState(machine.Folder());
+
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    TRegistry Registry;
+    Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Registry.OpenKey(kSharedDLLs, false));
+    ASSERT_TRUE(Registry.DeleteValue(GetShortPath(kSharedLibrary)));
+    Registry.CloseKey();
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    EXPECT_EQ(UninstallAnswered(kProgramFolder + "\\uninstall.exe Velmorin"), kUninstallDone);
+    EXPECT_FALSE(FileExists(kSharedLibrary));
+    EXPECT_EQ(MachineState(machine.Folder()), Before);
 }
 
 } // namespace
