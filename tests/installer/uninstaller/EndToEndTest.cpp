@@ -235,51 +235,99 @@ int32_t UninstallAnswered(const std::string& Command)
     return RunUninstaller(Command, "uninstall.exe");
 }
 
+// Forks a process that uninstalls the product, the user answering yes.
+pid_t StartUninstall(const std::string& Command)
+{
+    const pid_t Pid = fork();
+    if (Pid == 0)
+        _exit(UninstallAnswered(Command));
+    return Pid;
+}
+
+// A machine with the product's self-extracting setup (its programs
+// stripped, so a kill test runs many installs in little time), and what
+// it holds before the first install.
+class KilledRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_TOOL(std::system("strip --version >/dev/null 2>&1") == 0, "strip (binutils)");
+        SetCurrentDir("C:\\");
+        SetProgramFilesDir();
+        BuildSetup(StrippedBytes);
+        ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
+        Before = MachineState(machine.Folder());
+    }
+
+    // Kills at moments within Whole ($VELMORIN_KILLS of them, a few by
+    // default; $VELMORIN_KILL_SEED sets the moments): each kills the run
+    // StartKilled starts, then runs the setup to its end and uninstalls the
+    // product, after which the machine must be as before.
+    void KillRerunAndUninstall(std::chrono::milliseconds Whole, const std::function<pid_t()>& StartKilled)
+    {
+        const char* Kills = std::getenv("VELMORIN_KILLS");
+        const char* Seed = std::getenv("VELMORIN_KILL_SEED");
+        std::mt19937 Moments(Seed ? std::stoul(Seed) : std::random_device{}());
+        std::uniform_int_distribution<int64_t> Moment(0, Whole.count());
+        for (int Kill = 0, Count = Kills ? std::atoi(Kills) : 10; Kill < Count; ++Kill) {
+            const auto After = std::chrono::milliseconds(Moment(Moments));
+            SCOPED_TRACE("kill " + std::to_string(Kill) + " after " + std::to_string(After.count()) + " ms of " +
+                         std::to_string(Whole.count()));
+            const pid_t Killed = StartKilled();
+            std::this_thread::sleep_for(After);
+            KillTree(Killed);
+            waitpid(Killed, nullptr, 0);
+            EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the run after the kill";
+            EXPECT_EQ(UninstallAnswered(Command), kUninstallDone);
+            const std::set<std::string> Now = MachineState(machine.Folder());
+            std::vector<std::string> Left, Gone;
+            std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left),
+                         [&](const std::string& Name) { return !Before.contains(Name); });
+            std::set_difference(Before.begin(), Before.end(), Now.begin(), Now.end(), std::back_inserter(Gone));
+            EXPECT_TRUE(Left.empty() && Gone.empty())
+                << "left: " << ::testing::PrintToString(Left) << "\ngone: " << ::testing::PrintToString(Gone);
+            if (::testing::Test::HasFailure())
+                break;
+        }
+    }
+
+    TTemporaryMachine machine;
+    std::set<std::string> Before;
+    const std::string Command = kProgramFolder + "\\uninstall.exe Velmorin";
+};
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point Start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+}
+
 // The setup killed at a moment of its run, then run again to its end and
 // the product uninstalled: the machine is then as before the first run, each
-// time. $VELMORIN_KILLS sets how many kills (a few by default), $VELMORIN_KILL_SEED
-// the moments.
-TEST(EndToEnd, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
+// time.
+TEST_F(KilledRuns, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
 {
-    REQUIRE_TOOL(std::system("strip --version >/dev/null 2>&1") == 0, "strip (binutils)");
-    TTemporaryMachine machine;
-    SetCurrentDir("C:\\");
-    SetProgramFilesDir();
-    BuildSetup(StrippedBytes);
-    ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
-    const std::set<std::string> Before = MachineState(machine.Folder());
-    const std::string Command = kProgramFolder + "\\uninstall.exe Velmorin";
-
     const auto Start = std::chrono::steady_clock::now();
     ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
-    const auto Whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+    const auto Whole = Since(Start);
     ASSERT_EQ(UninstallAnswered(Command), kUninstallDone);
     ASSERT_EQ(MachineState(machine.Folder()), Before) << "an install and its uninstall without a kill";
+    KillRerunAndUninstall(Whole, StartSetup);
+}
 
-    const char* Kills = std::getenv("VELMORIN_KILLS");
-    const char* Seed = std::getenv("VELMORIN_KILL_SEED");
-    std::mt19937 Moments(Seed ? std::stoul(Seed) : std::random_device{}());
-    std::uniform_int_distribution<int64_t> Moment(0, Whole.count());
-    for (int Kill = 0, Count = Kills ? std::atoi(Kills) : 10; Kill < Count; ++Kill) {
-        const auto After = std::chrono::milliseconds(Moment(Moments));
-        SCOPED_TRACE("kill " + std::to_string(Kill) + " after " + std::to_string(After.count()) + " ms of " +
-                     std::to_string(Whole.count()));
-        const pid_t Setup = StartSetup();
-        std::this_thread::sleep_for(After);
-        KillTree(Setup);
-        waitpid(Setup, nullptr, 0);
-        EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the run after the kill";
-        EXPECT_EQ(UninstallAnswered(Command), kUninstallDone);
-        const std::set<std::string> Now = MachineState(machine.Folder());
-        std::vector<std::string> Left, Gone;
-        std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left),
-                     [&](const std::string& Name) { return !Before.contains(Name); });
-        std::set_difference(Before.begin(), Before.end(), Now.begin(), Now.end(), std::back_inserter(Gone));
-        EXPECT_TRUE(Left.empty() && Gone.empty())
-            << "left: " << ::testing::PrintToString(Left) << "\ngone: " << ::testing::PrintToString(Gone);
-        if (::testing::Test::HasFailure())
-            break;
-    }
+// The uninstall killed at a moment of its run, then the setup run again and
+// the product uninstalled: the machine is then as before the install, each
+// time, the shared library in the system folder included.
+TEST_F(KilledRuns, AKilledUninstallThenSetupAndUninstallLeaveTheMachineAsItWas)
+{
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    const auto Start = std::chrono::steady_clock::now();
+    ASSERT_EQ(UninstallAnswered(Command), kUninstallDone);
+    const auto Whole = Since(Start);
+    ASSERT_EQ(MachineState(machine.Folder()), Before) << "an install and its uninstall without a kill";
+    KillRerunAndUninstall(Whole, [&] {
+        EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the install before the kill";
+        return StartUninstall(Command);
+    });
 }
 
 // An older uninstall, killed after it took the shared library's count and
