@@ -164,22 +164,9 @@ bool IsEmptyFile(const std::string& Path)
     }
 }
 
-// The profile files the install made, resolved: the entries that name a
-// file alone.
-std::vector<std::string> MadeProfileFiles(const std::vector<std::string>& Entries)
-{
-    std::vector<std::string> files;
-    for (const std::string& entry : Entries)
-        if (entry.find('|') == std::string::npos)
-            if (const std::optional<std::string> file = ResolveMachinePath(entry))
-                files.push_back(*file);
-    return files;
-}
-
 // Takes a logged value out of its profile file, and the section when nothing
-// else is left in it; the file goes when the install made it and nothing is
-// left in it either. A file that doesn't hold the value stays as it is.
-void RemoveProfileValue(const std::string& Entry, const std::vector<std::string>& Made)
+// else is left in it. A file that doesn't hold the value stays as it is.
+void RemoveProfileValue(const std::string& Entry)
 {
     const size_t first = Entry.find('|');
     const size_t second = first == std::string::npos ? first : Entry.find('|', first + 1);
@@ -193,10 +180,16 @@ void RemoveProfileValue(const std::string& Entry, const std::vector<std::string>
     WritePrivateProfileStringA(section.c_str(), name.c_str(), nullptr, file->c_str());
     if (SectionIsEmpty(*file, section))
         WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file->c_str());
-    const bool made = std::any_of(Made.begin(), Made.end(),
-                                  [&](const std::string& Path) { return SameText(Path, *file); });
-    if (made && IsEmptyFile(*file))
-        DeleteFileA(file->c_str());
+}
+
+// Deletes the profile files the install made (the entries that name a file
+// alone) that are left with nothing in them.
+void RemoveEmptyMadeProfileFiles(const std::vector<std::string>& Entries)
+{
+    for (const std::string& entry : Entries)
+        if (entry.find('|') == std::string::npos)
+            if (const std::optional<std::string> file = ResolveMachinePath(entry); file && IsEmptyFile(*file))
+                DeleteFileA(file->c_str());
 }
 
 } // namespace
@@ -225,9 +218,9 @@ void TProductRemover::Remove()
         RemoveFile(GetToken(entry, 1, ';'), GetToken(entry, 2, ';') == "1" ? TServer::Program : TServer::Library);
     for (const std::string& path : files)
         RemoveFile(path, TServer::None);
-    const std::vector<std::string> made = MadeProfileFiles(values);
     for (const std::string& value : values)
-        RemoveProfileValue(value, made);
+        RemoveProfileValue(value);
+    RemoveEmptyMadeProfileFiles(values);
     RemoveFolders(folders);
     RegDeleteKeyTree(kHKLM, key_);
     RemoveEmptyKeys(keys);

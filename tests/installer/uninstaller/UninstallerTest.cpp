@@ -291,6 +291,7 @@ TEST_F(UninstallerTest, ProfileEntriesTakeTheirValueAlone)
          nullptr},
         {"C:\\WINDOWS\\Discs.ini", "[Global]\r\nUnInstallFileName=u\r\n[CD1]\r\nTitle=t\r\n", "Global",
          "UnInstallFileName", true, "[CD1]\r\nTitle=t\r\n"},
+        {"C:\\WINDOWS\\Emptied.ini", "", "Global", "Gone", true, nullptr}, // the value went before
     };
     for (const TCase& c : cases) {
         if (!c.Made)
