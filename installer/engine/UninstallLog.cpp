@@ -110,7 +110,11 @@ std::string ProfileLogKey(const std::string& Key)
 void LogProfileValue(const std::string& Key, const std::string& File, const std::string& Section,
                      const std::string& Name)
 {
-    AppendLogEntry(ProfileLogKey(Key), File + "|" + Section + "|" + Name);
+    InOneRegistryCommit([&] {
+        if (!FileExists(File))
+            WriteLogEntry(ProfileLogKey(Key), File);
+        WriteLogEntry(ProfileLogKey(Key), File + "|" + Section + "|" + Name);
+    });
 }
 
 void InOneRegistryCommit(const std::function<void()>& Step)
@@ -143,6 +147,29 @@ void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
     log.Count = IntToStr(n);
     log.Entries.push_back(Entry);
+}
+
+void DropLogEntry(const std::string& Subkey, const std::string& Entry)
+{
+    TKnownLog& log = KnownLog(Subkey);
+    const int32_t count = std::clamp(StrToIntDef(log.Count, 0), 0, kMaxLogEntries);
+    int32_t at = count;
+    while (at > 0 && !SameText(RegReadString(kHKLM, Subkey, "File" + IntToStr(at), ""), Entry))
+        --at;
+    if (at == 0)
+        return;
+    if (at < count)
+        RegWriteString(kHKLM, Subkey, "File" + IntToStr(at), RegReadString(kHKLM, Subkey, "File" + IntToStr(count), ""));
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (registry.OpenKey(Subkey, false))
+        registry.DeleteValue("File" + IntToStr(count));
+    // A new count, so that every process reads the log again.
+    RegWriteString(kHKLM, Subkey, "Entries", IntToStr(count - 1));
+    log.Count = IntToStr(count - 1);
+    log.Entries.erase(std::remove_if(log.Entries.begin(), log.Entries.end(),
+                                     [&](const std::string& E) { return SameText(E, Entry); }),
+                      log.Entries.end());
 }
 
 bool LogHolds(const std::string& Subkey, const std::string& Entry)

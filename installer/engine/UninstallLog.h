@@ -23,9 +23,11 @@ std::string FilesLogKey(const std::string& Key, int32_t Attempt);
 std::string FoldersLogKey(const std::string& Key);
 std::string SharedLogKey(const std::string& Key);
 // The subkey "Profile": values the install wrote into profile (INI) files,
-// each "<file>|<section>|<name>", the file a full path.
+// each "<file>|<section>|<name>", the file a full path, and the profile files
+// the install made, each "<file>" alone.
 std::string ProfileLogKey(const std::string& Key);
-// Logs under Key, before it is written, a value of a profile file.
+// Logs under Key, before it is written, a value of a profile file, and the
+// file with it when the value will make it.
 void LogProfileValue(const std::string& Key, const std::string& File, const std::string& Section,
                      const std::string& Name);
 std::string KeysLogKey(const std::string& Key);
@@ -42,6 +44,9 @@ void AppendLogEntry(const std::string& Subkey, const std::string& Entry);
 void InOneRegistryCommit(const std::function<void()>& Step);
 // As AppendLogEntry, as part of a step of InOneRegistryCommit.
 void WriteLogEntry(const std::string& Subkey, const std::string& Entry);
+// Takes Entry out of the log subkey Subkey, the log's last entry taking its
+// place, as part of a step of InOneRegistryCommit.
+void DropLogEntry(const std::string& Subkey, const std::string& Entry);
 // Whether the log subkey Subkey holds Entry (without regard to case).
 bool LogHolds(const std::string& Subkey, const std::string& Entry);
 // Every entry of the log subkey Subkey in order: "File1" up to "Entries",

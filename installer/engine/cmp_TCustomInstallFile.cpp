@@ -727,13 +727,16 @@ void TCustomInstallFile::RegisterHelp()
 }
 
 // The product counts a file once, however often it is installed again; the
-// count and the product's note of it are stored in one commit.
+// count and the product's note of it are stored in one commit. The note
+// stands for a count only while the count is there: one that is gone (an
+// older uninstall, killed after it took the count, left the note) is
+// counted again, so the product's uninstall finds it and removes the file.
 void TCustomInstallFile::CountSharedDLL()
 {
     const std::string key = ProductLogKey();
     if (!key.empty()) {
         LogMissingKeys(key, kSharedDLLsKey);
-        if (LogHolds(SharedLogKey(key), DestinationPath())) {
+        if (LogHolds(SharedLogKey(key), DestinationPath()) && SharedCountExists()) {
             counted_ = true;
             return;
         }
@@ -746,6 +749,19 @@ void TCustomInstallFile::CountSharedDLL()
     counted_ = true;
 }
 
+// One value per file, named by its short path.
+std::string TCustomInstallFile::SharedCountName()
+{
+    return GetShortPath(DestinationPath());
+}
+
+bool TCustomInstallFile::SharedCountExists()
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.OpenKey(kSharedDLLsKey, false) && registry.ValueExists(SharedCountName());
+}
+
 void TCustomInstallFile::RaiseSharedCount()
 {
     TRegistry registry;
@@ -754,8 +770,8 @@ void TCustomInstallFile::RaiseSharedCount()
         throw CreateFmt<IECustomInstallFile>(
             "Could not open the key SharedDLLs key in the registry. File component %s. GetLastError return: %d",
             {Name(), static_cast<int32_t>(GetLastError())});
-    // One value per file, named by its short path; a missing one counts 0.
-    const std::string name = GetShortPath(DestinationPath());
+    // A missing count counts 0.
+    const std::string name = SharedCountName();
     try {
         const int32_t count = registry.ValueExists(name) ? registry.ReadInteger(name) : 0;
         registry.WriteInteger(name, count + 1);

@@ -166,6 +166,8 @@ private:
     void RegisterHelp();
     void CountSharedDLL();
     void RaiseSharedCount();
+    std::string SharedCountName();
+    bool SharedCountExists();
     // Logs the destination path in the product's uninstall log (once).
     void LogInstalledFile();
     void AppendUninstallLogEntry(const std::string& Key);

@@ -3,24 +3,22 @@
 #include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/routines_API.h"
-#include "installer/engine/routines_ExpandPaths.h"
 #include "installer/engine/routines_Registry.h"
 #include "installer/engine/routines_Strings.h"
+#include "installer/uninstaller/LoggedPaths.h"
 #include "platform/classes/core/Registry.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/Libraries.h"
-#include "platform/win/kernel/Machine.h"
 #include "platform/win/kernel/Process.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/ShowCommands.h"
-#include "platform/win/kernel/SystemInfo.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace {
 
@@ -31,49 +29,6 @@ const char* const kHelpKey = "\\SOFTWARE\\Microsoft\\Windows\\Help";
 std::string Normalised(const std::string& Folder)
 {
     return UpperCase(RemoveBackslash(Folder));
-}
-
-// The host folder the machine finds for a folder, whatever its spelling
-// (letter case, short names); empty off the machine's drives.
-std::string HostFolder(const std::string& Folder)
-{
-    const std::shared_ptr<const TMachine> machine = Machine();
-    return machine ? std::filesystem::path(machine->HostPath(RemoveBackslash(Folder))).lexically_normal().string()
-                   : std::string();
-}
-
-// Every name is a name of its own: not empty, and not ending in a dot or a
-// blank, which the file system drops ("WINDOWS." is "WINDOWS", "..." is
-// no name at all), so the text checks see the folder the path reaches.
-bool PlainNames(const std::string& Path)
-{
-    if (std::any_of(Path.begin(), Path.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20 || C == '/'; }))
-        return false;
-    size_t start = 3;
-    while (start <= Path.size()) {
-        const size_t end = std::min(Path.find('\\', start), Path.size());
-        const std::string name = Path.substr(start, end - start);
-        if (name.empty() || name.back() == '.' || name.back() == ' ')
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-// Whether the drive's host folder lies in the machine's folder (the drive
-// that shows the host's own files does not).
-bool IsMachineDrive(char Letter)
-{
-    const std::shared_ptr<const TMachine> machine = Machine();
-    if (!machine || machine->Settings().Drive(Letter).type != DRIVE_FIXED)
-        return false;
-    std::error_code error;
-    const auto drive = std::filesystem::weakly_canonical(machine->HostPath(std::string(1, Letter) + ":\\"), error);
-    const auto folder = std::filesystem::weakly_canonical(machine->Folder(), error);
-    if (error)
-        return false;
-    const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), drive.begin(), drive.end());
-    return end == folder.end() && drive != folder;
 }
 
 void UnregisterLibrary(const std::string& Path)
@@ -99,36 +54,58 @@ void UnregisterServer(const std::string& Path, bool Program)
     SetCurrentDir(previous);
 }
 
-// The shared count of the file, when it has one: -1 without.
-int32_t SharedCount(TRegistry& Registry, const std::string& Name)
-{
-    if (!Registry.OpenKey(kSharedDLLsKey, false) || !Registry.ValueExists(Name))
-        return -1;
-    try {
-        return Registry.ReadInteger(Name);
-    } catch (const Exception&) {
-        return 0;
+// A file's shared count as the removal of this product sees it: whether the
+// product's "Shared" log names the file, and the count (-1 without one). The
+// count is named by the file's short path, as the install named it; once the
+// file is gone (a run killed after deleting it), by its folder's short path
+// and its name, which is its own short name when it fits 8.3.
+class TSharedCount {
+public:
+    TSharedCount(std::string Path, std::string SharedLog)
+        : path_(std::move(Path)), sharedLog_(std::move(SharedLog)), listed_(LogHolds(sharedLog_, path_)),
+          name_(FileExists(path_) ? GetShortPath(path_)
+                                  : AddBackslash(GetShortPath(ExtractFileDir(path_))) + ExtractFileName(path_))
+    {
+        TRegistry registry;
+        registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (!registry.OpenKey(kSharedDLLsKey, false) || !registry.ValueExists(name_))
+            return;
+        try {
+            count_ = registry.ReadInteger(name_);
+        } catch (const Exception&) {
+            count_ = 0;
+        }
     }
-}
 
-// Lowers the shared count of a file that the product counted; true when no
-// other product uses it. A file in the system's own places goes only through
-// its count.
-bool ReleaseSharedCount(const std::string& Path, bool Counted)
-{
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    const std::string name = GetShortPath(Path);
-    const int32_t count = Counted ? SharedCount(registry, name) : -1;
-    if (count < 0)
-        return !IsInSystemFiles(Path);
-    if (count > 1) {
-        registry.WriteInteger(name, count - 1);
-        return false;
+    // Whether the product holds a count of the file.
+    bool Ours() const { return listed_ && count_ >= 0; }
+    // Whether another product counts the file too.
+    bool Others() const { return Ours() ? count_ > 1 : count_ >= 0; }
+
+    // Lowers the product's count (deleting it when nothing is left) and takes
+    // the file out of the product's "Shared" log, in one commit.
+    void Release() const
+    {
+        InOneRegistryCommit([&] {
+            TRegistry registry;
+            registry.SetRootKey(HKEY_LOCAL_MACHINE);
+            if (registry.OpenKey(kSharedDLLsKey, false)) {
+                if (count_ > 1)
+                    registry.WriteInteger(name_, count_ - 1);
+                else
+                    registry.DeleteValue(name_);
+            }
+            DropLogEntry(sharedLog_, path_);
+        });
     }
-    registry.DeleteValue(name);
-    return true;
-}
+
+private:
+    std::string path_;
+    std::string sharedLog_;
+    bool listed_;
+    std::string name_;
+    int32_t count_ = -1;
+};
 
 void RemoveHelpRegistration(const std::string& Path)
 {
@@ -162,50 +139,60 @@ void RemoveEmptyKeys(std::vector<std::string> Keys)
     }
 }
 
-// Takes a logged value out of its profile file, and the section and the file
-// when nothing else is left in them.
+bool HoldsValue(const std::string& File, const std::string& Section, const std::string& Name)
+{
+    // No value holds a line break, so the default tells a missing one.
+    char first[2] = {};
+    GetPrivateProfileStringA(Section.c_str(), Name.c_str(), "\n", first, sizeof first, File.c_str());
+    return first[0] != '\n';
+}
+
+bool SectionIsEmpty(const std::string& File, const std::string& Section)
+{
+    // Room for a name and the list's two NULs: a list that is cut still
+    // gives a length above 0.
+    char names[4] = {};
+    return GetPrivateProfileStringA(Section.c_str(), nullptr, "", names, sizeof names, File.c_str()) == 0;
+}
+
+bool IsEmptyFile(const std::string& Path)
+{
+    try {
+        return TFileStream(Path, fmOpenRead | fmShareDenyNone).Size() == 0;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// Takes a logged value out of its profile file, and the section when nothing
+// else is left in it. A file that doesn't hold the value stays as it is.
 void RemoveProfileValue(const std::string& Entry)
 {
     const size_t first = Entry.find('|');
-    const size_t second = Entry.find('|', first == std::string::npos ? first : first + 1);
+    const size_t second = first == std::string::npos ? first : Entry.find('|', first + 1);
     if (second == std::string::npos)
         return;
-    const std::string file = Entry.substr(0, first);
+    const std::optional<std::string> file = ResolveMachinePath(Entry.substr(0, first));
     const std::string section = Entry.substr(first + 1, second - first - 1);
     const std::string name = Entry.substr(second + 1);
-    if (!IsMachinePath(file) || !FileExists(file) || name.empty())
+    if (!file || name.empty() || !HoldsValue(*file, section, name))
         return;
-    WritePrivateProfileStringA(section.c_str(), name.c_str(), nullptr, file.c_str());
-    char rest[2] = {};
-    if (GetPrivateProfileStringA(section.c_str(), nullptr, "", rest, sizeof rest, file.c_str()) == 0)
-        WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str());
-    if (GetPrivateProfileSectionNamesA(rest, sizeof rest, file.c_str()) == 0)
-        DeleteFileA(file.c_str());
+    WritePrivateProfileStringA(section.c_str(), name.c_str(), nullptr, file->c_str());
+    if (SectionIsEmpty(*file, section))
+        WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file->c_str());
+}
+
+// Deletes the profile files the install made (the entries that name a file
+// alone) that are left with nothing in them.
+void RemoveEmptyMadeProfileFiles(const std::vector<std::string>& Entries)
+{
+    for (const std::string& entry : Entries)
+        if (entry.find('|') == std::string::npos)
+            if (const std::optional<std::string> file = ResolveMachinePath(entry); file && IsEmptyFile(*file))
+                DeleteFileA(file->c_str());
 }
 
 } // namespace
-
-bool IsSystemFolder(const std::string& Folder)
-{
-    const std::string folder = Normalised(Folder);
-    if (folder.size() <= 2)
-        return true;
-    char temp[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof temp, temp);
-    const std::string host = HostFolder(Folder);
-    for (const std::string& system :
-         {GetWindowsDir(), GetSystemDir(), std::string(temp), GetProgramFilesDir(), GetCommonFilesDir()})
-        if (folder == Normalised(system) || (!host.empty() && host == HostFolder(system)))
-            return true;
-    return false;
-}
-
-bool IsMachinePath(const std::string& Path)
-{
-    if (Path.size() < 4 || Path[1] != ':' || Path[2] != '\\' || !std::isalpha(static_cast<unsigned char>(Path[0])))
-        return false;
-    return PlainNames(Path) && IsMachineDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(Path[0]))));
-}
 
 TProductRemover::TProductRemover(std::string Product) : product_(std::move(Product)), key_(UninstallKey(product_))
 {
@@ -227,32 +214,38 @@ void TProductRemover::Remove()
     const std::vector<std::string> folders = ReadLogEntries(FoldersLogKey(key_));
     const std::vector<std::string> keys = ReadLogEntries(KeysLogKey(key_));
     const std::vector<std::string> values = ReadLogEntries(ProfileLogKey(key_));
-    RemoveServers(servers);
+    for (const std::string& entry : servers)
+        RemoveFile(GetToken(entry, 1, ';'), GetToken(entry, 2, ';') == "1" ? TServer::Program : TServer::Library);
     for (const std::string& path : files)
-        RemoveFile(path);
+        RemoveFile(path, TServer::None);
     for (const std::string& value : values)
         RemoveProfileValue(value);
+    RemoveEmptyMadeProfileFiles(values);
     RemoveFolders(folders);
     RegDeleteKeyTree(kHKLM, key_);
     RemoveEmptyKeys(keys);
 }
 
-void TProductRemover::RemoveServers(const std::vector<std::string>& Entries)
+// The file goes unless another product counts it, or it is the system's own
+// and this product holds no count of it; this product's count goes after it.
+void TProductRemover::RemoveFile(const std::string& Path, TServer Server)
 {
-    for (const std::string& entry : Entries) {
-        const std::string path = GetToken(entry, 1, ';');
-        if (!IsMachinePath(path))
-            continue;
-        UnregisterServer(path, GetToken(entry, 2, ';') == "1");
-        RemoveFile(path);
+    const std::optional<std::string> file = ResolveMachinePath(Path);
+    if (!file)
+        return;
+    const TSharedCount shared(Path, SharedLogKey(key_));
+    if (!shared.Others() && (shared.Ours() || !IsInSystemFiles(*file))) {
+        if (Server != TServer::None)
+            UnregisterServer(*file, Server == TServer::Program);
+        RemoveHelpRegistration(Path);
+        DeleteNowOrAtTheNextStart(*file);
     }
+    if (shared.Ours())
+        shared.Release();
 }
 
-void TProductRemover::RemoveFile(const std::string& Path)
+void TProductRemover::DeleteNowOrAtTheNextStart(const std::string& Path)
 {
-    if (!IsMachinePath(Path) || !ReleaseSharedCount(Path, LogHolds(SharedLogKey(key_), Path)))
-        return;
-    RemoveHelpRegistration(Path);
     if (FileExists(Path) && !DeleteFileA(Path.c_str())) {
         MoveFileExA(Path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
         delayed_.push_back(Path);
@@ -267,6 +260,7 @@ void TProductRemover::RemoveFolders(const std::vector<std::string>& Folders)
     std::sort(folders.begin(), folders.end(),
               [](const std::string& A, const std::string& B) { return A.size() > B.size(); });
     for (const std::string& folder : folders)
-        if (IsMachinePath(folder) && !IsSystemFolder(folder))
-            RemoveDirectoryA(folder.c_str());
+        if (const std::optional<std::string> resolved = ResolveMachinePath(folder);
+            resolved && !IsSystemFolder(*resolved))
+            RemoveDirectoryA(resolved->c_str());
 }

@@ -1,12 +1,14 @@
 // Any bytes as the lines of an uninstall log, which any program may have
-// written: a path the uninstaller would remove is a full path on the
-// machine's own drive C (never Z:, the host), made of plain names only.
-#include "installer/uninstaller/ProductRemover.h"
+// written: a path the uninstaller would remove is a full path of plain names
+// only, and leads to such a path on the machine's own drive C (never Z:, the
+// host).
+#include "installer/uninstaller/LoggedPaths.h"
 #include "platform/win/kernel/Machine.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -68,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
     size_t count = 0;
     for (std::string line; count < kMostLines && std::getline(lines, line, '\n'); ++count) {
-        if (IsMachinePath(line) && !Plain(line))
-            std::abort();
+        if (const std::optional<std::string> resolved = ResolveMachinePath(line))
+            if (!Plain(line) || !Plain(*resolved))
+                std::abort();
         IsSystemFolder(line);
     }
     return 0;

@@ -164,6 +164,24 @@ TEST(FileInstallation, SharedCountsGrowPerProductAndHelpFilesAreRegistered)
     EXPECT_EQ(TInstallRig::Value("\\SOFTWARE\\Microsoft\\Windows\\Help", "GUIDE.HLP"), "C:\\Program Files\\Velmorin");
 }
 
+// The state an older uninstall, killed after it took a count, left: the
+// product's "Shared" log names the file and its count is gone. The next
+// install counts it again, so the product's uninstall finds the count and
+// removes the file.
+TEST(FileInstallation, ASharedCountThatIsGoneIsCountedAgain)
+{
+    TInstallRig rig;
+    rig.BuildArchive({{"shared.dll", "dll"}});
+    rig.AddFile("shared.dll", 1)->SetUpdateDLLCounter(true);
+    rig.Install()->Execute();
+    const std::string countName = GetShortPath(TInstallRig::Destination("shared.dll"));
+    DeleteValue(kSharedDLLs, countName);
+    rig.Install()->Execute();
+    EXPECT_EQ(TInstallRig::Number(kSharedDLLs, countName), 1);
+    EXPECT_EQ(ReadLogEntries(SharedLogKey(kVelmorinUninstall)),
+              std::vector<std::string>{TInstallRig::Destination("shared.dll")});
+}
+
 // The file and the folders made for it are in the uninstall log before the
 // file is put in place: a kill during the copy leaves nothing installed that
 // the uninstaller does not know.

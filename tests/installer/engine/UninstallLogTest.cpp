@@ -50,4 +50,19 @@ TEST(UninstallLog, HoldsEachEntryOnce)
     EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\one.txt", "C:\\A\\two.txt"}));
 }
 
+// The log's last entry takes the place of a dropped one, and the count
+// changes, so every process reads the log again.
+TEST(UninstallLog, TheLastEntryTakesTheDroppedOnesPlace)
+{
+    TTemporaryMachine machine;
+    for (const char* entry : {"C:\\A\\one.txt", "C:\\A\\two.txt", "C:\\A\\three.txt"})
+        AppendLogEntry(kLog, entry);
+    InOneRegistryCommit([] { DropLogEntry(kLog, "c:\\a\\ONE.TXT"); });
+    EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\three.txt", "C:\\A\\two.txt"}));
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "Entries", ""), "2");
+    EXPECT_FALSE(LogHolds(kLog, "C:\\A\\one.txt"));
+    AppendLogEntry(kLog, "C:\\A\\one.txt");
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File3", ""), "C:\\A\\one.txt");
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "installer/engine/SelfExtractProgram.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstallContainer.h"
+#include "installer/engine/routines_API.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/controls/Application.h"
 #include "platform/classes/core/Registry.h"
@@ -41,6 +42,7 @@ namespace {
 
 const std::string kProgramFolder = "C:\\Program Files\\Velmorin";
 const std::string kLinkFolder = "C:\\WINDOWS\\Start Menu\\Programs\\Velmorin";
+const std::string kSharedLibrary = "C:\\WINDOWS\\SYSTEM\\shared.dll";
 
 std::string HostBytes(const std::filesystem::path& Path)
 {
@@ -88,6 +90,7 @@ DWORD RunProgram(const std::string& Program)
 void BuildSetup(const std::function<std::string(const char*)>& Program = HostBytes)
 {
     WriteFile("C:\\SRC\\app.exe", "the product");
+    WriteFile("C:\\SRC\\shared.dll", "a shared library");
     WriteFile("C:\\SRC\\uninstall.exe", Program(UNINSTALL_PROGRAM));
     WriteFile("C:\\BUILD\\Fendrel32.exe", Program(PRODUCT_INSTALLER));
     WriteFile("C:\\BUILD\\loader.exe", Program(LOADER_PROGRAM));
@@ -99,7 +102,8 @@ void BuildSetup(const std::function<std::string(const char*)>& Program = HostByt
     setup.Compress(false, 0);
     THrvcCompress files(nullptr);
     files.SetCompressedFile("C:\\BUILD\\files.1");
-    for (const auto& [name, id] : {std::pair{"C:\\SRC\\app.exe", 1}, std::pair{"C:\\SRC\\uninstall.exe", 2}}) {
+    for (const auto& [name, id] : {std::pair{"C:\\SRC\\app.exe", 1}, std::pair{"C:\\SRC\\uninstall.exe", 2},
+                                   std::pair{"C:\\SRC\\shared.dll", 3}}) {
         TStringList one;
         one.Add(name);
         files.SetFilesToProcess(&one);
@@ -125,6 +129,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
     EXPECT_EQ(HostBytes(HostPathOf(kProgramFolder + "\\app.exe")), "the product");
     EXPECT_TRUE(FileExists(kProgramFolder + "\\uninstall.exe"));
+    EXPECT_TRUE(FileExists(kSharedLibrary));
     EXPECT_TRUE(FileExists(kLinkFolder + "\\Velmorin.lnk"));
     const std::string key = UninstallKey("Velmorin");
     EXPECT_EQ(RegReadString(kHKLM, key, "DisplayName", ""), "Velmorin");
@@ -141,6 +146,7 @@ TEST(EndToEnd, SelfExtractingSetupInstallsAndTheUninstallerRemovesItAgain)
     EXPECT_EQ(after.erase(HostPathOf(kProgramFolder + "\\My Discs.ini")), 1u);
     EXPECT_EQ(after.erase(HostPathOf(kProgramFolder)), 1u) << "the folder stays for the user's file";
     EXPECT_EQ(after, before);
+    EXPECT_FALSE(FileExists(kSharedLibrary));
     EXPECT_FALSE(KeyExists(key));
 }
 
@@ -150,6 +156,7 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
     SetCurrentDir("C:\\");
     WriteFile("C:\\SRC\\app.exe", "the product");
     WriteFile("C:\\SRC\\uninstall.exe", "the uninstaller");
+    WriteFile("C:\\SRC\\shared.dll", "a shared library");
     WriteFile("C:\\TOOLS\\Fendrel32.exe", HostBytes(PRODUCT_INSTALLER));
     chmod(HostPathOf("C:\\TOOLS\\Fendrel32.exe").c_str(), 0755);
     WriteFile("C:\\TOOLS\\BUILD.INF", "C:\\OUT\r\n");
@@ -169,9 +176,10 @@ TEST(EndToEnd, TheInstallerBuildsItsDistributionWithB)
     EXPECT_EQ(program.substr(0, trailer.SetupFirst), HostBytes(LOADER_PROGRAM));
     THrvcCompress files(nullptr);
     files.SetCompressedFile("C:\\OUT\\files.1");
-    ASSERT_EQ(files.FileCount(), 2);
+    ASSERT_EQ(files.FileCount(), 3);
     EXPECT_EQ(files.GetFileStats(0).FileName, "C:\\SRC\\app.exe");
     EXPECT_EQ(files.GetFileStats(1).FileName, "C:\\SRC\\uninstall.exe");
+    EXPECT_EQ(files.GetFileStats(2).FileName, "C:\\SRC\\shared.dll");
 }
 
 // A program's bytes without its debugging sections, so a kill test runs
@@ -227,51 +235,124 @@ int32_t UninstallAnswered(const std::string& Command)
     return RunUninstaller(Command, "uninstall.exe");
 }
 
+// Forks a process that uninstalls the product, the user answering yes.
+pid_t StartUninstall(const std::string& Command)
+{
+    const pid_t Pid = fork();
+    if (Pid == 0)
+        _exit(UninstallAnswered(Command));
+    return Pid;
+}
+
+// A machine with the product's self-extracting setup (its programs
+// stripped, so a kill test runs many installs in little time), and what
+// it holds before the first install.
+class KilledRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_TOOL(std::system("strip --version >/dev/null 2>&1") == 0, "strip (binutils)");
+        SetCurrentDir("C:\\");
+        SetProgramFilesDir();
+        BuildSetup(StrippedBytes);
+        ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
+        Before = MachineState(machine.Folder());
+    }
+
+    // Kills at moments within Whole ($VELMORIN_KILLS of them, a few by
+    // default; $VELMORIN_KILL_SEED sets the moments): each kills the run
+    // StartKilled starts, then runs the setup to its end and uninstalls the
+    // product, after which the machine must be as before.
+    void KillRerunAndUninstall(std::chrono::milliseconds Whole, const std::function<pid_t()>& StartKilled)
+    {
+        const char* Kills = std::getenv("VELMORIN_KILLS");
+        const char* Seed = std::getenv("VELMORIN_KILL_SEED");
+        std::mt19937 Moments(Seed ? std::stoul(Seed) : std::random_device{}());
+        std::uniform_int_distribution<int64_t> Moment(0, Whole.count());
+        for (int Kill = 0, Count = Kills ? std::atoi(Kills) : 10; Kill < Count; ++Kill) {
+            const auto After = std::chrono::milliseconds(Moment(Moments));
+            SCOPED_TRACE("kill " + std::to_string(Kill) + " after " + std::to_string(After.count()) + " ms of " +
+                         std::to_string(Whole.count()));
+            const pid_t Killed = StartKilled();
+            std::this_thread::sleep_for(After);
+            KillTree(Killed);
+            waitpid(Killed, nullptr, 0);
+            EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the run after the kill";
+            EXPECT_EQ(UninstallAnswered(Command), kUninstallDone);
+            const std::set<std::string> Now = MachineState(machine.Folder());
+            std::vector<std::string> Left, Gone;
+            std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left),
+                         [&](const std::string& Name) { return !Before.contains(Name); });
+            std::set_difference(Before.begin(), Before.end(), Now.begin(), Now.end(), std::back_inserter(Gone));
+            EXPECT_TRUE(Left.empty() && Gone.empty())
+                << "left: " << ::testing::PrintToString(Left) << "\ngone: " << ::testing::PrintToString(Gone);
+            if (::testing::Test::HasFailure())
+                break;
+        }
+    }
+
+    TTemporaryMachine machine;
+    std::set<std::string> Before;
+    const std::string Command = kProgramFolder + "\\uninstall.exe Velmorin";
+};
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point Start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+}
+
 // The setup killed at a moment of its run, then run again to its end and
 // the product uninstalled: the machine is then as before the first run, each
-// time. $VELMORIN_KILLS sets how many kills (a few by default), $VELMORIN_KILL_SEED
-// the moments.
-TEST(EndToEnd, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
+// time.
+TEST_F(KilledRuns, KilledAnywhereRerunAndUninstallLeaveTheMachineAsItWas)
 {
-    REQUIRE_TOOL(std::system("strip --version >/dev/null 2>&1") == 0, "strip (binutils)");
+    const auto Start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    const auto Whole = Since(Start);
+    ASSERT_EQ(UninstallAnswered(Command), kUninstallDone);
+    ASSERT_EQ(MachineState(machine.Folder()), Before) << "an install and its uninstall without a kill";
+    KillRerunAndUninstall(Whole, StartSetup);
+}
+
+// The uninstall killed at a moment of its run, then the setup run again and
+// the product uninstalled: the machine is then as before the install, each
+// time, the shared library in the system folder included.
+TEST_F(KilledRuns, AKilledUninstallThenSetupAndUninstallLeaveTheMachineAsItWas)
+{
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    const auto Start = std::chrono::steady_clock::now();
+    ASSERT_EQ(UninstallAnswered(Command), kUninstallDone);
+    const auto Whole = Since(Start);
+    ASSERT_EQ(MachineState(machine.Folder()), Before) << "an install and its uninstall without a kill";
+    KillRerunAndUninstall(Whole, [&] {
+        EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the install before the kill";
+        return StartUninstall(Command);
+    });
+}
+
+// An older uninstall, killed after it took the shared library's count and
+// before it deleted the library, left the product's note of the count: the
+// next setup counts the library again, and the uninstall then removes it
+// with the rest.
+TEST(EndToEnd, ASetupAfterAKilledUninstallCountsTheSharedLibraryAgain)
+{
     TTemporaryMachine machine;
     SetCurrentDir("C:\\");
     SetProgramFilesDir();
-    BuildSetup(StrippedBytes);
+    BuildSetup();
     ForceDirectories("C:\\WINDOWS\\Start Menu\\Programs");
     const std::set<std::string> Before = MachineState(machine.Folder());
-    const std::string Command = kProgramFolder + "\\uninstall.exe Velmorin";
 
-    const auto Start = std::chrono::steady_clock::now();
     ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
-    const auto Whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
-    ASSERT_EQ(UninstallAnswered(Command), kUninstallDone);
-    ASSERT_EQ(MachineState(machine.Folder()), Before) << "an install and its uninstall without a kill";
-
-    const char* Kills = std::getenv("VELMORIN_KILLS");
-    const char* Seed = std::getenv("VELMORIN_KILL_SEED");
-    std::mt19937 Moments(Seed ? std::stoul(Seed) : std::random_device{}());
-    std::uniform_int_distribution<int64_t> Moment(0, Whole.count());
-    for (int Kill = 0, Count = Kills ? std::atoi(Kills) : 10; Kill < Count; ++Kill) {
-        const auto After = std::chrono::milliseconds(Moment(Moments));
-        SCOPED_TRACE("kill " + std::to_string(Kill) + " after " + std::to_string(After.count()) + " ms of " +
-                     std::to_string(Whole.count()));
-        const pid_t Setup = StartSetup();
-        std::this_thread::sleep_for(After);
-        KillTree(Setup);
-        waitpid(Setup, nullptr, 0);
-        EXPECT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u) << "the run after the kill";
-        EXPECT_EQ(UninstallAnswered(Command), kUninstallDone);
-        const std::set<std::string> Now = MachineState(machine.Folder());
-        std::vector<std::string> Left, Gone;
-        std::copy_if(Now.begin(), Now.end(), std::back_inserter(Left),
-                     [&](const std::string& Name) { return !Before.contains(Name); });
-        std::set_difference(Before.begin(), Before.end(), Now.begin(), Now.end(), std::back_inserter(Gone));
-        EXPECT_TRUE(Left.empty() && Gone.empty())
-            << "left: " << ::testing::PrintToString(Left) << "\ngone: " << ::testing::PrintToString(Gone);
-        if (::testing::Test::HasFailure())
-            break;
-    }
+    TRegistry Registry;
+    Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Registry.OpenKey(kSharedDLLs, false));
+    ASSERT_TRUE(Registry.DeleteValue(GetShortPath(kSharedLibrary)));
+    Registry.CloseKey();
+    ASSERT_EQ(RunProgram("C:\\DIST\\setup.exe"), 0u);
+    EXPECT_EQ(UninstallAnswered(kProgramFolder + "\\uninstall.exe Velmorin"), kUninstallDone);
+    EXPECT_FALSE(FileExists(kSharedLibrary));
+    EXPECT_EQ(MachineState(machine.Folder()), Before);
 }
 
 } // namespace

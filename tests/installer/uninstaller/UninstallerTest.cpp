@@ -1,4 +1,5 @@
 #include "installer/uninstaller/Uninstaller.h"
+#include "installer/uninstaller/LoggedPaths.h"
 #include "installer/uninstaller/ProductRemover.h"
 
 #include "installer/engine/UninstallLog.h"
@@ -11,15 +12,22 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/kernel/FileHandles.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "tests/support/InstallerRegistry.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -143,57 +151,230 @@ TEST_F(UninstallerTest, FileInUseGoesAtTheNextStart)
     EXPECT_FALSE(KeyExists(kProductKey));
 }
 
+// A folder of the host, outside the machine, removed with its contents at
+// the end.
+struct THostFolder {
+    explicit THostFolder(std::filesystem::path APath) : Path(std::move(APath))
+    {
+        std::filesystem::create_directories(Path);
+    }
+    ~THostFolder() { std::filesystem::remove_all(Path); }
+    const std::filesystem::path Path;
+};
+
+std::string HostBytes(const std::filesystem::path& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The log lives in a registry that any program may write: what it names
-// beyond the product's own files stays, and no host program is run.
+// beyond the product's own files stays, wherever the path leads (through a
+// link to the host's folder, through a drive that shows C:\WINDOWS), and no
+// host program or library is run.
 TEST_F(UninstallerTest, HostileEntriesLeaveTheSystemAndTheHostAlone)
 {
+    const THostFolder Host(machine.Folder().string() + "-host");
+    std::filesystem::create_directory_symlink(Host.Path, machine.DriveC() / "hostlink");
+    std::ofstream(machine.Folder() / "machine.ini", std::ios::app) << "E=fixed,drives/c/WINDOWS\r\n";
     const std::filesystem::path Marker = machine.Folder() / "unregistered";
     const std::filesystem::path Server = machine.Folder() / "server.exe";
     std::ofstream(Server) << "#!/bin/sh\ntouch '" << Marker.string() << "'\n";
     std::filesystem::permissions(Server, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(Server, Host.Path / "server.exe");
+    std::filesystem::copy_file(SELF_REGISTER_SERVER, Host.Path / "server.dll");
+    std::filesystem::create_directory(Host.Path / "empty");
+    std::ofstream(Host.Path / "host.txt") << "the host's";
+    std::ofstream(Host.Path / "host.ini") << "[s]\r\nk=v\r\n";
     const std::string HostServer = WindowsPathOf(Server.string());
     const std::string HostFile = WindowsPathOf((machine.Folder() / "machine.ini").string());
     ASSERT_EQ(HostFile.substr(0, 2), "Z:");
-    for (const std::string path :
-         {"C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL", "C:\\WINDOWS\\WIN.INI", "C:\\Program Files\\Other\\data.txt"})
-        WriteFile(path);
+    const std::string Kept[] = {"C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL",
+                                "C:\\WINDOWS\\WIN.INI",
+                                "C:\\WINDOWS\\SYSTEM.INI",
+                                "C:\\Program Files\\Other\\data.txt",
+                                "C:\\Program Files\\Other\\other.ini",
+                                HostFile,
+                                HostServer};
+    WriteFile(Kept[0], "MZ");
+    WriteFile(Kept[1], "[windows]\r\nload=app.exe\r\n");
+    WriteFile(Kept[2], "[boot]\r\nshell=app.exe\r\n");
+    WriteFile(Kept[3], "theirs");
+    WriteFile(Kept[4], "[s]\r\nk=v\r\n");
+    ASSERT_TRUE(FileExists("E:\\SYSTEM\\KERNEL32.DLL")) << "E: shows C:\\WINDOWS";
     std::filesystem::create_directory(machine.Folder() / "empty");
     ASSERT_TRUE(ForceDirectories("C:\\Program Files\\Common Files"));
-    const std::string Hostile[] = {
-        "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL",    // the system's own, no count of the product
-        kFolder + "\\..\\..\\WINDOWS\\WIN.INI", // climbing out of the product's folder
-        kFolder + "\\..\\Other\\data.txt",      // another product's file
-        "C:\\WINDOWS\\.\\WIN.INI",
-        "C:\\WINDOWS.\\WIN.INI", // names that end in dots or blanks are other
-        "C:\\WINDOWS \\WIN.INI", // spellings of the system's folders
-        "C:\\WINDOWS\\SYSTEM\\. \\KERNEL32.DLL",
-        "c:/WINDOWS/WIN.INI",
-        "C:WINDOWS\\WIN.INI",
-        "WIN.INI",
-        "C:\\WINDOWS\\WIN.INI\n",
-        HostFile, // the host's file through the drive that shows it
-        HostServer,
+    const std::string Files = "Files", ActiveX = "ActiveX", Profile = "Profile", Folders = "Folders";
+    const std::pair<const std::string&, std::string> Hostile[] = {
+        {Files, "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL"},    // the system's own, no count of the product
+        {Files, kFolder + "\\..\\..\\WINDOWS\\WIN.INI"}, // climbing out of the product's folder
+        {Files, kFolder + "\\..\\Other\\data.txt"},      // another product's file
+        {Files, "C:\\WINDOWS\\.\\WIN.INI"},
+        {Files, "C:\\WINDOWS.\\WIN.INI"}, // names that end in dots or blanks are other
+        {Files, "C:\\WINDOWS \\WIN.INI"}, // spellings of the system's folders
+        {Files, "C:\\WINDOWS\\SYSTEM\\. \\KERNEL32.DLL"},
+        {Files, "c:/WINDOWS/WIN.INI"},
+        {Files, "C:WINDOWS\\WIN.INI"},
+        {Files, "WIN.INI"},
+        {Files, "C:\\WINDOWS\\WIN.INI\n"},
+        {Files, HostFile}, // the host's file through the drive that shows it
+        {Files, HostServer},
+        {Files, "C:\\hostlink\\host.txt"}, // the host's file through a link
+        {Files, "c:\\HOSTLINK\\HOST.TXT"},
+        {Files, "E:\\SYSTEM\\KERNEL32.DLL"}, // the system's files through another drive
+        {Files, "E:\\WIN.INI"},
+        {ActiveX, HostServer + ";1"},
+        {ActiveX, "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL;0"},
+        {ActiveX, "C:\\hostlink\\server.dll;0"},
+        {ActiveX, "C:\\hostlink\\server.exe;1"},
+        {ActiveX, "E:\\SYSTEM\\KERNEL32.DLL;0"},
+        {Profile, "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL|x|y"}, // no profile file at all
+        {Profile, "C:\\WINDOWS\\WIN.INI|windows|load"},     // the value is all they hold
+        {Profile, "E:\\SYSTEM.INI|boot|shell"},
+        {Profile, "C:\\Program Files\\Other\\other.ini|s|k"},
+        {Profile, "C:\\Program Files\\Other\\data.txt|x|y"},
+        {Profile, "C:\\hostlink\\host.ini"}, // as if the install had made it
+        {Profile, "C:\\hostlink\\host.ini|s|k"},
+        {Profile, HostFile + "|Drives|C"},
+        {Folders, "C:\\WINDOWS\\SYSTEM"},
+        {Folders, "C:\\WINDOWS\\TEMP"},
+        {Folders, "C:\\WINDOWS\\TEMP."},
+        {Folders, "C:\\WINDOWS\\TEMP\\..."},
+        {Folders, "C:\\PROGRA~1\\COMMON~1"},
+        {Folders, "C:\\Program Files\\Other"},
+        {Folders, "E:\\TEMP"},
+        {Folders, WindowsPathOf((machine.Folder() / "empty").string())},
+        {Folders, "C:\\hostlink\\empty"},
+        {Folders, "C:\\hostlink"},
     };
-    for (const std::string& entry : Hostile)
-        ASSERT_TRUE(AppendFilesLogEntry(kProductKey, entry)) << entry;
-    AppendLogEntry(kProductKey + "\\ActiveX", HostServer + ";1");
-    AppendLogEntry(kProductKey + "\\ActiveX", "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL;0");
-    for (const std::string folder : {"C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\TEMP", "C:\\WINDOWS\\TEMP.",
-                                     "C:\\WINDOWS\\TEMP\\...", "C:\\PROGRA~1\\COMMON~1", "C:\\Program Files\\Other"})
-        AppendLogEntry(FoldersLogKey(kProductKey), folder);
-    AppendLogEntry(FoldersLogKey(kProductKey), WindowsPathOf((machine.Folder() / "empty").string()));
+    for (const auto& [subkey, entry] : Hostile)
+        ASSERT_NO_THROW(AppendLogEntry(kProductKey + "\\" + subkey, entry)) << entry;
 
     user.Answer("Confirm", kConfirm, mrYes);
     EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
-    for (const std::string& path :
-         {std::string("C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL"), std::string("C:\\WINDOWS\\WIN.INI"),
-          std::string("C:\\Program Files\\Other\\data.txt"), HostFile, HostServer})
+    for (const std::string& path : Kept)
         EXPECT_TRUE(FileExists(path)) << path;
+    EXPECT_EQ(HostBytes(machine.DriveC() / "WINDOWS" / "SYSTEM" / "KERNEL32.DLL"), "MZ");
     for (const char* folder : {"C:\\WINDOWS\\TEMP", "C:\\Program Files\\Common Files"})
         EXPECT_TRUE(DirectoryExists(folder)) << folder;
     EXPECT_TRUE(std::filesystem::exists(machine.Folder() / "empty"));
+    EXPECT_EQ(HostBytes(Host.Path / "host.txt"), "the host's");
+    EXPECT_EQ(HostBytes(Host.Path / "host.ini"), "[s]\r\nk=v\r\n");
+    for (const char* name : {"server.dll", "server.exe", "empty"})
+        EXPECT_TRUE(std::filesystem::exists(Host.Path / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(machine.DriveC() / "hostlink"));
     EXPECT_FALSE(std::filesystem::exists(Marker)) << "a host program was run to unregister it";
+    EXPECT_FALSE(std::filesystem::exists(Host.Path / "unregistered.txt")) << "a host library was loaded";
     EXPECT_FALSE(FileExists(kFolder + "\\app.exe")) << "the product's own files still go";
+}
+
+// A profile value goes from its file and nothing else does: its section
+// when the value was all it held, and the file only when the install made
+// it and nothing is left in it.
+TEST_F(UninstallerTest, ProfileEntriesTakeTheirValueAlone)
+{
+    struct TCase {
+        const char* File;
+        const char* Before;
+        const char* Section;
+        const char* Name;
+        bool Made;         // the install made the file with the value
+        const char* After; // null: the file is gone
+    };
+    const TCase cases[] = {
+        {"C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=app.exe\r\n", "windows", "load", false, ""},
+        {"C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=app.exe\r\nsystem.drv=x\r\n", "boot", "shell", false,
+         "[boot]\r\nsystem.drv=x\r\n"},
+        {"C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL", "MZ", "x", "y", false, "MZ"},
+        {"C:\\Program Files\\Other\\other.ini", "[s]\r\nk=v\r\n", "s", "k", false, ""},
+        {"C:\\WINDOWS\\Velmorin.ini", "[Global]\r\nUnInstallFileName=u\r\n", "Global", "UnInstallFileName", true,
+         nullptr},
+        {"C:\\WINDOWS\\Discs.ini", "[Global]\r\nUnInstallFileName=u\r\n[CD1]\r\nTitle=t\r\n", "Global",
+         "UnInstallFileName", true, "[CD1]\r\nTitle=t\r\n"},
+        {"C:\\WINDOWS\\Emptied.ini", "", "Global", "Gone", true, nullptr}, // the value went before
+    };
+    for (const TCase& c : cases) {
+        if (!c.Made)
+            WriteFile(c.File, c.Before);
+        LogProfileValue(kProductKey, c.File, c.Section, c.Name);
+        if (c.Made)
+            WriteFile(c.File, c.Before);
+    }
+
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FileExists(c.File), c.After != nullptr) << c.File;
+        if (c.After && FileExists(c.File)) {
+            EXPECT_EQ(HostBytes(HostPathOf(c.File)), c.After) << c.File;
+        }
+    }
+}
+
+// A server goes unregistered with its file; one that another product counts
+// too stays registered.
+TEST_F(UninstallerTest, ServersAreUnregisteredOnlyWhenTheyGo)
+{
+    const std::string Own = kFolder + "\\server.dll";
+    const std::string Common = "C:\\WINDOWS\\SYSTEM\\common.ocx";
+    for (const auto& [path, count] : {std::pair{Own, 1}, std::pair{Common, 2}}) {
+        WriteFile(path, HostBytes(SELF_REGISTER_SERVER));
+        AppendLogEntry(kProductKey + "\\ActiveX", path + ";0");
+        AppendLogEntry(SharedLogKey(kProductKey), path);
+        RegWriteInteger(kHKLM, kSharedDLLs, GetShortPath(path), count);
+    }
+
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    EXPECT_FALSE(FileExists(Own));
+    EXPECT_TRUE(FileExists(kFolder + "\\unregistered.txt")) << "unregistered in its own folder";
+    EXPECT_TRUE(FileExists(Common));
+    EXPECT_FALSE(FileExists("C:\\WINDOWS\\SYSTEM\\unregistered.txt")) << "another product still uses it";
+    EXPECT_EQ(RegReadInteger(kHKLM, kSharedDLLs, GetShortPath(Common), 0), 1);
+}
+
+// The uninstall killed right after its first registry change: the process's
+// registry batch has held a change for longer than a batch waits, so that
+// change is stored with what waits, and the process then dies without
+// storing the rest. A count the product released went with its "Shared"
+// entry, so the uninstall run again releases each count once and leaves
+// nothing behind.
+TEST_F(UninstallerTest, AKilledUninstallReleasesEachCountWithItsSharedEntry)
+{
+    struct TShared {
+        std::string Path;
+        std::string CountName;
+        int32_t Count;
+    };
+    const TShared Shared[] = {{kFolder + "\\mine.dll", GetShortPath(kFolder + "\\mine.dll"), 1},
+                              {kFolder + "\\shared.dll", GetShortPath(kFolder + "\\shared.dll"), 2}};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const RegistryBatch batch;
+        // The change that waits; the help file's value goes with it, so the
+        // uninstall's first change is a count's.
+        RegDeleteKeyTree(kHKLM, kHelp);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        TProductRemover("My product").Remove();
+        _exit(0); // no batch commit at exit: killed here
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::vector<std::string> Listed = ReadLogEntries(SharedLogKey(kProductKey));
+    for (const TShared& shared : Shared) {
+        const bool listed = std::count(Listed.begin(), Listed.end(), shared.Path) > 0;
+        const int32_t count = RegReadInteger(kHKLM, kSharedDLLs, shared.CountName, 0);
+        EXPECT_EQ(listed, count == shared.Count) << shared.Path << " counts " << count;
+    }
+
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    EXPECT_FALSE(FileExists(Shared[0].Path));
+    EXPECT_EQ(RegReadString(kHKLM, kSharedDLLs, Shared[0].CountName, "gone"), "gone");
+    EXPECT_TRUE(FileExists(Shared[1].Path)) << "another product still counts it";
+    EXPECT_EQ(RegReadInteger(kHKLM, kSharedDLLs, Shared[1].CountName, 0), 1);
+    EXPECT_FALSE(KeyExists(kProductKey));
 }
 
 // A file in the Windows folder goes only through the shared count that the

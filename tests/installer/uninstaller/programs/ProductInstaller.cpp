@@ -1,5 +1,6 @@
 // A small product's installer for the end-to-end tests: its form declares
-// the product's files, its uninstaller and its Start-menu link, and the
+// the product's files (a shared library in the system folder among them),
+// its uninstaller and its Start-menu link, and the
 // program installs them when its form shows. Exit code 0 after a good
 // install, 2 when the install waits for the restart, 1 otherwise.
 #include "installer/engine/cmp_TInstall.h"

@@ -38,6 +38,15 @@ object ProductInstallerForm: TProductInstallerForm
     DestName = 'uninstall.exe'
     UniqueID = 2
   end
+  object SharedFile: TInstallFile
+    Container = Programs
+    DestDirType = psSystem
+    ArchiveFileType = psContainerArchiveFile
+    IncludeFromDir = 'C:\SRC'
+    FileName = 'shared.dll'
+    DestName = 'shared.dll'
+    UniqueID = 3
+  end
   object MainLinks: TMainLinkGroup
     Container = Install
     DestDir = '\Velmorin'
