@@ -371,13 +371,17 @@ void TX11Display::TImpl::HandleMotion(XEvent& event)
 
 // The key's virtual key comes from its unshifted symbol (the keypad's from
 // the symbol Num Lock gives it); AltGr is Ctrl+Alt, as on Windows. The key
-// code rides along as the scan code, for the layout to type with.
+// code rides along as the scan code, for the layout to type with. The
+// modifiers the event says are held come first: their own presses or
+// releases may have gone to another window or never have been sent.
 void TX11Display::TImpl::HandleKey(XKeyEvent& event)
 {
     Display* display = connection_.Handle();
     const bool down = event.type == KeyPress;
     const UINT code = event.keycode;
     KeySym symbol = XkbKeycodeToKeysym(display, KeyCode(code), 0, 0);
+    for (const TModifierKey& modifier : ModifiersOfKeyState(event.state, symbol))
+        InjectKeyState(modifier.virtualKey, modifier.down);
     if (symbol == XK_ISO_Level3_Shift) {
         InjectKey(VK_CONTROL, down, code);
         InjectKey(VK_MENU, down, code);

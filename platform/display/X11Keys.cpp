@@ -3,6 +3,7 @@
 #include "platform/rtl/Charset.h"
 #include "platform/win/user/Keyboard.h"
 
+#include <X11/X.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -143,4 +144,24 @@ std::optional<char> Win1252OfKeysym(unsigned long keysym)
 bool IsKeypadKeysym(unsigned long keysym)
 {
     return keysym >= XK_KP_Space && keysym <= XK_KP_Equal;
+}
+
+std::vector<TModifierKey> ModifiersOfKeyState(unsigned int state, unsigned long keysym)
+{
+    const bool altGr = state & Mod5Mask;
+    const TModifierKey held[] = {
+        {VK_SHIFT, (state & ShiftMask) != 0},
+        {VK_CONTROL, (state & ControlMask) != 0 || altGr},
+        {VK_MENU, (state & Mod1Mask) != 0 || altGr},
+    };
+    const bool ownAltGr = keysym == XK_ISO_Level3_Shift;
+    const UINT own = VirtualKeyOfKeysym(keysym);
+    auto isOwn = [&](UINT virtualKey) {
+        return virtualKey == own || (ownAltGr && (virtualKey == VK_CONTROL || virtualKey == VK_MENU));
+    };
+    std::vector<TModifierKey> modifiers;
+    for (const TModifierKey& modifier : held)
+        if (!isOwn(modifier.virtualKey))
+            modifiers.push_back(modifier);
+    return modifiers;
 }

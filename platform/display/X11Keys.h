@@ -6,6 +6,7 @@
 #include "platform/win/kernel/WinTypes.h"
 
 #include <optional>
+#include <vector>
 
 // 0 for keysyms with no key of their own on a Windows keyboard. Printable
 // keys beyond the US ones get VK_OEM_8 (VK_OEM_102 for the key left of Z).
@@ -14,3 +15,13 @@ UINT VirtualKeyOfKeysym(unsigned long keysym);
 std::optional<char> Win1252OfKeysym(unsigned long keysym);
 // Keysyms of the numeric keypad (their meaning follows Num Lock).
 bool IsKeypadKeysym(unsigned long keysym);
+
+// Shift, Ctrl or Alt, held or not.
+struct TModifierKey {
+    UINT virtualKey;
+    bool down;
+};
+// The modifier keys held as a key event's modifier state says, apart from
+// the event's own key (which its press or release sets): Mod1 is Alt and
+// Mod5 AltGr, held as Ctrl+Alt.
+std::vector<TModifierKey> ModifiersOfKeyState(unsigned int state, unsigned long keysym);

@@ -162,7 +162,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGING: KeepTrackingSize(hwnd, PointerFromParam<WINDOWPOS>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED: SizeAndMoveAfter(hwnd, PointerFromParam<const WINDOWPOS>(lParam)); return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
+        // Alt let go after the window lost the activation was let go in
+        // another window: it asks for no menu here.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            PendingMenuKey() = 0;
+        else if (HIWORD(wParam) == 0)
             SetFocus(hwnd);
         return 0;
     case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);

@@ -306,3 +306,9 @@ void InjectKey(UINT virtualKey, bool down, UINT scanCode)
     DWORD flags = 1 | (scanCode & 0xFF) << 16 | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
     PostMessageA(target, message, key, LPARAM(flags));
 }
+
+void InjectKeyState(UINT virtualKey, bool down)
+{
+    if (State().keysDown[virtualKey & 0xFF] != down)
+        InjectKey(virtualKey, down);
+}

@@ -57,3 +57,7 @@ void InjectMouseWheel(int16_t delta, POINT screen);
 // A nonzero scan code goes into the key message (bits 16-23 of lParam), where
 // the keyboard layout finds it (Keyboard.h).
 void InjectKey(UINT virtualKey, bool down, UINT scanCode = 0);
+// The same when the key is held otherwise than `down` says, else nothing: a
+// display whose key events tell the modifiers held brings the keys in line
+// (a release another window got, a press made before the focus came).
+void InjectKeyState(UINT virtualKey, bool down);

@@ -313,6 +313,56 @@ TEST_F(X11DisplayTest, KeysTypeWindows1252CharactersOfTheUsersLayoutIntoAnEdit)
     EXPECT_TRUE(ShowsAsCaptured()) << "the typed text reaches the screen";
 }
 
+// Other programs (input methods, on-screen keyboards, xdotool on a window
+// without the focus) send key events with XSendEvent: the server's keyboard
+// does not change, the event's modifier state tells what is held, and a
+// release may never come or go to another window.
+struct SentKey {
+    unsigned long keysym;
+    bool down;
+    unsigned int state;
+};
+
+struct SentKeysCase {
+    const char* what;
+    std::vector<SentKey> keys;
+    std::string typed;
+};
+
+TEST_F(X11DisplayTest, KeysSentByAnotherProgramTypeWhatTheirStateSaysAndLeaveNoKeyHeld)
+{
+    user->Click(ScreenPoint(form->Edit, POINT{20, 8}));
+    ASSERT_TRUE(PumpUntil([this] { return form->Edit->Focused(); }));
+    const unsigned long window = user->FindWindow("Shown on X");
+    ASSERT_NE(window, 0u);
+    const SentKeysCase cases[] = {
+        {"a press and its release", {{XK_k, true, 0}, {XK_k, false, 0}}, "k"},
+        {"the same key again", {{XK_k, true, 0}, {XK_k, false, 0}, {XK_k, true, 0}, {XK_k, false, 0}}, "kk"},
+        {"Shift held only in the state", {{XK_h, true, TXUser::ShiftHeld}, {XK_h, false, TXUser::ShiftHeld}}, "H"},
+        {"Ctrl held only in the state", {{XK_a, true, TXUser::ControlHeld}, {XK_a, false, TXUser::ControlHeld}}, "\x01"},
+        {"Shift released elsewhere", {{XK_Shift_L, true, 0}, {XK_c, true, 0}, {XK_c, false, 0}}, "c"},
+        {"Alt released elsewhere", {{XK_Alt_L, true, 0}, {XK_b, true, 0}, {XK_b, false, 0}}, "b"},
+        {"Alt and a key as xdotool sends them",
+         {{XK_Alt_L, true, TXUser::AltHeld},
+          {XK_m, true, TXUser::AltHeld},
+          {XK_Alt_L, false, TXUser::AltHeld},
+          {XK_m, false, 0},
+          {XK_n, true, 0},
+          {XK_n, false, 0}},
+         "n"},
+    };
+    for (const SentKeysCase& test : cases) {
+        form->Typed.clear();
+        for (const SentKey& key : test.keys)
+            user->SendKey(window, key.keysym, key.down, key.state);
+        // A key typed as the user types it shows that nothing is left held.
+        user->Type(XK_z);
+        EXPECT_TRUE(PumpUntil([&] { return form->Typed.size() >= test.typed.size() + 1; })) << test.what;
+        EXPECT_EQ(form->Typed, test.typed + "z") << test.what;
+        Settle();
+    }
+}
+
 TEST_F(X11DisplayTest, TheCaptionDragsTheWindowAndItsCloseButtonClosesIt)
 {
     const RECT before = FormRect();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include <X11/X.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -55,6 +59,42 @@ TEST(X11KeysTest, KeysymsBecomeVirtualKeysAndWindows1252Characters)
         EXPECT_EQ(VirtualKeyOfKeysym(test.keysym), test.virtualKey) << std::hex << test.keysym;
         EXPECT_EQ(Win1252OfKeysym(test.keysym), test.typed) << std::hex << test.keysym;
     }
+}
+
+// The modifiers a key event's state holds, as "+" (held) or "-" for Shift,
+// Ctrl and Alt in turn, "." for one left to the event's own key.
+std::string HeldModifiers(unsigned int state, unsigned long keysym)
+{
+    std::string held = "...";
+    const UINT order[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+    for (const TModifierKey& modifier : ModifiersOfKeyState(state, keysym))
+        for (size_t i = 0; i < 3; ++i)
+            if (order[i] == modifier.virtualKey)
+                held[i] = modifier.down ? '+' : '-';
+    return held;
+}
+
+TEST(X11KeysTest, AKeyEventsStateTellsTheModifiersHeldApartFromItsOwnKey)
+{
+    struct StateCase {
+        unsigned int state;
+        unsigned long keysym;
+        const char* held;
+    };
+    const StateCase cases[] = {
+        {0, XK_a, "---"},
+        {ShiftMask, XK_a, "+--"},
+        {ControlMask | Mod1Mask, XK_a, "-++"},
+        {Mod5Mask, XK_e, "-++"}, // AltGr is Ctrl+Alt
+        {LockMask | Mod2Mask, XK_a, "---"},
+        {ShiftMask, XK_Shift_R, ".--"},
+        {0, XK_Control_L, "-.-"},
+        {ControlMask | Mod1Mask, XK_Alt_R, "-+."},
+        {Mod5Mask, XK_ISO_Level3_Shift, "-.."},
+        {ShiftMask | Mod5Mask, XK_ISO_Level3_Shift, "+.."},
+    };
+    for (const StateCase& test : cases)
+        EXPECT_EQ(HeldModifiers(test.state, test.keysym), test.held) << std::hex << test.state << " " << test.keysym;
 }
 
 } // namespace

@@ -87,6 +87,24 @@ void TXUser::KeyCode(unsigned int code, bool down)
     XFlush(display_);
 }
 
+static_assert(TXUser::ShiftHeld == ShiftMask && TXUser::ControlHeld == ControlMask && TXUser::AltHeld == Mod1Mask);
+
+void TXUser::SendKey(unsigned long window, unsigned long keysym, bool down, unsigned int state)
+{
+    XEvent event{};
+    XKeyEvent& key = event.xkey;
+    key.type = down ? KeyPress : KeyRelease;
+    key.display = display_;
+    key.window = window;
+    key.root = DefaultRootWindow(display_);
+    key.time = CurrentTime;
+    key.state = state;
+    key.keycode = XKeysymToKeycode(display_, keysym);
+    key.same_screen = True;
+    XSendEvent(display_, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display_);
+}
+
 unsigned int TXUser::MapSpareKey(std::vector<unsigned long> keysyms)
 {
     int first = 0;

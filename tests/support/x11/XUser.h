@@ -1,5 +1,6 @@
 // A user at a test's X server, on a connection of its own: pointer and keys
-// made with XTest, the keyboard's mapping changed, the screen read back.
+// made with XTest (keys also sent as another program sends them), the
+// keyboard's mapping changed, the screen read back.
 // Xlib stays inside (its Screen would meet the class library's).
 #pragma once
 
@@ -28,6 +29,14 @@ public:
     void Key(unsigned long keysym, bool down);
     void Type(unsigned long keysym);
     void KeyCode(unsigned int code, bool down);
+    // A key event sent to a window with XSendEvent, as other programs send
+    // them, with the modifier state `state`: the server's keyboard stays as
+    // it is.
+    void SendKey(unsigned long window, unsigned long keysym, bool down, unsigned int state);
+    // SendKey's modifier states, as X has them.
+    static constexpr unsigned int ShiftHeld = 1u << 0;
+    static constexpr unsigned int ControlHeld = 1u << 2;
+    static constexpr unsigned int AltHeld = 1u << 3;
     // The last key code of the keyboard, given these keysyms (plain,
     // shifted, ...); returns its code.
     unsigned int MapSpareKey(std::vector<unsigned long> keysyms);

@@ -10,7 +10,40 @@
 #include "platform/win/user/WindowPlacement.h"
 #include "platform/win/user/WindowStyles.h"
 
-class MenuBarTest : public WindowTest {};
+class MenuBarTest : public WindowTest {
+protected:
+    // Shows a window with the focus, no modifier left down by earlier tests
+    // of the process, and records the menu requests made from then on.
+    HWND CreateFocusedWindow()
+    {
+        const HWND Window = CreateTopLevel();
+        ShowWindow(Window, SW_SHOW);
+        SetFocus(Window);
+        for (UINT Modifier : {VK_CONTROL, VK_SHIFT, VK_MENU})
+            InjectKey(Modifier, false);
+        PumpQueued();
+        react = [this](HWND, UINT Message, WPARAM WParam, LPARAM LParam) -> std::optional<LRESULT> {
+            if (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_KEYMENU) {
+                Asked.push_back(LParam);
+                return 0;
+            }
+            return std::nullopt;
+        };
+        return Window;
+    }
+    // A key pressed or let go, its messages translated and dispatched.
+    static void Key(UINT Key, bool Down)
+    {
+        InjectKey(Key, Down);
+        MSG Msg;
+        while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&Msg);
+            DispatchMessageA(&Msg);
+        }
+    }
+
+    std::vector<LPARAM> Asked; // SC_KEYMENU's lParam each time
+};
 
 TEST_F(MenuBarTest, TheBarTakesItsBandFromTheClientArea)
 {
@@ -72,30 +105,28 @@ TEST_F(MenuBarTest, AltAloneF10AndAltWithACharacterAskForTheMenu)
         {"Alt held while another key goes", {{VK_MENU, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_MENU, false}}, {}},
         {"Ctrl and F10", {{VK_CONTROL, true}, {VK_F10, true}, {VK_F10, false}, {VK_CONTROL, false}}, {}},
     };
-    const HWND Window = CreateTopLevel();
-    ShowWindow(Window, SW_SHOW);
-    SetFocus(Window);
-    // No modifier left down by earlier tests of the process.
-    for (UINT Modifier : {VK_CONTROL, VK_SHIFT, VK_MENU})
-        InjectKey(Modifier, false);
-    PumpQueued();
+    CreateFocusedWindow();
     for (const Case& C : Cases) {
-        std::vector<LPARAM> Asked;
-        react = [&](HWND, UINT Message, WPARAM WParam, LPARAM LParam) -> std::optional<LRESULT> {
-            if (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_KEYMENU) {
-                Asked.push_back(LParam);
-                return 0;
-            }
-            return std::nullopt;
-        };
-        for (auto [Key, Down] : C.Keys) {
-            InjectKey(Key, Down);
-            MSG Msg;
-            while (PeekMessageA(&Msg, 0, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&Msg);
-                DispatchMessageA(&Msg);
-            }
-        }
+        Asked.clear();
+        for (auto [Pressed, Down] : C.Keys)
+            Key(Pressed, Down);
         EXPECT_EQ(Asked, C.Expected) << C.Name;
     }
+}
+
+// Alt let go in another program's window (switching to it with Alt+Tab)
+// reaches the window late, when the next key shows that Alt is up.
+TEST_F(MenuBarTest, AltLetGoAfterAnotherWindowWasActiveAsksForNoMenu)
+{
+    const HWND Window = CreateFocusedWindow();
+    const HWND Other = CreateTopLevel();
+    ShowWindow(Other, SW_SHOW);
+    Key(VK_MENU, true);
+    SetActiveWindow(Other);
+    SetActiveWindow(Window);
+    Key(VK_MENU, false);
+    EXPECT_EQ(Asked, std::vector<LPARAM>{});
+    Key(VK_MENU, true);
+    Key(VK_MENU, false);
+    EXPECT_EQ(Asked, std::vector<LPARAM>{0}) << "Alt alone asks for the menu again";
 }
