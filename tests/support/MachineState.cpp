@@ -1,5 +1,6 @@
 #include "tests/support/MachineState.h"
 
+#include <algorithm>
 #include <fstream>
 
 std::set<std::string> MachineState(const std::filesystem::path& Machine)
@@ -24,4 +25,14 @@ std::set<std::string> MachineState(const std::filesystem::path& Machine)
             State.insert(Key + " " + Line);
     }
     return State;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

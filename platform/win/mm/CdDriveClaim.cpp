@@ -1,11 +1,10 @@
 #include "platform/win/mm/CdDriveClaim.h"
 
+#include "platform/win/kernel/LockFile.h"
 #include "platform/win/kernel/Machine.h"
 
 #include <cctype>
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 std::unique_ptr<TCdDriveClaim> TCdDriveClaim::Take(char letter, bool shareable)
 {
@@ -13,17 +12,15 @@ std::unique_ptr<TCdDriveClaim> TCdDriveClaim::Take(char letter, bool shareable)
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string name(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-    const int fd = open((folder / (name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const THeldLockFile guard(GuardOfLockFiles(folder));
+    if (guard.Error() != ERROR_SUCCESS)
         return nullptr;
-    if (flock(fd, (shareable ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        close(fd);
+    auto share = std::make_unique<TLockFileShare>(folder / (name + ".lock"), (shareable ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    if (!share->IsHeld())
         return nullptr;
-    }
-    return std::unique_ptr<TCdDriveClaim>(new TCdDriveClaim(fd));
+    return std::unique_ptr<TCdDriveClaim>(new TCdDriveClaim(std::move(share)));
 }
 
-TCdDriveClaim::~TCdDriveClaim()
-{
-    close(fd_);
-}
+TCdDriveClaim::TCdDriveClaim(std::unique_ptr<TLockFileShare> share) : share_(std::move(share)) {}
+
+TCdDriveClaim::~TCdDriveClaim() = default;
