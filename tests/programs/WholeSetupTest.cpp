@@ -160,8 +160,8 @@ TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
     Answer("Confirm", XK_y);
     EXPECT_EQ(Uninstall->ExitCode(), 0);
 
-    std::set<std::string> After = MachineState(machine_.Folder());
-    EXPECT_EQ(After, Before);
+    const std::set<std::string> After = MachineState(machine_.Folder());
+    EXPECT_TRUE(After == Before) << MachineStateChanges(Before, After);
 }
 
 // With an old common-controls library the setup asks to reach the Internet

@@ -116,7 +116,7 @@ TNamedMutexes& Named()
 
 fs::path MutexFolder()
 {
-    const fs::path folder = MachineFolder() / "run" / "mutexes";
+    const fs::path folder = RunPath(MachineFolder(), kRunMutexes);
     fs::create_directories(folder);
     return folder;
 }

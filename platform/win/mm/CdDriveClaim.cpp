@@ -2,13 +2,14 @@
 
 #include "platform/win/kernel/LockFile.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/MachineFolder.h"
 
 #include <cctype>
 #include <sys/file.h>
 
 std::unique_ptr<TCdDriveClaim> TCdDriveClaim::Take(char letter, bool shareable)
 {
-    const std::filesystem::path folder = Machine()->Folder() / "run" / "cdaudio";
+    const std::filesystem::path folder = RunPath(Machine()->Folder(), kRunCdClaims);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string name(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
