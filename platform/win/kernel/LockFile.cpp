@@ -38,6 +38,12 @@ DWORD LockRetrying(int fd, int operation)
     return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrnoToWindowsError(errno);
 }
 
+// The lock that guards the shared lock files of folder.
+fs::path GuardOf(const fs::path& folder)
+{
+    return folder / ".lock";
+}
+
 // Whether path still names the open file fd: not when its holder removed it
 // meanwhile (and perhaps another made a new one under the name).
 bool StillNamed(const fs::path& path, int fd)
@@ -77,9 +83,19 @@ THeldLockFile::~THeldLockFile()
     ::close(fd_);
 }
 
-fs::path GuardOfLockFiles(const fs::path& folder)
+TLockFileGuard::TLockFileGuard(const fs::path& folder) : held_(GuardOf(folder))
 {
-    return folder / ".lock";
+    if (held_.Error() != ERROR_SUCCESS)
+        return;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
 }
 
 TLockFileShare::TLockFileShare(const fs::path& path, int operation)
@@ -94,7 +110,7 @@ TLockFileShare::TLockFileShare(const fs::path& path, int operation)
 TLockFileShare::~TLockFileShare()
 {
     if (IsHeld() && taker_ == ::getpid()) {
-        const THeldLockFile guard(GuardOfLockFiles(path_.parent_path()));
+        const THeldLockFile guard(GuardOf(path_.parent_path()));
         if (guard.Error() == ERROR_SUCCESS)
             LetGo();
     }

@@ -31,15 +31,24 @@ private:
     DWORD error_ = ERROR_SUCCESS;
 };
 
-// The lock that guards the shared lock files of folder: each holder takes
-// and lets go of its share under it, so that the last one can remove the
-// file without anyone taking it meanwhile.
-std::filesystem::path GuardOfLockFiles(const std::filesystem::path& folder);
+// Holds the guard of a folder of shared lock files while it lives: each
+// holder takes and lets go of its share under it, so that the last one can
+// remove the file without anyone taking it meanwhile. Taking the guard
+// removes the files that no one holds, left by killed holders.
+class TLockFileGuard {
+public:
+    explicit TLockFileGuard(const std::filesystem::path& folder);
+
+    DWORD Error() const { return held_.Error(); }
+
+private:
+    THeldLockFile held_;
+};
 
 // One holder's share of a lock file that several may hold at once (a named
-// mutex, a CD drive's claim). Taken under the guard of its folder; when it
-// dies still held it takes that guard to let go, so it must not die held
-// where its taker holds the guard.
+// mutex, a CD drive's claim). Taken under the guard of its folder
+// (TLockFileGuard); when it dies still held it takes that guard to let go, so
+// it must not die held where its taker holds the guard.
 class TLockFileShare {
 public:
     // Opens the lock file at path, made when missing, and tries to lock it

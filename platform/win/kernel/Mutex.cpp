@@ -155,7 +155,7 @@ TFound FindNamed(const std::string& name, bool create)
     const fs::path file = folder / FileNameOf(name);
     if (std::shared_ptr<TMutex> mine = named.byFile[file].lock())
         return {mine, true};
-    const THeldLockFile creation(GuardOfLockFiles(folder));
+    const TLockFileGuard creation(folder);
     if (creation.Error() != ERROR_SUCCESS) {
         SetLastError(creation.Error());
         return {};

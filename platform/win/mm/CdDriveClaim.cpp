@@ -13,7 +13,7 @@ std::unique_ptr<TCdDriveClaim> TCdDriveClaim::Take(char letter, bool shareable)
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string name(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-    const THeldLockFile guard(GuardOfLockFiles(folder));
+    const TLockFileGuard guard(folder);
     if (guard.Error() != ERROR_SUCCESS)
         return nullptr;
     auto share = std::make_unique<TLockFileShare>(folder / (name + ".lock"), (shareable ? LOCK_SH : LOCK_EX) | LOCK_NB);

@@ -176,7 +176,7 @@ TEST(Mutex, AJoinedMutexOutlivesItsMaker)
 }
 
 // The mutex's file goes with the last handle on it, wherever that was; one
-// left by a killed holder makes a new mutex and then goes too.
+// left by a killed holder goes when a mutex is next looked for.
 TEST(Mutex, NoMutexFileOutlivesItsHandles)
 {
     TTemporaryMachine machine;
@@ -202,6 +202,12 @@ TEST(Mutex, NoMutexFileOutlivesItsHandles)
         {"left by a killed holder, then made and closed",
          [] {
              THeldByChild killed([] { CreateMutexA(nullptr, FALSE, kName); });
+             killed.Kill();
+             EXPECT_EQ(ErrorOfCreating(kName), ERROR_SUCCESS);
+         }},
+        {"left by a killed holder, then another made and closed",
+         [] {
+             THeldByChild killed([] { CreateMutexA(nullptr, FALSE, "Never again"); });
              killed.Kill();
              EXPECT_EQ(ErrorOfCreating(kName), ERROR_SUCCESS);
          }},
