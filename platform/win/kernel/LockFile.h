@@ -4,7 +4,8 @@
 // the file before it was removed and gets the lock afterwards finds that the
 // file's name no longer leads to the file it holds, and starts again on a
 // new one. A killed holder's lock goes with its process; the file it leaves
-// is taken like any other and removed by the next holder.
+// is taken and removed by the next holder or, in a folder of shared lock
+// files, by whoever next takes the folder's guard.
 #pragma once
 
 #include "platform/win/kernel/LastError.h"
@@ -60,7 +61,8 @@ public:
     TLockFileShare& operator=(const TLockFileShare&) = delete;
 
     // Whether the file is open and locked; otherwise Error tells why not
-    // (ERROR_LOCK_VIOLATION when others hold it in a way that excludes this).
+    // (ERROR_SHARING_VIOLATION when others hold it in a way that excludes
+    // this).
     bool IsHeld() const { return error_ == ERROR_SUCCESS; }
     DWORD Error() const { return error_; }
     // The open file, for locks on its bytes.
