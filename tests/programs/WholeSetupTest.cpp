@@ -41,7 +41,8 @@ struct TBuiltSetup {
 TBuiltSetup BuildSetup(const fs::path& Builder)
 {
     const std::string Command = "VELMORIN_MACHINE='" + Builder.string() +
-        "' VELMORIN_BUILD_DIR='" VELMORIN_BINARY_DIR "' timeout 240 '" VELMORIN_SOURCE_DIR "/scripts/build-setup.sh' 2>&1";
+        "' VELMORIN_BUILD_DIR='" VELMORIN_BINARY_DIR "' timeout 240 '" VELMORIN_SOURCE_DIR
+        "/scripts/build-setup.sh' 2>&1";
     TBuiltSetup Built;
     std::string Last;
     if (FILE* Pipe = popen(Command.c_str(), "r")) {

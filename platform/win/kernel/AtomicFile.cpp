@@ -197,7 +197,9 @@ DWORD ReplaceFileWithPieces(const std::filesystem::path& file, const TTextPieces
     return ERROR_SUCCESS;
 }
 
-FileWriterLock::FileWriterLock(const std::filesystem::path& file) : lock_(Companion(file, ".lock")) {}
+FileWriterLock::FileWriterLock(const std::filesystem::path& file) : lock_(Companion(file, ".lock"))
+{
+}
 
 int RemoveFileUnderLock(const std::filesystem::path& file)
 {

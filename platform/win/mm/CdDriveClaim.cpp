@@ -22,6 +22,8 @@ std::unique_ptr<TCdDriveClaim> TCdDriveClaim::Take(char letter, bool shareable)
     return std::unique_ptr<TCdDriveClaim>(new TCdDriveClaim(std::move(share)));
 }
 
-TCdDriveClaim::TCdDriveClaim(std::unique_ptr<TLockFileShare> share) : share_(std::move(share)) {}
+TCdDriveClaim::TCdDriveClaim(std::unique_ptr<TLockFileShare> share) : share_(std::move(share))
+{
+}
 
 TCdDriveClaim::~TCdDriveClaim() = default;
