@@ -129,13 +129,22 @@ TEST_F(AtomicFile, EveryVersionIsStampedLaterThanTheOneItReplaced)
 
 // A writer's lock file is there only while a writer holds it: none stays
 // after a change, after none or a refused one, after the file's deletion, or
-// after a writer killed while holding it and the next write.
+// after a writer killed while holding it and the next write or deletion.
 TEST_F(AtomicFile, NoLockFileOutlivesItsWriter)
 {
     const auto file = Windows() / "a.txt";
     const auto update = [&](const char* text) {
         return UpdateFileAtomically(file, 3, [=](const std::string&) { return std::optional<std::string>(text); });
     };
+    // A writer killed while it holds the lock leaves the lock file.
+    const auto killedWriter = [&] {
+        {
+            // Kept until the child is killed.
+            THeldByChild killed([&] { new FileWriterLock(file); });
+        }
+        EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{".a.txt.lock"});
+    };
+    const auto deleteFile = [] { EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\a.txt")); };
     const struct {
         const char* what;
         std::function<void()> step;
@@ -144,22 +153,22 @@ TEST_F(AtomicFile, NoLockFileOutlivesItsWriter)
         {"no change", [&] { UpdateFileAtomically(file, 3, [](const std::string&) { return std::nullopt; }); }},
         {"a refused change", [&] { EXPECT_EQ(update("toolong"), ERROR_NOT_ENOUGH_MEMORY); }},
         {"a lock held and let go", [&] { EXPECT_EQ(FileWriterLock(file).Error(), ERROR_SUCCESS); }},
-        {"the file's deletion", [&] { EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\a.txt")); }},
+        {"the file's deletion", deleteFile},
         {"a writer killed holding the lock, then the next",
          [&] {
-             {
-                 // Kept until the child is killed.
-                 THeldByChild killed([&] { new FileWriterLock(file); });
-             }
-             EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{".a.txt.lock"});
+             killedWriter();
              EXPECT_EQ(update("new"), ERROR_SUCCESS);
+         }},
+        {"a writer killed holding the lock, then the file's deletion",
+         [&] {
+             killedWriter();
+             deleteFile();
          }},
     };
     for (const auto& s : steps) {
         s.step();
         EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{}) << s.what;
     }
-    EXPECT_EQ(ReadHostFile(file), "new");
 }
 
 // Two writers and a deleter at once. No two ever change the file together,
