@@ -11,6 +11,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORIN_BUILD_DIR:-$root/build}
+# Setups built at once from one build folder (tests running side by side)
+# take turns: each runs ninja there and rewrites its BUILD.INF.
+exec {turn}>"$build/build-setup.lock"
+flock "$turn"
 ninja -C "$build" -j "${VELMORIN_JOBS:-$(nproc)}" Velmorin32 Fendrel32 uninstall HarvicorLoadProgram NViewLib \
   SetupStandIns velmachine velrip >/dev/null
 velmachine=$build/tools/velmachine/velmachine

@@ -29,22 +29,35 @@ namespace fs = std::filesystem;
 const std::string kVelmachine = VELMORIN_BINARY_DIR "/tools/velmachine/velmachine";
 const std::string kLinks = "C:\\WINDOWS\\Start Menu\\Programs\\Quenmark\\Velmorin32\\";
 
-// Builds the setup on a machine of its own; the host path of setup.exe.
-std::string BuildSetup(const fs::path& Builder)
+// What building the setup gave: the host path of setup.exe (the script's
+// last line) when it was built, and all the script said.
+struct TBuiltSetup {
+    std::string Setup;
+    std::string Output;
+};
+
+// Builds the setup on a machine of its own. A build that hangs is stopped,
+// with everything it started, so that the test ends with what it said.
+TBuiltSetup BuildSetup(const fs::path& Builder)
 {
     const std::string Command = "VELMORIN_MACHINE='" + Builder.string() +
-        "' VELMORIN_BUILD_DIR='" VELMORIN_BINARY_DIR "' '" VELMORIN_SOURCE_DIR "/scripts/build-setup.sh' 2>&1";
-    std::string Output;
+        "' VELMORIN_BUILD_DIR='" VELMORIN_BINARY_DIR "' timeout 240 '" VELMORIN_SOURCE_DIR
+        "/scripts/build-setup.sh' 2>&1";
+    TBuiltSetup Built;
+    std::string Last;
     if (FILE* Pipe = popen(Command.c_str(), "r")) {
         char Line[4096];
-        while (fgets(Line, sizeof Line, Pipe))
-            Output = Line;
+        while (fgets(Line, sizeof Line, Pipe)) {
+            Built.Output += Line;
+            Last = Line;
+        }
         if (pclose(Pipe) != 0)
-            return "";
+            return Built;
     }
-    while (!Output.empty() && (Output.back() == '\n' || Output.back() == '\r'))
-        Output.pop_back();
-    return Output;
+    while (!Last.empty() && (Last.back() == '\n' || Last.back() == '\r'))
+        Last.pop_back();
+    Built.Setup = Last;
+    return Built;
 }
 
 class WholeSetupTest : public ::testing::Test {
@@ -59,7 +72,7 @@ protected:
         // the plain and Clang builds run these tests.
         GTEST_SKIP() << "the whole setup is too slow under the sanitizers";
 #endif
-        ASSERT_TRUE(PutSetup()) << "scripts/build-setup.sh made no setup";
+        ASSERT_TRUE(PutSetup());
     }
     // Starts velmachine with Arguments on the test's display and machine.
     std::unique_ptr<TStartedProgram> Start(const std::vector<std::string>& Arguments)
@@ -94,20 +107,23 @@ protected:
     }
 
     // Builds the setup on a machine of its own and puts it into the folder
-    // Setup of drive C; false when there is none.
-    bool PutSetup()
+    // Setup of drive C; false, with what the build said, when there is none.
+    ::testing::AssertionResult PutSetup()
     {
         const fs::path Builder = machine_.Folder().parent_path() / (machine_.Folder().filename().string() + "-builder");
-        const std::string Setup = BuildSetup(Builder);
-        const bool Built = fs::exists(Setup);
-        if (Built) {
+        const TBuiltSetup Built = BuildSetup(Builder);
+        const bool Made = !Built.Setup.empty() && fs::exists(Built.Setup);
+        if (Made) {
             fs::create_directories(machine_.DriveC() / "Setup");
-            fs::copy_file(Setup, machine_.DriveC() / "Setup" / "setup.exe");
+            fs::copy_file(Built.Setup, machine_.DriveC() / "Setup" / "setup.exe");
             fs::permissions(machine_.DriveC() / "Setup" / "setup.exe", fs::perms::owner_all);
         }
         fs::remove_all(Builder);
-        return Built;
+        if (!Made)
+            return ::testing::AssertionFailure() << "scripts/build-setup.sh made no setup:\n" << Built.Output;
+        return ::testing::AssertionSuccess();
     }
+
     // Starts the X server with openbox and the setup on it, and clicks
     // "Continue with Setup" on the landing screen; false when that never
     // shows.
@@ -160,8 +176,8 @@ TEST_F(WholeSetupTest, InstallPlayAndUninstallLeaveTheMachineAsItWas)
     Answer("Confirm", XK_y);
     EXPECT_EQ(Uninstall->ExitCode(), 0);
 
-    std::set<std::string> After = MachineState(machine_.Folder());
-    EXPECT_EQ(After, Before);
+    const std::set<std::string> After = MachineState(machine_.Folder());
+    EXPECT_TRUE(After == Before) << MachineStateChanges(Before, After);
 }
 
 // With an old common-controls library the setup asks to reach the Internet

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,25 +197,15 @@ DWORD ReplaceFileWithPieces(const std::filesystem::path& file, const TTextPieces
     return ERROR_SUCCESS;
 }
 
-FileWriterLock::FileWriterLock(const std::filesystem::path& file)
-    : lock_(OpenRetrying(Companion(file, ".lock"), O_RDWR | O_CREAT, 0666))
+FileWriterLock::FileWriterLock(const std::filesystem::path& file) : lock_(Companion(file, ".lock"))
 {
-    if (lock_ < 0) {
-        error_ = errno == ENOENT ? ERROR_PATH_NOT_FOUND : LastErrno();
-        return;
-    }
-    int locked;
-    do
-        locked = ::flock(lock_, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        error_ = LastErrno();
 }
 
-FileWriterLock::~FileWriterLock()
+int RemoveFileUnderLock(const std::filesystem::path& file)
 {
-    if (lock_ >= 0)
-        ::close(lock_);
+    // A file whose lock can't be made has no writers: it goes all the same.
+    const FileWriterLock lock(file);
+    return ::unlink(file.c_str()) == 0 ? 0 : errno;
 }
 
 DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std::string& text)

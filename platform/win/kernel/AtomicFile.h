@@ -1,12 +1,14 @@
 // Small text files that several processes read and rewrite at once (profile
 // files, the registry). Readers never lock: a file is only ever replaced whole
 // by a rename, so a reader sees the old text or the new one. Writers serialise
-// on a lock file next to the file, re-read it under the lock, and replace it
-// through a temporary file that is flushed to disk before the rename, so a
-// writer killed at any moment leaves the old file whole and no write is lost.
+// on a lock file next to the file, which is there only while a writer holds
+// it, re-read it under the lock, and replace it through a temporary file that
+// is flushed to disk before the rename, so a writer killed at any moment
+// leaves the old file whole and no write is lost.
 #pragma once
 
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/LockFile.h"
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
@@ -82,16 +84,16 @@ using TTextPieces = std::vector<std::string_view>;
 class FileWriterLock {
 public:
     explicit FileWriterLock(const std::filesystem::path& file);
-    ~FileWriterLock();
-    FileWriterLock(const FileWriterLock&) = delete;
-    FileWriterLock& operator=(const FileWriterLock&) = delete;
 
-    DWORD Error() const { return error_; }
+    DWORD Error() const { return lock_.Error(); }
 
 private:
-    int lock_;
-    DWORD error_ = ERROR_SUCCESS;
+    THeldLockFile lock_;
 };
+
+// Removes file under its writer lock, so that a writer who read it before
+// never puts it back. Returns 0 or the errno of the failed removal.
+int RemoveFileUnderLock(const std::filesystem::path& file);
 
 // Replaces file with text through its temporary file, flushed to disk before
 // the rename; written gets the stamp of the new file. A read-only file is

@@ -4,6 +4,7 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/ShareAccess.h"
+#include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/BufferText.h"
 #include "platform/win/kernel/HostFiles.h"
 #include "platform/win/kernel/LastError.h"
@@ -142,7 +143,11 @@ BOOL DeleteFileA(const char* fileName)
         return FALSE;
     if (const DWORD refusal = RemovalRefusal(host, *status))
         return Fail(refusal);
-    return unlink(host.c_str()) == 0 ? TRUE : FailFromErrno();
+    if (const int error = RemoveFileUnderLock(host)) {
+        errno = error;
+        return FailFromErrno();
+    }
+    return TRUE;
 }
 
 BOOL MoveFileA(const char* existingFileName, const char* newFileName)

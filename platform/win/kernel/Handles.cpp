@@ -62,9 +62,9 @@ void WriteCounter(int fd, uint32_t value)
 
 void ReserveBlock(Reservation& reservation, const std::string& folder)
 {
-    std::string runFolder = folder + "/run";
-    std::filesystem::create_directories(runFolder);
-    LockedFile counter(runFolder + "/handles");
+    const std::filesystem::path path = RunPath(folder, kRunHandles);
+    std::filesystem::create_directories(path.parent_path());
+    LockedFile counter(path.string());
     uint32_t first = ReadCounter(counter.Fd());
     if (first > kLastHandle - kBlockSize)
         throw std::runtime_error("the machine has used up its handles");

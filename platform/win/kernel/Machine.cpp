@@ -68,6 +68,7 @@ TMachine::TMachine(fs::path folder)
     for (const char* standard : {kWindowsFolder, kSystemFolder, kTempFolder, kProgramFilesFolder})
         if (const std::string host = HostPath(*TWindowsPath::Parse(standard)); !host.empty())
             fs::create_directories(host);
+    MakeRunFolder(folder_);
     // A machine without a registry is new: it gets the shell's folder values.
     if (!fs::exists(folder_ / "registry.reg") && folder_ == MachineFolder())
         WriteShellFolderDefaults(folder_ / "registry.reg");

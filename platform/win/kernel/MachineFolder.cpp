@@ -1,6 +1,7 @@
 #include "platform/win/kernel/MachineFolder.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -21,4 +22,17 @@ std::filesystem::path MachineFolder()
                                                              : DefaultMachineFolder();
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+std::filesystem::path RunPath(const std::filesystem::path& machine, const char* part)
+{
+    return machine / "run" / part;
+}
+
+void MakeRunFolder(const std::filesystem::path& machine)
+{
+    for (const char* folder : {kRunWindows, kRunMutexes, kRunCdClaims})
+        std::filesystem::create_directories(RunPath(machine, folder));
+    for (const char* file : {kRunHandles, kRunMessages})
+        std::ofstream(RunPath(machine, file), std::ios::app);
 }

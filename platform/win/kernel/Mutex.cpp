@@ -1,6 +1,7 @@
 #include "platform/win/kernel/Mutex.h"
 
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/LockFile.h"
 #include "platform/win/kernel/MachineFolder.h"
 
 #include <fcntl.h>
@@ -24,8 +25,15 @@ constexpr auto kRetryStep = std::chrono::milliseconds(5);
 
 class TMutex : public TKernelObject {
 public:
+    // A named mutex's share of its file.
+    explicit TMutex(std::unique_ptr<TLockFileShare> file) : file_(std::move(file)), fd_(file_->Descriptor()) {}
+    // A mutex of its own, on an open file of no name.
     explicit TMutex(int fd) : fd_(fd) {}
-    ~TMutex() override { close(fd_); }
+    ~TMutex() override
+    {
+        if (!file_)
+            close(fd_);
+    }
     TMutex(const TMutex&) = delete;
     TMutex& operator=(const TMutex&) = delete;
 
@@ -37,6 +45,7 @@ private:
     bool LockFirstByte(short type);
 
     std::mutex lock_;
+    std::unique_ptr<TLockFileShare> file_;
     int fd_;
     std::thread::id owner_;
     int count_ = 0;
@@ -107,7 +116,7 @@ TNamedMutexes& Named()
 
 fs::path MutexFolder()
 {
-    const fs::path folder = MachineFolder() / "run" / "mutexes";
+    const fs::path folder = RunPath(MachineFolder(), kRunMutexes);
     fs::create_directories(folder);
     return folder;
 }
@@ -130,62 +139,39 @@ std::string FileNameOf(const std::string& name)
     return file;
 }
 
-// Holds the machine-wide lock under which mutexes are made and found, so that
-// looking for other holders and joining them is one step.
-class TCreationLock {
-public:
-    TCreationLock() : fd_(open((MutexFolder() / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~TCreationLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    TCreationLock(const TCreationLock&) = delete;
-    TCreationLock& operator=(const TCreationLock&) = delete;
-
-private:
-    int fd_;
-};
-
-// Whether another process holds the mutex file; the caller then joins it.
-bool HeldElsewhere(int fd)
-{
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return true;
-    flock(fd, LOCK_SH);
-    return false;
-}
-
 struct TFound {
     std::shared_ptr<TMutex> mutex;
     bool existed = false;
 };
 
 // The named mutex, joined in this process or another, or made when create.
+// Each process with a handle holds a shared lock on the mutex's file; under
+// the folder's guard, a process that gets it alone knows it makes the mutex.
 TFound FindNamed(const std::string& name, bool create)
 {
     TNamedMutexes& named = Named();
     std::lock_guard guard(named.lock);
-    const fs::path file = MutexFolder() / FileNameOf(name);
+    const fs::path folder = MutexFolder();
+    const fs::path file = folder / FileNameOf(name);
     if (std::shared_ptr<TMutex> mine = named.byFile[file].lock())
         return {mine, true};
-    TCreationLock creation;
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetLastError(ErrnoToWindowsError(errno));
+    const TLockFileGuard creation(folder);
+    if (creation.Error() != ERROR_SUCCESS) {
+        SetLastError(creation.Error());
         return {};
     }
-    const bool existed = HeldElsewhere(fd);
+    auto share = std::make_unique<TLockFileShare>(file, LOCK_EX | LOCK_NB);
+    const bool existed = !share->IsHeld();
     if (!existed && !create) {
-        close(fd);
+        share->LetGo();
         SetLastError(ERROR_FILE_NOT_FOUND);
         return {};
     }
-    auto mutex = std::make_shared<TMutex>(fd);
+    if (!share->Relock(LOCK_SH)) {
+        SetLastError(share->Error());
+        return {};
+    }
+    auto mutex = std::make_shared<TMutex>(std::move(share));
     named.byFile[file] = mutex;
     return {mutex, existed};
 }

@@ -1,7 +1,9 @@
 // Mutexes, named ones shared by every process of the machine. A named mutex
 // is a file in the machine's run/mutexes folder: each process with a handle
 // on it holds a shared lock on the file, so the mutex exists while any such
-// process lives and vanishes with the last one, a killed one included.
+// process lives and vanishes with the last one, a killed one included. The
+// last to close its handles removes the file; one left by a killed process
+// goes when a mutex is next looked for.
 // Ownership is a lock on the file's first byte plus, within the process, the
 // owning thread and its count (a thread may take a mutex again). Names are
 // case-sensitive, as Windows had them.

@@ -1,29 +1,29 @@
 #include "platform/win/mm/CdDriveClaim.h"
 
+#include "platform/win/kernel/LockFile.h"
 #include "platform/win/kernel/Machine.h"
+#include "platform/win/kernel/MachineFolder.h"
 
 #include <cctype>
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 std::unique_ptr<TCdDriveClaim> TCdDriveClaim::Take(char letter, bool shareable)
 {
-    const std::filesystem::path folder = Machine()->Folder() / "run" / "cdaudio";
+    const std::filesystem::path folder = RunPath(Machine()->Folder(), kRunCdClaims);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string name(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-    const int fd = open((folder / (name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const TLockFileGuard guard(folder);
+    if (guard.Error() != ERROR_SUCCESS)
         return nullptr;
-    if (flock(fd, (shareable ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        close(fd);
+    auto share = std::make_unique<TLockFileShare>(folder / (name + ".lock"), (shareable ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    if (!share->IsHeld())
         return nullptr;
-    }
-    return std::unique_ptr<TCdDriveClaim>(new TCdDriveClaim(fd));
+    return std::unique_ptr<TCdDriveClaim>(new TCdDriveClaim(std::move(share)));
 }
 
-TCdDriveClaim::~TCdDriveClaim()
+TCdDriveClaim::TCdDriveClaim(std::unique_ptr<TLockFileShare> share) : share_(std::move(share))
 {
-    close(fd_);
 }
+
+TCdDriveClaim::~TCdDriveClaim() = default;

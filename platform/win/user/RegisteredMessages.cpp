@@ -23,10 +23,10 @@ UINT RegisterWindowMessageA(const char* name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::filesystem::path folder = MachineFolder() / "run";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path messages = RunPath(MachineFolder(), kRunMessages);
+    std::filesystem::create_directories(messages.parent_path());
     UINT message = 0;
-    DWORD error = UpdateFileAtomically(folder / "messages", kMaxFileSize,
+    DWORD error = UpdateFileAtomically(messages, kMaxFileSize,
                                        [&](const std::string& current) -> std::optional<std::string> {
                                            std::istringstream lines(current);
                                            std::string line;

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxEntrySize = 4096;
 
 fs::path RegisterFolder()
 {
-    fs::path folder = MachineFolder() / "run" / "windows";
+    fs::path folder = RunPath(MachineFolder(), kRunWindows);
     fs::create_directories(folder);
     return folder;
 }

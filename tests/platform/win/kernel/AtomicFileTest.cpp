@@ -1,17 +1,42 @@
 #include "platform/win/kernel/AtomicFile.h"
 
+#include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/LastError.h"
+#include "tests/support/HeldByChild.h"
+#include "tests/support/MachineState.h"
 #include "tests/support/TemporaryWindows.h"
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 using AtomicFile = TemporaryWindows;
+
+// The names of the file's companions (its lock and temporary file).
+std::vector<std::string> CompanionsOf(const std::filesystem::path& file)
+{
+    std::vector<std::string> found = FolderEntries(file.parent_path());
+    std::erase_if(found, [&](const std::string& name) { return !name.starts_with("." + file.filename().string()); });
+    return found;
+}
+
+// The numbers of a text of numbered lines.
+std::vector<int> LineNumbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    std::istringstream lines(text);
+    for (int number; lines >> number;)
+        numbers.push_back(number);
+    return numbers;
+}
 
 TEST_F(AtomicFile, ReadsWholeFilesWithinTheLimit)
 {
@@ -100,6 +125,104 @@ TEST_F(AtomicFile, EveryVersionIsStampedLaterThanTheOneItReplaced)
         ASSERT_EQ(w.write(), ERROR_SUCCESS) << w.how;
         EXPECT_GT(FileStampOf(file).modifiedNs, before.modifiedNs) << w.how;
     }
+}
+
+// A writer's lock file is there only while a writer holds it: none stays
+// after a change, after none or a refused one, after the file's deletion, or
+// after a writer killed while holding it and the next write or deletion.
+TEST_F(AtomicFile, NoLockFileOutlivesItsWriter)
+{
+    const auto file = Windows() / "a.txt";
+    const auto update = [&](const char* text) {
+        return UpdateFileAtomically(file, 3, [=](const std::string&) { return std::optional<std::string>(text); });
+    };
+    // A writer killed while it holds the lock leaves the lock file.
+    const auto killedWriter = [&] {
+        {
+            // Kept until the child is killed.
+            THeldByChild killed([&] { new FileWriterLock(file); });
+        }
+        EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{".a.txt.lock"});
+    };
+    const auto deleteFile = [] { EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\a.txt")); };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"a change", [&] { EXPECT_EQ(update("abc"), ERROR_SUCCESS); }},
+        {"no change", [&] { UpdateFileAtomically(file, 3, [](const std::string&) { return std::nullopt; }); }},
+        {"a refused change", [&] { EXPECT_EQ(update("toolong"), ERROR_NOT_ENOUGH_MEMORY); }},
+        {"a lock held and let go", [&] { EXPECT_EQ(FileWriterLock(file).Error(), ERROR_SUCCESS); }},
+        {"the file's deletion", deleteFile},
+        {"a writer killed holding the lock, then the next",
+         [&] {
+             killedWriter();
+             EXPECT_EQ(update("new"), ERROR_SUCCESS);
+         }},
+        {"a writer killed holding the lock, then the file's deletion",
+         [&] {
+             killedWriter();
+             deleteFile();
+         }},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{}) << s.what;
+    }
+}
+
+// Two writers and a deleter at once. No two ever change the file together,
+// and a writer always finds what the last change left: the lines written
+// since the last deletion, none that a finished deletion took away.
+TEST_F(AtomicFile, WritersAndADeleterTakeTurns)
+{
+    const auto file = Windows() / "turns.txt";
+    constexpr int WritesEach = 300;
+    std::atomic<int> inside = 0;
+    std::atomic<int> written = 0;     // the number of the last line written
+    std::atomic<int> deletedUpTo = 0; // no line up to this one may be seen again
+    const auto expectLeftByTheLastChange = [&](const std::string& text) {
+        const std::vector<int> lines = LineNumbers(text);
+        if (lines.empty())
+            return;
+        EXPECT_EQ(lines.back(), written.load()) << "the last write is there";
+        EXPECT_GT(lines.front(), deletedUpTo.load()) << "no deleted line comes back";
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], lines[i - 1] + 1) << "no write is lost";
+    };
+    const auto writer = [&] {
+        for (int i = 0; i < WritesEach; ++i)
+            EXPECT_EQ(UpdateFileAtomically(file, 1 << 20,
+                                           [&](const std::string& current) {
+                                               EXPECT_EQ(++inside, 1) << "two writers at once";
+                                               expectLeftByTheLastChange(current);
+                                               const std::string next = current + std::to_string(++written) + "\n";
+                                               --inside;
+                                               return std::optional<std::string>(next);
+                                           }),
+                      ERROR_SUCCESS);
+    };
+    std::atomic<bool> writing = true;
+    std::thread deleter([&] {
+        while (writing) {
+            const int before = written.load();
+            if (DeleteFileA("C:\\WINDOWS\\turns.txt"))
+                deletedUpTo = before;
+            else
+                EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::thread first(writer);
+    std::thread second(writer);
+    first.join();
+    second.join();
+    writing = false;
+    deleter.join();
+    std::string text;
+    ReadWholeFile(file, 1 << 20, text);
+    expectLeftByTheLastChange(text);
+    EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // lead-out 00:24:00) in D:.
 #include "tests/support/DiscImageMaker.h"
 #include "tests/support/HeldByChild.h"
+#include "tests/support/MachineState.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include "platform/rtl/HostPath.h"
@@ -431,6 +432,25 @@ TEST_F(MciTest, ADriveOpenInAnotherProcessIsInUse)
     Ask("close mydevice");
     Open();
     EXPECT_EQ(Send("open D: type cdaudio alias second"), MCIERR_MUST_USE_SHAREABLE) << "in this process too";
+}
+
+// A drive's claim file goes with the last device open on it, in this
+// process or another; one left by a killed process holds nothing back.
+TEST_F(MciTest, NoClaimFileOutlivesTheDevicesOnTheDrive)
+{
+    const fs::path claims = machine.Folder() / "run" / "cdaudio";
+    Open();
+    Ask("close mydevice");
+    EXPECT_EQ(FolderEntries(claims), std::vector<std::string>{});
+    {
+        THeldByChild holder([] { mciSendStringA("open D: type cdaudio alias theirs shareable", nullptr, 0, 0); });
+        Open("open D: type cdaudio alias mydevice shareable");
+        Ask("close mydevice");
+        EXPECT_EQ(FolderEntries(claims), std::vector<std::string>{"D.lock"}) << "the other process has the drive";
+    }
+    Open();
+    Ask("close mydevice");
+    EXPECT_EQ(FolderEntries(claims), std::vector<std::string>{});
 }
 
 TEST_F(MciTest, TheDeviceTypeAloneOpensTheFirstCdDrive)
