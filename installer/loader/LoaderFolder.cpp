@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
+#include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/FileOperations.h"
 #include "platform/win/kernel/HandleTable.h"
 #include "platform/win/kernel/Mutex.h"
@@ -83,6 +84,8 @@ void RemoveLeftovers()
         std::error_code error;
         std::filesystem::remove_all(HostPathOf(path), error);
     }
+    // A loader killed while it removed or wrote a file here left its lock.
+    RemoveLeftWriterLocks(HostPathOf(temp));
 }
 
 std::string NewTemporaryFolder()

@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -206,6 +209,23 @@ int RemoveFileUnderLock(const std::filesystem::path& file)
     // A file whose lock can't be made has no writers: it goes all the same.
     const FileWriterLock lock(file);
     return ::unlink(file.c_str()) == 0 ? 0 : errno;
+}
+
+void RemoveLeftWriterLocks(const std::filesystem::path& folder)
+{
+    constexpr std::string_view lockSuffix = ".lock";
+    std::vector<std::filesystem::path> written;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > lockSuffix.size() + 1 && name.starts_with('.') && name.ends_with(lockSuffix))
+            written.push_back(folder / name.substr(1, name.size() - 1 - lockSuffix.size()));
+    }
+    for (const std::filesystem::path& file : written) {
+        const THeldLockFile left(Companion(file, ".lock"), TLeftLockFile{});
+        if (left.Error() == ERROR_SUCCESS)
+            ::unlink(Companion(file, ".tmp").c_str());
+    }
 }
 
 DWORD ReadWholeFile(const std::filesystem::path& file, std::size_t maxSize, std::string& text)

@@ -95,6 +95,11 @@ private:
 // never puts it back. Returns 0 or the errno of the failed removal.
 int RemoveFileUnderLock(const std::filesystem::path& file);
 
+// Removes the writer locks of folder that killed writers left (no one holds
+// them), each with its writer's temporary file. A file whose name is used
+// once (a temporary one) is never written again, so nobody else would.
+void RemoveLeftWriterLocks(const std::filesystem::path& folder);
+
 // Replaces file with text through its temporary file, flushed to disk before
 // the rename; written gets the stamp of the new file. A read-only file is
 // refused with ERROR_ACCESS_DENIED.

@@ -75,6 +75,22 @@ THeldLockFile::THeldLockFile(const fs::path& path) : path_(path)
     }
 }
 
+THeldLockFile::THeldLockFile(const fs::path& path, TLeftLockFile) : path_(path)
+{
+    fd_ = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrnoToWindowsError(errno);
+        return;
+    }
+    error_ = LockRetrying(fd_, LOCK_EX | LOCK_NB);
+    if (error_ == ERROR_SUCCESS && !StillNamed(path_, fd_))
+        error_ = ERROR_FILE_NOT_FOUND;
+    if (error_ != ERROR_SUCCESS) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
 THeldLockFile::~THeldLockFile()
 {
     if (fd_ < 0)

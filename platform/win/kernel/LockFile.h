@@ -14,12 +14,19 @@
 #include <filesystem>
 #include <sys/types.h>
 
+// Asks THeldLockFile for a lock file that a killed holder left: one that is
+// there and that no one holds, taken without waiting and never made.
+struct TLeftLockFile {};
+
 // Holds the lock file at path alone while it lives, waiting for it, and
 // removes it on the way out. Error tells whether it is held
 // (ERROR_PATH_NOT_FOUND for a missing folder).
 class THeldLockFile {
 public:
     explicit THeldLockFile(const std::filesystem::path& path);
+    // Holds it only if it is a left one (ERROR_SHARING_VIOLATION when someone
+    // holds it, ERROR_FILE_NOT_FOUND when it is not there).
+    THeldLockFile(const std::filesystem::path& path, TLeftLockFile);
     ~THeldLockFile();
     THeldLockFile(const THeldLockFile&) = delete;
     THeldLockFile& operator=(const THeldLockFile&) = delete;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -63,10 +64,33 @@ std::optional<std::pair<char, uint64_t>> ProcessState(pid_t pid)
     return std::make_pair(state, startTime);
 }
 
+bool IsRunning(const std::optional<std::pair<char, uint64_t>>& state)
+{
+    return state && state->first != 'Z' && state->first != 'X';
+}
+
 bool IsAlive(const detail::RegisteredWindow& window)
 {
     auto state = ProcessState(window.pid);
-    return state && state->first != 'Z' && state->first != 'X' && state->second == window.startTime;
+    return IsRunning(state) && state->second == window.startTime;
+}
+
+// Removes an entry's temporary file ("<handle>.<pid>.tmp") whose writer was
+// killed before it renamed it.
+void RemoveIfLeftTemporary(const fs::path& file)
+{
+    const std::string name = file.filename().string();
+    constexpr std::string_view suffix = ".tmp";
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || !name.ends_with(suffix) || dot + 1 + suffix.size() > name.size())
+        return;
+    const std::string_view number(name.data() + dot + 1, name.size() - dot - 1 - suffix.size());
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), pid);
+    if (error != std::errc() || end != number.data() + number.size() || IsRunning(ProcessState(pid)))
+        return;
+    std::error_code ignored;
+    fs::remove(file, ignored);
 }
 
 std::optional<detail::RegisteredWindow> ReadEntry(HWND hwnd)
@@ -153,8 +177,10 @@ std::vector<RegisteredWindow> OtherProcessesWindows()
     std::error_code error;
     for (const fs::directory_entry& file : fs::directory_iterator(RegisterFolder(), error)) {
         std::optional<HWND> hwnd = HandleOfName(file.path().filename().string());
-        if (!hwnd)
+        if (!hwnd) {
+            RemoveIfLeftTemporary(file.path());
             continue;
+        }
         if (std::optional<RegisteredWindow> entry = LiveEntry(*hwnd))
             found.emplace_back(file.last_write_time(error), *entry);
     }

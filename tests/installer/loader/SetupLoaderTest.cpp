@@ -133,6 +133,7 @@ TEST_F(SetupLoaderTest, RemovesWhatKilledLoadersLeftButNotWhatOthersNeed)
     RegWriteString(kHKLM, kRunOnce, "HarvicorUnfinished", "\"" + temp + "vln1003.tmp\\fendrel.exe\" -r");
     WriteFile(temp + "VLN1004.1", "a downloaded archive");
     WriteFile(temp + "other.TMP", "another program's");
+    WriteFile(temp + ".VLN1005.TMP.lock", ""); // killed while it removed a file
 
     // A loader still running (its installer waits for C:\go), then a second.
     MakeSetup(0, "while [ ! -e '" + HostPathOf("C:\\go") + "' ]; do sleep 0.05; done");
@@ -148,7 +149,7 @@ TEST_F(SetupLoaderTest, RemovesWhatKilledLoadersLeftButNotWhatOthersNeed)
     CloseHandle(first.hThread);
     CloseHandle(first.hProcess);
 
-    for (const char* gone : {"VLN1001.TMP", "VLN1002.TMP"})
+    for (const char* gone : {"VLN1001.TMP", "VLN1002.TMP", ".VLN1005.TMP.lock"})
         EXPECT_FALSE(FileExists(temp + gone) || DirectoryExists(temp + gone)) << gone;
     for (const char* kept : {"VLN1003.TMP\\fendrel.exe", "VLN1004.1", "other.TMP"})
         EXPECT_TRUE(FileExists(temp + kept)) << kept;

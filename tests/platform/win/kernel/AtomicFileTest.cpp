@@ -164,6 +164,18 @@ TEST_F(AtomicFile, NoLockFileOutlivesItsWriter)
              killedWriter();
              deleteFile();
          }},
+        {"a writer killed holding the lock, then the folder's sweep",
+         [&] {
+             killedWriter();
+             WriteHostFile(Windows() / ".a.txt.tmp", "half written");
+             RemoveLeftWriterLocks(Windows());
+         }},
+        {"a lock held through the folder's sweep",
+         [&] {
+             const FileWriterLock held(file);
+             RemoveLeftWriterLocks(Windows());
+             EXPECT_EQ(CompanionsOf(file), std::vector<std::string>{".a.txt.lock"});
+         }},
     };
     for (const auto& s : steps) {
         s.step();

@@ -3,6 +3,7 @@
 // finds it, posts to it, shows it, and sees it vanish when the probe is killed.
 #include "tests/support/WindowTestSupport.h"
 
+#include "platform/win/kernel/MachineFolder.h"
 #include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/PointerParams.h"
 #include "platform/win/user/WindowFocus.h"
@@ -10,6 +11,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +157,18 @@ TEST_F(CrossProcessTest, AnotherProcessFindsPostsToShowsAndLosesAWindow)
     EXPECT_TRUE(RunUntil([&] { return !IsWindow(found); })) << "a killed process's window is gone";
     EXPECT_FALSE(PostMessageA(found, kAsk, mine, 1));
     EXPECT_EQ(FindWindowA(kProbeClass, nullptr), 0u);
+
+    // An entry half written by a process killed before its rename goes; one
+    // that a live process is writing stays.
+    const std::filesystem::path folder = RunPath(MachineFolder(), kRunWindows);
+    const auto killedWriters = folder / ("00020010." + std::to_string(probe) + ".tmp");
+    const auto liveWriters = folder / ("00020011." + std::to_string(getpid()) + ".tmp");
+    for (const auto& entry : {killedWriters, liveWriters})
+        std::ofstream(entry) << "half";
+    EXPECT_EQ(FindWindowA(kProbeClass, nullptr), 0u);
+    EXPECT_FALSE(std::filesystem::exists(killedWriters));
+    EXPECT_TRUE(std::filesystem::exists(liveWriters));
+    std::filesystem::remove(liveWriters);
 }
 
 TEST(WindowRegisterEntry, EntriesReadBackAndMalformedOnesAreRefused)
