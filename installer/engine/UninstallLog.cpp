@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -24,11 +27,6 @@ constexpr int32_t kHKLM = 4;
 // More entries than any log of one product holds; a larger "Entries" is
 // damaged and read no further.
 constexpr int32_t kMaxLogEntries = 100000;
-
-bool Holds(const std::vector<std::string>& Entries, const std::string& Entry)
-{
-    return std::any_of(Entries.begin(), Entries.end(), [&](const std::string& E) { return SameText(E, Entry); });
-}
 
 bool IsWithin(const std::string& Path, const std::string& Folder)
 {
@@ -53,12 +51,29 @@ std::vector<std::string> Chain(const std::string& Path)
     return chain;
 }
 
-// The entries of a log as this process last read or wrote them, with the
-// "Entries" they went with: a log is read again only when its "Entries"
-// changed, so appending stays one read however long the log.
+// Each entry of a log with the number of its value ("File<n>"), in order.
+std::vector<std::pair<int32_t, std::string>> ReadNumberedEntries(const std::string& Subkey)
+{
+    const int32_t count = std::clamp(StrToIntDef(RegReadString(kHKLM, Subkey, "Entries", "0"), 0), 0, kMaxLogEntries);
+    std::vector<std::pair<int32_t, std::string>> entries;
+    for (int32_t n = 1; n <= count; ++n) {
+        std::string entry = RegReadString(kHKLM, Subkey, "File" + IntToStr(n), "");
+        if (!entry.empty())
+            entries.emplace_back(n, std::move(entry));
+    }
+    return entries;
+}
+
+// The entries of a log as this process last read or wrote them (by their
+// text in upper case, with their value's number), with the "Entries" they
+// went with: a log is read again only when its "Entries" changed, so
+// appending stays one read however long the log, and finding an entry one
+// look-up.
 struct TKnownLog {
     std::string Count;
-    std::vector<std::string> Entries;
+    std::unordered_map<std::string, int32_t> Numbers;
+
+    bool Holds(const std::string& Entry) const { return Numbers.contains(UpperCase(Entry)); }
 };
 
 TKnownLog& KnownLog(const std::string& Subkey)
@@ -67,10 +82,42 @@ TKnownLog& KnownLog(const std::string& Subkey)
     TKnownLog& log = logs[RegistryFilePath().string() + "|" + UpperCase(Subkey)];
     const std::string count = RegReadString(kHKLM, Subkey, "Entries", "0");
     if (log.Count != count) {
-        log.Entries = ReadLogEntries(Subkey);
+        log.Numbers.clear();
+        // The first of equal entries is the one found.
+        for (const auto& [number, entry] : ReadNumberedEntries(Subkey))
+            log.Numbers.emplace(UpperCase(entry), number);
         log.Count = count;
     }
     return log;
+}
+
+// Writes the log Subkey again without the entries of Taken (in upper case):
+// the others keep their order and are numbered from 1 without a gap.
+void Compact(const std::string& Subkey, const std::set<std::string>& Taken)
+{
+    const auto entries = ReadNumberedEntries(Subkey);
+    int32_t n = 0;
+    for (const auto& [number, entry] : entries) {
+        if (Taken.contains(UpperCase(entry)))
+            continue;
+        if (++n != number)
+            RegWriteString(kHKLM, Subkey, "File" + IntToStr(n), entry);
+    }
+    const int32_t count = StrToIntDef(RegReadString(kHKLM, Subkey, "Entries", "0"), 0);
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (registry.OpenKey(Subkey, false))
+        for (int32_t gone = n + 1; gone <= std::min(count, kMaxLogEntries); ++gone)
+            registry.DeleteValue("File" + IntToStr(gone));
+    RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
+}
+
+// Whether the log takes one more entry: its "Entries" is a count below the
+// most entries a log is read to.
+bool TakesAnEntry(const std::string& Subkey)
+{
+    const int32_t count = StrToIntDef(KnownLog(Subkey).Count, -1);
+    return count >= 0 && count < kMaxLogEntries;
 }
 
 // The folders ForceLoggedDirectories made, outermost first.
@@ -132,7 +179,7 @@ void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
 void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
 {
     TKnownLog& log = KnownLog(Subkey);
-    if (Holds(log.Entries, Entry))
+    if (log.Holds(Entry))
         return;
     const int32_t count = StrToInt(log.Count);
     // An entry past what the log is read to would never be removed.
@@ -142,18 +189,60 @@ void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
     RegWriteString(kHKLM, Subkey, "File" + IntToStr(n), Entry);
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
     log.Count = IntToStr(n);
-    log.Entries.push_back(Entry);
+    log.Numbers.emplace(UpperCase(Entry), n);
 }
 
 bool LogHolds(const std::string& Subkey, const std::string& Entry)
 {
-    return Holds(KnownLog(Subkey).Entries, Entry);
+    return KnownLog(Subkey).Holds(Entry);
+}
+
+std::vector<bool> LogAhead(const std::vector<TLogEntry>& Entries)
+{
+    std::vector<bool> logged(Entries.size(), false);
+    try {
+        InOneRegistryCommit([&] {
+            for (size_t i = 0; i < Entries.size(); ++i)
+                if (!LogHolds(Entries[i].Subkey, Entries[i].Entry) && TakesAnEntry(Entries[i].Subkey)) {
+                    WriteLogEntry(Entries[i].Subkey, Entries[i].Entry);
+                    logged[i] = true;
+                }
+        });
+    } catch (const Exception&) {
+        // Nothing of the step was stored: each entry is logged on its own.
+        return std::vector<bool>(Entries.size(), false);
+    }
+    return logged;
+}
+
+void TakeBackLogEntries(const std::vector<TLogEntry>& Entries)
+{
+    std::map<std::string, std::set<std::string>> taken;
+    for (const TLogEntry& entry : Entries)
+        taken[entry.Subkey].insert(UpperCase(entry.Entry));
+    if (taken.empty())
+        return;
+    InOneRegistryCommit([&] {
+        for (const auto& [subkey, entries] : taken)
+            Compact(subkey, entries);
+    });
 }
 
 bool IsInSystemFiles(const std::string& Path)
 {
     return IsWithin(Path, GetWindowsDir()) && !IsWithin(Path, GetStartMenuFolder()) &&
         !IsWithin(Path, GetDesktopFolder());
+}
+
+std::string FilesLogFor(const std::string& Key, const std::string& Entry)
+{
+    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt)
+        if (LogHolds(FilesLogKey(Key, attempt), Entry))
+            return FilesLogKey(Key, attempt);
+    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt)
+        if (TakesAnEntry(FilesLogKey(Key, attempt)))
+            return FilesLogKey(Key, attempt);
+    return "";
 }
 
 bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)
@@ -173,13 +262,9 @@ bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)
 
 std::vector<std::string> ReadLogEntries(const std::string& Subkey)
 {
-    const int32_t count = std::clamp(StrToIntDef(RegReadString(kHKLM, Subkey, "Entries", "0"), 0), 0, kMaxLogEntries);
     std::vector<std::string> entries;
-    for (int32_t n = 1; n <= count; ++n) {
-        const std::string entry = RegReadString(kHKLM, Subkey, "File" + IntToStr(n), "");
-        if (!entry.empty())
-            entries.push_back(entry);
-    }
+    for (auto& numbered : ReadNumberedEntries(Subkey))
+        entries.push_back(std::move(numbered.second));
     return entries;
 }
 

@@ -50,4 +50,35 @@ TEST(UninstallLog, HoldsEachEntryOnce)
     EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\one.txt", "C:\\A\\two.txt"}));
 }
 
+// Entries logged ahead go in together; those taken back leave the others
+// numbered from "File1" on without a gap.
+TEST(UninstallLog, EntriesLoggedAheadGoInOneCommitAndTakenBackLeaveNoGap)
+{
+    TTemporaryMachine machine;
+    AppendLogEntry(kLog, "C:\\A\\one.txt");
+    const uint64_t before = RegistryStores();
+    const std::vector<bool> logged = LogAhead(
+        {{kLog, "c:\\a\\ONE.TXT"}, {kLog, "C:\\A\\two.txt"}, {kLog, "C:\\A\\three.txt"}});
+    EXPECT_EQ(RegistryStores() - before, 1u);
+    EXPECT_EQ(logged, (std::vector<bool>{false, true, true}));
+    TakeBackLogEntries({{kLog, "C:\\A\\two.txt"}});
+    EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\one.txt", "C:\\A\\three.txt"}));
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "Entries", ""), "2");
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File3", ""), "");
+    EXPECT_FALSE(LogHolds(kLog, "C:\\A\\two.txt"));
+    AppendLogEntry(kLog, "C:\\A\\four.txt");
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File3", ""), "C:\\A\\four.txt");
+}
+
+// A log whose count is damaged takes nothing ahead; its entries are left to
+// the files log's retry, one by one.
+TEST(UninstallLog, ALogThatTakesNoEntryIsNotLoggedAhead)
+{
+    TTemporaryMachine machine;
+    RegWriteString(kHKLM, kLog, "Entries", "many");
+    EXPECT_EQ(LogAhead({{kLog, "C:\\A\\one.txt"}}), std::vector<bool>{false});
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File1", ""), "");
+    EXPECT_EQ(FilesLogFor(kVelmorinUninstall, "C:\\A\\one.txt"), kLog + "1");
+}
+
 } // namespace
