@@ -209,8 +209,10 @@ std::vector<bool> LogAhead(const std::vector<TLogEntry>& Entries)
                 }
         });
     } catch (const Exception&) {
-        // Nothing of the step was stored: each entry is logged on its own.
-        return std::vector<bool>(Entries.size(), false);
+        // What the log holds now was logged here; the others are logged one
+        // by one as their files install.
+        for (size_t i = 0; i < Entries.size(); ++i)
+            logged[i] = logged[i] && LogHolds(Entries[i].Subkey, Entries[i].Entry);
     }
     return logged;
 }

@@ -43,7 +43,7 @@ struct TLogEntry {
 };
 // Logs, in one registry commit, each of Entries that its log does not hold
 // yet and takes; for each entry whether it was logged here (none when the
-// commit failed: the entries are then left to be logged one by one).
+// commit failed).
 std::vector<bool> LogAhead(const std::vector<TLogEntry>& Entries);
 // Takes Entries out of their logs in one registry commit; the entries
 // left are numbered again from "File1" on, without a gap.
