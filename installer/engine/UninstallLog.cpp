@@ -12,6 +12,7 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/StringList.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/RegistryStore.h"
 
@@ -112,11 +113,25 @@ void Compact(const std::string& Subkey, const std::set<std::string>& Taken)
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
 }
 
+// The names of Key's subkeys, in upper case.
+std::set<std::string> SubkeyNames(const std::string& Key)
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    TStringList names;
+    if (registry.OpenKey(Key, false))
+        registry.GetKeyNames(&names);
+    std::set<std::string> upper;
+    for (int32_t i = 0; i < names.Count(); ++i)
+        upper.insert(UpperCase(names.Strings(i)));
+    return upper;
+}
+
 // Whether the log takes one more entry: its "Entries" is a count below the
 // most entries a log is read to.
-bool TakesAnEntry(const std::string& Subkey)
+bool TakesAnEntry(const TKnownLog& Log)
 {
-    const int32_t count = StrToIntDef(KnownLog(Subkey).Count, -1);
+    const int32_t count = StrToIntDef(Log.Count, -1);
     return count >= 0 && count < kMaxLogEntries;
 }
 
@@ -203,7 +218,8 @@ std::vector<bool> LogAhead(const std::vector<TLogEntry>& Entries)
     try {
         InOneRegistryCommit([&] {
             for (size_t i = 0; i < Entries.size(); ++i)
-                if (!LogHolds(Entries[i].Subkey, Entries[i].Entry) && TakesAnEntry(Entries[i].Subkey)) {
+                if (const TKnownLog& log = KnownLog(Entries[i].Subkey);
+                    !log.Holds(Entries[i].Entry) && TakesAnEntry(log)) {
                     WriteLogEntry(Entries[i].Subkey, Entries[i].Entry);
                     logged[i] = true;
                 }
@@ -238,13 +254,18 @@ bool IsInSystemFiles(const std::string& Path)
 
 std::string FilesLogFor(const std::string& Key, const std::string& Entry)
 {
-    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt)
-        if (LogHolds(FilesLogKey(Key, attempt), Entry))
-            return FilesLogKey(Key, attempt);
-    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt)
-        if (TakesAnEntry(FilesLogKey(Key, attempt)))
-            return FilesLogKey(Key, attempt);
-    return "";
+    const std::set<std::string> present = SubkeyNames(Key);
+    std::string taker;
+    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt) {
+        const std::string log = FilesLogKey(Key, attempt);
+        // A log that is not there holds nothing and takes an entry.
+        const bool there = present.contains(UpperCase(ExtractFileName(log)));
+        if (there && KnownLog(log).Holds(Entry))
+            return log;
+        if (taker.empty() && (!there || TakesAnEntry(KnownLog(log))))
+            taker = log;
+    }
+    return taker;
 }
 
 bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)

@@ -533,17 +533,16 @@ void TCustomInstallFile::PassUp(int32_t Code, TObject* Parameter)
         Container()->DoInformationEventControl(this, Code, Parameter);
 }
 
-std::optional<TLogEntry> TCustomInstallFile::ForeseeInstall()
+std::optional<TLogEntry> TCustomInstallFile::ForeseeInstall(const std::string& Key)
 {
     written_ = counted_ = false;
-    if (!Include() || !IsIncluded() || !IsFileNameAlone(destName_))
+    if (Key.empty() || !Include() || !IsIncluded() || !IsFileNameAlone(destName_))
         return std::nullopt;
     try {
-        const std::string key = ProductLogKey();
         const std::string folder = DestinationDirectory();
-        if (key.empty() || folder.empty() || !ShouldInstall(PathIn(folder)))
+        if (folder.empty() || !ShouldInstall(PathIn(folder)))
             return std::nullopt;
-        TLogEntry entry = LogEntryOf(key, PathIn(folder));
+        TLogEntry entry = LogEntryOf(Key, PathIn(folder));
         if (entry.Subkey.empty())
             return std::nullopt;
         return entry;

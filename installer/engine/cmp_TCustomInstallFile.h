@@ -120,10 +120,11 @@ public:
     void ContinueAfterReboot() override;
     void WriteUninstallLog(const std::string& Key) override;
     // Begins the file's part in an install run: forgets what the last run
-    // wrote, and gives the uninstall log entry that installing it will
-    // write when the install is foreseen (the file is included, has a
-    // destination and is to be installed there, with a product to log it).
-    std::optional<TLogEntry> ForeseeInstall();
+    // wrote, and gives the entry in the uninstall log of Key (the product's,
+    // empty without one) that installing it will write when the install is
+    // foreseen (the file is included, has a destination and is to be
+    // installed there).
+    std::optional<TLogEntry> ForeseeInstall(const std::string& Key);
     // Whether the last install run put Entry into the uninstall log for the
     // file: it wrote the file (or raised its shared count) where Entry says.
     bool Logged(const TLogEntry& Entry) const;

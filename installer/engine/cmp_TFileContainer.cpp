@@ -422,11 +422,12 @@ void TFileContainer::InstallChildren()
 // back when the block has run.
 void TFileContainer::InstallLoggedAhead(std::span<TInstallContainer* const> Block)
 {
+    std::optional<std::string> key; // the product's, looked up for the first file
     std::vector<TCustomInstallFile*> files;
     std::vector<TLogEntry> entries;
     for (TInstallContainer* child : Block)
         if (auto* file = dynamic_cast<TCustomInstallFile*>(child); file && file->TakesPartInRun())
-            if (std::optional<TLogEntry> entry = file->ForeseeInstall()) {
+            if (std::optional<TLogEntry> entry = file->ForeseeInstall(key ? *key : key.emplace(ProductLogKey()))) {
                 files.push_back(file);
                 entries.push_back(std::move(*entry));
             }
