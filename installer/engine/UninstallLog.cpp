@@ -12,11 +12,15 @@
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/StringList.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/RegistryStore.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -24,11 +28,6 @@ constexpr int32_t kHKLM = 4;
 // More entries than any log of one product holds; a larger "Entries" is
 // damaged and read no further.
 constexpr int32_t kMaxLogEntries = 100000;
-
-bool Holds(const std::vector<std::string>& Entries, const std::string& Entry)
-{
-    return std::any_of(Entries.begin(), Entries.end(), [&](const std::string& E) { return SameText(E, Entry); });
-}
 
 bool IsWithin(const std::string& Path, const std::string& Folder)
 {
@@ -53,12 +52,29 @@ std::vector<std::string> Chain(const std::string& Path)
     return chain;
 }
 
-// The entries of a log as this process last read or wrote them, with the
-// "Entries" they went with: a log is read again only when its "Entries"
-// changed, so appending stays one read however long the log.
+// Each entry of a log with the number of its value ("File<n>"), in order.
+std::vector<std::pair<int32_t, std::string>> ReadNumberedEntries(const std::string& Subkey)
+{
+    const int32_t count = std::clamp(StrToIntDef(RegReadString(kHKLM, Subkey, "Entries", "0"), 0), 0, kMaxLogEntries);
+    std::vector<std::pair<int32_t, std::string>> entries;
+    for (int32_t n = 1; n <= count; ++n) {
+        std::string entry = RegReadString(kHKLM, Subkey, "File" + IntToStr(n), "");
+        if (!entry.empty())
+            entries.emplace_back(n, std::move(entry));
+    }
+    return entries;
+}
+
+// The entries of a log as this process last read or wrote them (by their
+// text in upper case, with their value's number), with the "Entries" they
+// went with: a log is read again only when its "Entries" changed, so
+// appending stays one read however long the log, and finding an entry one
+// look-up.
 struct TKnownLog {
     std::string Count;
-    std::vector<std::string> Entries;
+    std::unordered_map<std::string, int32_t> Numbers;
+
+    bool Holds(const std::string& Entry) const { return Numbers.contains(UpperCase(Entry)); }
 };
 
 TKnownLog& KnownLog(const std::string& Subkey)
@@ -67,10 +83,56 @@ TKnownLog& KnownLog(const std::string& Subkey)
     TKnownLog& log = logs[RegistryFilePath().string() + "|" + UpperCase(Subkey)];
     const std::string count = RegReadString(kHKLM, Subkey, "Entries", "0");
     if (log.Count != count) {
-        log.Entries = ReadLogEntries(Subkey);
+        log.Numbers.clear();
+        // The first of equal entries is the one found.
+        for (const auto& [number, entry] : ReadNumberedEntries(Subkey))
+            log.Numbers.emplace(UpperCase(entry), number);
         log.Count = count;
     }
     return log;
+}
+
+// Writes the log Subkey again without the entries of Taken (in upper case):
+// the others keep their order and are numbered from 1 without a gap.
+void Compact(const std::string& Subkey, const std::set<std::string>& Taken)
+{
+    const auto entries = ReadNumberedEntries(Subkey);
+    int32_t n = 0;
+    for (const auto& [number, entry] : entries) {
+        if (Taken.contains(UpperCase(entry)))
+            continue;
+        if (++n != number)
+            RegWriteString(kHKLM, Subkey, "File" + IntToStr(n), entry);
+    }
+    const int32_t count = StrToIntDef(RegReadString(kHKLM, Subkey, "Entries", "0"), 0);
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (registry.OpenKey(Subkey, false))
+        for (int32_t gone = n + 1; gone <= std::min(count, kMaxLogEntries); ++gone)
+            registry.DeleteValue("File" + IntToStr(gone));
+    RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
+}
+
+// The names of Key's subkeys, in upper case.
+std::set<std::string> SubkeyNames(const std::string& Key)
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    TStringList names;
+    if (registry.OpenKey(Key, false))
+        registry.GetKeyNames(&names);
+    std::set<std::string> upper;
+    for (int32_t i = 0; i < names.Count(); ++i)
+        upper.insert(UpperCase(names.Strings(i)));
+    return upper;
+}
+
+// Whether the log takes one more entry: its "Entries" is a count below the
+// most entries a log is read to.
+bool TakesAnEntry(const TKnownLog& Log)
+{
+    const int32_t count = StrToIntDef(Log.Count, -1);
+    return count >= 0 && count < kMaxLogEntries;
 }
 
 // The folders ForceLoggedDirectories made, outermost first.
@@ -136,7 +198,7 @@ void AppendLogEntry(const std::string& Subkey, const std::string& Entry)
 void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
 {
     TKnownLog& log = KnownLog(Subkey);
-    if (Holds(log.Entries, Entry))
+    if (log.Holds(Entry))
         return;
     const int32_t count = StrToInt(log.Count);
     // An entry past what the log is read to would never be removed.
@@ -146,41 +208,74 @@ void WriteLogEntry(const std::string& Subkey, const std::string& Entry)
     RegWriteString(kHKLM, Subkey, "File" + IntToStr(n), Entry);
     RegWriteString(kHKLM, Subkey, "Entries", IntToStr(n));
     log.Count = IntToStr(n);
-    log.Entries.push_back(Entry);
+    log.Numbers.emplace(UpperCase(Entry), n);
 }
 
 void DropLogEntry(const std::string& Subkey, const std::string& Entry)
 {
-    TKnownLog& log = KnownLog(Subkey);
-    const int32_t count = std::clamp(StrToIntDef(log.Count, 0), 0, kMaxLogEntries);
-    int32_t at = count;
-    while (at > 0 && !SameText(RegReadString(kHKLM, Subkey, "File" + IntToStr(at), ""), Entry))
-        --at;
-    if (at == 0)
-        return;
-    if (at < count)
-        RegWriteString(kHKLM, Subkey, "File" + IntToStr(at), RegReadString(kHKLM, Subkey, "File" + IntToStr(count), ""));
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (registry.OpenKey(Subkey, false))
-        registry.DeleteValue("File" + IntToStr(count));
-    // A new count, so that every process reads the log again.
-    RegWriteString(kHKLM, Subkey, "Entries", IntToStr(count - 1));
-    log.Count = IntToStr(count - 1);
-    log.Entries.erase(std::remove_if(log.Entries.begin(), log.Entries.end(),
-                                     [&](const std::string& E) { return SameText(E, Entry); }),
-                      log.Entries.end());
+    if (LogHolds(Subkey, Entry))
+        Compact(Subkey, {UpperCase(Entry)});
 }
 
 bool LogHolds(const std::string& Subkey, const std::string& Entry)
 {
-    return Holds(KnownLog(Subkey).Entries, Entry);
+    return KnownLog(Subkey).Holds(Entry);
+}
+
+std::vector<bool> LogAhead(const std::vector<TLogEntry>& Entries)
+{
+    std::vector<bool> logged(Entries.size(), false);
+    try {
+        InOneRegistryCommit([&] {
+            for (size_t i = 0; i < Entries.size(); ++i)
+                if (const TKnownLog& log = KnownLog(Entries[i].Subkey);
+                    !log.Holds(Entries[i].Entry) && TakesAnEntry(log)) {
+                    WriteLogEntry(Entries[i].Subkey, Entries[i].Entry);
+                    logged[i] = true;
+                }
+        });
+    } catch (const Exception&) {
+        // What the log holds now was logged here; the others are logged one
+        // by one as their files install.
+        for (size_t i = 0; i < Entries.size(); ++i)
+            logged[i] = logged[i] && LogHolds(Entries[i].Subkey, Entries[i].Entry);
+    }
+    return logged;
+}
+
+void TakeBackLogEntries(const std::vector<TLogEntry>& Entries)
+{
+    std::map<std::string, std::set<std::string>> taken;
+    for (const TLogEntry& entry : Entries)
+        taken[entry.Subkey].insert(UpperCase(entry.Entry));
+    if (taken.empty())
+        return;
+    InOneRegistryCommit([&] {
+        for (const auto& [subkey, entries] : taken)
+            Compact(subkey, entries);
+    });
 }
 
 bool IsInSystemFiles(const std::string& Path)
 {
     return IsWithin(Path, GetWindowsDir()) && !IsWithin(Path, GetStartMenuFolder()) &&
         !IsWithin(Path, GetDesktopFolder());
+}
+
+std::string FilesLogFor(const std::string& Key, const std::string& Entry)
+{
+    const std::set<std::string> present = SubkeyNames(Key);
+    std::string taker;
+    for (int32_t attempt = 0; attempt <= kMaxFilesLogRetries; ++attempt) {
+        const std::string log = FilesLogKey(Key, attempt);
+        // A log that is not there holds nothing and takes an entry.
+        const bool there = present.contains(UpperCase(ExtractFileName(log)));
+        if (there && KnownLog(log).Holds(Entry))
+            return log;
+        if (taker.empty() && (!there || TakesAnEntry(KnownLog(log))))
+            taker = log;
+    }
+    return taker;
 }
 
 bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)
@@ -200,13 +295,9 @@ bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry)
 
 std::vector<std::string> ReadLogEntries(const std::string& Subkey)
 {
-    const int32_t count = std::clamp(StrToIntDef(RegReadString(kHKLM, Subkey, "Entries", "0"), 0), 0, kMaxLogEntries);
     std::vector<std::string> entries;
-    for (int32_t n = 1; n <= count; ++n) {
-        const std::string entry = RegReadString(kHKLM, Subkey, "File" + IntToStr(n), "");
-        if (!entry.empty())
-            entries.push_back(entry);
-    }
+    for (auto& numbered : ReadNumberedEntries(Subkey))
+        entries.push_back(std::move(numbered.second));
     return entries;
 }
 

@@ -34,6 +34,22 @@ std::string KeysLogKey(const std::string& Key);
 // Appends Entry to the first files log that takes it, unless one of them
 // holds it already; false when none takes it.
 bool AppendFilesLogEntry(const std::string& Key, const std::string& Entry);
+// The files log of Key that holds Entry, else the first whose count takes
+// one more entry; empty when there is none.
+std::string FilesLogFor(const std::string& Key, const std::string& Entry);
+
+// An entry of the log subkey Subkey.
+struct TLogEntry {
+    std::string Subkey;
+    std::string Entry;
+};
+// Logs, in one registry commit, each of Entries that its log does not hold
+// yet and takes; for each entry whether it was logged here (none when the
+// commit failed).
+std::vector<bool> LogAhead(const std::vector<TLogEntry>& Entries);
+// Takes Entries out of their logs in one registry commit; the entries
+// left are numbered again from "File1" on, without a gap.
+void TakeBackLogEntries(const std::vector<TLogEntry>& Entries);
 // Appends Entry to the log subkey Subkey unless it holds it already (without
 // regard to case); raises what the registry raises, and EConvertError when
 // its "Entries" is no count from 0 below the most entries a log is read to.
@@ -44,8 +60,8 @@ void AppendLogEntry(const std::string& Subkey, const std::string& Entry);
 void InOneRegistryCommit(const std::function<void()>& Step);
 // As AppendLogEntry, as part of a step of InOneRegistryCommit.
 void WriteLogEntry(const std::string& Subkey, const std::string& Entry);
-// Takes Entry out of the log subkey Subkey, the log's last entry taking its
-// place, as part of a step of InOneRegistryCommit.
+// Takes Entry out of the log subkey Subkey, the entries after it moving up
+// one, as part of a step of InOneRegistryCommit.
 void DropLogEntry(const std::string& Subkey, const std::string& Entry);
 // Whether the log subkey Subkey holds Entry (without regard to case).
 bool LogHolds(const std::string& Subkey, const std::string& Entry);

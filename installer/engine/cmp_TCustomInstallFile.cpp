@@ -232,12 +232,17 @@ void TCustomInstallFile::CheckLibraryName(const std::string& Name, TInstallFileT
             {Name});
 }
 
-void TCustomInstallFile::CheckDestName(const std::string& Value) const
+bool TCustomInstallFile::IsFileNameAlone(const std::string& Value)
 {
     const bool onlyDots = Value.find_first_not_of(". ") == std::string::npos;
     const bool control = std::any_of(Value.begin(), Value.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-    if (onlyDots || control || Value.find_first_of("\\/:") != std::string::npos)
+    return !onlyDots && !control && Value.find_first_of("\\/:") == std::string::npos;
+}
+
+void TCustomInstallFile::CheckDestName(const std::string& Value) const
+{
+    if (!IsFileNameAlone(Value))
         throw CreateFmt<IECustomInstallFile>("The file %s cannot be installed under the name \"%s\": a DestName is a "
                                              "file name alone, without a folder, a drive or control characters",
                                              {Name(), Value});
@@ -526,6 +531,25 @@ void TCustomInstallFile::PassUp(int32_t Code, TObject* Parameter)
 {
     if (Container())
         Container()->DoInformationEventControl(this, Code, Parameter);
+}
+
+std::optional<TLogEntry> TCustomInstallFile::ForeseeInstall(const std::string& Key)
+{
+    written_ = counted_ = false;
+    if (Key.empty() || !Include() || !IsIncluded() || !IsFileNameAlone(destName_))
+        return std::nullopt;
+    try {
+        const std::string folder = DestinationDirectory();
+        if (folder.empty() || !ShouldInstall(PathIn(folder)))
+            return std::nullopt;
+        TLogEntry entry = LogEntryOf(Key, PathIn(folder));
+        if (entry.Subkey.empty())
+            return std::nullopt;
+        return entry;
+    } catch (const Exception&) {
+        // The file's own install meets the failure, in its turn.
+        return std::nullopt;
+    }
 }
 
 void TCustomInstallFile::InstallContent()
@@ -866,11 +890,29 @@ void TCustomInstallFile::LogInstalledFile()
         AppendUninstallLogEntry(key);
 }
 
+std::string TCustomInstallFile::LogEntryText(const std::string& Path) const
+{
+    if (!activeX_)
+        return Path;
+    const bool server = SameText(ExtractFileExt(destName_), ".EXE");
+    return Path + ";" + (server ? "1" : "0");
+}
+
+TLogEntry TCustomInstallFile::LogEntryOf(const std::string& Key, const std::string& Path) const
+{
+    return {activeX_ ? Key + "\\ActiveX" : FilesLogFor(Key, Path), LogEntryText(Path)};
+}
+
+bool TCustomInstallFile::Logged(const TLogEntry& Entry) const
+{
+    return (written_ || counted_) && SameText(LogEntryText(installedPath_), Entry.Entry);
+}
+
 void TCustomInstallFile::AppendUninstallLogEntry(const std::string& Key)
 {
     if (activeX_) {
-        const bool server = SameText(ExtractFileExt(destName_), ".EXE");
-        AppendLogEntry(Key + "\\ActiveX", installedPath_ + ";" + (server ? "1" : "0"));
+        const TLogEntry entry = LogEntryOf(Key, installedPath_);
+        AppendLogEntry(entry.Subkey, entry.Entry);
         return;
     }
     if (!AppendFilesLogEntry(Key, installedPath_))

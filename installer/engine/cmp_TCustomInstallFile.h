@@ -3,10 +3,12 @@
 // the uninstaller.
 #pragma once
 
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_TFileRelated.h"
 #include "platform/rtl/DateTime.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class THrvcCompress;
@@ -117,6 +119,15 @@ public:
     void Copy();
     void ContinueAfterReboot() override;
     void WriteUninstallLog(const std::string& Key) override;
+    // Begins the file's part in an install run: forgets what the last run
+    // wrote, and gives the entry in the uninstall log of Key (the product's,
+    // empty without one) that installing it will write when the install is
+    // foreseen (the file is included, has a destination and is to be
+    // installed there).
+    std::optional<TLogEntry> ForeseeInstall(const std::string& Key);
+    // Whether the last install run put Entry into the uninstall log for the
+    // file: it wrote the file (or raised its shared count) where Entry says.
+    bool Logged(const TLogEntry& Entry) const;
     // Registers the file (where the last install step put it) as a
     // self-registering server: an ".EXE" runs with "/REGSERVER", a library's
     // DllRegisterServer is called.
@@ -132,6 +143,7 @@ private:
     // IECustomInstallFile unless Value is a file name alone: no separator,
     // drive or control character, not only dots and blanks.
     void CheckDestName(const std::string& Value) const;
+    static bool IsFileNameAlone(const std::string& Value);
     // IECustomInstallFile for a library whose name does not fit 8.3.
     void CheckLibraryName(const std::string& Name, TInstallFileType Type) const;
     // Help and self-registration as the source file's name and version say.
@@ -171,6 +183,11 @@ private:
     // Logs the destination path in the product's uninstall log (once).
     void LogInstalledFile();
     void AppendUninstallLogEntry(const std::string& Key);
+    // The text of the file's entry in the uninstall log, for the file at Path.
+    std::string LogEntryText(const std::string& Path) const;
+    // The entry that logs the file at Path in the uninstall log of Key (no
+    // subkey when no files log takes it).
+    TLogEntry LogEntryOf(const std::string& Key, const std::string& Path) const;
     // Registers the file at Path, the way its extension says.
     void RegisterActiveXAt(const std::string& Path);
     void RegisterExe(const std::string& Path);

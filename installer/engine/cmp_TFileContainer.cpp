@@ -1,6 +1,7 @@
 #include "installer/engine/cmp_TFileContainer.h"
 
 #include "installer/engine/FileTreeRun.h"
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/cmp_TNetInstallLocation.h"
@@ -26,8 +27,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
+
+// The most files logged ahead in one registry commit, and so the most
+// entries a kill can leave in the uninstall log for files not yet made.
+constexpr size_t kFilesLoggedAhead = 128;
 
 TCustomInstallFile* FileOf(TObject* Parameter)
 {
@@ -386,7 +392,7 @@ void TFileContainer::InstallContent()
         runningTotal_ = 0;
         if (OnBeforeInstallObjects)
             OnBeforeInstallObjects(this);
-        TInstallContainer::InstallContent();
+        InstallChildren();
         if (Container())
             Container()->DoInformationEventControl(this, scAfterProcess, this);
     }
@@ -396,6 +402,56 @@ void TFileContainer::InstallContent()
         OnAfterInstallObjects(this, aborted);
     endAfterFailure.Dismiss();
     busyState_ = 0;
+}
+
+void TFileContainer::InstallChildren()
+{
+    SetInstalled(true);
+    std::vector<TInstallContainer*> children;
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        children.push_back(Child(i));
+    const std::span<TInstallContainer* const> all(children);
+    for (size_t first = 0; first < all.size(); first += kFilesLoggedAhead)
+        InstallLoggedAhead(all.subspan(first, std::min(kFilesLoggedAhead, all.size() - first)));
+}
+
+// A file is logged before it is made: the block's files that are foreseen
+// to install are logged in one commit before the first of them runs (a file
+// the foresight missed logs itself), and the entries of those the run did
+// not put in the log after all, or put in under another entry, are taken
+// back when the block has run.
+void TFileContainer::InstallLoggedAhead(std::span<TInstallContainer* const> Block)
+{
+    std::optional<std::string> key; // the product's, looked up for the first file
+    std::vector<TCustomInstallFile*> files;
+    std::vector<TLogEntry> entries;
+    for (TInstallContainer* child : Block)
+        if (auto* file = dynamic_cast<TCustomInstallFile*>(child); file && file->TakesPartInRun())
+            if (std::optional<TLogEntry> entry = file->ForeseeInstall(key ? *key : key.emplace(ProductLogKey()))) {
+                files.push_back(file);
+                entries.push_back(std::move(*entry));
+            }
+    const std::vector<bool> logged = LogAhead(entries);
+    const auto notLogged = [&] {
+        std::vector<TLogEntry> back;
+        for (size_t i = 0; i < files.size(); ++i)
+            if (logged[i] && !files[i]->Logged(entries[i]))
+                back.push_back(entries[i]);
+        return back;
+    };
+    try {
+        for (TInstallContainer* child : Block)
+            if (child->TakesPartInRun())
+                child->Run();
+    } catch (...) {
+        try {
+            TakeBackLogEntries(notLogged());
+        } catch (const Exception&) {
+            // The failure that ended the run is the one to report.
+        }
+        throw;
+    }
+    TakeBackLogEntries(notLogged());
 }
 
 void TFileContainer::DoInformationEventControl(TInstallContainer* Sender, int32_t Code, TObject* Parameter)

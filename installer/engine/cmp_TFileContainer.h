@@ -7,6 +7,7 @@
 #include "platform/rtl/StringList.h"
 
 #include <memory>
+#include <span>
 
 class IEFileContainer : public IException {
 public:
@@ -80,6 +81,9 @@ protected:
     void InstallContent() override;
 
 private:
+    // Runs the children in blocks, each logged ahead (InstallLoggedAhead).
+    void InstallChildren();
+    void InstallLoggedAhead(std::span<TInstallContainer* const> Block);
     // Runs Work in busy state State between the process steps; it always
     // ends idle with ncCloseCopyPages.
     void RunBusy(int32_t State, const std::function<void()>& Work);

@@ -1,18 +1,24 @@
 // Installing a 200 MB archive of 2,000 files through the install tree, against
 // extracting the same files with the archive class alone, each into an empty
 // folder (the last run's files removed and everything flushed untimed, so
-// neither pays for freeing the blocks of files written before); and a run of
-// a tree of 10,000 install objects with its notifications.
+// neither pays for freeing the blocks of files written before; the install
+// onto a machine without the product, its uninstall log removed untimed as
+// well), on a machine whose registry holds no other keys and on one whose
+// registry holds 100,000 ("keys:"); and a run of a tree of 10,000 install
+// objects with its notifications.
 #include "benchmarks/installer/engine/BenchmarkMachine.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
+#include "installer/engine/cmp_TInstallContainer.h"
 #include "installer/engine/cmp_TPathSpecifier.h"
 #include "installer/engine/routines_Registry.h"
 #include "platform/classes/controls/Application.h"
 #include "platform/classes/controls/Form.h"
+#include "platform/classes/core/Registry.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <filesystem>
@@ -80,9 +86,34 @@ const TDistribution& Distribution()
     return Set;
 }
 
+const std::string kOtherKeys = "\\SOFTWARE\\Classes\\Others";
+
+// Gives the machine's registry Count keys besides the install's, each with
+// a value, all in one commit.
+void RegistryOfKeys(int64_t Count)
+{
+    static int64_t Present = 0;
+    if (Count == Present)
+        return;
+    const RegistryStep step;
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    // The machine is of the Windows 95 kind: a key goes with its subkeys.
+    registry.DeleteKey(kOtherKeys);
+    for (int64_t i = 0; i < Count; ++i)
+        RegWriteString(4, kOtherKeys + "\\Key" + std::to_string(i), "Name", "Value " + std::to_string(i));
+    Present = Count;
+}
+
+void KeyCounts(benchmark::internal::Benchmark* Benchmark)
+{
+    Benchmark->ArgName("keys")->Arg(0)->Arg(100000);
+}
+
 void ExtractArchiveAlone(benchmark::State& State)
 {
     Distribution();
+    RegistryOfKeys(State.range(0));
     THrvcCompress archive(nullptr);
     archive.SetCompressedFile("C:\\INSTALL\\SETUP\\files.1");
     archive.SetExtractDirectory("C:\\INSTALL\\Extracted");
@@ -96,11 +127,12 @@ void ExtractArchiveAlone(benchmark::State& State)
     }
     State.SetBytesProcessed(State.iterations() * int64_t{kFiles} * int64_t{kFileSize});
 }
-BENCHMARK(ExtractArchiveAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExtractArchiveAlone)->Apply(KeyCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void InstallArchive(benchmark::State& State)
 {
     Distribution();
+    RegistryOfKeys(State.range(0));
     TApplicationScope scope;
     auto* form = new TForm(Application);
     auto* install = new TInstall(form);
@@ -120,13 +152,16 @@ void InstallArchive(benchmark::State& State)
         file->SetFileName("file" + std::to_string(i) + ".dat");
     }
     for (auto _ : State) {
+        State.PauseTiming();
+        RegDeleteKeyTree(4, UninstallKey("Benchmark"));
+        State.ResumeTiming();
         EmptyFolder(State, "C:\\Program Files\\MyApplication");
         install->Execute();
     }
     State.SetBytesProcessed(State.iterations() * int64_t{kFiles} * int64_t{kFileSize});
     delete form;
 }
-BENCHMARK(InstallArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InstallArchive)->Apply(KeyCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A node that takes part in the run and installs nothing of its own.
 class TPlainObject : public TInstallObject {

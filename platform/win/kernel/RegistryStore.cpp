@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -121,6 +122,12 @@ public:
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         CommitPending();
+    }
+
+    std::uint64_t Stores()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return stores_;
     }
 
 private:
@@ -374,6 +381,8 @@ private:
         }
         if (error != ERROR_SUCCESS)
             Forget();
+        else
+            ++stores_;
         return error;
     }
 
@@ -441,6 +450,7 @@ private:
     std::chrono::steady_clock::time_point pendingSince_;
     pid_t pendingOwner_ = 0;
     LONG failed_ = ERROR_SUCCESS;
+    std::uint64_t stores_ = 0;
 };
 
 } // namespace
@@ -483,6 +493,11 @@ RegistryBatch::RegistryBatch()
 RegistryBatch::~RegistryBatch()
 {
     ParsedRegistry::Instance().CloseBatch();
+}
+
+std::uint64_t RegistryStores()
+{
+    return ParsedRegistry::Instance().Stores();
 }
 
 LONG RegistryBatch::Commit()

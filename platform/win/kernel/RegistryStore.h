@@ -24,6 +24,7 @@
 #include "platform/win/kernel/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -48,6 +49,10 @@ LONG ReadRegistryKey(const TRegistryPath& path, TRegistryKeyParts parts, const T
 // Applies change to the registry and stores it; returns its result or the
 // error that kept the registry from being read or stored.
 RegistryChangeResult EditRegistry(const RegistryChange& change);
+
+// How often this process has stored changes to the registry, each time one
+// atomic step (a journal record, or the file written whole).
+std::uint64_t RegistryStores();
 
 // While a batch is open, the process's registry edits are applied at once
 // (its own reads see them) and stored together: when the batch commits (at

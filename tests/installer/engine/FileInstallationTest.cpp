@@ -16,13 +16,16 @@
 #include "platform/win/kernel/FileHandles.h"
 #include "platform/win/kernel/ProfileApi.h"
 #include "platform/win/kernel/Reboot.h"
+#include "platform/win/kernel/RegistryStore.h"
 #include "platform/win/kernel/SystemInfo.h"
 #include "tests/support/InstallerRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -201,6 +204,84 @@ TEST(FileInstallation, LogsTheFileAndItsFolderBeforePuttingItInPlace)
     EXPECT_EQ(foldersDuring, std::vector<std::string>{"C:\\Program Files\\Velmorin"});
     rig.Install()->Execute();
     EXPECT_EQ(ReadFilesLogEntries(kVelmorinUninstall).size(), 1u) << "installed again, logged once";
+}
+
+// How many registry commits installing Count files of one group takes.
+uint64_t CommitsToInstall(int32_t Count)
+{
+    TInstallRig rig;
+    std::vector<TStoredFile> stored;
+    for (int32_t i = 0; i < Count; ++i)
+        stored.emplace_back("f" + std::to_string(i) + ".txt", std::to_string(i));
+    rig.BuildArchive(stored);
+    for (int32_t i = 0; i < Count; ++i)
+        rig.AddFile(stored[static_cast<size_t>(i)].Name, i + 1);
+    const uint64_t before = RegistryStores();
+    rig.Install()->Execute();
+    EXPECT_EQ(ReadFilesLogEntries(kVelmorinUninstall).size(), static_cast<size_t>(Count));
+    return RegistryStores() - before;
+}
+
+// The files of a group are logged a block at a time before any of them is
+// made, not in a commit of their own each.
+TEST(FileInstallation, LogsTheFilesOfAGroupInFewCommits)
+{
+    const uint64_t one = CommitsToInstall(1);
+    const uint64_t many = CommitsToInstall(300);
+    EXPECT_LT(many - one, 300u / 10) << one << " commits for one file, " << many << " for 300";
+}
+
+// Which files a group's block installs is foreseen before its files run; a
+// handler that changes a file as it installs makes the foresight wrong, and
+// the log still names exactly what the run made.
+TEST(FileInstallation, TheLogNamesWhatHandlersLetTheRunMake)
+{
+    struct TCase {
+        const char* Title;
+        std::function<void(TInstallRig&, TInstallFile&)> Arrange;
+        std::string Made; // the file the run made, "" for none
+    };
+    const std::string moved = TInstallRig::Destination("Moved\\a.txt");
+    const TCase cases[] = {
+        {"kept by its rule, then told to overwrite",
+         [](TInstallRig& Rig, TInstallFile& File) {
+             Rig.Write(TInstallRig::Destination("a.txt"), "mine");
+             File.SetOverwriteMode(owNever);
+             File.OnBeforeInstall = [](TCustomInstallFile* F) { F->SetOverwriteMode(owAlways); };
+         },
+         TInstallRig::Destination("a.txt")},
+        {"moved by its handler",
+         [](TInstallRig&, TInstallFile& File) {
+             File.OnBeforeInstall = [](TCustomInstallFile* F) { F->SetDestDir("\\Moved"); };
+         },
+         moved},
+        {"skipped by its handler",
+         [](TInstallRig&, TInstallFile& File) { File.OnBeforeInstall = [](TCustomInstallFile*) { throw EAbort(""); }; },
+         ""},
+        {"left out as its run begins",
+         [](TInstallRig&, TInstallFile& File) {
+             File.OnBeforeProcess = [](TInstallContainer* C) { C->SetInclude(false); };
+         },
+         ""},
+    };
+    for (const TCase& c : cases) {
+        TInstallRig rig;
+        rig.BuildArchive({{"a.txt", "a"}, {"b.txt", "b"}});
+        c.Arrange(rig, *rig.AddFile("a.txt", 1));
+        rig.AddFile("b.txt", 2);
+        rig.Install()->Execute();
+        std::vector<std::string> expected;
+        if (!c.Made.empty()) {
+            EXPECT_EQ(rig.Read(c.Made), "a") << c.Title;
+            expected.push_back(c.Made);
+        }
+        expected.push_back(TInstallRig::Destination("b.txt"));
+        std::vector<std::string> logged = ReadFilesLogEntries(kVelmorinUninstall);
+        std::sort(expected.begin(), expected.end());
+        std::sort(logged.begin(), logged.end());
+        EXPECT_EQ(logged, expected) << c.Title;
+        EXPECT_EQ(c.Made == moved, FileExists(moved)) << c.Title;
+    }
 }
 
 TEST(FileInstallation, ServersRegisterThemselvesAndAreLoggedAsActiveX)

@@ -1,6 +1,7 @@
 #include "InstallRig.h"
 
 #include "installer/engine/SelfExtractProgram.h"
+#include "installer/engine/UninstallLog.h"
 #include "installer/engine/cmp_THrvcCompress.h"
 #include "installer/engine/cmp_TInstall.h"
 #include "installer/engine/routines_API.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -204,11 +206,16 @@ TEST(InstallerKill, NeverLeavesAHalfWrittenFileAndCompletesWhenStartedAgain)
     TInstallRig rig;
     rig.BuildArchive(Distribution());
     std::mt19937 random(1234);
+    // Every file made is whole, and in the uninstall log.
     const auto expectWholeOrAbsent = [&rig](int Round) {
+        const std::vector<std::string> logged = ReadFilesLogEntries(UninstallKey("My product"));
         for (const TStoredFile& file : Distribution()) {
             const std::string path = TInstallRig::Destination(file.Name);
             if (FileExists(path)) {
                 EXPECT_TRUE(rig.Read(path) == file.Content) << file.Name << " after kill " << Round;
+                EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                                        [&](const std::string& Entry) { return SameText(Entry, path); }))
+                    << file.Name << " is not logged after kill " << Round;
             }
         }
     };

@@ -50,19 +50,50 @@ TEST(UninstallLog, HoldsEachEntryOnce)
     EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\one.txt", "C:\\A\\two.txt"}));
 }
 
-// The log's last entry takes the place of a dropped one, and the count
-// changes, so every process reads the log again.
-TEST(UninstallLog, TheLastEntryTakesTheDroppedOnesPlace)
+// The entries after a dropped one move up, and the count changes, so every
+// process reads the log again.
+TEST(UninstallLog, TheEntriesAfterADroppedOneMoveUp)
 {
     TTemporaryMachine machine;
     for (const char* entry : {"C:\\A\\one.txt", "C:\\A\\two.txt", "C:\\A\\three.txt"})
         AppendLogEntry(kLog, entry);
     InOneRegistryCommit([] { DropLogEntry(kLog, "c:\\a\\ONE.TXT"); });
-    EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\three.txt", "C:\\A\\two.txt"}));
+    EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\two.txt", "C:\\A\\three.txt"}));
     EXPECT_EQ(RegReadString(kHKLM, kLog, "Entries", ""), "2");
     EXPECT_FALSE(LogHolds(kLog, "C:\\A\\one.txt"));
     AppendLogEntry(kLog, "C:\\A\\one.txt");
     EXPECT_EQ(RegReadString(kHKLM, kLog, "File3", ""), "C:\\A\\one.txt");
+}
+
+// Entries logged ahead go in together; those taken back leave the others
+// numbered from "File1" on without a gap.
+TEST(UninstallLog, EntriesLoggedAheadGoInOneCommitAndTakenBackLeaveNoGap)
+{
+    TTemporaryMachine machine;
+    AppendLogEntry(kLog, "C:\\A\\one.txt");
+    const uint64_t before = RegistryStores();
+    const std::vector<bool> logged = LogAhead(
+        {{kLog, "c:\\a\\ONE.TXT"}, {kLog, "C:\\A\\two.txt"}, {kLog, "C:\\A\\three.txt"}});
+    EXPECT_EQ(RegistryStores() - before, 1u);
+    EXPECT_EQ(logged, (std::vector<bool>{false, true, true}));
+    TakeBackLogEntries({{kLog, "C:\\A\\two.txt"}});
+    EXPECT_EQ(ReadLogEntries(kLog), (std::vector<std::string>{"C:\\A\\one.txt", "C:\\A\\three.txt"}));
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "Entries", ""), "2");
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File3", ""), "");
+    EXPECT_FALSE(LogHolds(kLog, "C:\\A\\two.txt"));
+    AppendLogEntry(kLog, "C:\\A\\four.txt");
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File3", ""), "C:\\A\\four.txt");
+}
+
+// A log whose count is damaged takes nothing ahead; its entries are left to
+// the files log's retry, one by one.
+TEST(UninstallLog, ALogThatTakesNoEntryIsNotLoggedAhead)
+{
+    TTemporaryMachine machine;
+    RegWriteString(kHKLM, kLog, "Entries", "many");
+    EXPECT_EQ(LogAhead({{kLog, "C:\\A\\one.txt"}}), std::vector<bool>{false});
+    EXPECT_EQ(RegReadString(kHKLM, kLog, "File1", ""), "");
+    EXPECT_EQ(FilesLogFor(kVelmorinUninstall, "C:\\A\\one.txt"), kLog + "1");
 }
 
 } // namespace

@@ -404,6 +404,21 @@ TEST_F(UninstallerTest, SystemFilesGoOnlyThroughTheProductsCount)
 }
 
 // Only the folders and keys that the install made go, and only when empty.
+// An install logs its files before it makes them, so one that was killed
+// leaves entries of files it never made.
+TEST_F(UninstallerTest, PassesOverLoggedFilesThatAreNotThere)
+{
+    for (const std::string name : {"never made.txt", "never made.exe"})
+        ASSERT_TRUE(AppendFilesLogEntry(kProductKey, kFolder + "\\" + name));
+    AppendLogEntry(kProductKey + "\\ActiveX", kFolder + "\\never made.ocx;0");
+    user.Answer("Confirm", kConfirm, mrYes);
+    EXPECT_EQ(RunUninstaller(kCommand, "uninstall.exe"), kUninstallDone);
+    for (const std::string name : {"app.exe", "uninstall.exe", "guide.hlp", "mine.dll"})
+        EXPECT_FALSE(FileExists(kFolder + "\\" + name)) << name;
+    EXPECT_FALSE(DirectoryExists(kLinks));
+    EXPECT_FALSE(KeyExists(kProductKey));
+}
+
 TEST_F(UninstallerTest, FoldersAndKeysTheInstallMadeGoWhenLeftEmpty)
 {
     ASSERT_TRUE(ForceDirectories("C:\\Apps"));
