@@ -253,12 +253,16 @@ void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
     case LeaveNotify:
         if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior)
             InjectMouseMove(RootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
+        else if (event.xcrossing.mode == NotifyGrab && !grabbed_)
+            InjectGrabElsewhere();
         break;
     case KeyPress:
     case KeyRelease: HandleKey(event.xkey); break;
     case FocusIn: HandleFocusIn(event.xfocus, hwnd); break;
     case FocusOut:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyInferior)
+        if (event.xfocus.mode == NotifyGrab)
+            InjectGrabElsewhere();
+        else if (event.xfocus.detail != NotifyInferior)
             focusMayHaveLeft_ = true;
         break;
     case ClientMessage:
