@@ -170,7 +170,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(hwnd);
         return 0;
     case WM_CANCELMODE:
-        // The menu's own processing ends: Alt held for a click asks for none.
+        // The menu's own processing ends: Alt held for a press asks for none.
         PendingMenuKey() = 0;
         return 0;
     case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);

@@ -191,12 +191,11 @@ HWND KeyTarget()
     return GetFocus() ? GetFocus() : GetActiveWindow();
 }
 
-// Alt held while the mouse or another program took the input: the default
-// window procedure drops the Alt tap on WM_CANCELMODE, after the Alt press
-// queued before it.
-void BreakAltTap()
+// Posted after the input queued before, so that the default window
+// procedure drops an Alt tap whose press came first.
+void PostCancelMode()
 {
-    if (HWND target = KeyTarget(); State().keysDown[VK_MENU] && TakesInput(target))
+    if (HWND target = KeyTarget(); TakesInput(target))
         PostMessageA(target, WM_CANCELMODE, 0, 0);
 }
 
@@ -281,8 +280,8 @@ void InjectMouseButton(UINT message, POINT screen)
     state.position = screen;
     bool down = IsButtonDown(message);
     state.buttons = down ? state.buttons | ButtonBit(message) : state.buttons & ~ButtonBit(message);
-    if (down)
-        BreakAltTap();
+    if (down && state.keysDown[VK_MENU])
+        PostCancelMode();
     if (ContextHelpTakes(message, screen))
         return;
     auto [target, hit] = MouseTarget(screen);
@@ -301,7 +300,7 @@ void InjectMouseButton(UINT message, POINT screen)
 
 void InjectGrabElsewhere()
 {
-    BreakAltTap();
+    PostCancelMode();
 }
 
 void InjectMouseWheel(int16_t delta, POINT screen)

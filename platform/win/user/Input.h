@@ -49,11 +49,12 @@ UINT GetDoubleClickTime();
 
 void InjectMouseMove(POINT screen);
 // WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP or WM_MBUTTONDOWN/UP at a screen point.
-// A press while Alt is held makes Alt's release no tap: it asks for no menu.
+// A press while Alt is held posts WM_CANCELMODE to the focus first: Alt's
+// release is no tap then and asks for no menu.
 void InjectMouseButton(UINT message, POINT screen);
 // Another program grabbed the pointer or the keyboard for a while (a window
-// manager's Alt+drag takes the press that starts it): with Alt held, Alt's
-// release is no tap either.
+// manager's Alt+drag takes the press that starts it): WM_CANCELMODE to the
+// focus, as for a press with Alt held (a shown hint goes too).
 void InjectGrabElsewhere();
 // WM_MOUSEWHEEL to the focus (else the active window): the key flags and the
 // distance (WHEEL_DELTA a notch, positive away from the user), the point on

@@ -821,19 +821,25 @@ namespace {
 
 // Alt+drag moves the form at the window manager, which takes the press: the
 // program sees Alt pressed and let go with nothing between, and yet that
-// opens no menu, so the next click reaches the button.
-TEST_F(X11ManagedDisplayTest, AfterAnAltDragTheNextClickReachesTheButton)
+// opens no menu, so the next click reaches the button; the hint shown where
+// the drag started goes, as with a press the program gets.
+TEST_F(X11ManagedDisplayTest, AfterAnAltDragNoHintStaysAndTheNextClickReachesTheButton)
 {
     auto* menu = new TMainMenu(form);
     auto* item = new TMenuItem(form);
     item->SetCaption("&File");
     menu->Items()->Add(item);
     form->SetMenu(menu);
+    form->SetHint("Drag me");
+    form->SetShowHint(true);
     ASSERT_TRUE(ShowsAsCaptured());
     const RECT before = FormRect();
     const POINT grab{before.left + 250, before.bottom - 20};
-    user->MoveTo(grab);
+    // The click that started the test hid the hint until the pointer leaves.
+    user->MoveTo(OnButton());
     Settle();
+    user->MoveTo(grab);
+    ASSERT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() != nullptr; }));
     user->Key(XK_Alt_L, true);
     Settle();
     user->Button(1, true);
@@ -852,6 +858,7 @@ TEST_F(X11ManagedDisplayTest, AfterAnAltDragTheNextClickReachesTheButton)
     user->Key(XK_Alt_L, false);
     EXPECT_EQ(FormRect().top, before.top + 20);
     Settle();
+    EXPECT_EQ(Application->Hints().ShownHint(), nullptr);
     EXPECT_FALSE(detail::MenuTracking()) << "Alt's release opened the menu";
     const int clicks = form->Clicks;
     user->Click(OnButton());
