@@ -858,6 +858,12 @@ TEST_F(X11ManagedDisplayTest, AfterAnAltDragNoHintStaysAndTheNextClickReachesThe
     user->Key(XK_Alt_L, false);
     EXPECT_EQ(FormRect().top, before.top + 20);
     Settle();
+    const POINT letGo{grab.x + 40, grab.y + 20};
+    EXPECT_TRUE(PumpUntil([&] {
+        POINT mouse{};
+        GetCursorPos(&mouse);
+        return mouse.x == letGo.x && mouse.y == letGo.y;
+    })) << "the layer's mouse is not where the drag let go";
     EXPECT_EQ(Application->Hints().ShownHint(), nullptr);
     EXPECT_FALSE(detail::MenuTracking()) << "Alt's release opened the menu";
     const int clicks = form->Clicks;
