@@ -53,7 +53,7 @@ constexpr unsigned int WheelToward = Button5;
 bool IsInput(int type)
 {
     return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress ||
-        type == KeyRelease || type == LeaveNotify;
+        type == KeyRelease || type == EnterNotify || type == LeaveNotify;
 }
 
 } // namespace
@@ -250,15 +250,25 @@ void TX11Display::TImpl::Handle(XEvent& event, HWND hwnd, TX11Window& window)
     case ButtonPress:
     case ButtonRelease: HandleButton(event.xbutton); break;
     case MotionNotify: HandleMotion(event); break;
+    case EnterNotify:
+        // Back from another client's grab (an Alt+drag), the pointer may be
+        // anywhere: the moves meanwhile went to that client.
+        if (event.xcrossing.mode == NotifyUngrab)
+            InjectMouseMove(RootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
+        break;
     case LeaveNotify:
         if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior)
             InjectMouseMove(RootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
+        else if (event.xcrossing.mode == NotifyGrab && !grabbed_)
+            InjectGrabElsewhere();
         break;
     case KeyPress:
     case KeyRelease: HandleKey(event.xkey); break;
     case FocusIn: HandleFocusIn(event.xfocus, hwnd); break;
     case FocusOut:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyInferior)
+        if (event.xfocus.mode == NotifyGrab)
+            InjectGrabElsewhere();
+        else if (event.xfocus.detail != NotifyInferior)
             focusMayHaveLeft_ = true;
         break;
     case ClientMessage:

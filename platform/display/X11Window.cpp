@@ -17,7 +17,8 @@
 namespace {
 
 constexpr long InputEvents = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-    PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask | PropertyChangeMask;
+    PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask |
+    PropertyChangeMask;
 
 // The property _MOTIF_WM_HINTS: flags, functions, decorations, input mode,
 // status; the flag says that the decorations field counts.

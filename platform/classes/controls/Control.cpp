@@ -336,6 +336,10 @@ void TControl::WndProc(TMessage& Message)
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: HandleMouse(Message); break;
+    case WM_CANCELMODE: // a press with Alt, or another program took the input
+        CancelHint();
+        DefaultHandler(Message);
+        break;
     case CM_PARENTFONTCHANGED:
         if (parentFont_ && parent_) {
             takingParentFont_ = true;

@@ -169,6 +169,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         else if (HIWORD(wParam) == 0)
             SetFocus(hwnd);
         return 0;
+    case WM_CANCELMODE:
+        // The menu's own processing ends: Alt held for a press asks for none.
+        PendingMenuKey() = 0;
+        return 0;
     case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);
     case WM_PAINT: detail::DefaultPaint(hwnd); return 0;
     case WM_ERASEBKGND: return detail::EraseBackground(hwnd, HDC(wParam));

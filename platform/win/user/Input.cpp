@@ -1,5 +1,6 @@
 #include "platform/win/user/Input.h"
 
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/kernel/Clock.h"
 #include "platform/win/user/Cursors.h"
 #include "platform/win/user/Help.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,7 @@ struct InputState {
     HWND leaveTracked = 0; // wants WM_MOUSELEAVE when the mouse leaves it
     Click lastDown;
     bool swallowLeftUp = false; // the press asked for context help
+    bool moveDue = false;       // a window moved under the mouse
     std::array<bool, 256> keysDown{};
 };
 
@@ -183,6 +186,19 @@ bool ContextHelpTakes(UINT message, POINT screen)
     return detail::ContextHelpPress(screen);
 }
 
+HWND KeyTarget()
+{
+    return GetFocus() ? GetFocus() : GetActiveWindow();
+}
+
+// Posted after the input queued before, so that the default window
+// procedure drops an Alt tap whose press came first.
+void PostCancelMode()
+{
+    if (HWND target = KeyTarget(); TakesInput(target))
+        PostMessageA(target, WM_CANCELMODE, 0, 0);
+}
+
 } // namespace
 
 BOOL GetCursorPos(POINT* point)
@@ -264,6 +280,8 @@ void InjectMouseButton(UINT message, POINT screen)
     state.position = screen;
     bool down = IsButtonDown(message);
     state.buttons = down ? state.buttons | ButtonBit(message) : state.buttons & ~ButtonBit(message);
+    if (down && state.keysDown[VK_MENU])
+        PostCancelMode();
     if (ContextHelpTakes(message, screen))
         return;
     auto [target, hit] = MouseTarget(screen);
@@ -280,10 +298,15 @@ void InjectMouseButton(UINT message, POINT screen)
     PostMouse(target, isDouble ? message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : message, screen, hit);
 }
 
+void InjectGrabElsewhere()
+{
+    PostCancelMode();
+}
+
 void InjectMouseWheel(int16_t delta, POINT screen)
 {
     State().position = screen;
-    if (HWND target = GetFocus() ? GetFocus() : GetActiveWindow(); TakesInput(target))
+    if (HWND target = KeyTarget(); TakesInput(target))
         PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(KeyFlags()), WORD(delta)), PointParam(screen));
 }
 
@@ -297,7 +320,7 @@ void InjectKey(UINT virtualKey, bool down, UINT scanCode)
     }
     bool wasDown = state.keysDown[key];
     state.keysDown[key] = down;
-    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+    HWND target = KeyTarget();
     if (!TakesInput(target))
         return;
     bool alt = state.keysDown[VK_MENU] || key == VK_MENU;
@@ -312,3 +335,19 @@ void InjectKeyState(UINT virtualKey, bool down)
     if (State().keysDown[virtualKey & 0xFF] != down)
         InjectKey(virtualKey, down);
 }
+
+namespace detail {
+
+void NoteWindowMoved(const RECT& before, const RECT& after)
+{
+    InputState& state = State();
+    state.moveDue = state.moveDue || PtInRect(&before, state.position) || PtInRect(&after, state.position);
+}
+
+void PostDueMouseMove()
+{
+    if (std::exchange(State().moveDue, false))
+        InjectMouseMove(State().position);
+}
+
+} // namespace detail

@@ -49,7 +49,13 @@ UINT GetDoubleClickTime();
 
 void InjectMouseMove(POINT screen);
 // WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP or WM_MBUTTONDOWN/UP at a screen point.
+// A press while Alt is held posts WM_CANCELMODE to the focus first: Alt's
+// release is no tap then and asks for no menu.
 void InjectMouseButton(UINT message, POINT screen);
+// Another program grabbed the pointer or the keyboard for a while (a window
+// manager's Alt+drag takes the press that starts it): WM_CANCELMODE to the
+// focus, as for a press with Alt held (a shown hint goes too).
+void InjectGrabElsewhere();
 // WM_MOUSEWHEEL to the focus (else the active window): the key flags and the
 // distance (WHEEL_DELTA a notch, positive away from the user), the point on
 // the screen. The default window procedure passes it to the parent.
@@ -61,3 +67,15 @@ void InjectKey(UINT virtualKey, bool down, UINT scanCode = 0);
 // display whose key events tell the modifiers held brings the keys in line
 // (a release another window got, a press made before the focus came).
 void InjectKeyState(UINT virtualKey, bool down);
+
+namespace detail {
+
+// A shown window moved or changed size from `before` to `after` (screen
+// rectangles): when the mouse is over either, the window under it may be
+// another now, and a mouse move at its place follows, once for all such
+// changes, when the queue is next read (hover, hints and the cursor follow).
+void NoteWindowMoved(const RECT& before, const RECT& after);
+// Posts that mouse move when one is due.
+void PostDueMouseMove();
+
+} // namespace detail

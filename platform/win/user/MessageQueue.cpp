@@ -6,6 +6,7 @@
 #include "platform/win/user/CrossProcess.h"
 #include "platform/win/user/DeviceChange.h"
 #include "platform/win/user/FdWatch.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/Keyboard.h"
 #include "platform/win/user/MessageHooks.h"
 #include "platform/win/user/Synchronize.h"
@@ -88,6 +89,7 @@ bool Retrieve(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove)
     static unsigned retrievals = 0;
     detail::ClaimWindowThread();
     RunPendingWork(++retrievals % 32 == 0);
+    detail::PostDueMouseMove();
     bool found = TakePosted(msg, hwnd, first, last, remove);
     if (!found) {
         RunPendingWork(true);

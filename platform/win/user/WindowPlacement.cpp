@@ -1,7 +1,9 @@
 #include "platform/win/user/WindowPlacement.h"
 
+#include "platform/win/gdi/Rects.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/user/CrossProcess.h"
+#include "platform/win/user/Input.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/NonClientArea.h"
 #include "platform/win/user/PointerParams.h"
@@ -187,6 +189,18 @@ void Hide(HWND hwnd)
         SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Tells the input where a shown window was and is on the screen (`previous`
+// in its parent's client coordinates, as its rectangle).
+void NoteMovedOnScreen(HWND hwnd, const WindowRecord& window, const RECT& previous)
+{
+    const POINT origin = window.parent ? detail::ClientOrigin(window.parent) : POINT{};
+    RECT before = previous;
+    OffsetRect(&before, origin.x, origin.y);
+    RECT after;
+    GetWindowRect(hwnd, &after);
+    detail::NoteWindowMoved(before, after);
+}
+
 // ShowWindow's commands: the state each asks for (nothing: keep it) and
 // whether the window becomes the active one.
 struct ShowCommand {
@@ -258,6 +272,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
         InvalidateRect(window->parent, &previous, TRUE);
     if (showing || hiding || resized || moved)
         detail::TopLevelWindowChanged(hwnd);
+    if ((resized || moved) && IsWindowVisible(hwnd))
+        NoteMovedOnScreen(hwnd, *window, previous);
     if (hiding)
         detail::LeaveActivation(hwnd);
     else if (!(flags & SWP_NOACTIVATE) && !window->parent && (window->style & WS_VISIBLE))

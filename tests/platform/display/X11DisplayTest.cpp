@@ -8,6 +8,8 @@
 #include "platform/classes/controls/ComboBox.h"
 #include "platform/classes/controls/Edit.h"
 #include "platform/classes/controls/HintManager.h"
+#include "platform/classes/controls/MenuTracking.h"
+#include "platform/classes/controls/Menus.h"
 #include "platform/classes/controls/StdCtrls.h"
 #include "platform/classes/core/FormReader.h"
 #include "platform/win/user/Input.h"
@@ -811,6 +813,80 @@ TEST_F(X11ManagedDisplayTest, AQuickCaptionDragEndsWhereThePointerLetGo)
     EXPECT_TRUE(PumpUntil([&] { return user->Bounds(XWindowOf(*form)) == expected; }));
     EXPECT_TRUE(ShowsAsCaptured());
     EXPECT_EQ(FormRect(), expected);
+}
+
+} // namespace
+
+namespace {
+
+// Alt+drag moves the form at the window manager, which takes the press: the
+// program sees Alt pressed and let go with nothing between, and yet that
+// opens no menu, so the next click reaches the button; the hint shown where
+// the drag started goes, as with a press the program gets.
+TEST_F(X11ManagedDisplayTest, AfterAnAltDragNoHintStaysAndTheNextClickReachesTheButton)
+{
+    auto* menu = new TMainMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("&File");
+    menu->Items()->Add(item);
+    form->SetMenu(menu);
+    form->SetHint("Drag me");
+    form->SetShowHint(true);
+    ASSERT_TRUE(ShowsAsCaptured());
+    const RECT before = FormRect();
+    const POINT grab{before.left + 250, before.bottom - 20};
+    // The click that started the test hid the hint until the pointer leaves.
+    user->MoveTo(OnButton());
+    Settle();
+    user->MoveTo(grab);
+    ASSERT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() != nullptr; }));
+    user->Key(XK_Alt_L, true);
+    Settle();
+    user->Button(1, true);
+    // The window manager moves the window with a motion that comes after it
+    // has taken the press: the pointer wanders until the window follows it.
+    const unsigned long window = XWindowOf(*form);
+    int wander = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        user->MoveTo(POINT{grab.x + 20 + (++wander % 2), grab.y + 20});
+        return user->Bounds(window).left >= before.left + 20;
+    })) << "the window manager never moved the form";
+    user->MoveTo(POINT{grab.x + 40, grab.y + 20});
+    ASSERT_TRUE(PumpUntil([&] { return user->Bounds(window).left == before.left + 40; }));
+    user->Button(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return FormRect().left == before.left + 40; })) << FormRect();
+    user->Key(XK_Alt_L, false);
+    EXPECT_EQ(FormRect().top, before.top + 20);
+    Settle();
+    const POINT letGo{grab.x + 40, grab.y + 20};
+    EXPECT_TRUE(PumpUntil([&] {
+        POINT mouse{};
+        GetCursorPos(&mouse);
+        return mouse.x == letGo.x && mouse.y == letGo.y;
+    })) << "the layer's mouse is not where the drag let go";
+    EXPECT_EQ(Application->Hints().ShownHint(), nullptr);
+    EXPECT_FALSE(detail::MenuTracking()) << "Alt's release opened the menu";
+    const int clicks = form->Clicks;
+    user->Click(OnButton());
+    EXPECT_TRUE(PumpUntil([&] { return form->Clicks == clicks + 1; }));
+}
+
+// The window manager moves the form under the still pointer, which comes to
+// lie on the track list: the button's hint goes, as after a move of the
+// pointer.
+TEST_F(X11ManagedDisplayTest, AHintGoesWhenTheWindowManagerMovesTheFormFromUnderThePointer)
+{
+    REQUIRE_TOOL(TXvfbServer::OnPath("wmctrl"), "wmctrl");
+    form->Button->SetHint("Press me");
+    form->Button->SetShowHint(true);
+    user->MoveTo(OnButton());
+    ASSERT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() != nullptr; }));
+    const HWND hint = Application->Hints().ShownHint()->Handle();
+    const RECT before = FormRect();
+    ASSERT_TRUE(WmCtrl(*form, "-e 0," + std::to_string(before.left) + "," + std::to_string(before.top - 45) + ",-1,-1"));
+    ASSERT_TRUE(PumpUntil([&] { return FormRect().top == before.top - 45; })) << FormRect();
+    EXPECT_TRUE(PumpUntil([] { return Application->Hints().ShownHint() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(hint); }));
 }
 
 } // namespace

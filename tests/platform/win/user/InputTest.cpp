@@ -176,6 +176,63 @@ TEST_F(InputTestWithWindow, LeavingATrackedWindowPostsMouseLeaveOnce)
     EXPECT_EQ(Delivered(WM_MOUSELEAVE, WM_MOUSELEAVE).size(), 1u) << "asked while outside: at once";
 }
 
+// A window that moves or changes size under a still mouse gets the mouse, or
+// loses it, as if it had moved: once, when the queue is read next.
+TEST_F(InputTestWithWindow, AWindowMovingUnderAStillMouseBringsOneMouseMove)
+{
+    struct Case {
+        const char* name;
+        POINT mouse;
+        std::function<void()> change;
+        std::vector<HWND> moves; // WM_MOUSEMOVE's windows
+        HWND left;               // the tracked window that got WM_MOUSELEAVE
+    };
+    const Case cases[] = {
+        {"the child moves away twice",
+         {120, 90},
+         [this] {
+             MoveWindow(child, 150, 10, 100, 50, TRUE);
+             MoveWindow(child, 160, 10, 100, 50, TRUE);
+         },
+         {top},
+         child},
+        {"the child comes under the mouse",
+         {300, 200},
+         [this] { MoveWindow(child, 180, 110, 100, 50, TRUE); },
+         {child},
+         top},
+        {"the window shrinks away from the mouse",
+         {380, 300},
+         [this] { SetWindowPos(top, 0, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         {},
+         top},
+        {"the child moves away from the mouse", {300, 300}, [this] { MoveWindow(child, 20, 20, 100, 50, TRUE); }, {}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        MoveWindow(top, 100, 50, 300, 300, TRUE);
+        MoveWindow(child, 10, 10, 100, 50, TRUE);
+        InjectMouseMove(test.mouse);
+        TRACKMOUSEEVENT track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = WindowFromPoint(test.mouse);
+        TrackMouseEvent(&track);
+        PumpQueued();
+        TakeLog();
+
+        test.change();
+        std::vector<HWND> moves;
+        HWND left = 0;
+        for (const LoggedMessage& entry : Delivered(WM_MOUSEMOVE, WM_MOUSELEAVE)) {
+            if (entry.message == WM_MOUSEMOVE)
+                moves.push_back(entry.hwnd);
+            left = entry.message == WM_MOUSELEAVE ? entry.hwnd : left;
+        }
+        EXPECT_EQ(moves, test.moves);
+        EXPECT_EQ(left, test.left);
+    }
+}
+
 TEST_F(InputTestWithWindow, KeysGoToTheFocusAndAltMakesSystemKeys)
 {
     SetFocus(child);

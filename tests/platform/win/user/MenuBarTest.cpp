@@ -130,3 +130,33 @@ TEST_F(MenuBarTest, AltLetGoAfterAnotherWindowWasActiveAsksForNoMenu)
     Key(VK_MENU, false);
     EXPECT_EQ(Asked, std::vector<LPARAM>{0}) << "Alt alone asks for the menu again";
 }
+
+// Alt held for a click is no tap of Alt: its release asks for no menu, also
+// when the press never reached the program (the window manager took it for
+// an Alt+drag). All of it is queued before any of it runs, as input comes.
+TEST_F(MenuBarTest, AltHeldWhileTheMouseIsPressedOrTakenElsewhereAsksForNoMenu)
+{
+    const HWND Window = CreateFocusedWindow();
+    RECT Frame;
+    GetWindowRect(Window, &Frame);
+    const POINT Inside{Frame.left + 40, Frame.top + 60};
+    const std::pair<const char*, std::function<void()>> Cases[] = {
+        {"a left click",
+         [&] {
+             InjectMouseButton(WM_LBUTTONDOWN, Inside);
+             InjectMouseButton(WM_LBUTTONUP, Inside);
+         }},
+        {"a right press", [&] { InjectMouseButton(WM_RBUTTONDOWN, Inside); }},
+        {"a grab by another program", [] { InjectGrabElsewhere(); }},
+    };
+    for (const auto& [Name, During] : Cases) {
+        Asked.clear();
+        InjectKey(VK_MENU, true);
+        During();
+        InjectKey(VK_MENU, false);
+        InjectMouseButton(WM_RBUTTONUP, Inside);
+        Key(VK_MENU, true);
+        Key(VK_MENU, false);
+        EXPECT_EQ(Asked, std::vector<LPARAM>{0}) << Name << ": only the tap after it asks for the menu";
+    }
+}
