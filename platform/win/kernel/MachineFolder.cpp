@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -20,7 +21,15 @@ std::filesystem::path MachineFolder()
     const char* configured = std::getenv("VELMORIN_MACHINE");
     std::filesystem::path folder = configured && *configured ? std::filesystem::path(configured)
                                                              : DefaultMachineFolder();
-    std::filesystem::create_directories(folder);
+    // Made when a folder is first named, not on every call: the registry
+    // asks for it on each read.
+    static std::mutex guard;
+    static std::filesystem::path made;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (folder != made) {
+        std::filesystem::create_directories(folder);
+        made = folder;
+    }
     return folder;
 }
 
