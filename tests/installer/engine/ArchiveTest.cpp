@@ -677,7 +677,6 @@ TEST(ArchivePercentages, RoundHalvesToEvenWithinBounds)
                 << Part << " of " << Whole;
 }
 
-
 // The table finds a name however its letters are cased, before and after
 // headers are added or the table is cleared, and the first of equal names.
 TEST(FileHeadersTest, NamesAreFoundIgnoringCaseAsTheTableChanges)
@@ -694,8 +693,11 @@ TEST(FileHeadersTest, NamesAreFoundIgnoringCaseAsTheTableChanges)
     const struct {
         const char* Line;
         int32_t Index;
-    } Before[] = {{"c:\\SRC\\a.TXT", 0}, {"C:\\src\\a.txt;text after the name", 0}, {"C:\\src\\CAF\xC9.TXT", 1},
-                  {"C:\\src\\b.txt", -1}, {"", -1}};
+    } Before[] = {{"c:\\SRC\\a.TXT", 0},
+                  {"C:\\src\\a.txt;text after the name", 0},
+                  {"C:\\src\\CAF\xC9.TXT", 1},
+                  {"C:\\src\\b.txt", -1},
+                  {"", -1}};
     for (const auto& Case : Before)
         EXPECT_EQ(Table.IndexOfName(Case.Line), Case.Index) << Case.Line;
 

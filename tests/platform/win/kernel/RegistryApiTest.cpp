@@ -99,7 +99,9 @@ TEST_F(Registry, RootsAreTheWindows95Views)
 // it is on.
 TEST_F(Registry, TheRegistryIsTheCurrentMachines)
 {
-    const auto set = [](const std::string& text) { return SetString(Key(HKEY_LOCAL_MACHINE, "SOFTWARE"), "Which", text); };
+    const auto set = [](const std::string& text) {
+        return SetString(Key(HKEY_LOCAL_MACHINE, "SOFTWARE"), "Which", text);
+    };
     const auto value = [] {
         const Read read = ReadValue(Key(HKEY_LOCAL_MACHINE, "SOFTWARE"), "Which");
         return read.error == ERROR_SUCCESS ? read.data : "<none>"s;
