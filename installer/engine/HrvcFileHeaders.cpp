@@ -217,7 +217,16 @@ void TFileHeaders::Add(std::unique_ptr<TFileHeader> Header)
 {
     if (Trim(Header->Record.FileName).empty())
         throw EHrvcCompress("Tried to add an invalid file header");
+    if (indexed_)
+        byName_.emplace(UpperCase(Header->Record.FileName), Count());
     headers_.push_back(std::move(Header));
+}
+
+void TFileHeaders::Clear()
+{
+    headers_.clear();
+    byName_.clear();
+    indexed_ = false;
 }
 
 void TFileHeaders::AddFiles(TStrings* Lines, bool Append)
@@ -235,6 +244,16 @@ void TFileHeaders::AddFiles(TStrings* Lines, bool Append)
 int32_t TFileHeaders::IndexOfName(const std::string& Line) const
 {
     const std::string Name = NamePart(Line);
+    if (!indexed_) {
+        for (int32_t I = 0; I < Count(); ++I)
+            byName_.emplace(UpperCase(headers_[I]->Record.FileName), I);
+        indexed_ = true;
+    }
+    if (const auto found = byName_.find(UpperCase(Name));
+        found != byName_.end() && AnsiCompareText(headers_[found->second]->Record.FileName, Name) == 0)
+        return found->second;
+    // Names that only the collation takes as equal (an accented letter's
+    // case) are searched for one by one.
     for (int32_t I = 0; I < Count(); ++I)
         if (AnsiCompareText(headers_[I]->Record.FileName, Name) == 0)
             return I;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TStream;
@@ -97,7 +98,7 @@ public:
     TFileHeader* GetFileHeaders(int32_t Index) const;
     // EHrvcCompress "Tried to add an invalid file header" for a header without a name.
     void Add(std::unique_ptr<TFileHeader> Header);
-    void Clear() { headers_.clear(); }
+    void Clear();
     // One header per line, numbered from 1; the list is cleared first unless appending.
     void AddFiles(TStrings* Lines, bool Append);
     // The header whose name is the line's text before any ";" (ignoring case); -1 if none.
@@ -120,4 +121,8 @@ public:
 private:
     std::vector<std::unique_ptr<TFileHeader>> headers_;
     bool multiVolume_ = false;
+    // The first header of each name in upper case, made on the first look-up
+    // and kept up with Add: an install looks up each of its files.
+    mutable std::unordered_map<std::string, int32_t> byName_;
+    mutable bool indexed_ = false;
 };

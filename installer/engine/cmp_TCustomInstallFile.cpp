@@ -722,7 +722,7 @@ void TCustomInstallFile::PostInstall()
 {
     if (registerAsHelp_)
         RegisterHelp();
-    if (updateDLLCounter_ || IsInSystemFiles(DestinationPath()))
+    if (updateDLLCounter_ || IsInSystemFiles(installedPath_))
         CountSharedDLL();
     TCustomInstall* install = CurrentInstall();
     if (replacedAtReboot_ && install) {

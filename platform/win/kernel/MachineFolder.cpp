@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -17,10 +18,22 @@ std::filesystem::path DefaultMachineFolder()
 
 std::filesystem::path MachineFolder()
 {
+    // The folder is made when it is first named, not on every call: the
+    // registry asks for it on each read.
+    static std::mutex guard;
+    static std::string named; // the VELMORIN_MACHINE the folder was made for
+    static std::filesystem::path made;
     const char* configured = std::getenv("VELMORIN_MACHINE");
+    const std::lock_guard<std::mutex> lock(guard);
+    if (configured && *configured && !made.empty() && named == configured)
+        return made;
     std::filesystem::path folder = configured && *configured ? std::filesystem::path(configured)
                                                              : DefaultMachineFolder();
-    std::filesystem::create_directories(folder);
+    if (folder != made) {
+        std::filesystem::create_directories(folder);
+        made = folder;
+    }
+    named = configured ? configured : "";
     return folder;
 }
 

@@ -1,6 +1,7 @@
 // Where the emulated Windows machine lives on the host: $VELMORIN_MACHINE, or
 // $XDG_DATA_HOME/velmorin-machine (~/.local/share/velmorin-machine when
-// XDG_DATA_HOME is unset). The folder is created on first use.
+// XDG_DATA_HOME is unset). The folder is created when it is first named,
+// not again on each call while it stays the one named.
 #pragma once
 
 #include <filesystem>

@@ -457,7 +457,17 @@ private:
 
 std::filesystem::path RegistryFilePath()
 {
-    return MachineFolder() / "registry.reg";
+    // Asked for on every read: the last machine's is kept.
+    static std::mutex guard;
+    static std::filesystem::path folder;
+    static std::filesystem::path file;
+    std::filesystem::path machine = MachineFolder();
+    const std::lock_guard<std::mutex> lock(guard);
+    if (file.empty() || machine != folder) {
+        file = machine / "registry.reg";
+        folder = std::move(machine);
+    }
+    return file;
 }
 
 LONG ReadRegistry(const std::function<LONG(const RegistryDocument&)>& read)

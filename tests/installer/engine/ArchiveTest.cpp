@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 
 #include "TestScripts.h"
+#include "installer/engine/HrvcFileHeaders.h"
 #include "installer/wizard/WizardInstallHost.h"
 #include "platform/classes/controls/Application.h"
 #include "platform/rtl/FileRoutines.h"
@@ -674,6 +675,39 @@ TEST(ArchivePercentages, RoundHalvesToEvenWithinBounds)
         for (int64_t Part = 0; Part <= Whole; ++Part)
             ASSERT_EQ(PercentOf(Part, Whole), Round(static_cast<long double>(Part) / Whole * 100))
                 << Part << " of " << Whole;
+}
+
+// The table finds a name however its letters are cased, before and after
+// headers are added or the table is cleared, and the first of equal names.
+TEST(FileHeadersTest, NamesAreFoundIgnoringCaseAsTheTableChanges)
+{
+    TFileHeaders Table;
+    const auto Add = [&Table](const std::string& Name) {
+        auto Header = std::make_unique<TFileHeader>();
+        Header->Record.FileName = Name;
+        Table.Add(std::move(Header));
+    };
+    Add("C:\\src\\a.txt");
+    Add("C:\\src\\Caf\xE9.txt");
+    Add("C:\\SRC\\A.TXT");
+    const struct {
+        const char* Line;
+        int32_t Index;
+    } Before[] = {{"c:\\SRC\\a.TXT", 0},
+                  {"C:\\src\\a.txt;text after the name", 0},
+                  {"C:\\src\\CAF\xC9.TXT", 1},
+                  {"C:\\src\\b.txt", -1},
+                  {"", -1}};
+    for (const auto& Case : Before)
+        EXPECT_EQ(Table.IndexOfName(Case.Line), Case.Index) << Case.Line;
+
+    Add("C:\\src\\b.txt");
+    EXPECT_EQ(Table.IndexOfName("C:\\SRC\\B.txt"), 3);
+    EXPECT_EQ(Table.IndexOfName("C:\\src\\a.txt"), 0);
+    Table.Clear();
+    EXPECT_EQ(Table.IndexOfName("C:\\src\\a.txt"), -1);
+    Add("C:\\src\\b.txt");
+    EXPECT_EQ(Table.IndexOfName("c:\\src\\B.TXT"), 0);
 }
 
 } // namespace

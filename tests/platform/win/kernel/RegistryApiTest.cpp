@@ -94,6 +94,32 @@ TEST_F(Registry, RootsAreTheWindows95Views)
     EXPECT_EQ(RegCloseKey(dynamic), ERROR_SUCCESS);
 }
 
+// Each machine has its registry in its own folder: a program that is moved
+// to another machine and back reads and writes the registry of the machine
+// it is on.
+TEST_F(Registry, TheRegistryIsTheCurrentMachines)
+{
+    const auto set = [](const std::string& text) {
+        return SetString(Key(HKEY_LOCAL_MACHINE, "SOFTWARE"), "Which", text);
+    };
+    const auto value = [] {
+        const Read read = ReadValue(Key(HKEY_LOCAL_MACHINE, "SOFTWARE"), "Which");
+        return read.error == ERROR_SUCCESS ? read.data : "<none>"s;
+    };
+    const std::filesystem::path first = RegistryFilePath();
+    ASSERT_EQ(set("first"), ERROR_SUCCESS);
+    {
+        const TTemporaryMachine other;
+        EXPECT_EQ(value(), "<none>");
+        ASSERT_EQ(set("other"), ERROR_SUCCESS);
+        EXPECT_NE(RegistryFilePath(), first);
+        EXPECT_TRUE(std::filesystem::exists(RegistryFilePath()));
+        EXPECT_EQ(value(), "other"s + '\0');
+    }
+    EXPECT_EQ(RegistryFilePath(), first);
+    EXPECT_EQ(value(), "first"s + '\0');
+}
+
 TEST_F(Registry, KeysAndValuesIgnoreCaseAndKeepIt)
 {
     {
