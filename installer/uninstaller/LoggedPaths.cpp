@@ -3,7 +3,6 @@
 #include "installer/engine/routines_API.h"
 #include "installer/engine/routines_ExpandPaths.h"
 #include "installer/engine/routines_Strings.h"
-#include "platform/rtl/Charset.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/kernel/Machine.h"
@@ -11,10 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <vector>
-
-namespace fs = std::filesystem;
+#include <memory>
 
 namespace {
 
@@ -38,37 +34,6 @@ bool IsPlainFullPath(const std::string& Path)
     return true;
 }
 
-// Whether Path is Folder or lies below it (both resolved host paths).
-bool Holds(const fs::path& Folder, const fs::path& Path)
-{
-    return std::mismatch(Folder.begin(), Folder.end(), Path.begin(), Path.end()).first == Folder.end();
-}
-
-struct TOwnDrive {
-    char Letter;
-    fs::path Folder; // resolved
-};
-
-// The machine's fixed drives whose folders lie in the machine's folder (not
-// the one that shows the host), their folders resolved.
-std::vector<TOwnDrive> OwnDrives(const TMachine& Machine)
-{
-    std::vector<TOwnDrive> drives;
-    std::error_code error;
-    const fs::path machine = fs::weakly_canonical(Machine.Folder(), error);
-    if (error)
-        return drives;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const TDriveEntry& drive = Machine.Settings().Drive(letter);
-        if (drive.type != DRIVE_FIXED || drive.target.empty())
-            continue;
-        const fs::path folder = fs::weakly_canonical(drive.target, error);
-        if (!error && folder != machine && Holds(machine, folder))
-            drives.push_back({letter, folder});
-    }
-    return drives;
-}
-
 std::string Normalised(const std::string& Folder)
 {
     return UpperCase(RemoveBackslash(Folder));
@@ -88,23 +53,8 @@ std::optional<std::string> ResolveMachinePath(const std::string& Path)
     const std::shared_ptr<const TMachine> machine = Machine();
     if (!machine || !IsPlainFullPath(Path))
         return std::nullopt;
-    const std::string host = machine->HostPath(Path);
-    std::error_code error;
-    const fs::path resolved = host.empty() ? fs::path() : fs::weakly_canonical(host, error);
-    if (resolved.empty() || error)
-        return std::nullopt;
-    std::optional<TOwnDrive> outermost;
-    for (const TOwnDrive& drive : OwnDrives(*machine))
-        if (Holds(drive.Folder, resolved) &&
-            (!outermost || drive.Folder.native().size() < outermost->Folder.native().size()))
-            outermost = drive;
-    if (!outermost)
-        return std::nullopt;
-    TWindowsPath path{outermost->Letter, {}};
-    for (const fs::path& name : resolved.lexically_relative(outermost->Folder))
-        if (name != "." && !name.empty())
-            path.names.push_back(Utf8ToWin1252(name.string()));
-    return path.Text();
+    const std::optional<TWindowsPath> resolved = machine->ResolvedPath(Path);
+    return resolved ? std::optional<std::string>(resolved->Text()) : std::nullopt;
 }
 
 bool IsSystemFolder(const std::string& Folder)

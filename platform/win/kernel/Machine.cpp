@@ -1,5 +1,6 @@
 #include "platform/win/kernel/Machine.h"
 
+#include "platform/rtl/Charset.h"
 #include "platform/rtl/HostPath.h"
 #include "platform/win/kernel/AtomicFile.h"
 #include "platform/win/kernel/CdMedia.h"
@@ -11,11 +12,44 @@
 #include "platform/win/kernel/PathMapping.h"
 #include "platform/win/kernel/ShellFolderDefaults.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether path is folder or lies below it (both resolved host paths).
+bool Holds(const fs::path& folder, const fs::path& path)
+{
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+struct OwnDrive {
+    char letter;
+    fs::path folder; // resolved
+};
+
+// The fixed drives whose folders lie in the machine's folder (not the one
+// that shows the host), their folders resolved.
+std::vector<OwnDrive> OwnDrives(const fs::path& machineFolder, const TMachineSettings& settings)
+{
+    std::vector<OwnDrive> drives;
+    std::error_code error;
+    const fs::path machine = fs::weakly_canonical(machineFolder, error);
+    if (error)
+        return drives;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const TDriveEntry& drive = settings.Drive(letter);
+        if (drive.type != DRIVE_FIXED || drive.target.empty())
+            continue;
+        const fs::path folder = fs::weakly_canonical(drive.target, error);
+        if (!error && folder != machine && Holds(machine, folder))
+            drives.push_back({letter, folder});
+    }
+    return drives;
+}
 
 // A new machine's machine.ini; one written meanwhile by another program stays.
 void CreateDefaultIni(const fs::path& ini)
@@ -93,6 +127,27 @@ std::string TMachine::HostPath(const TWindowsPath& path) const
 std::optional<TWindowsPath> TMachine::WindowsPath(const std::string& hostPath) const
 {
     return WindowsPathFor(settings_, hostPath);
+}
+
+std::optional<TWindowsPath> TMachine::ResolvedPath(const std::string& windowsPath) const
+{
+    const std::string host = HostPath(windowsPath);
+    std::error_code error;
+    const fs::path resolved = host.empty() ? fs::path() : fs::weakly_canonical(host, error);
+    if (resolved.empty() || error)
+        return std::nullopt;
+    std::optional<OwnDrive> outermost;
+    for (const OwnDrive& drive : OwnDrives(folder_, settings_))
+        if (Holds(drive.folder, resolved) &&
+            (!outermost || drive.folder.native().size() < outermost->folder.native().size()))
+            outermost = drive;
+    if (!outermost)
+        return std::nullopt;
+    TWindowsPath path{outermost->letter, {}};
+    for (const fs::path& name : resolved.lexically_relative(outermost->folder))
+        if (name != "." && !name.empty())
+            path.names.push_back(Utf8ToWin1252(name.string()));
+    return path;
 }
 
 std::shared_ptr<const TMachine> Machine()

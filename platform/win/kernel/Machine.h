@@ -36,6 +36,13 @@ public:
     std::string HostPath(const TWindowsPath& path) const;
     // The Windows name of a host path (through Z: when outside every drive).
     std::optional<TWindowsPath> WindowsPath(const std::string& hostPath) const;
+    // Where a full Windows path leads once every symbolic link and every drive
+    // that shows a folder of another drive are followed: its path on the
+    // outermost of the machine's own drives (fixed drives whose folders lie in
+    // the machine's folder) that holds it. Nothing when it leads off them: to
+    // the host (through the drive that shows it or a link), or to the
+    // machine's own files.
+    std::optional<TWindowsPath> ResolvedPath(const std::string& windowsPath) const;
 
 private:
     std::filesystem::path folder_;
